@@ -1,0 +1,1 @@
+namespace hx { int platformLinked() { return 1; } }

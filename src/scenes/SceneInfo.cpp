@@ -1,0 +1,1 @@
+namespace hexpop { int scenesLinked() { return 1; } }

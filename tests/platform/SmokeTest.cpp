@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+namespace hx { int platformLinked(); }
+TEST(Smoke, EngineLibraryLinks) { EXPECT_EQ(hx::platformLinked(), 1); }
