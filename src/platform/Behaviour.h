@@ -1,0 +1,68 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "platform/Component.h"
+#include "platform/Routine.h"
+
+namespace hx {
+
+class Collider2D;
+struct Collision2D;
+
+// A component with game logic. The engine calls its hooks:
+//   awake()        when created (before any start step); for an inactive object, on first activation
+//   onEnable() / onDisable()
+//   start()        once, before its first frame update or physics step, only while enabled
+//   fixedUpdate()  every physics step while enabled; update() every frame while enabled
+//   onTriggerEnter / onCollisionEnter / onCollisionStay   after the physics step, while the object is active
+//   onApplicationPause(paused), onDestroy()
+// Routines keep running while the behaviour is disabled; they stop when the object is deactivated or destroyed.
+class Behaviour : public Component {
+public:
+    Behaviour() = default;
+    Behaviour(const Behaviour& o) : Component(o), enabled_(o.enabled_) {}
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    // Enabled and on an object that is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    virtual void awake() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void fixedUpdate() {}
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    virtual void onTriggerEnter(Collider2D& /*other*/) {}
+    virtual void onCollisionEnter(const Collision2D& /*collision*/) {}
+    virtual void onCollisionStay(const Collision2D& /*collision*/) {}
+    virtual void onApplicationPause(bool /*paused*/) {}
+
+    // Named operations: UI buttons, delayed calls, tween completions and animation events call these.
+    // Return false for a name the behaviour does not know.
+    virtual bool call(std::string_view /*operation*/) { return false; }
+
+    // Lower values start (and update) earlier; equal values keep creation order.
+    virtual int executionOrder() const { return 0; }
+
+    RoutineId startRoutine(Routine routine);
+    void stopRoutine(RoutineId id);
+    void stopAllRoutines();
+    // Runs call(operation) after `delay` seconds of game time (on the frame phase).
+    void invoke(std::string operation, float delay);
+    void cancelInvoke(std::string_view operation = {});
+    bool isInvoking(std::string_view operation = {}) const;
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false; // onEnable ran without a matching onDisable
+    std::uint64_t serial_ = 0;   // creation order, for stable ordering
+};
+
+} // namespace hx

@@ -1,0 +1,57 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/ObjectRef.h"
+
+namespace hx {
+
+class GameObject;
+
+// Anything attached to a scene object. Components are copied with their current field values when a
+// template is copied, so their copy constructors must copy only what belongs to the component.
+class Component {
+public:
+    Component() = default;
+    Component(const Component&) {}
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    GameObject& gameObject() const { return *owner_; }
+    ObjectRef object() const;
+    bool attached() const { return owner_ != nullptr; }
+
+    virtual std::unique_ptr<Component> clone() const = 0;
+    virtual std::string typeName() const;
+
+    // Engine hooks. onAttach: the object has entered the live scene (never called on templates).
+    // onDetach: the object is about to be destroyed. onActiveChanged: active-in-hierarchy flipped.
+    virtual void onAttach() {}
+    virtual void onDetach() {}
+    virtual void onActiveChanged(bool /*active*/) {}
+    // Extra fields for `dump objects`.
+    virtual void dumpFields(nlohmann::json& /*out*/) const {}
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* owner_ = nullptr;
+};
+
+// Gives a component type its copy-based clone().
+template <class Derived, class Base = Component>
+class ComponentOf : public Base {
+public:
+    using Base::Base;
+    std::unique_ptr<Component> clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+} // namespace hx
+
+namespace hx {
+template <class T>
+Ref<T>::Ref(T* component) : object_(component ? component->object() : ObjectRef{}), component_(component) {}
+} // namespace hx

@@ -1,0 +1,475 @@
+#include "platform/Engine.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/RoutineScheduler.h"
+
+namespace hx {
+
+namespace {
+Engine* currentEngine = nullptr;
+}
+
+GameObject* ObjectRef::get() const {
+    if (generation_ == 0 || !currentEngine) return nullptr;
+    return currentEngine->resolve(*this);
+}
+
+Engine::Engine() : scheduler_(std::make_unique<RoutineScheduler>()) {
+    previous_ = currentEngine;
+    currentEngine = this;
+}
+
+Engine::~Engine() {
+    // Tear the world down while it is still current, so handles resolve during destruction.
+    currentEngine = this;
+    std::vector<GameObject*> all;
+    for (auto& s : slots_)
+        if (s.object && !s.object->parent_) all.push_back(s.object.get());
+    for (auto* o : all) destroyNow(*o);
+    scheduler_.reset();
+    systems_.clear();
+    slots_.clear();
+    currentEngine = previous_;
+}
+
+Engine& Engine::current() {
+    if (!currentEngine) {
+        std::fputs("hexpop: no engine is running\n", stderr);
+        std::abort();
+    }
+    return *currentEngine;
+}
+
+Engine* Engine::currentOrNull() { return currentEngine; }
+
+GameObject* Engine::resolve(ObjectRef ref) const {
+    if (ref.index_ >= slots_.size()) return nullptr;
+    const Slot& s = slots_[ref.index_];
+    return s.generation == ref.generation_ ? s.object.get() : nullptr;
+}
+
+GameObject& Engine::allocate(std::string name) {
+    std::uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = std::uint32_t(slots_.size());
+        slots_.emplace_back();
+    }
+    Slot& s = slots_[index];
+    s.object.reset(new GameObject(*this, std::move(name)));
+    s.object->self_ = ObjectRef(index, s.generation);
+    s.object->serial_ = nextSerial_++;
+    return *s.object;
+}
+
+GameObject& Engine::create(std::string name, GameObject* parent) {
+    GameObject& o = allocate(std::move(name));
+    if (parent && parent->isTemplate_) {
+        o.isTemplate_ = true;
+        o.setParent(parent, false);
+        return o;
+    }
+    o.setParent(parent, false);
+    enterLive(o);
+    return o;
+}
+
+GameObject& Engine::createTemplate(std::string name) {
+    GameObject& o = allocate(std::move(name));
+    o.isTemplate_ = true;
+    return o;
+}
+
+void Engine::collectTree(GameObject& obj, std::vector<GameObject*>& out) {
+    out.push_back(&obj);
+    for (auto* c : obj.children_) collectTree(*c, out);
+}
+
+void Engine::enterLive(GameObject& root) {
+    std::vector<GameObject*> tree;
+    collectTree(root, tree);
+    for (auto* o : tree) {
+        o->isTemplate_ = false;
+        o->live_ = true;
+        ++liveCount_;
+    }
+    // Active flags first, without hooks; then the components learn they are live.
+    for (auto* o : tree) o->activeInHierarchy_ = o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_);
+    for (auto* o : tree)
+        for (auto& c : o->components_) c->onAttach();
+    for (auto* o : tree)
+        for (auto& c : o->components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) registerBehaviour(*b);
+    awakeTree(root);
+}
+
+void Engine::awakeTree(GameObject& root) {
+    std::vector<GameObject*> tree;
+    collectTree(root, tree);
+    for (auto* o : tree) {
+        if (!o->activeInHierarchy_ || !o->live_) continue;
+        for (std::size_t i = 0; i < o->components_.size(); ++i)
+            if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get())) awakeBehaviour(*b);
+    }
+}
+
+void Engine::awakeBehaviour(Behaviour& b) {
+    if (awakeDeferral_ > 0) {
+        pendingAwake_.push_back(&b);
+        return;
+    }
+    if (!b.awoken_) {
+        b.awoken_ = true;
+        b.awake();
+    }
+    if (b.enabled_ && b.gameObject().activeInHierarchy_ && !b.enabledCalled_) {
+        b.enabledCalled_ = true;
+        b.onEnable();
+        if (!b.started_) queueStart(b);
+    }
+}
+
+void Engine::behaviourActivated(Behaviour& b) {
+    if (!b.gameObject().live_) return;
+    awakeBehaviour(b);
+}
+
+void Engine::behaviourDeactivated(Behaviour& b) {
+    if (b.enabledCalled_) {
+        b.enabledCalled_ = false;
+        b.onDisable();
+    }
+}
+
+void Engine::registerBehaviour(Behaviour& b) {
+    b.serial_ = nextSerial_++;
+    behaviours_.push_back(&b);
+    behavioursDirty_ = true;
+}
+
+void Engine::queueStart(Behaviour& b) {
+    if (std::find(pendingStart_.begin(), pendingStart_.end(), &b) == pendingStart_.end()) pendingStart_.push_back(&b);
+}
+
+void Engine::runPendingStarts() {
+    while (!pendingStart_.empty()) {
+        std::vector<Behaviour*> batch;
+        batch.swap(pendingStart_);
+        std::stable_sort(batch.begin(), batch.end(), [](Behaviour* a, Behaviour* b) {
+            return a->executionOrder() < b->executionOrder();
+        });
+        for (auto* b : batch) {
+            if (!b || b->started_ || !b->isActiveAndEnabled() || b->gameObject().destroyPending_) continue;
+            b->started_ = true;
+            b->start();
+        }
+    }
+}
+
+void Engine::forEachEnabled(void (Behaviour::*hook)()) {
+    if (behavioursDirty_) {
+        std::erase(behaviours_, nullptr);
+        std::stable_sort(behaviours_.begin(), behaviours_.end(), [](Behaviour* a, Behaviour* b) {
+            int oa = a->executionOrder(), ob = b->executionOrder();
+            return oa != ob ? oa < ob : a->serial_ < b->serial_;
+        });
+        behavioursDirty_ = false;
+    }
+    const std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b || !b->started_ || !b->enabled_ || !b->gameObject().activeInHierarchy_) continue;
+        (b->*hook)();
+    }
+}
+
+GameObject& Engine::cloneTree(const GameObject& original, GameObject* parent) {
+    GameObject& copy = allocate(original.name_);
+    copy.tag_ = original.tag_;
+    copy.layer_ = original.layer_;
+    copy.activeSelf_ = original.activeSelf_;
+    copy.isTemplate_ = true; // becomes live with the whole tree
+    copy.localPosition_ = original.localPosition_;
+    copy.localRotation_ = original.localRotation_;
+    copy.localScale_ = original.localScale_;
+    if (parent) {
+        copy.parent_ = parent;
+        parent->children_.push_back(&copy);
+    }
+    for (auto& c : original.components_) {
+        auto clone = c->clone();
+        clone->owner_ = &copy;
+        copy.components_.push_back(std::move(clone));
+    }
+    for (auto* child : original.children_) cloneTree(*child, &copy);
+    return copy;
+}
+
+GameObject& Engine::instantiate(const GameObject& original, GameObject* parent) {
+    GameObject& copy = cloneTree(original, nullptr);
+    if (parent && !parent->isTemplate_) {
+        // Keep the template's local transform under the new parent.
+        copy.parent_ = parent;
+        parent->children_.push_back(&copy);
+    }
+    copy.markTransformDirty();
+    enterLive(copy);
+    return copy;
+}
+
+GameObject& Engine::instantiate(const GameObject& original, Vec3 position, GameObject* parent) {
+    GameObject& copy = cloneTree(original, nullptr);
+    copy.localPosition_ = position;
+    copy.localRotation_ = 0;
+    copy.markTransformDirty();
+    if (parent) copy.setParent(parent, true);
+    enterLive(copy);
+    return copy;
+}
+
+void Engine::destroy(GameObject& obj, float delay) {
+    if (delay > 0) {
+        delayedDestroy_.push_back({obj.ref(), time_ + double(delay)});
+        return;
+    }
+    if (obj.destroyPending_) return;
+    obj.destroyPending_ = true;
+    destroyQueue_.push_back(obj.ref());
+}
+
+void Engine::destroy(ObjectRef obj, float delay) {
+    if (GameObject* o = obj.get()) destroy(*o, delay);
+}
+
+void Engine::destroyNow(GameObject& obj) {
+    std::vector<GameObject*> tree;
+    collectTree(obj, tree);
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        GameObject* o = *it;
+        o->destroyPending_ = true;
+        if (o->live_) {
+            for (auto& c : o->components_)
+                if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                    behaviourDeactivated(*b);
+                    if (b->awoken_) b->onDestroy();
+                }
+        }
+        scheduler_->stopAllOfObject(o);
+        for (auto& s : systems_) s->onObjectDestroyed(*o);
+        if (o->live_)
+            for (auto& c : o->components_) c->onDetach();
+    }
+    if (obj.parent_) obj.parent_->removeChild(&obj);
+    obj.parent_ = nullptr;
+    // Forget the behaviours before their memory goes.
+    for (auto* o : tree)
+        for (auto& c : o->components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+                std::replace(pendingStart_.begin(), pendingStart_.end(), b, static_cast<Behaviour*>(nullptr));
+                std::replace(pendingAwake_.begin(), pendingAwake_.end(), b, static_cast<Behaviour*>(nullptr));
+                behavioursDirty_ = true;
+            }
+    for (auto* o : tree) {
+        if (o->live_) --liveCount_;
+        Slot& s = slots_[o->self_.index_];
+        o->children_.clear();
+        auto doomed = std::move(s.object);
+        ++s.generation;
+        if (s.generation == 0) s.generation = 1;
+        freeSlots_.push_back(o->self_.index_);
+        doomed.reset();
+    }
+}
+
+void Engine::processDestroyQueue() {
+    for (auto& d : delayedDestroy_)
+        if (d.at <= time_ + 1e-9)
+            if (GameObject* o = d.obj.get()) {
+                destroy(*o);
+                d.obj = {};
+            }
+    std::erase_if(delayedDestroy_, [](const DelayedDestroy& d) { return !d.obj.alive(); });
+    while (!destroyQueue_.empty()) {
+        std::vector<ObjectRef> batch;
+        batch.swap(destroyQueue_);
+        for (auto& r : batch)
+            if (GameObject* o = r.get()) destroyNow(*o);
+    }
+}
+
+GameObject* Engine::find(std::string_view nameOrPath) const {
+    auto slash = nameOrPath.find('/');
+    std::string_view first = nameOrPath.substr(0, slash);
+    for (auto& s : slots_) {
+        GameObject* o = s.object.get();
+        if (!o || !o->live_ || !o->activeInHierarchy_ || o->destroyPending_ || o->name_ != first) continue;
+        if (slash == std::string_view::npos) return o;
+        GameObject* c = o->findChild(nameOrPath.substr(slash + 1));
+        if (c && c->activeInHierarchy_) return c;
+    }
+    return nullptr;
+}
+
+GameObject* Engine::findWithTag(std::string_view tag) const {
+    for (auto& s : slots_) {
+        GameObject* o = s.object.get();
+        if (o && o->live_ && o->activeInHierarchy_ && !o->destroyPending_ && o->tag_ == tag) return o;
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (auto& s : slots_) {
+        GameObject* o = s.object.get();
+        if (o && o->live_ && o->activeInHierarchy_ && !o->destroyPending_ && o->tag_ == tag) out.push_back(o);
+    }
+    return out;
+}
+
+std::vector<GameObject*> Engine::findAllOnLayer(int layer) const {
+    std::vector<GameObject*> out;
+    for (auto& s : slots_) {
+        GameObject* o = s.object.get();
+        if (o && o->live_ && o->activeInHierarchy_ && !o->destroyPending_ && o->layer_ == layer) out.push_back(o);
+    }
+    return out;
+}
+
+std::vector<GameObject*> Engine::liveObjects() const {
+    std::vector<GameObject*> out;
+    for (auto& s : slots_)
+        if (s.object && s.object->live_) out.push_back(s.object.get());
+    std::sort(out.begin(), out.end(), [](GameObject* a, GameObject* b) { return a->serial_ < b->serial_; });
+    return out;
+}
+
+std::vector<GameObject*> Engine::roots() const {
+    std::vector<GameObject*> out;
+    for (auto* o : liveObjects())
+        if (!o->parent_) out.push_back(o);
+    return out;
+}
+
+void Engine::registerTemplate(std::string path, GameObject& tmpl) { templates_[std::move(path)] = tmpl.ref(); }
+
+GameObject* Engine::templateByPath(std::string_view path) const {
+    auto it = templates_.find(std::string(path));
+    return it == templates_.end() ? nullptr : it->second.get();
+}
+
+void Engine::fixedStep() {
+    inFixed_ = true;
+    runPendingStarts();
+    forEachEnabled(&Behaviour::fixedUpdate);
+    for (auto& s : systems_) s->beforePhysicsStep(kFixedDeltaTime);
+    for (auto& s : systems_) s->physicsStep(kFixedDeltaTime);
+    ++stepCount_;
+    for (auto& s : systems_) s->afterPhysicsStep();
+    scheduler_->runPhysicsStepWaits(stepCount_);
+    inFixed_ = false;
+}
+
+void Engine::frame(float dt) {
+    inFrame_ = true;
+    ++frameCount_;
+    events_.setFrame(frameCount_);
+    deltaTime_ = dt;
+    time_ += dt;
+    runPendingStarts();
+    fixedAccumulator_ += dt;
+    while (fixedAccumulator_ >= double(kFixedDeltaTime) - 1e-7) {
+        fixedAccumulator_ -= double(kFixedDeltaTime);
+        fixedStep();
+    }
+    runPendingStarts();
+    forEachEnabled(&Behaviour::update);
+    scheduler_->runFrameWaits(frameCount_, time_);
+    for (auto& s : systems_) s->lateFrame(dt);
+    for (auto& s : systems_) s->render();
+    scheduler_->runEndOfFrameWaits();
+    processDestroyQueue();
+    processSceneLoad();
+    inFrame_ = false;
+}
+
+void Engine::registerScene(int buildIndex, std::string name, SceneBuilder build) {
+    scenes_.push_back({buildIndex, std::move(name), std::move(build)});
+}
+
+bool Engine::loadScene(std::string_view name) {
+    for (auto& s : scenes_)
+        if (s.name == name) { pendingScene_ = &s; return true; }
+    std::fprintf(stderr, "hexpop: there is no scene named '%.*s'\n", int(name.size()), name.data());
+    return false;
+}
+
+bool Engine::loadScene(int buildIndex) {
+    for (auto& s : scenes_)
+        if (s.index == buildIndex) { pendingScene_ = &s; return true; }
+    std::fprintf(stderr, "hexpop: there is no scene with build index %d\n", buildIndex);
+    return false;
+}
+
+bool Engine::loadSceneNow(std::string_view name) {
+    if (!loadScene(name)) return false;
+    processSceneLoad();
+    return true;
+}
+
+void Engine::unloadScene() {
+    for (auto& s : slots_) {
+        GameObject* o = s.object.get();
+        if (o && !o->parent_ && !o->keepOnLoad_) o->destroyPending_ = true;
+    }
+    std::vector<GameObject*> doomed;
+    for (auto& s : slots_) {
+        GameObject* o = s.object.get();
+        if (o && !o->parent_ && !o->keepOnLoad_) doomed.push_back(o);
+    }
+    std::sort(doomed.begin(), doomed.end(), [](GameObject* a, GameObject* b) { return a->serial_ < b->serial_; });
+    std::vector<ObjectRef> refs;
+    for (auto* o : doomed) refs.push_back(o->ref());
+    for (auto& r : refs)
+        if (GameObject* o = r.get()) destroyNow(*o);
+    std::erase_if(templates_, [](auto& entry) { return !entry.second.alive(); });
+    for (auto& sys : systems_) sys->onSceneUnloaded();
+}
+
+void Engine::processSceneLoad() {
+    if (!pendingScene_) return;
+    const SceneEntry* scene = pendingScene_;
+    pendingScene_ = nullptr;
+    unloadScene();
+    sceneName_ = scene->name;
+    sceneIndex_ = scene->index;
+    ++awakeDeferral_;
+    scene->build(*this);
+    --awakeDeferral_;
+    std::vector<Behaviour*> awaking;
+    awaking.swap(pendingAwake_);
+    for (auto* b : awaking)
+        if (b && b->gameObject().live_ && b->gameObject().activeInHierarchy_) awakeBehaviour(*b);
+    events_.add("scene_loaded", {{"scene", sceneName_}, {"index", sceneIndex_}});
+}
+
+void Engine::dontDestroyOnLoad(GameObject& obj) { obj.root()->keepOnLoad_ = true; }
+
+void Engine::setPaused(bool paused) {
+    if (paused_ == paused) return;
+    paused_ = paused;
+    for (auto* b : std::vector<Behaviour*>(behaviours_))
+        if (b && b->isActiveAndEnabled()) b->onApplicationPause(paused);
+}
+
+EngineSystem& Engine::addSystem(std::unique_ptr<EngineSystem> system) {
+    systems_.push_back(std::move(system));
+    return *systems_.back();
+}
+
+} // namespace hx

@@ -1,0 +1,186 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/EngineSystem.h"
+#include "platform/EventLog.h"
+#include "platform/GameObject.h"
+#include "platform/Routine.h"
+
+namespace hx {
+
+class RoutineScheduler;
+
+// The running game world: the object slots, the current scene, time, the frame loop and the systems.
+// One engine exists at a time; Engine::current() reaches it.
+class Engine {
+public:
+    static constexpr float kFixedDeltaTime = 0.02f;
+
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& current();
+    static Engine* currentOrNull();
+
+    // --- objects -------------------------------------------------------------------------------
+    GameObject& create(std::string name, GameObject* parent = nullptr);
+    // A template: kept outside the scene, never updated or found; copies are made with instantiate.
+    GameObject& createTemplate(std::string name);
+    // Copies the object tree with its components' current field values. The copy is live and active
+    // as the original's active flag says; awake runs for every behaviour of the copy before returning.
+    GameObject& instantiate(const GameObject& original, GameObject* parent = nullptr);
+    GameObject& instantiate(const GameObject& original, Vec3 position, GameObject* parent = nullptr);
+    // Deferred to the end of the frame (or after `delay` seconds of game time).
+    void destroy(GameObject& obj, float delay = 0);
+    void destroy(ObjectRef obj, float delay = 0);
+    GameObject* resolve(ObjectRef ref) const;
+
+    // Scene-wide lookups see only live objects that are active in the hierarchy.
+    GameObject* find(std::string_view nameOrPath) const;
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllOnLayer(int layer) const;
+    template <class T>
+    T* findObjectOfType() const {
+        for (auto* o : liveObjects())
+            if (o->activeInHierarchy())
+                if (auto* t = o->getComponent<T>()) return t;
+        return nullptr;
+    }
+    std::vector<GameObject*> liveObjects() const; // every live object, in creation order
+    std::vector<GameObject*> roots() const;        // live root objects, in creation order
+    std::size_t liveCount() const { return liveCount_; }
+
+    // Templates by resource path ("Prefabs/TargetStar").
+    void registerTemplate(std::string path, GameObject& tmpl);
+    GameObject* templateByPath(std::string_view path) const;
+
+    // --- time ----------------------------------------------------------------------------------
+    double time() const { return time_; }
+    float deltaTime() const { return deltaTime_; }
+    float fixedDeltaTime() const { return kFixedDeltaTime; }
+    std::uint64_t frameCount() const { return frameCount_; }
+    std::uint64_t physicsStepCount() const { return stepCount_; }
+    bool inPhysicsStep() const { return inFixed_; }
+
+    // --- the frame -----------------------------------------------------------------------------
+    // Runs one frame of dt seconds: physics steps due, frame updates, routines, late systems, render,
+    // end-of-frame routines, deferred destruction and scene loads.
+    void frame(float dt);
+
+    // --- scenes --------------------------------------------------------------------------------
+    using SceneBuilder = std::function<void(Engine&)>;
+    void registerScene(int buildIndex, std::string name, SceneBuilder build);
+    // Deferred to the end of the frame. Returns false for an unknown scene.
+    bool loadScene(std::string_view name);
+    bool loadScene(int buildIndex);
+    // Loads at once (start-up and tests; not from inside a frame).
+    bool loadSceneNow(std::string_view name);
+    const std::string& sceneName() const { return sceneName_; }
+    int sceneIndex() const { return sceneIndex_; }
+    void dontDestroyOnLoad(GameObject& obj);
+
+    // --- app -----------------------------------------------------------------------------------
+    void setPaused(bool paused);
+    bool paused() const { return paused_; }
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    bool devMode() const { return devMode_; }
+    void setDevMode(bool dev) { devMode_ = dev; }
+
+    EventLog& events() { return events_; }
+
+    // --- systems -------------------------------------------------------------------------------
+    EngineSystem& addSystem(std::unique_ptr<EngineSystem> system);
+    template <class T>
+    T* findSystem() const {
+        for (auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    T& system() {
+        if (auto* t = findSystem<T>()) return *t;
+        return static_cast<T&>(addSystem(std::make_unique<T>()));
+    }
+
+    RoutineScheduler& scheduler() { return *scheduler_; }
+
+private:
+    friend class GameObject;
+    friend class Behaviour;
+
+    struct Slot {
+        std::unique_ptr<GameObject> object;
+        std::uint32_t generation = 1;
+    };
+
+    GameObject& allocate(std::string name);
+    void enterLive(GameObject& root);
+    void awakeTree(GameObject& root);
+    void awakeBehaviour(Behaviour& b);
+    void behaviourActivated(Behaviour& b);
+    void behaviourDeactivated(Behaviour& b);
+    void queueStart(Behaviour& b);
+    void runPendingStarts();
+    void registerBehaviour(Behaviour& b);
+    void destroyNow(GameObject& obj);
+    void collectTree(GameObject& obj, std::vector<GameObject*>& out);
+    void processDestroyQueue();
+    void processSceneLoad();
+    void unloadScene();
+    GameObject& cloneTree(const GameObject& original, GameObject* parent);
+    void fixedStep();
+    void forEachEnabled(void (Behaviour::*hook)());
+
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::size_t liveCount_ = 0;
+    std::uint64_t nextSerial_ = 1;
+
+    // Enabled-or-not behaviours of live objects, sorted by (execution order, serial). Null = removed.
+    std::vector<Behaviour*> behaviours_;
+    bool behavioursDirty_ = false;
+    std::vector<Behaviour*> pendingStart_;
+    int awakeDeferral_ = 0;
+    std::vector<Behaviour*> pendingAwake_;
+
+    struct DelayedDestroy { ObjectRef obj; double at; };
+    std::vector<DelayedDestroy> delayedDestroy_;
+    std::vector<ObjectRef> destroyQueue_;
+
+    std::unordered_map<std::string, ObjectRef> templates_;
+
+    struct SceneEntry { int index; std::string name; SceneBuilder build; };
+    std::vector<SceneEntry> scenes_;
+    const SceneEntry* pendingScene_ = nullptr;
+    std::string sceneName_;
+    int sceneIndex_ = -1;
+
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::unique_ptr<RoutineScheduler> scheduler_;
+    EventLog events_;
+
+    double time_ = 0;
+    float deltaTime_ = 0;
+    double fixedAccumulator_ = 0;
+    std::uint64_t frameCount_ = 0;
+    std::uint64_t stepCount_ = 0;
+    bool inFixed_ = false;
+    bool paused_ = false;
+    bool quitRequested_ = false;
+    bool devMode_ = false;
+    bool inFrame_ = false;
+
+    Engine* previous_ = nullptr;
+};
+
+} // namespace hx

@@ -1,0 +1,63 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+
+namespace hx {
+
+class GameObject;
+
+// A checked handle to a scene object: an index into the engine's object slots plus the slot's generation.
+// Once the object is destroyed the handle resolves to nothing and compares equal to a default (none) handle.
+class ObjectRef {
+public:
+    ObjectRef() = default;
+    ObjectRef(std::nullptr_t) {}
+
+    GameObject* get() const;
+    GameObject* operator->() const { return get(); }
+    GameObject& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool alive() const { return get() != nullptr; }
+
+    // Two handles are equal when they resolve to the same live object, or both to nothing.
+    friend bool operator==(const ObjectRef& a, const ObjectRef& b) { return a.get() == b.get(); }
+    friend bool operator==(const ObjectRef& a, std::nullptr_t) { return a.get() == nullptr; }
+
+    std::uint32_t index() const { return index_; }
+    std::uint32_t generation() const { return generation_; }
+
+private:
+    friend class Engine;
+    ObjectRef(std::uint32_t index, std::uint32_t generation) : index_(index), generation_(generation) {}
+    std::uint32_t index_ = 0;
+    std::uint32_t generation_ = 0; // generation 0 is never used by a live object
+};
+
+// A checked handle to a component: resolves to nothing once its object is destroyed.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* component);
+    T* get() const { return object_.alive() ? component_ : nullptr; }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    ObjectRef object() const { return object_; }
+    friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
+    friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
+
+private:
+    ObjectRef object_;
+    T* component_ = nullptr;
+};
+
+} // namespace hx
+
+template <>
+struct std::hash<hx::ObjectRef> {
+    std::size_t operator()(const hx::ObjectRef& r) const noexcept {
+        return (std::size_t(r.index()) << 32) ^ r.generation();
+    }
+};

@@ -1,1 +1,0 @@
-namespace hx { int platformLinked() { return 1; } }

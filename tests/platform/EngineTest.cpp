@@ -1,0 +1,354 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+
+using namespace hx;
+
+namespace {
+
+std::vector<std::string>* trace = nullptr;
+void note(std::string s) {
+    if (trace) trace->push_back(std::move(s));
+}
+
+struct TraceFixture : ::testing::Test {
+    std::vector<std::string> log;
+    Engine engine;
+    void SetUp() override { trace = &log; }
+    void TearDown() override { trace = nullptr; }
+    void frames(int n, float dt = 1.f / 60) {
+        for (int i = 0; i < n; ++i) engine.frame(dt);
+    }
+};
+
+struct Hooks : ComponentOf<Hooks, Behaviour> {
+    std::string id = "h";
+    int updates = 0;
+    void awake() override { note(id + ".awake"); }
+    void onEnable() override { note(id + ".enable"); }
+    void start() override { note(id + ".start"); }
+    void update() override { ++updates; }
+    void onDisable() override { note(id + ".disable"); }
+    void onDestroy() override { note(id + ".destroy"); }
+};
+
+struct Ordered : ComponentOf<Ordered, Behaviour> {
+    std::string id;
+    int order = 0;
+    int executionOrder() const override { return order; }
+    void start() override { note(id + ".start"); }
+};
+
+struct Waiter : ComponentOf<Waiter, Behaviour> {
+    void fixedUpdate() override { note("fixed"); }
+    void update() override { note("update"); }
+    Routine physicsWait() {
+        note("begin");
+        co_await NextPhysicsStep{};
+        note("after-step");
+    }
+    Routine tinyWait(float s) {
+        co_await WaitSeconds{s};
+        note("seconds");
+    }
+    Routine endOfFrame() {
+        co_await EndOfFrame{};
+        note("eof");
+        co_await EndOfFrame{};
+        note("eof2");
+    }
+    Routine forever(int* counter) {
+        for (;;) {
+            ++*counter;
+            co_await NextFrame{};
+        }
+    }
+    Routine inner() {
+        note("inner-begin");
+        co_await NextFrame{};
+        note("inner-end");
+    }
+    Routine outer() {
+        co_await inner();
+        note("outer-after");
+    }
+};
+
+} // namespace
+
+TEST_F(TraceFixture, LifecycleRunsAwakeEnableThenStartBeforeFirstUpdate) {
+    GameObject& o = engine.create("a");
+    auto& h = o.addComponent<Hooks>();
+    EXPECT_EQ(log, (std::vector<std::string>{"h.awake", "h.enable"}));
+    EXPECT_EQ(h.updates, 0);
+    frames(1);
+    EXPECT_EQ(log.back(), "h.start");
+    EXPECT_EQ(h.updates, 1);
+    h.setEnabled(false);
+    frames(2);
+    EXPECT_EQ(h.updates, 1);
+    EXPECT_EQ(log.back(), "h.disable");
+    engine.destroy(o);
+    EXPECT_EQ(log.back(), "h.disable"); // destruction is deferred to the end of the frame
+    frames(1);
+    EXPECT_EQ(log.back(), "h.destroy");
+}
+
+TEST_F(TraceFixture, DisabledBehaviourNeverStartsUntilEnabled) {
+    GameObject& o = engine.create("a");
+    auto& h = o.addComponent<Hooks>();
+    h.setEnabled(false);
+    frames(3);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "h.start"), 0);
+    h.setEnabled(true);
+    frames(1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "h.start"), 1);
+}
+
+TEST_F(TraceFixture, StartOrderFollowsExecutionOrderThenCreation) {
+    // Created in the "wrong" order on purpose.
+    auto mk = [&](std::string id, int order) {
+        auto& b = engine.create(id).addComponent<Ordered>();
+        b.id = id;
+        b.order = order;
+    };
+    mk("creator", 30);
+    mk("main", 20);
+    mk("play", 10);
+    mk("other", 20);
+    frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"play.start", "main.start", "other.start", "creator.start"}));
+}
+
+TEST_F(TraceFixture, RoutineWaitingForPhysicsStepResumesAfterThatStep) {
+    auto& w = engine.create("w").addComponent<Waiter>();
+    frames(1); // start
+    log.clear();
+    w.startRoutine(w.physicsWait());
+    ASSERT_EQ(log, (std::vector<std::string>{"begin"}));
+    // Frames of 1/60 s: the first physics step is due once 0.02 s have accumulated.
+    while (std::find(log.begin(), log.end(), "after-step") == log.end()) frames(1);
+    auto fixedAt = std::find(log.begin(), log.end(), "fixed");
+    auto resumedAt = std::find(log.begin(), log.end(), "after-step");
+    ASSERT_NE(fixedAt, log.end());
+    EXPECT_LT(fixedAt, resumedAt);
+    // ...and before the frame updates of the same frame.
+    EXPECT_EQ(*(resumedAt + 1), "update");
+}
+
+TEST_F(TraceFixture, TinySecondsWaitResumesOnTheNextFrameNotTheSame) {
+    auto& w = engine.create("w").addComponent<Waiter>();
+    frames(1);
+    w.startRoutine(w.tinyWait(0.00001f));
+    EXPECT_EQ(std::count(log.begin(), log.end(), "seconds"), 0);
+    frames(1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "seconds"), 1);
+}
+
+TEST_F(TraceFixture, SecondsWaitUsesGameTime) {
+    auto& w = engine.create("w").addComponent<Waiter>();
+    frames(1);
+    w.startRoutine(w.tinyWait(0.5f));
+    frames(29); // 0.483 s
+    EXPECT_EQ(std::count(log.begin(), log.end(), "seconds"), 0);
+    frames(2);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "seconds"), 1);
+}
+
+TEST_F(TraceFixture, EndOfFrameWaitResumesThisFrameThenNext) {
+    auto& w = engine.create("w").addComponent<Waiter>();
+    frames(1);
+    log.clear();
+    w.startRoutine(w.endOfFrame()); // started outside a frame: the next end of frame is frame 2's
+    frames(1);
+    ASSERT_EQ(std::count(log.begin(), log.end(), "eof"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "eof2"), 0); // not twice in one end-of-frame phase
+    frames(1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "eof2"), 1);
+}
+
+TEST_F(TraceFixture, NestedRoutineRunsToItsEndBeforeTheCallerContinues) {
+    auto& w = engine.create("w").addComponent<Waiter>();
+    frames(1);
+    log.clear();
+    w.startRoutine(w.outer());
+    frames(1);
+    std::erase(log, "update");
+    std::erase(log, "fixed");
+    EXPECT_EQ(log, (std::vector<std::string>{"inner-begin", "inner-end", "outer-after"}));
+}
+
+TEST_F(TraceFixture, DeactivationStopsRoutinesButDisablingDoesNot) {
+    GameObject& o = engine.create("w");
+    auto& w = o.addComponent<Waiter>();
+    int counter = 0;
+    w.startRoutine(w.forever(&counter));
+    frames(2);
+    int before = counter;
+    w.setEnabled(false);
+    frames(2);
+    EXPECT_EQ(counter, before + 2) << "a disabled behaviour keeps its routines";
+    o.setActive(false);
+    frames(2);
+    EXPECT_EQ(counter, before + 2) << "deactivation stops them";
+    o.setActive(true);
+    frames(2);
+    EXPECT_EQ(counter, before + 2) << "and they do not come back";
+}
+
+TEST_F(TraceFixture, DestroyingTheParentStopsRoutinesOfChildren) {
+    GameObject& p = engine.create("p");
+    GameObject& c = engine.create("c", &p);
+    auto& w = c.addComponent<Waiter>();
+    int counter = 0;
+    w.startRoutine(w.forever(&counter));
+    frames(1);
+    int before = counter;
+    engine.destroy(p);
+    frames(3);
+    EXPECT_LE(counter, before + 1);
+}
+
+TEST_F(TraceFixture, ReferencesOfDestroyedObjectsCompareEqualToNone) {
+    GameObject& o = engine.create("o");
+    GameObject& child = engine.create("child", &o);
+    ObjectRef r = o.ref(), rc = child.ref();
+    Ref<Hooks> h(&o.addComponent<Hooks>());
+    engine.destroy(o);
+    EXPECT_TRUE(r.alive()) << "still there until the end of the frame";
+    frames(1);
+    EXPECT_FALSE(r.alive());
+    EXPECT_TRUE(r == ObjectRef{});
+    EXPECT_TRUE(rc == nullptr);
+    EXPECT_TRUE(h == nullptr);
+    // A new object in the reused slot is not reachable through the old handle.
+    GameObject& again = engine.create("again");
+    EXPECT_FALSE(r.alive());
+    EXPECT_NE(again.ref(), r);
+}
+
+TEST_F(TraceFixture, DelayedDestructionWaitsInGameTime) {
+    GameObject& o = engine.create("o");
+    ObjectRef r = o.ref();
+    engine.destroy(o, 1.0f);
+    frames(55);
+    EXPECT_TRUE(r.alive());
+    frames(10);
+    EXPECT_FALSE(r.alive());
+}
+
+TEST_F(TraceFixture, DelayedCallRunsTheNamedOperation) {
+    struct Caller : ComponentOf<Caller, Behaviour> {
+        int calls = 0;
+        bool call(std::string_view op) override {
+            if (op != "StartFall") return false;
+            ++calls;
+            return true;
+        }
+    };
+    auto& c = engine.create("c").addComponent<Caller>();
+    c.invoke("StartFall", 0.4f);
+    EXPECT_TRUE(c.isInvoking("StartFall"));
+    frames(20); // 0.333 s
+    EXPECT_EQ(c.calls, 0);
+    frames(10);
+    EXPECT_EQ(c.calls, 1);
+    EXPECT_FALSE(c.isInvoking());
+}
+
+TEST_F(TraceFixture, LookupsHideInactiveObjectsButChildLookupFindsThem) {
+    GameObject& canvas = engine.create("Canvas");
+    GameObject& panel = engine.create("LevelCleared", &canvas);
+    engine.create("Button", &panel);
+    panel.setActive(false);
+    EXPECT_EQ(engine.find("LevelCleared"), nullptr);
+    EXPECT_EQ(canvas.findChild("LevelCleared"), &panel);
+    EXPECT_NE(canvas.findChild("LevelCleared/Button"), nullptr);
+    panel.setActive(true);
+    EXPECT_EQ(engine.find("LevelCleared"), &panel);
+    EXPECT_NE(engine.find("Canvas/LevelCleared/Button"), nullptr);
+    panel.setTag("Mesh");
+    EXPECT_EQ(engine.findWithTag("Mesh"), &panel);
+    canvas.setActive(false);
+    EXPECT_EQ(engine.findWithTag("Mesh"), nullptr);
+}
+
+TEST_F(TraceFixture, ActiveFlagsEventsAreLogged) {
+    GameObject& p = engine.create("Panel");
+    engine.events().take();
+    p.setActive(false);
+    p.setActive(true);
+    auto ev = engine.events().take();
+    ASSERT_EQ(ev.size(), 2u);
+    EXPECT_EQ(ev[0]["type"], "hidden");
+    EXPECT_EQ(ev[1]["type"], "shown");
+    EXPECT_EQ(ev[1]["object"], "Panel");
+}
+
+TEST_F(TraceFixture, TemplateCopiesCarryCurrentFieldValuesAndChildren) {
+    GameObject& tmpl = engine.createTemplate("ball");
+    auto& h = tmpl.addComponent<Hooks>();
+    h.id = "first";
+    engine.create("sprite", &tmpl).setLocalPosition({1, 2});
+    tmpl.setLocalScale({0.5f, 0.5f, 1});
+    EXPECT_TRUE(log.empty()) << "templates never run behaviours";
+    EXPECT_EQ(engine.findWithTag("Untagged"), nullptr) << "templates are not part of the scene";
+
+    GameObject& a = engine.instantiate(tmpl);
+    EXPECT_EQ(a.getComponent<Hooks>()->id, "first");
+    h.id = "second";
+    tmpl.setLocalScale({0.8f, 0.8f, 1});
+    GameObject& b = engine.instantiate(tmpl, Vec3{3, 4});
+    EXPECT_EQ(b.getComponent<Hooks>()->id, "second");
+    EXPECT_FLOAT_EQ(b.localScale().x, 0.8f);
+    EXPECT_FLOAT_EQ(a.localScale().x, 0.5f);
+    ASSERT_EQ(b.childCount(), 1);
+    EXPECT_FLOAT_EQ(b.child(0)->position().x, 3 + 0.8f * 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"first.awake", "first.enable", "second.awake", "second.enable"}));
+}
+
+TEST_F(TraceFixture, WorldTransformFollowsMovedAndRotatedParents) {
+    GameObject& field = engine.create("-Meshes");
+    GameObject& cell = engine.create("cell", &field);
+    cell.setLocalPosition({1, 0, 0});
+    field.setPosition({0, 2, 0});
+    EXPECT_FLOAT_EQ(cell.position().x, 1);
+    EXPECT_FLOAT_EQ(cell.position().y, 2);
+    field.setLocalRotation(90); // counter-clockwise
+    EXPECT_NEAR(cell.position().x, 0, 1e-5);
+    EXPECT_NEAR(cell.position().y, 3, 1e-5);
+    EXPECT_NEAR(cell.rotation(), 90, 1e-5);
+    // Re-parenting keeps the world position.
+    cell.setParent(nullptr);
+    EXPECT_NEAR(cell.position().y, 3, 1e-5);
+    EXPECT_NEAR(cell.localPosition().y, 3, 1e-5);
+    auto v = cell.transformVersion();
+    field.setPosition({5, 5});
+    EXPECT_EQ(cell.transformVersion(), v) << "no longer a child";
+}
+
+TEST_F(TraceFixture, SceneLoadReplacesObjectsButKeepsSurvivors) {
+    int builds = 0;
+    engine.registerScene(1, "map", [&](Engine& e) {
+        ++builds;
+        auto& h = e.create("MapThing").addComponent<Hooks>();
+        h.id = "map"; // set after adding: awake sees scene data
+    });
+    engine.registerScene(2, "game", [&](Engine& e) { e.create("GameThing"); });
+    ASSERT_TRUE(engine.loadSceneNow("map"));
+    EXPECT_EQ(log.front(), "map.awake");
+    GameObject& keep = engine.create("SoundBase");
+    engine.dontDestroyOnLoad(keep);
+    ASSERT_TRUE(engine.loadScene(2));
+    EXPECT_NE(engine.find("MapThing"), nullptr) << "loading waits for the end of the frame";
+    frames(1);
+    EXPECT_EQ(engine.find("MapThing"), nullptr);
+    EXPECT_NE(engine.find("GameThing"), nullptr);
+    EXPECT_NE(engine.find("SoundBase"), nullptr);
+    EXPECT_EQ(engine.sceneName(), "game");
+    EXPECT_EQ(engine.sceneIndex(), 2);
+    EXPECT_FALSE(engine.loadScene("nowhere"));
+}
