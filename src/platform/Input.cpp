@@ -1,0 +1,73 @@
+#include "platform/Input.h"
+
+#include <cctype>
+#include <string>
+
+namespace hx {
+
+namespace {
+constexpr std::string_view kNames[] = {
+    "ESCAPE", "SPACE", "RETURN", "UP", "DOWN", "LEFT", "RIGHT",
+    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U",
+    "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+static_assert(std::size(kNames) == std::size_t(Key::Count));
+} // namespace
+
+Input::State& Input::state() {
+    static State s;
+    return s;
+}
+
+void Input::feedPointerDown(Vec2 screen) {
+    State& s = state();
+    s.position = screen;
+    s.down = true;
+    s.held = true;
+}
+
+void Input::feedPointerMove(Vec2 screen) { state().position = screen; }
+
+void Input::feedPointerUp(Vec2 screen) {
+    State& s = state();
+    s.position = screen;
+    s.up = true;
+    s.held = false;
+}
+
+void Input::feedKeyDown(Key k) {
+    State& s = state();
+    if (k != Key::Escape && !s.devKeys) return; // development keys only with --dev
+    s.keysDown[std::size_t(k)] = true;
+    s.keysHeld[std::size_t(k)] = true;
+}
+
+void Input::feedKeyUp(Key k) { state().keysHeld[std::size_t(k)] = false; }
+
+void Input::endFrame() {
+    State& s = state();
+    s.down = s.up = false;
+    s.keysDown.fill(false);
+}
+
+void Input::reset() {
+    bool dev = state().devKeys;
+    state() = State{};
+    state().devKeys = dev;
+}
+
+bool Input::parseKey(std::string_view name, Key& out) {
+    std::string upper;
+    for (char c : name) upper += char(std::toupper(static_cast<unsigned char>(c)));
+    if (upper == "ESC" || upper == "BACK") upper = "ESCAPE";
+    if (upper == "ENTER") upper = "RETURN";
+    for (std::size_t i = 0; i < std::size(kNames); ++i)
+        if (kNames[i] == upper) {
+            out = Key(i);
+            return true;
+        }
+    return false;
+}
+
+std::string_view Input::keyName(Key k) { return kNames[std::size_t(k)]; }
+
+} // namespace hx

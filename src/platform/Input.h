@@ -1,0 +1,53 @@
+#pragma once
+#include <array>
+#include <string_view>
+
+#include "platform/Math.h"
+
+namespace hx {
+
+enum class Key {
+    Escape, Space, Return, Up, Down, Left, Right,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+    Count
+};
+
+// The primary pointer (mouse and touch are the same pointer 0) and the keys, as the game reads them
+// during a frame. Edges (down/up this frame) are set by the feeders before the frame and cleared after it.
+// Only the back key (Escape) reaches the game unless development keys are allowed (--dev).
+class Input {
+public:
+    static bool pointerDown() { return state().down; }
+    static bool pointerUp() { return state().up; }
+    static bool pointerHeld() { return state().held; }
+    static Vec2 pointerPosition() { return state().position; } // screen pixels, y down
+    static bool keyDown(Key k) { return state().keysDown[std::size_t(k)]; }
+    static bool key(Key k) { return state().keysHeld[std::size_t(k)]; }
+    static bool backPressed() { return keyDown(Key::Escape); }
+
+    // Feeding, by the window's event pump or the script runner.
+    static void feedPointerDown(Vec2 screen);
+    static void feedPointerMove(Vec2 screen);
+    static void feedPointerUp(Vec2 screen);
+    static void feedKeyDown(Key k);
+    static void feedKeyUp(Key k);
+    static void endFrame();   // clears the edges
+    static void reset();
+    static void setDevKeysAllowed(bool allowed) { state().devKeys = allowed; }
+    static bool devKeysAllowed() { return state().devKeys; }
+
+    static bool parseKey(std::string_view name, Key& out); // "ESCAPE", "escape", "A", "5", "SPACE"
+    static std::string_view keyName(Key k);
+
+private:
+    struct State {
+        bool down = false, up = false, held = false;
+        Vec2 position;
+        std::array<bool, std::size_t(Key::Count)> keysDown{}, keysHeld{};
+        bool devKeys = false;
+    };
+    static State& state();
+};
+
+} // namespace hx

@@ -1,0 +1,63 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <string>
+
+#include "platform/Math.h"
+#include "platform/Script.h"
+
+namespace hx {
+
+class Engine;
+
+// Runs a script against the engine: advances frames, feeds the pointer and keys, prints dumps.
+// The game adds its own commands and dump fields. Every error names the file and line.
+class ScriptRunner {
+public:
+    // Returns false and fills *error (without file/line: the runner adds them) when the command fails.
+    using Handler = std::function<bool(const ScriptCommand&, std::string* error)>;
+
+    ScriptRunner(Engine& engine, std::ostream& out);
+
+    // One frame of the host: engine frame at the fixed frame time plus input bookkeeping.
+    void setFrameFunction(std::function<void()> frame) { frame_ = std::move(frame); }
+    void setTapHandler(std::function<bool(std::string_view, std::string*)> tap) { tap_ = std::move(tap); }
+    void setScreenshotHandler(std::function<bool(const std::string&, std::string*)> s) { screenshot_ = std::move(s); }
+    // Whether the game is idle: no shot under way and the launcher ready (used by `idle`).
+    void setIdlePredicate(std::function<bool()> idle) { idle_ = std::move(idle); }
+    void addDumpFields(std::function<void(nlohmann::json&)> add) { dumpers_.push_back(std::move(add)); }
+    // minArgs..maxArgs words after the name are checked before the script runs.
+    void registerCommand(std::string name, int minArgs, int maxArgs, Handler handler, std::string usage);
+
+    // Checks every line first, then runs. Returns the process exit code: 0, or 2 on a script error.
+    int run(const Script& script, std::string* error);
+
+    // Building blocks for commands.
+    void advanceFrames(int n);
+    void advanceSeconds(double seconds);
+    bool advanceUntil(const std::function<bool()>& done, double maxSeconds);
+    bool worldToScreen(Vec2 world, Vec2& screen, std::string* error) const;
+    nlohmann::json dump();
+    nlohmann::json dumpObjects() const;
+    std::ostream& out() { return out_; }
+    Engine& engine() { return engine_; }
+    static constexpr float kFrameTime = 1.f / 60.f;
+
+private:
+    struct Command { int minArgs, maxArgs; Handler handler; std::string usage; };
+    void registerBuiltins();
+    bool pointerCommand(const ScriptCommand& c, int phase, std::string* error);
+
+    Engine& engine_;
+    std::ostream& out_;
+    std::map<std::string, Command, std::less<>> commands_;
+    std::function<void()> frame_;
+    std::function<bool(std::string_view, std::string*)> tap_;
+    std::function<bool(const std::string&, std::string*)> screenshot_;
+    std::function<bool()> idle_;
+    std::vector<std::function<void(nlohmann::json&)>> dumpers_;
+};
+
+} // namespace hx
