@@ -422,6 +422,12 @@ bool Engine::loadSceneNow(std::string_view name) {
     return true;
 }
 
+bool Engine::loadSceneNow(int buildIndex) {
+    if (!loadScene(buildIndex)) return false;
+    processSceneLoad();
+    return true;
+}
+
 void Engine::unloadScene() {
     for (auto& s : slots_) {
         GameObject* o = s.object.get();

@@ -84,6 +84,7 @@ public:
     bool loadScene(int buildIndex);
     // Loads at once (start-up and tests; not from inside a frame).
     bool loadSceneNow(std::string_view name);
+    bool loadSceneNow(int buildIndex);
     const std::string& sceneName() const { return sceneName_; }
     int sceneIndex() const { return sceneIndex_; }
     void dontDestroyOnLoad(GameObject& obj);
