@@ -1,0 +1,100 @@
+#include "platform/Browser.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace hx {
+
+namespace {
+
+Browser::Launcher& testLauncher() {
+    static Browser::Launcher launcher;
+    return launcher;
+}
+
+bool startsWithNoCase(std::string_view s, std::string_view prefix) {
+    if (s.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        char c = s[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != prefix[i]) return false;
+    }
+    return true;
+}
+
+// Starts argv[0] from PATH with stdin and stdout on /dev/null (the game's stdout carries JSON dumps)
+// and reaps it on a detached thread, so no zombie is left and the game does not wait.
+bool spawnDetached(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        fmt::print(stderr, "Could not start {}: {}\n", args[0], std::strerror(rc));
+        return false;
+    }
+    try {
+        std::thread([pid] {
+            int status = 0;
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to reap it: the child stays a zombie until the game exits, which is harmless.
+    }
+    return true;
+}
+
+} // namespace
+
+bool Browser::isAllowed(std::string_view url) {
+    if (url.size() > 4096) return false;
+    for (const char c : url) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u >= 0x7f) return false;  // controls, space, DEL and non-ASCII bytes
+    }
+    std::string_view rest;
+    if (startsWithNoCase(url, "https://")) rest = url.substr(8);
+    else if (startsWithNoCase(url, "http://")) rest = url.substr(7);
+    else return false;
+    const std::size_t hostEnd = rest.find_first_of("/?#");
+    std::string_view authority = rest.substr(0, hostEnd);
+    if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) authority = authority.substr(at + 1);
+    if (const std::size_t colon = authority.rfind(':'); colon != std::string_view::npos && authority.find(']') == std::string_view::npos)
+        authority = authority.substr(0, colon);
+    return !authority.empty() && authority.find('\\') == std::string_view::npos;
+}
+
+bool Browser::open(const std::string& url) {
+    if (!isAllowed(url)) {
+        std::string shown;  // never echo control characters to the terminal
+        for (const char c : url.substr(0, 200)) {
+            const auto u = static_cast<unsigned char>(c);
+            shown += (u < 0x20 || u == 0x7f) ? fmt::format("\\x{:02x}", u) : std::string(1, c);
+        }
+        fmt::print(stderr, "Refused to open \"{}\": only http:// and https:// addresses are opened.\n", shown);
+        return false;
+    }
+    const std::vector<std::string> argv{"xdg-open", url};
+    if (testLauncher()) return testLauncher()(argv);
+    return spawnDetached(argv);
+}
+
+void Browser::setLauncherForTesting(Launcher launcher) { testLauncher() = std::move(launcher); }
+
+} // namespace hx
