@@ -1,0 +1,52 @@
+// The two ways to get an SdlBackend: a window, or an off-screen surface.
+#include <algorithm>
+
+#include <fmt/core.h>
+
+#include "platform/render/NullBackend.h"
+#include "platform/render/SdlBackend.h"
+
+namespace hx {
+
+std::unique_ptr<RenderBackend> createWindowBackend(const std::string& title, int w, int h, std::string* error) {
+    auto fail = [&](std::string why) -> std::unique_ptr<RenderBackend> {
+        if (error) *error = std::move(why);
+        return nullptr;
+    };
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(fmt::format("no display: {}", SDL_GetError()));
+    w = std::clamp(w, 64, 8192);
+    h = std::clamp(h, 64, 8192);
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        std::string why = fmt::format("cannot open a window: {}", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return fail(why);
+    }
+    SDL_SetWindowMinimumSize(window, 180, 320);
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer) {
+        std::string why = fmt::format("cannot draw in the window: {}", SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return fail(why);
+    }
+    return std::make_unique<SdlBackend>(window, renderer, nullptr, true);
+}
+
+std::unique_ptr<RenderBackend> createSoftwareBackend(int w, int h) {
+    w = std::clamp(w, 1, 8192);
+    h = std::clamp(h, 1, 8192);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!renderer) {
+        fmt::print(stderr, "render: no software renderer ({}); drawing nothing\n", SDL_GetError());
+        if (surface) SDL_FreeSurface(surface);
+        return createNullBackend(w, h);
+    }
+    return std::make_unique<SdlBackend>(nullptr, renderer, surface, false);
+}
+
+} // namespace hx

@@ -1,0 +1,48 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/render/DrawTypes.h"
+
+namespace hx {
+
+// Art textures of one renderer, keyed by name and size bucket. Looking up a texture that is already
+// there costs one hash lookup and no allocation.
+class TextureCache {
+public:
+    explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~TextureCache() { clear(); }
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    TextureId get(std::string_view name, int pixelW, int pixelH);
+    SDL_Texture* texture(TextureId id) const;
+    void clear();
+    size_t size() const { return textures_.size(); }
+
+    // Sizes are rounded up to steps of 8 px, or an eighth of the next power of two for large sizes,
+    // so a sprite that grows smoothly makes only a handful of rasters.
+    static int bucket(int pixels);
+
+private:
+    struct Sized {
+        int w, h;
+        TextureId id;
+    };
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    TextureId create(std::string_view name, int w, int h, bool sized);
+
+    SDL_Renderer* renderer_;
+    int generation_ = -1;
+    std::unordered_map<std::string, std::vector<Sized>, NameHash, std::equal_to<>> byName_;
+    std::vector<SDL_Texture*> textures_;
+};
+
+} // namespace hx
