@@ -245,6 +245,13 @@ void Engine::destroy(ObjectRef obj, float delay) {
     if (GameObject* o = obj.get()) destroy(*o, delay);
 }
 
+void Engine::destroyComponent(Component& component) {
+    if (!component.attached()) return;
+    for (auto& q : componentQueue_)
+        if (q.second == &component) return;
+    componentQueue_.push_back({component.object(), &component});
+}
+
 void Engine::destroyNow(GameObject& obj) {
     std::vector<GameObject*> tree;
     collectTree(obj, tree);
@@ -287,6 +294,24 @@ void Engine::destroyNow(GameObject& obj) {
 }
 
 void Engine::processDestroyQueue() {
+    for (auto& [ref, component] : componentQueue_) {
+        GameObject* o = ref.get();
+        if (!o) continue; // went with its object
+        auto& list = o->components_;
+        auto it = std::find_if(list.begin(), list.end(), [c = component](auto& p) { return p.get() == c; });
+        if (it == list.end()) continue;
+        if (auto* b = dynamic_cast<Behaviour*>(component)) {
+            behaviourDeactivated(*b);
+            if (b->awoken_) b->onDestroy();
+            scheduler_->stopAllOf(b);
+            std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+            std::replace(pendingStart_.begin(), pendingStart_.end(), b, static_cast<Behaviour*>(nullptr));
+            behavioursDirty_ = true;
+        }
+        if (o->live_) component->onDetach();
+        list.erase(it);
+    }
+    componentQueue_.clear();
     for (auto& d : delayedDestroy_)
         if (d.at <= time_ + 1e-9)
             if (GameObject* o = d.obj.get()) {

@@ -41,6 +41,8 @@ public:
     // Deferred to the end of the frame (or after `delay` seconds of game time).
     void destroy(GameObject& obj, float delay = 0);
     void destroy(ObjectRef obj, float delay = 0);
+    // Removes one component at the end of the frame (a physics body taken off a ball that settles).
+    void destroyComponent(Component& component);
     GameObject* resolve(ObjectRef ref) const;
 
     // Scene-wide lookups see only live objects that are active in the hierarchy.
@@ -157,6 +159,7 @@ private:
     struct DelayedDestroy { ObjectRef obj; double at; };
     std::vector<DelayedDestroy> delayedDestroy_;
     std::vector<ObjectRef> destroyQueue_;
+    std::vector<std::pair<ObjectRef, Component*>> componentQueue_;
 
     std::unordered_map<std::string, ObjectRef> templates_;
 

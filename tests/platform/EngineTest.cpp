@@ -352,3 +352,15 @@ TEST_F(TraceFixture, SceneLoadReplacesObjectsButKeepsSurvivors) {
     EXPECT_EQ(engine.sceneIndex(), 2);
     EXPECT_FALSE(engine.loadScene("nowhere"));
 }
+
+TEST_F(TraceFixture, ComponentRemovalWaitsForTheEndOfTheFrame) {
+    GameObject& o = engine.create("ball");
+    auto& h = o.addComponent<Hooks>();
+    frames(1);
+    engine.destroyComponent(h);
+    EXPECT_NE(o.getComponent<Hooks>(), nullptr);
+    frames(1);
+    EXPECT_EQ(o.getComponent<Hooks>(), nullptr);
+    EXPECT_EQ(log.back(), "h.destroy");
+    EXPECT_TRUE(o.ref().alive());
+}
