@@ -67,6 +67,7 @@ bool Browser::isAllowed(std::string_view url) {
     for (const char c : url) {
         const auto u = static_cast<unsigned char>(c);
         if (u <= 0x20 || u >= 0x7f) return false;  // controls, space, DEL and non-ASCII bytes
+        if (c == '\\') return false;  // browsers read it as "/", other parsers do not: ambiguous
     }
     std::string_view rest;
     if (startsWithNoCase(url, "https://")) rest = url.substr(8);
@@ -77,7 +78,7 @@ bool Browser::isAllowed(std::string_view url) {
     if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) authority = authority.substr(at + 1);
     if (const std::size_t colon = authority.rfind(':'); colon != std::string_view::npos && authority.find(']') == std::string_view::npos)
         authority = authority.substr(0, colon);
-    return !authority.empty() && authority.find('\\') == std::string_view::npos;
+    return !authority.empty();
 }
 
 bool Browser::open(const std::string& url) {

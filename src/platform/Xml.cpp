@@ -35,8 +35,10 @@ std::vector<pugi::xml_node_struct*> collect(pugi::xml_node from, std::string_vie
     return out;
 }
 
+// The line of the first character at or after `offset` that is not white space.
 std::size_t lineAt(std::string_view text, std::ptrdiff_t offset) {
-    const auto end = static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(offset, 0, static_cast<std::ptrdiff_t>(text.size())));
+    auto end = static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(offset, 0, static_cast<std::ptrdiff_t>(text.size())));
+    while (end < text.size() && (text[end] == ' ' || text[end] == '\t' || text[end] == '\r' || text[end] == '\n')) ++end;
     return 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
 }
 
@@ -53,9 +55,11 @@ std::string describe(pugi::xml_parse_status status, bool atEnd) {
         return atEnd ? "unexpected end of data inside a tag" : "a tag is malformed";
     case pugi::status_bad_attribute:
         return atEnd ? "unexpected end of data inside an attribute" : "an attribute is malformed";
-    case pugi::status_bad_pi: return "a processing instruction is malformed";
-    case pugi::status_bad_comment: return "a comment is malformed or not closed";
-    case pugi::status_bad_cdata: return "a CDATA section is malformed or not closed";
+    case pugi::status_bad_pi:
+        return atEnd ? "unexpected end of data inside a processing instruction" : "a processing instruction is malformed";
+    case pugi::status_bad_comment: return atEnd ? "unexpected end of data inside a comment" : "a comment is malformed";
+    case pugi::status_bad_cdata:
+        return atEnd ? "unexpected end of data inside a CDATA section" : "a CDATA section is malformed";
     case pugi::status_bad_doctype: return "the document type declaration is malformed";
     case pugi::status_bad_pcdata: return "the text is malformed";
     case pugi::status_out_of_memory: return "out of memory";
@@ -100,14 +104,17 @@ XmlElement XmlElement::child(std::string_view tag) const {
 
 std::optional<XmlDocument> XmlDocument::parse(std::string_view text, std::string* error) {
     auto doc = std::make_shared<pugi::xml_document>();
-    const pugi::xml_parse_result r = doc->load_buffer(text.data(), text.size(), pugi::parse_default);
+    // Parsed as a fragment so that loose text at the top survives to be reported below.
+    const pugi::xml_parse_result r =
+        doc->load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_fragment);
     std::string problem;
     if (!r) {
         // pugixml reports a byte offset; turn it into the line a person would look at.
-        const bool atEnd = r.offset >= static_cast<std::ptrdiff_t>(text.size());
+        // At the end of the text pugixml points at the last character.
+        const bool atEnd = r.offset + 1 >= static_cast<std::ptrdiff_t>(text.size());
         problem = fmt::format("line {}: {}", lineAt(text, r.offset), describe(r.status, atEnd));
     } else {
-        // pugixml accepts fragments; a document has exactly one root element and no loose text.
+        // A document has exactly one root element and no loose text.
         int roots = 0;
         for (pugi::xml_node n = doc->first_child(); n && problem.empty(); n = n.next_sibling()) {
             if (n.type() == pugi::node_element && ++roots == 2)
@@ -115,6 +122,8 @@ std::optional<XmlDocument> XmlDocument::parse(std::string_view text, std::string
             else if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
                 problem = fmt::format("line {}: text outside the root element", lineAt(text, n.offset_debug()));
         }
+        if (problem.empty() && roots == 0)
+            problem = fmt::format("line {}: the document has no root element", lineAt(text, static_cast<std::ptrdiff_t>(text.size())));
     }
     if (problem.empty()) return XmlDocument(std::move(doc));
     if (error) *error = std::move(problem);

@@ -1,0 +1,369 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/PreferenceStore.h"
+
+using namespace hx;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct PreferenceStoreTest : ::testing::Test {
+    fs::path dir;
+    fs::path file;
+
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "hexpop-prefs-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        file = dir / "profile" / "prefs.sqlite";
+    }
+    void TearDown() override {
+        Clock::setNow(std::nullopt);
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    std::unique_ptr<PreferenceStore> openStore() {
+        std::string error;
+        auto store = PreferenceStore::open(file, &error);
+        EXPECT_TRUE(store) << error;
+        return store;
+    }
+    static void writeBytes(const fs::path& p, const std::string& bytes) {
+        std::ofstream out(p, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+    static std::string readBytes(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    // Overwrites `bytes.size()` bytes of an existing file at `offset`.
+    static void patch(const fs::path& p, std::size_t offset, const std::string& bytes) {
+        std::fstream io(p, std::ios::binary | std::ios::in | std::ios::out);
+        io.seekp(static_cast<std::streamoff>(offset));
+        io.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    void expectFreshAndWorking() {
+        {
+            auto store = openStore();
+            ASSERT_TRUE(store);
+            EXPECT_FALSE(store->movedAside());
+            EXPECT_FALSE(store->hasKey("Gems"));
+            store->setInt("Gems", 5);
+            ASSERT_TRUE(store->save()) << store->lastError();
+        }
+        EXPECT_EQ(openStore()->getInt("Gems"), 5);
+    }
+};
+
+TEST_F(PreferenceStoreTest, ValuesSurviveCloseAndReopen) {
+    {
+        auto store = openStore();
+        ASSERT_TRUE(store);
+        EXPECT_TRUE(fs::is_directory(file.parent_path()));
+        store->setInt("Lifes", 5);
+        store->setInt("min", INT_MIN);
+        store->setInt("max", INT_MAX);
+        store->setFloat("RestLifeTimer", 754.125f);
+        store->setFloat("third", 1.f / 3.f);
+        store->setFloat("whole", 2.f);  // a float that happens to be whole must stay a float
+        store->setString("DateOfExit", "2026-12-22T21:05:09");
+        store->setString("text", "ünïcode, \"quotes\" and\nnew lines");
+        store->setString("empty", "");
+        ASSERT_TRUE(store->save()) << store->lastError();
+    }
+    auto store = openStore();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->getInt("Lifes"), 5);
+    EXPECT_EQ(store->getInt("min"), INT_MIN);
+    EXPECT_EQ(store->getInt("max"), INT_MAX);
+    EXPECT_EQ(store->getFloat("RestLifeTimer"), 754.125f);
+    EXPECT_EQ(store->getFloat("third"), 1.f / 3.f);
+    EXPECT_EQ(store->getFloat("whole"), 2.f);
+    EXPECT_EQ(store->getInt("whole", -1), -1);
+    EXPECT_EQ(store->getString("DateOfExit"), "2026-12-22T21:05:09");
+    EXPECT_EQ(store->getString("text"), "ünïcode, \"quotes\" and\nnew lines");
+    EXPECT_TRUE(store->hasKey("empty"));
+    EXPECT_EQ(store->getString("empty", "default"), "");
+    EXPECT_FALSE(store->movedAside());
+}
+
+TEST_F(PreferenceStoreTest, DestructorCommitsUnsavedWrites) {
+    {
+        auto store = openStore();
+        store->setInt("Gems", 12);
+        store->setString("DateOfExit", "2026-01-02T03:04:05");
+        EXPECT_TRUE(store->hasUnsavedChanges());
+    }
+    auto store = openStore();
+    EXPECT_EQ(store->getInt("Gems"), 12);
+    EXPECT_EQ(store->getString("DateOfExit"), "2026-01-02T03:04:05");
+}
+
+TEST_F(PreferenceStoreTest, ProcessDyingBeforeSaveLosesOnlyUnsavedWrites) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // The child saves one value, writes another, then dies without running any destructor.
+        std::string error;
+        auto store = PreferenceStore::open(file, &error);
+        if (!store) _exit(2);
+        store->setInt("saved", 1);
+        if (!store->save()) _exit(3);
+        store->setInt("saved", 2);
+        store->setInt("unsaved", 3);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    auto store = openStore();
+    EXPECT_EQ(store->getInt("saved"), 1);
+    EXPECT_FALSE(store->hasKey("unsaved"));
+}
+
+TEST_F(PreferenceStoreTest, FailedSaveLeavesOldValuesAndKeepsWritesForTheNextSave) {
+    auto store = openStore();
+    store->setInt("a", 1);
+    store->setInt("b", 2);
+    ASSERT_TRUE(store->save());
+
+    store->setInt("a", 10);
+    store->setInt("b", 20);
+    store->setInt("c", 30);
+    store->deleteKey("b");
+    store->setInt("b", 21);
+    store->failNextSaveAfterForTesting(2);  // two of the three writes go through, then it breaks
+    EXPECT_FALSE(store->save());
+    EXPECT_NE(store->lastError().find("Could not save"), std::string::npos) << store->lastError();
+    EXPECT_EQ(store->getInt("a"), 10);  // memory keeps the new values
+    EXPECT_TRUE(store->hasUnsavedChanges());
+    {
+        auto other = openStore();  // what the file holds: the old save, whole
+        EXPECT_EQ(other->getInt("a"), 1);
+        EXPECT_EQ(other->getInt("b"), 2);
+        EXPECT_FALSE(other->hasKey("c"));
+    }
+    ASSERT_TRUE(store->save()) << store->lastError();
+    EXPECT_FALSE(store->hasUnsavedChanges());
+    store.reset();
+    auto reopened = openStore();
+    EXPECT_EQ(reopened->getInt("a"), 10);
+    EXPECT_EQ(reopened->getInt("b"), 21);
+    EXPECT_EQ(reopened->getInt("c"), 30);
+}
+
+TEST_F(PreferenceStoreTest, SaveIntoAVanishedFolderFailsWithAReason) {
+    auto store = openStore();
+    store->setInt("a", 1);
+    ASSERT_TRUE(store->save());
+    fs::remove_all(file.parent_path());
+    store->setInt("a", 2);
+    EXPECT_FALSE(store->save());
+    EXPECT_FALSE(store->lastError().empty());
+    EXPECT_EQ(store->getInt("a"), 2);
+}
+
+TEST_F(PreferenceStoreTest, GarbageFileIsMovedAsideAndAFreshStoreWorks) {
+    fs::create_directories(file.parent_path());
+    std::string garbage = "this is not a preference store\n";
+    while (garbage.size() < 5000) garbage += garbage;
+    writeBytes(file, garbage);
+    writeBytes(file.string() + "-journal", "stale journal");
+    Clock::setNow(Clock::fromCivil(2026, 12, 22, 21, 5, 9));
+
+    const fs::path expected = file.string() + ".broken-20261222-210509";
+    {
+        auto store = openStore();
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(store->movedAside());
+        EXPECT_EQ(*store->movedAside(), expected);
+        EXPECT_FALSE(store->hasKey("Gems"));
+    }
+    EXPECT_EQ(readBytes(expected), garbage);  // nothing of the old file is lost
+    // A journal beside a broken file must not be replayed into the fresh store: it goes too.
+    EXPECT_FALSE(fs::exists(file.string() + "-journal"));
+    expectFreshAndWorking();
+
+    // A second broken file in the same second gets a name of its own.
+    writeBytes(file, garbage);
+    auto again = openStore();
+    ASSERT_TRUE(again && again->movedAside());
+    EXPECT_EQ(*again->movedAside(), expected.string() + "-2");
+    EXPECT_EQ(readBytes(expected), garbage);
+}
+
+TEST_F(PreferenceStoreTest, DamagedOrForeignSqliteFilesAreMovedAside) {
+    struct Case {
+        const char* what;
+        std::size_t offset;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"another program's application id", 68, std::string("\x00\x00\x00\x07", 4)},
+        {"a table page overwritten", 4096, std::string(4096, '\xff')},
+        {"the header overwritten", 0, std::string(100, 'x')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(file.parent_path());
+        {
+            auto store = openStore();
+            for (int i = 0; i < 50; ++i) store->setString("key" + std::to_string(i), std::string(100, 'v'));
+        }
+        patch(file, c.offset, c.bytes);
+        const std::string damaged = readBytes(file);
+        auto store = openStore();
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(store->movedAside());
+        EXPECT_EQ(readBytes(*store->movedAside()), damaged);
+        EXPECT_FALSE(store->hasKey("key0"));
+    }
+}
+
+TEST_F(PreferenceStoreTest, EmptyFileLeftByACrashBecomesAStoreInPlace) {
+    fs::create_directories(file.parent_path());
+    writeBytes(file, "");
+    expectFreshAndWorking();
+}
+
+TEST_F(PreferenceStoreTest, UnwritablePlacesGiveNullAndAPlainError) {
+    const fs::path blocker = dir / "blocker";
+    writeBytes(blocker, "a regular file where a folder should be");
+    fs::create_directories(dir / "isafolder");
+    struct Case {
+        fs::path file;
+        const char* mentions;
+    };
+    const std::vector<Case> cases = {
+        {blocker / "sub" / "prefs.sqlite", "folder"},
+        {blocker / "prefs.sqlite", "folder"},
+        {dir / "isafolder", "is a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        std::string error;
+        EXPECT_EQ(PreferenceStore::open(c.file, &error), nullptr);
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+        EXPECT_EQ(error.back(), '.') << error;
+    }
+    EXPECT_EQ(readBytes(blocker), "a regular file where a folder should be");
+    EXPECT_EQ(PreferenceStore::open(blocker / "x" / "p", nullptr), nullptr);  // no error sink: no crash
+}
+
+TEST_F(PreferenceStoreTest, ReadingAKeyAsAnotherTypeGivesTheDefault) {
+    for (const bool reopen : {false, true}) {
+        SCOPED_TRACE(reopen ? "after reopening" : "in memory");
+        std::unique_ptr<PreferenceStore> store = openStore();
+        store->setInt("i", 4);
+        store->setFloat("f", 2.5f);
+        store->setString("s", "12");
+        if (reopen) {
+            store.reset();
+            store = openStore();
+        }
+        EXPECT_EQ(store->getFloat("i", 7.5f), 7.5f);
+        EXPECT_EQ(store->getString("i", "d"), "d");
+        EXPECT_EQ(store->getInt("f", 3), 3);
+        EXPECT_EQ(store->getString("f", "d"), "d");
+        EXPECT_EQ(store->getInt("s", 9), 9);
+        EXPECT_EQ(store->getFloat("s", 1.5f), 1.5f);
+        EXPECT_EQ(store->getInt("missing", 6), 6);
+        EXPECT_EQ(store->getInt("i", 0), 4);
+    }
+}
+
+TEST_F(PreferenceStoreTest, KeysWithQuotesAndSqlCharactersRoundTrip) {
+    const std::vector<std::string> keys = {
+        "it's",
+        "\"double\"",
+        "a'); DROP TABLE prefs; --",
+        "Level.007.StarsCount",
+        "Score12",
+        "%_*?[]",
+        "",
+        "ключ",
+        "tab\tand\nnewline",
+        std::string("nul\0inside", 10),
+        std::string("nul\0other", 9),
+    };
+    {
+        auto store = openStore();
+        for (std::size_t i = 0; i < keys.size(); ++i) store->setInt(keys[i], static_cast<int>(i) + 100);
+    }
+    auto store = openStore();
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        SCOPED_TRACE(keys[i]);
+        EXPECT_EQ(store->getInt(keys[i], -1), static_cast<int>(i) + 100);
+    }
+    EXPECT_FALSE(store->hasKey("nul"));
+}
+
+TEST_F(PreferenceStoreTest, DeletionsPersist) {
+    {
+        auto store = openStore();
+        store->setInt("a", 1);
+        store->setInt("b", 2);
+        store->setInt("c", 3);
+        ASSERT_TRUE(store->save());
+        store->deleteKey("b");
+        store->deleteKey("never-there");
+        EXPECT_FALSE(store->hasKey("b"));
+    }
+    {
+        auto store = openStore();
+        EXPECT_TRUE(store->hasKey("a"));
+        EXPECT_FALSE(store->hasKey("b"));
+        EXPECT_EQ(store->getInt("c"), 3);
+        store->deleteAll();
+        EXPECT_FALSE(store->hasKey("a"));
+        store->setInt("d", 4);  // written after the wipe: it must survive it
+    }
+    auto store = openStore();
+    EXPECT_FALSE(store->hasKey("a"));
+    EXPECT_FALSE(store->hasKey("c"));
+    EXPECT_EQ(store->getInt("d"), 4);
+}
+
+TEST_F(PreferenceStoreTest, InMemoryStoreWorksWithoutAFile) {
+    auto store = PreferenceStore::openInMemory();
+    ASSERT_TRUE(store);
+    store->setInt("Gems", 3);
+    EXPECT_TRUE(store->save());
+    EXPECT_EQ(store->getInt("Gems"), 3);
+    EXPECT_FALSE(fs::exists(":memory:"));
+}
+
+TEST(PreferenceStoreDefaults, DirectoryFollowsXdgDataHome) {
+    struct Env {
+        const char* name;
+        std::optional<std::string> old;
+        explicit Env(const char* n) : name(n) {
+            if (const char* v = std::getenv(n)) old = v;
+        }
+        ~Env() {
+            if (old) setenv(name, old->c_str(), 1);
+            else unsetenv(name);
+        }
+    } xdg("XDG_DATA_HOME"), home("HOME");
+
+    setenv("HOME", "/home/player", 1);
+    setenv("XDG_DATA_HOME", "/data/xdg", 1);
+    EXPECT_EQ(PreferenceStore::defaultDirectory(), fs::path("/data/xdg/hexpop"));
+    setenv("XDG_DATA_HOME", "relative/path", 1);  // not absolute: ignored
+    EXPECT_EQ(PreferenceStore::defaultDirectory(), fs::path("/home/player/.local/share/hexpop"));
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(PreferenceStore::defaultDirectory(), fs::path("/home/player/.local/share/hexpop"));
+}
+
+} // namespace
