@@ -1,0 +1,38 @@
+#pragma once
+#include <functional>
+#include <string_view>
+
+namespace hx {
+class AudioSource;
+}
+
+// Calls from the player's stored state into parts of the game that are built elsewhere (the launcher
+// ball, the effects holder, the level-map component, the interface). Each is a replaceable hook: the
+// part that owns the real thing installs it, tests install recorders. The defaults do the least the
+// caller needs; a default that drops an action (a boost, a sound) logs a "seam" event with the hook's
+// name while an engine runs, so a headless run shows which hook was reached without an owner.
+namespace GameSeams {
+
+// SetBoost(boostType) of the ball waiting in the launcher's shooting slot ("boxCatapult").
+// Default: nothing happens.
+extern std::function<void(int boostType)> applyBoostToCatapultBall;
+
+// The effects holder's audio source, or null while there is none. Default: null.
+extern std::function<hx::AudioSource*()> effectsSource;
+
+// One-shot play of a named effect clip of the effects holder ("coins" when gems are spent).
+// Default: plays the clip by that name on effectsSource() when there is one.
+extern std::function<void(std::string_view clip)> playEffect;
+
+// The level-map component's level-selected event: a subscriber registers one handler under its own
+// address and removes it by the same address. Defaults: nothing is subscribed.
+extern std::function<void(const void* subscriber, std::function<void(int level)> handler)> subscribeLevelSelected;
+extern std::function<void(const void* subscriber)> unsubscribeLevelSelected;
+
+// Whether the primary pointer is over an interface element. Default: false.
+extern std::function<bool()> pointerOverUi;
+
+// Puts every hook back to its default (tests, and a host that tears its game down).
+void resetToDefaults();
+
+} // namespace GameSeams
