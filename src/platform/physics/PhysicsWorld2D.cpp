@@ -1,0 +1,217 @@
+#include "platform/physics/PhysicsWorld2D.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/GameObject.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/PhysicsWorldImpl.h"
+#include "platform/physics/Rigidbody2D.h"
+
+namespace hx {
+
+namespace {
+
+bool onLayers(std::uint32_t mask, int layer) {
+    return layer >= 0 && layer < 32 && (mask >> layer) & 1u;
+}
+
+// Exact overlap of a circle (world centre, radius) with a fixture's shape; touching counts.
+bool overlaps(const b2Fixture* f, b2Vec2 center, float r) {
+    b2Vec2 p = b2MulT(f->GetBody()->GetTransform(), center);
+    if (f->GetType() == b2Shape::e_circle) {
+        auto* s = static_cast<const b2CircleShape*>(f->GetShape());
+        float rr = r + s->m_radius;
+        return b2DistanceSquared(p, s->m_p) <= rr * rr;
+    }
+    auto* s = static_cast<const b2PolygonShape*>(f->GetShape());
+    bool inside = true;
+    float best = std::numeric_limits<float>::max();
+    for (int i = 0; i < s->m_count; ++i) {
+        b2Vec2 a = s->m_vertices[i], b = s->m_vertices[(i + 1) % s->m_count];
+        if (b2Dot(s->m_normals[i], p - a) > 0) inside = false;
+        b2Vec2 ab = b - a;
+        float t = b2Clamp(b2Dot(p - a, ab) / std::max(b2Dot(ab, ab), 1e-12f), 0.f, 1.f);
+        best = std::min(best, b2DistanceSquared(p, a + t * ab));
+    }
+    return inside || best <= r * r;
+}
+
+struct OverlapQuery : b2QueryCallback {
+    b2Vec2 center;
+    float radius;
+    std::uint32_t mask;
+    std::vector<Collider2D*>* out;
+    bool ReportFixture(b2Fixture* f) override {
+        Collider2D* c = colliderOf(f);
+        if (onLayers(mask, c->gameObject().layer()) && overlaps(f, center, radius)) out->push_back(c);
+        return true;
+    }
+};
+
+struct RayQuery : b2RayCastCallback {
+    std::uint32_t mask;
+    float length;
+    std::vector<RaycastHit2D>* out;
+    float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+        Collider2D* c = colliderOf(f);
+        if (!onLayers(mask, c->gameObject().layer())) return -1;
+        out->push_back({c, toVec(point), toVec(normal), fraction * length, fraction});
+        return 1; // keep going: we want every hit
+    }
+};
+
+struct PointQuery : b2QueryCallback {
+    b2Vec2 point;
+    Vec2 normal;
+    std::uint32_t mask;
+    std::vector<RaycastHit2D>* out;
+    bool ReportFixture(b2Fixture* f) override {
+        Collider2D* c = colliderOf(f);
+        if (!onLayers(mask, c->gameObject().layer()) || !f->TestPoint(point)) return true;
+        for (auto& h : *out)
+            if (h.collider == c) return true;
+        out->push_back({c, toVec(point), normal, 0, 0});
+        return true;
+    }
+};
+
+} // namespace
+
+PhysicsWorld2D::PhysicsWorld2D() : impl_(std::make_unique<PhysicsWorldImpl>(*this)) {}
+PhysicsWorld2D::~PhysicsWorld2D() = default;
+
+void PhysicsWorld2D::beforePhysicsStep(float) { sync(); }
+
+void PhysicsWorld2D::physicsStep(float dt) {
+    impl_->contacts.beginStep();
+    impl_->world.Step(dt, 8, 3);
+    impl_->contacts.endStep();
+}
+
+void PhysicsWorld2D::afterPhysicsStep() {
+    impl_->writeBack();
+    impl_->contacts.dispatch(*impl_);
+}
+
+void PhysicsWorld2D::onSceneUnloaded() {
+    impl_->contacts.clear();
+    impl_->compact();
+}
+
+void PhysicsWorld2D::sync() { impl_->sync(); }
+
+void PhysicsWorld2D::setGravity(Vec2 g) { impl_->world.SetGravity(toB2(g)); }
+Vec2 PhysicsWorld2D::gravity() const { return toVec(impl_->world.GetGravity()); }
+
+void PhysicsWorld2D::setLayerCollision(int a, int b, bool collide) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return;
+    auto set = [&](int x, int y) {
+        if (collide)
+            impl_->matrix[x] |= 1u << y;
+        else
+            impl_->matrix[x] &= ~(1u << y);
+    };
+    set(a, b);
+    set(b, a);
+    impl_->refilterAll = true;
+}
+
+bool PhysicsWorld2D::layersCollide(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return impl_->collide(a, b);
+}
+
+int PhysicsWorld2D::overlapCircle(Vec2 center, float radius, std::uint32_t layerMask, std::vector<Collider2D*>& out) {
+    sync();
+    out.clear();
+    radius = std::max(radius, 0.f);
+    OverlapQuery q;
+    q.center = toB2(center);
+    q.radius = radius;
+    q.mask = layerMask;
+    q.out = &out;
+    b2AABB box;
+    box.lowerBound = toB2(center - Vec2{radius, radius});
+    box.upperBound = toB2(center + Vec2{radius, radius});
+    impl_->world.QueryAABB(&q, box);
+    std::sort(out.begin(), out.end(), [](Collider2D* a, Collider2D* b) { return a->id() < b->id(); });
+    return int(out.size());
+}
+
+int PhysicsWorld2D::linecast(Vec2 a, Vec2 b, std::uint32_t layerMask, std::vector<RaycastHit2D>& out) {
+    sync();
+    out.clear();
+    Vec2 d = b - a;
+    float length = d.length();
+    if (length > 1e-6f) {
+        RayQuery q;
+        q.mask = layerMask;
+        q.length = length;
+        q.out = &out;
+        impl_->world.RayCast(&q, toB2(a), toB2(b));
+    }
+    // Box2D does not report shapes the segment starts in; we do, at distance 0.
+    PointQuery p;
+    p.point = toB2(a);
+    p.normal = length > 1e-6f ? -(d / length) : Vec2{};
+    p.mask = layerMask;
+    p.out = &out;
+    b2AABB box;
+    box.lowerBound = toB2(a - Vec2{1e-4f, 1e-4f});
+    box.upperBound = toB2(a + Vec2{1e-4f, 1e-4f});
+    impl_->world.QueryAABB(&p, box);
+    std::sort(out.begin(), out.end(), [](const RaycastHit2D& x, const RaycastHit2D& y) {
+        return x.distance != y.distance ? x.distance < y.distance : x.collider->id() < y.collider->id();
+    });
+    return int(out.size());
+}
+
+// --- registration -----------------------------------------------------------------------------------
+
+void PhysicsWorld2D::add(Collider2D& c) {
+    c.world_ = this;
+    c.id_ = impl_->nextId++;
+    c.dirty_ = true;
+    impl_->colliders.push_back({c.id_, &c});
+}
+
+void PhysicsWorld2D::remove(Collider2D& c) {
+    impl_->destroyFixture(c);
+    impl_->destroyOwnBody(c);
+    auto& v = impl_->colliders;
+    auto it = std::lower_bound(v.begin(), v.end(), c.id_,
+                               [](const PhysicsWorldImpl::Entry& e, std::uint64_t id) { return e.id < id; });
+    if (it != v.end() && it->collider == &c) {
+        it->collider = nullptr;
+        ++impl_->removed;
+    }
+    c.world_ = nullptr;
+}
+
+void PhysicsWorld2D::add(Rigidbody2D& rb) {
+    rb.world_ = this;
+    impl_->bodies.push_back(&rb);
+}
+
+void PhysicsWorld2D::remove(Rigidbody2D& rb) {
+    if (rb.body_) impl_->destroyBody(rb);
+    auto& v = impl_->bodies;
+    if (auto it = std::find(v.begin(), v.end(), &rb); it != v.end()) {
+        *it = nullptr;
+        ++impl_->removed;
+    }
+    rb.world_ = nullptr;
+}
+
+void PhysicsWorld2D::removeBodyNow(Rigidbody2D& rb) {
+    if (rb.body_) impl_->destroyBody(rb);
+}
+
+void PhysicsWorld2D::refresh(Rigidbody2D& rb) {
+    if (!rb.body_) return;
+    impl_->applySettings(rb);
+    if (rb.massDirty_) impl_->applyMass(rb);
+}
+
+} // namespace hx

@@ -1,0 +1,278 @@
+#include "platform/physics/PhysicsWorldImpl.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/GameObject.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/PhysicsWorld2D.h"
+#include "platform/physics/Rigidbody2D.h"
+
+namespace hx {
+
+namespace {
+// Low enough that a ball meeting a wall at a shallow angle still bounces instead of sliding along it.
+constexpr float kRestitutionThreshold = 0.05f;
+// Box2D cannot build shapes of zero size.
+constexpr float kMinExtent = 0.0005f;
+
+Rigidbody2D* liveBodyOf(const GameObject& o) {
+    auto* rb = o.getComponent<Rigidbody2D>();
+    return rb && !rb->removed() ? rb : nullptr;
+}
+} // namespace
+
+PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld2D& o) : owner(o) {
+    matrix.fill(0xFFFFFFFFu);
+    world.SetContactFilter(this);
+    world.SetContactListener(&contacts);
+}
+
+PhysicsWorldImpl::~PhysicsWorldImpl() {
+    // Components still registered (normally none: the engine destroys objects before its systems).
+    for (auto& e : colliders)
+        if (Collider2D* c = e.collider) {
+            c->world_ = nullptr;
+            c->fixture_ = nullptr;
+            c->ownBody_ = nullptr;
+            c->body_ = nullptr;
+        }
+    for (auto* rb : bodies)
+        if (rb) {
+            rb->world_ = nullptr;
+            rb->body_ = nullptr;
+        }
+}
+
+bool PhysicsWorldImpl::ShouldCollide(b2Fixture* a, b2Fixture* b) {
+    return collide(colliderOf(a)->syncedLayer_, colliderOf(b)->syncedLayer_);
+}
+
+Collider2D* PhysicsWorldImpl::lookup(std::uint64_t id) const {
+    auto it = std::lower_bound(colliders.begin(), colliders.end(), id,
+                               [](const Entry& e, std::uint64_t v) { return e.id < v; });
+    return it != colliders.end() && it->id == id ? it->collider : nullptr;
+}
+
+void PhysicsWorldImpl::compact() {
+    if (removed == 0) return;
+    std::erase_if(colliders, [](const Entry& e) { return e.collider == nullptr; });
+    std::erase(bodies, nullptr);
+    removed = 0;
+}
+
+void PhysicsWorldImpl::sync() {
+    compact();
+    for (auto* rb : bodies) syncBody(*rb);
+    for (auto& e : colliders) syncCollider(*e.collider);
+    for (auto* rb : bodies)
+        if (rb->body_ && rb->massDirty_) applyMass(*rb);
+    refilterAll = false;
+}
+
+// --- bodies -----------------------------------------------------------------------------------------
+
+void PhysicsWorldImpl::syncBody(Rigidbody2D& rb) {
+    GameObject& o = rb.gameObject();
+    bool want = !rb.removed_ && o.activeInHierarchy();
+    if (!want) {
+        if (rb.body_) destroyBody(rb);
+        return;
+    }
+    if (!rb.body_) {
+        createBody(rb);
+        return;
+    }
+    applySettings(rb);
+    if (o.transformVersion() != rb.writtenVersion_) {
+        // Game code moved the object: the body goes there.
+        rb.body_->SetTransform(toB2(o.position().xy()), o.rotation() * kDeg2Rad);
+        rb.body_->SetAwake(true);
+        rb.writtenVersion_ = o.transformVersion();
+    }
+}
+
+void PhysicsWorldImpl::createBody(Rigidbody2D& rb) {
+    GameObject& o = rb.gameObject();
+    b2BodyDef d;
+    d.type = rb.isKinematic() ? b2_kinematicBody : b2_dynamicBody;
+    d.position = toB2(o.position().xy());
+    d.angle = o.rotation() * kDeg2Rad;
+    d.linearVelocity = toB2(rb.velocity_);
+    d.angularVelocity = rb.angularVelocity_ * kDeg2Rad;
+    d.linearDamping = rb.linearDamping;
+    d.angularDamping = rb.angularDamping;
+    d.gravityScale = rb.gravityScale;
+    d.fixedRotation = rb.freezeRotation;
+    d.bullet = rb.continuous;
+    d.userData.pointer = reinterpret_cast<std::uintptr_t>(&rb);
+    rb.body_ = world.CreateBody(&d);
+    if (rb.pendingForce_ != Vec2{}) rb.body_->ApplyForceToCenter(toB2(rb.pendingForce_), true);
+    rb.pendingForce_ = {};
+    rb.writtenVersion_ = o.transformVersion();
+    rb.massDirty_ = true;
+    // The object's colliders move from their static bodies onto this one.
+    for (auto* c : o.getComponents<Collider2D>())
+        if (c->world_) c->dirty_ = true;
+}
+
+void PhysicsWorldImpl::destroyBody(Rigidbody2D& rb) {
+    rb.velocity_ = toVec(rb.body_->GetLinearVelocity());
+    rb.angularVelocity_ = rb.body_->GetAngularVelocity() * kRad2Deg;
+    for (auto* c : rb.gameObject().getComponents<Collider2D>()) {
+        if (c->fixture_ && c->fixture_->GetBody() == rb.body_) c->fixture_ = nullptr; // freed with the body
+        if (c->body_ == &rb) c->body_ = nullptr;
+        c->dirty_ = true;
+    }
+    world.DestroyBody(rb.body_);
+    rb.body_ = nullptr;
+}
+
+void PhysicsWorldImpl::applySettings(Rigidbody2D& rb) {
+    b2Body* b = rb.body_;
+    b2BodyType type = rb.isKinematic() ? b2_kinematicBody : b2_dynamicBody;
+    if (b->GetType() != type) {
+        b->SetType(type);
+        rb.massDirty_ = true;
+    }
+    if (b->GetGravityScale() != rb.gravityScale) b->SetGravityScale(rb.gravityScale);
+    if (b->GetLinearDamping() != rb.linearDamping) b->SetLinearDamping(rb.linearDamping);
+    if (b->GetAngularDamping() != rb.angularDamping) b->SetAngularDamping(rb.angularDamping);
+    if (b->IsFixedRotation() != rb.freezeRotation) {
+        b->SetFixedRotation(rb.freezeRotation);
+        rb.massDirty_ = true;
+    }
+    if (b->IsBullet() != rb.continuous) b->SetBullet(rb.continuous);
+}
+
+// The mass is the component's, whatever the size of the shapes: Box2D's computed mass data (density 1
+// on solid shapes) gives the centre and the inertia's distribution, then everything is scaled.
+void PhysicsWorldImpl::applyMass(Rigidbody2D& rb) {
+    b2Body* b = rb.body_;
+    rb.massDirty_ = false;
+    if (b->GetType() != b2_dynamicBody) return;
+    b->ResetMassData();
+    b2MassData md;
+    b->GetMassData(&md);
+    float m = rb.mass > 0 ? rb.mass : 1e-4f;
+    bool solid = false;
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) solid = solid || f->GetDensity() > 0;
+    if (solid && md.mass > 0) {
+        md.I *= m / md.mass;
+        md.mass = m;
+    } else {
+        md.mass = m;
+        md.center.SetZero();
+        md.I = 0.125f * m; // a disc of radius 0.5
+    }
+    b->SetMassData(&md);
+}
+
+// --- colliders --------------------------------------------------------------------------------------
+
+void PhysicsWorldImpl::syncCollider(Collider2D& c) {
+    GameObject& o = c.gameObject();
+    std::uint32_t v = o.transformVersion();
+    if (refilterAll && c.fixture_ && !c.dirty_) c.fixture_->Refilter();
+    if (!c.dirty_ && v == c.syncedVersion_) return;
+    if (!c.dirty_ && c.fixture_ && o.lossyScale() == c.syncedScale_) {
+        if (o.layer() != c.syncedLayer_) {
+            c.syncedLayer_ = o.layer();
+            c.fixture_->Refilter();
+        }
+        if (!c.body_) moveStatic(c);
+        c.syncedVersion_ = v;
+        return;
+    }
+    rebuildCollider(c);
+}
+
+void PhysicsWorldImpl::rebuildCollider(Collider2D& c) {
+    GameObject& o = c.gameObject();
+    bool want = c.enabled_ && o.activeInHierarchy();
+    Rigidbody2D* rb = want ? liveBodyOf(o) : nullptr;
+    if (rb && !rb->body_) rb = nullptr; // not built (cannot happen after syncBody, but stay safe)
+    destroyFixture(c);
+    Vec3 scale = o.lossyScale();
+    c.dirty_ = false;
+    c.syncedVersion_ = o.transformVersion();
+    c.syncedScale_ = scale;
+    c.syncedLayer_ = o.layer();
+    if (!want) {
+        destroyOwnBody(c);
+        return;
+    }
+    b2Body* target;
+    if (rb) {
+        destroyOwnBody(c);
+        target = rb->body_;
+        c.body_ = rb;
+        rb->massDirty_ = true;
+    } else {
+        if (!c.ownBody_) {
+            b2BodyDef d;
+            d.type = b2_staticBody;
+            c.ownBody_ = world.CreateBody(&d);
+        }
+        moveStatic(c);
+        target = c.ownBody_;
+    }
+
+    ColliderShape s = c.shape(scale);
+    b2CircleShape circle;
+    b2PolygonShape box;
+    b2FixtureDef fd;
+    if (s.kind == ColliderShape::Kind::Circle) {
+        circle.m_p = toB2(s.center);
+        circle.m_radius = std::max(s.radius, kMinExtent);
+        fd.shape = &circle;
+    } else {
+        box.SetAsBox(std::max(s.halfSize.x, kMinExtent), std::max(s.halfSize.y, kMinExtent), toB2(s.center), 0);
+        fd.shape = &box;
+    }
+    fd.friction = c.friction;
+    fd.restitution = c.bounciness;
+    fd.restitutionThreshold = kRestitutionThreshold;
+    fd.isSensor = c.trigger_;
+    fd.density = c.trigger_ ? 0.f : 1.f;
+    fd.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
+    c.fixture_ = target->CreateFixture(&fd);
+    ++owner.fixturesBuilt_;
+}
+
+void PhysicsWorldImpl::destroyFixture(Collider2D& c) {
+    if (c.fixture_) {
+        c.fixture_->GetBody()->DestroyFixture(c.fixture_);
+        c.fixture_ = nullptr;
+        if (c.body_) c.body_->massDirty_ = true;
+    }
+    c.body_ = nullptr;
+}
+
+void PhysicsWorldImpl::destroyOwnBody(Collider2D& c) {
+    if (!c.ownBody_) return;
+    if (c.fixture_ && c.fixture_->GetBody() == c.ownBody_) c.fixture_ = nullptr;
+    world.DestroyBody(c.ownBody_);
+    c.ownBody_ = nullptr;
+}
+
+void PhysicsWorldImpl::moveStatic(Collider2D& c) {
+    const GameObject& o = c.gameObject();
+    c.ownBody_->SetTransform(toB2(o.position().xy()), o.rotation() * kDeg2Rad);
+    ++owner.staticMoves_;
+}
+
+// --- after the step ---------------------------------------------------------------------------------
+
+void PhysicsWorldImpl::writeBack() {
+    for (auto* rb : bodies) {
+        if (!rb || !rb->body_) continue;
+        GameObject& o = rb->gameObject();
+        const b2Vec2& p = rb->body_->GetPosition();
+        o.setPosition({p.x, p.y, o.position().z});
+        if (!rb->freezeRotation) o.setRotation(rb->body_->GetAngle() * kRad2Deg);
+        rb->writtenVersion_ = o.transformVersion();
+    }
+}
+
+} // namespace hx

@@ -1,0 +1,66 @@
+#pragma once
+// Internal to the physics code: the only header here that includes Box2D. Include it from .cpp files only.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include <box2d/box2d.h>
+
+#include "platform/Math.h"
+#include "platform/physics/ContactDispatcher.h"
+
+namespace hx {
+
+class Collider2D;
+class GameObject;
+class PhysicsWorld2D;
+class Rigidbody2D;
+
+inline b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
+inline Vec2 toVec(const b2Vec2& v) { return {v.x, v.y}; }
+inline Collider2D* colliderOf(const b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+}
+
+// The Box2D side of PhysicsWorld2D: the b2World, the registered components and the sync that keeps
+// Box2D in step with the scene.
+struct PhysicsWorldImpl : b2ContactFilter {
+    struct Entry {
+        std::uint64_t id;
+        Collider2D* collider; // null once removed
+    };
+
+    explicit PhysicsWorldImpl(PhysicsWorld2D& owner);
+    ~PhysicsWorldImpl() override;
+
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+
+    void sync();
+    void syncBody(Rigidbody2D& rb);
+    void syncCollider(Collider2D& c);
+    void rebuildCollider(Collider2D& c);
+    void createBody(Rigidbody2D& rb);
+    void destroyBody(Rigidbody2D& rb);
+    void applySettings(Rigidbody2D& rb);
+    void applyMass(Rigidbody2D& rb);
+    void destroyFixture(Collider2D& c);
+    void destroyOwnBody(Collider2D& c);
+    void moveStatic(Collider2D& c);
+    void writeBack();
+    void compact();
+
+    Collider2D* lookup(std::uint64_t id) const;
+    bool collide(int layerA, int layerB) const { return (matrix[layerA & 31] >> (layerB & 31)) & 1u; }
+
+    PhysicsWorld2D& owner;
+    b2World world{b2Vec2(0, -9.81f)};
+    ContactDispatcher contacts;
+    std::vector<Entry> colliders;     // in id order
+    std::vector<Rigidbody2D*> bodies; // in registration order; null once removed
+    std::size_t removed = 0;
+    std::uint64_t nextId = 1;
+    std::array<std::uint32_t, 32> matrix;
+    bool refilterAll = false;
+};
+
+} // namespace hx
