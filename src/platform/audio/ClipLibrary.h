@@ -1,0 +1,33 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+
+namespace hx {
+
+// Every clip of the game, made by code the first time it is asked for and kept for the rest of
+// the run. Clips never move once built, so a mixer may play straight from their samples.
+class ClipLibrary {
+public:
+    static ClipLibrary& instance();
+
+    const AudioClip* find(std::string_view name);   // nullptr for an unknown name
+    static const std::vector<std::string>& names(); // every clip it can make
+    static bool knows(std::string_view name);
+    // A fresh copy of the named clip, bypassing the cache (nullopt for an unknown name).
+    static std::optional<AudioClip> make(std::string_view name);
+
+private:
+    ClipLibrary() = default;
+
+    std::mutex mutex_;
+    std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> built_;
+};
+
+} // namespace hx

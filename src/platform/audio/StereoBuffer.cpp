@@ -1,0 +1,101 @@
+#include "platform/audio/StereoBuffer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "platform/audio/Synth.h"
+
+namespace hx::synth {
+
+StereoBuffer::StereoBuffer(double seconds, bool wrap)
+    : left_(static_cast<std::size_t>(std::max(1, frameCount(seconds)))),
+      right_(left_.size()),
+      wrap_(wrap) {}
+
+double StereoBuffer::seconds() const {
+    return frames() / kRate;
+}
+
+int StereoBuffer::place(long long i) const {
+    const long long n = frames();
+    if (wrap_) return static_cast<int>(((i % n) + n) % n);
+    return i >= 0 && i < n ? static_cast<int>(i) : -1;
+}
+
+void StereoBuffer::add(const std::vector<float>& mono, double at, float gain, float pan) {
+    addPanned(mono, at, gain, pan, pan);
+}
+
+void StereoBuffer::addPanned(const std::vector<float>& mono, double at, float gain, float panFrom,
+                             float panTo) {
+    const long long start = std::llround(at * kRate);
+    const std::size_t n = mono.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const int j = place(start + static_cast<long long>(i));
+        if (j < 0) continue;
+        const float pan = n > 1 ? panFrom + (panTo - panFrom) * static_cast<float>(i) / (n - 1) : panFrom;
+        const double angle = (std::clamp(pan, -1.f, 1.f) + 1) * kPi / 4;
+        const float v = mono[i] * gain;
+        left_[static_cast<std::size_t>(j)] += v * static_cast<float>(std::cos(angle));
+        right_[static_cast<std::size_t>(j)] += v * static_cast<float>(std::sin(angle));
+    }
+}
+
+void StereoBuffer::mix(const StereoBuffer& other, float gain) {
+    const std::size_t n = std::min(left_.size(), other.left_.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        left_[i] += gain * other.left_[i];
+        right_[i] += gain * other.right_[i];
+    }
+}
+
+void StereoBuffer::echo(double delay, float feedback, float mix) {
+    const int d = std::max(1, frameCount(delay));
+    const int n = frames();
+    const std::vector<float> dryL = left_, dryR = right_;
+    float level = mix;
+    // Each repeat is the dry signal shifted by k delays; stop once it can no longer be heard.
+    for (int k = 1; level > 0.002f && (wrap_ || static_cast<long long>(k) * d < n); ++k, level *= feedback) {
+        const bool swap = k % 2 == 1;
+        const std::vector<float>& fromL = swap ? dryR : dryL;
+        const std::vector<float>& fromR = swap ? dryL : dryR;
+        const long long shift = static_cast<long long>(k) * d;
+        for (int i = 0; i < n; ++i) {
+            const int j = place(i + shift);
+            if (j < 0) break;
+            left_[static_cast<std::size_t>(j)] += level * fromL[static_cast<std::size_t>(i)];
+            right_[static_cast<std::size_t>(j)] += level * fromR[static_cast<std::size_t>(i)];
+        }
+    }
+}
+
+AudioClip StereoBuffer::toClip(std::string name, double peakDb, double fade) const {
+    float peak = 0;
+    for (std::size_t i = 0; i < left_.size(); ++i) {
+        if (std::isfinite(left_[i])) peak = std::max(peak, std::fabs(left_[i]));
+        if (std::isfinite(right_[i])) peak = std::max(peak, std::fabs(right_[i]));
+    }
+    const double target = 32767.0 * std::pow(10.0, peakDb / 20.0);
+    const double scale = peak > 1e-9f ? target / peak : 0.0;
+    const int n = frames();
+    const int fadeFrames = std::min(n / 2, frameCount(fade));
+
+    AudioClip clip;
+    clip.name = std::move(name);
+    clip.samples.resize(static_cast<std::size_t>(n) * 2);
+    for (int i = 0; i < n; ++i) {
+        double g = scale;
+        const int edge = std::min(i, n - 1 - i);
+        if (edge < fadeFrames) g *= 0.5 - 0.5 * std::cos(kPi * edge / fadeFrames);
+        const float l = left_[static_cast<std::size_t>(i)], r = right_[static_cast<std::size_t>(i)];
+        const double sl = std::isfinite(l) ? l * g : 0.0, sr = std::isfinite(r) ? r * g : 0.0;
+        clip.samples[2 * static_cast<std::size_t>(i)] =
+            static_cast<std::int16_t>(std::clamp(std::lround(sl), -32767L, 32767L));
+        clip.samples[2 * static_cast<std::size_t>(i) + 1] =
+            static_cast<std::int16_t>(std::clamp(std::lround(sr), -32767L, 32767L));
+    }
+    return clip;
+}
+
+} // namespace hx::synth

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "ClipProbe.h"
+#include "platform/audio/ClipLibrary.h"
+
+namespace hx {
+namespace {
+
+constexpr int kFullScale = 32767;
+
+bool isMusic(const std::string& name) {
+    return name.rfind("music_", 0) == 0;
+}
+
+TEST(ClipLibrary, EveryNamedClipIsAudibleBelowFullScaleAndQuietAtItsEnds) {
+    ASSERT_FALSE(ClipLibrary::names().empty());
+    for (const std::string& name : ClipLibrary::names()) {
+        SCOPED_TRACE(name);
+        const AudioClip* clip = ClipLibrary::instance().find(name);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->name, name);
+        ASSERT_GT(clip->frames(), 0u);
+        EXPECT_EQ(clip->samples.size() % 2, 0u);
+        const int peak = probe::peak(*clip);
+        EXPECT_LT(peak, kFullScale * 0.75) << "too loud";
+        EXPECT_GT(peak, kFullScale * 0.25) << "too quiet after normalizing";
+        // Effects fade in and out; the music loops are quiet where the end runs into the start.
+        const int edgeLimit = isMusic(name) ? kFullScale / 20 : kFullScale / 100;
+        EXPECT_LE(probe::edgePeak(*clip, 8, false), edgeLimit) << "starts with a click";
+        EXPECT_LE(probe::edgePeak(*clip, 8, true), edgeLimit) << "ends with a click";
+    }
+}
+
+TEST(ClipLibrary, MakesTheClipsTheGamePlaysByName) {
+    const char* wanted[] = {"click",  "swish0",    "swish1",     "bug",    "bugDissapier", "pops",
+                            "hit",    "kreakWheel", "spark",     "winSound", "aplauds",    "gameOver",
+                            "alert",  "OutOfMoves", "black_hole", "coins",  "burst",        "perfect",
+                            "music_map", "music_game"};
+    for (const char* name : wanted) EXPECT_TRUE(ClipLibrary::knows(name)) << name;
+    for (int i = 0; i < 10; ++i) EXPECT_TRUE(ClipLibrary::knows("combo" + std::to_string(i))) << i;
+    const auto& names = ClipLibrary::names();
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size()) << "duplicate names";
+}
+
+TEST(ClipLibrary, UnknownNamesGiveNothing) {
+    for (const char* name : {"", "combo10", "Click", "swish2", "music", "burst3", "click "}) {
+        EXPECT_EQ(ClipLibrary::instance().find(name), nullptr) << '"' << name << '"';
+        EXPECT_FALSE(ClipLibrary::make(name).has_value()) << '"' << name << '"';
+    }
+}
+
+TEST(ClipLibrary, BuildsOnceAndHandsOutTheSameClip) {
+    const AudioClip* first = ClipLibrary::instance().find("pops");
+    const AudioClip* again = ClipLibrary::instance().find("pops");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, again);
+}
+
+TEST(ClipLibrary, GenerationIsRepeatable) {
+    for (const char* name : {"aplauds", "kreakWheel", "spark", "music_game"}) {
+        const auto fresh = ClipLibrary::make(name);
+        const AudioClip* cached = ClipLibrary::instance().find(name);
+        ASSERT_TRUE(fresh && cached) << name;
+        EXPECT_EQ(fresh->samples, cached->samples) << name;
+    }
+}
+
+TEST(ClipLibrary, ComboClipsRiseInPitch) {
+    double previous = 0;
+    for (int i = 0; i < 10; ++i) {
+        const AudioClip* clip = ClipLibrary::instance().find("combo" + std::to_string(i));
+        ASSERT_NE(clip, nullptr);
+        // The held main note, after the short lead-in.
+        const double hz = probe::zeroCrossingHz(*clip, 0.1, 0.4);
+        EXPECT_GT(hz, previous * 1.04) << "combo" << i << " is not higher than the one before";
+        previous = hz;
+    }
+}
+
+TEST(ClipLibrary, ComboClipsGetBrighter) {
+    // Brightness: share of energy in the sample-to-sample differences (a crude high-pass).
+    auto brightness = [](const AudioClip& c) {
+        double all = 0, diff = 0;
+        for (std::size_t f = 1; f < c.frames(); ++f) {
+            const double s = c.samples[2 * f], d = s - c.samples[2 * (f - 1)];
+            all += s * s;
+            diff += d * d;
+        }
+        return diff / all;
+    };
+    const AudioClip* low = ClipLibrary::instance().find("combo0");
+    const AudioClip* high = ClipLibrary::instance().find("combo9");
+    ASSERT_TRUE(low && high);
+    EXPECT_GT(brightness(*high), brightness(*low) * 2);
+}
+
+TEST(ClipLibrary, CloseWhooshIsSofterThanOpenWhoosh) {
+    const AudioClip* open = ClipLibrary::instance().find("swish0");
+    const AudioClip* close = ClipLibrary::instance().find("swish1");
+    ASSERT_TRUE(open && close);
+    EXPECT_LT(probe::rms(*close), probe::rms(*open) * 0.8);
+    EXPECT_LT(probe::peak(*close), probe::peak(*open));
+}
+
+TEST(ClipLibrary, EffectsAreShortAndMusicLoopsAreLong) {
+    for (const std::string& name : ClipLibrary::names()) {
+        const AudioClip* clip = ClipLibrary::instance().find(name);
+        ASSERT_NE(clip, nullptr);
+        if (isMusic(name)) {
+            EXPECT_GE(clip->seconds(), 16.0) << name;
+            EXPECT_LE(clip->seconds(), 24.0) << name;
+        } else {
+            EXPECT_LE(clip->seconds(), 3.0) << name;
+            EXPECT_GE(clip->seconds(), 0.04) << name;
+        }
+    }
+    const AudioClip* burst = ClipLibrary::instance().find("burst");
+    ASSERT_NE(burst, nullptr);
+    EXPECT_LE(burst->seconds(), 0.25) << "a burst is heard many times in a row: keep it short";
+}
+
+TEST(ClipLibrary, MusicLoopsJoinWithoutAJump) {
+    for (const char* name : {"music_map", "music_game"}) {
+        const AudioClip* clip = ClipLibrary::instance().find(name);
+        ASSERT_NE(clip, nullptr);
+        const std::size_t last = clip->frames() - 1;
+        for (int ch = 0; ch < 2; ++ch) {
+            const int jump = std::abs(clip->samples[ch] - clip->samples[2 * last + ch]);
+            // The wrap is no bigger a step than steps inside the music, and small in itself.
+            EXPECT_LE(jump, std::max(64, probe::largestStep(*clip, ch) / 4)) << name << " channel " << ch;
+            EXPECT_LE(jump, kFullScale / 100) << name << " channel " << ch;
+        }
+    }
+}
+
+TEST(ClipLibrary, MusicLoopsAreStereoAndDiffer) {
+    const AudioClip* map = ClipLibrary::instance().find("music_map");
+    const AudioClip* game = ClipLibrary::instance().find("music_game");
+    ASSERT_TRUE(map && game);
+    EXPECT_NE(map->samples.size(), game->samples.size());
+    long long sideEnergy = 0;
+    for (std::size_t f = 0; f < map->frames(); f += 7) {
+        const long long side = map->samples[2 * f] - map->samples[2 * f + 1];
+        sideEnergy += side * side;
+    }
+    EXPECT_GT(sideEnergy, 0) << "left and right are identical: the panning is lost";
+}
+
+} // namespace
+} // namespace hx
