@@ -95,6 +95,8 @@ Check checkExisting(const fs::path& file, Db& out, std::string& why) {
     }
     if (check != "ok") {
         why = "damaged: " + check.value_or("no answer from the integrity check");
+        for (char& c : why)
+            if (c == '\n') c = ' ';  // one line in the log
         return Check::Broken;
     }
     const auto appId = single(out.db, "PRAGMA application_id", rc);
@@ -108,6 +110,13 @@ Check checkExisting(const fs::path& file, Db& out, std::string& why) {
     }
     if (appId != std::to_string(kApplicationId)) {
         why = "it is an SQLite file of some other program";
+        return Check::Broken;
+    }
+    sqlite3_stmt* probe = nullptr;
+    rc = sqlite3_prepare_v2(out.db, "SELECT key, value FROM prefs LIMIT 0", -1, &probe, nullptr);
+    sqlite3_finalize(probe);
+    if (rc != SQLITE_OK) {
+        why = std::string("its table is not the expected one: ") + sqlite3_errmsg(out.db);
         return Check::Broken;
     }
     return Check::Ok;

@@ -206,13 +206,16 @@ TEST_F(PreferenceStoreTest, GarbageFileIsMovedAsideAndAFreshStoreWorks) {
 TEST_F(PreferenceStoreTest, DamagedOrForeignSqliteFilesAreMovedAside) {
     struct Case {
         const char* what;
-        std::size_t offset;
+        std::size_t offset;  // where to write, or after the text `at` when that is set
         std::string bytes;
+        std::string at = "";
     };
     const std::vector<Case> cases = {
         {"another program's application id", 68, std::string("\x00\x00\x00\x07", 4)},
         {"a table page overwritten", 4096, std::string(4096, '\xff')},
         {"the header overwritten", 0, std::string(100, 'x')},
+        // The schema is stored as text in the file: renaming a column changes the table.
+        {"a column renamed", 0, "vxlue", "NOT NULL, "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -221,7 +224,13 @@ TEST_F(PreferenceStoreTest, DamagedOrForeignSqliteFilesAreMovedAside) {
             auto store = openStore();
             for (int i = 0; i < 50; ++i) store->setString("key" + std::to_string(i), std::string(100, 'v'));
         }
-        patch(file, c.offset, c.bytes);
+        std::size_t offset = c.offset;
+        if (!c.at.empty()) {
+            const std::size_t found = readBytes(file).find(c.at);
+            ASSERT_NE(found, std::string::npos);
+            offset = found + c.at.size();
+        }
+        patch(file, offset, c.bytes);
         const std::string damaged = readBytes(file);
         auto store = openStore();
         ASSERT_TRUE(store);
