@@ -1,0 +1,69 @@
+#include <optional>
+
+#include "platform/render/ArtLibrary.h"
+#include "RenderFixture.h"
+
+namespace hx::rendertest {
+namespace {
+
+struct SampleCase {
+    float u, v;
+    Color want;
+};
+
+using ArtSampling = ArtFixture;
+
+TEST_F(ArtSampling, ReturnsTheArtColourWithVUpFromTheBottom) {
+    // updown: green on top, blue below, white at the bottom right.
+    const SampleCase cases[] = {
+        {0.5f, 0.9f, {0, 1, 0, 1}},   {0.1f, 0.6f, {0, 1, 0, 1}},   {0.2f, 0.1f, {0, 0, 1, 1}},
+        {0.9f, 0.35f, {0, 0, 1, 1}},  {0.9f, 0.1f, {1, 1, 1, 1}},   {0.0f, 0.0f, {0, 0, 1, 1}},
+        {1.0f, 0.0f, {1, 1, 1, 1}},   {1.0f, 1.0f, {0, 1, 0, 1}},   {-3.f, 7.f, {0, 1, 0, 1}},
+    };
+    for (const auto& c : cases) {
+        auto got = ArtLibrary::sample("updown", c.u, c.v);
+        ASSERT_TRUE(got) << c.u << "," << c.v;
+        EXPECT_NEAR(got->r, c.want.r, 0.05f) << c.u << "," << c.v;
+        EXPECT_NEAR(got->g, c.want.g, 0.05f) << c.u << "," << c.v;
+        EXPECT_NEAR(got->b, c.want.b, 0.05f) << c.u << "," << c.v;
+        EXPECT_NEAR(got->a, 1, 0.05f);
+    }
+}
+
+TEST_F(ArtSampling, MissingOrBrokenArtHasNoColour) {
+    EXPECT_FALSE(ArtLibrary::sample("no_such_art", 0.5f, 0.5f));
+    EXPECT_FALSE(ArtLibrary::sample("broken", 0.5f, 0.5f));
+    EXPECT_FALSE(ArtLibrary::sample("../red", 0.5f, 0.5f));
+    EXPECT_FALSE(ArtLibrary::sample("", 0.5f, 0.5f));
+    EXPECT_FALSE(ArtLibrary::sample("red", std::nanf(""), 0.5f));
+}
+
+TEST_F(ArtSampling, ChangingTheDirectoryDropsCachedArt) {
+    ASSERT_TRUE(ArtLibrary::sample("red", 0.5f, 0.5f));
+    write("red", R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8" fill="#0000ff"/></svg>)");
+    ArtLibrary::setArtDirectory(dir_);
+    auto now = ArtLibrary::sample("red", 0.5f, 0.5f);
+    ASSERT_TRUE(now);
+    EXPECT_NEAR(now->b, 1, 0.05f);
+    EXPECT_NEAR(now->r, 0, 0.05f);
+}
+
+TEST_F(ArtFixture, FindsListsAndSizesArt) {
+    EXPECT_TRUE(ArtLibrary::exists("red"));
+    EXPECT_TRUE(ArtLibrary::exists("red.svg"));
+    EXPECT_FALSE(ArtLibrary::exists("blue"));
+    EXPECT_FALSE(ArtLibrary::exists("../art/red"));
+    EXPECT_EQ(ArtLibrary::list(), (std::vector<std::string>{"bar", "broken", "red", "updown"}));
+    auto bar = ArtLibrary::nativeSize("bar");
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(*bar, (Vec2f{80, 20}));
+    EXPECT_FALSE(ArtLibrary::nativeSize("broken"));
+    EXPECT_FALSE(ArtLibrary::nativeSize("nothing"));
+}
+
+TEST(ArtLibraryDefaults, PointsAtTheGameData) {
+    EXPECT_EQ(ArtLibrary::artDirectory(), std::filesystem::path(HEXPOP_DATA_DIR) / "art");
+}
+
+} // namespace
+} // namespace hx::rendertest
