@@ -58,8 +58,9 @@ void ContactDispatcher::collectStays(PhysicsWorldImpl& world) {
         const Collider2D* a = colliderOf(c->GetFixtureA());
         const Collider2D* b = colliderOf(c->GetFixtureB());
         if (!hasBehaviour(a->gameObject()) && !hasBehaviour(b->gameObject())) continue;
-        auto key = std::minmax(a->id(), b->id());
-        if (std::binary_search(begunPairs_.begin(), begunPairs_.end(), std::pair{key.first, key.second})) continue;
+        std::uint64_t ia = a->id(), ib = b->id();
+        std::pair<std::uint64_t, std::uint64_t> key{std::min(ia, ib), std::max(ia, ib)};
+        if (std::binary_search(begunPairs_.begin(), begunPairs_.end(), key)) continue;
         record(c, stays_);
     }
     std::sort(stays_.begin(), stays_.end(), byPair<Event, Event>);

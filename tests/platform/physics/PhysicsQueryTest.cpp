@@ -1,0 +1,199 @@
+#include "PhysicsTestKit.h"
+
+using namespace hx;
+using namespace hx::test;
+
+namespace {
+
+struct OverlapCase {
+    const char* what;
+    Vec2 center;
+    float radius;
+    std::uint32_t mask;
+    std::vector<std::string> expected;
+};
+
+std::ostream& operator<<(std::ostream& os, const OverlapCase& c) { return os << c.what; }
+
+} // namespace
+
+class OverlapQuery : public PhysicsTest, public ::testing::WithParamInterface<OverlapCase> {
+protected:
+    void SetUp() override {
+        // Created so that id order differs from position order.
+        circle("right", {0.6f, 0}, 0.3f, false, 9);
+        box("cellTrigger", {0, 0.6f}, {0.5f, 0.5f}, true, 10);
+        circle("centre", {0, 0}, 0.3f, false, 9);
+        circle("left", {-0.6f, 0}, 0.3f, false, 9);
+        circle("off", {0, -0.6f}, 0.3f, false, 9).getComponent<Collider2D>()->setEnabled(false);
+        circle("hidden", {0.3f, 0.3f}, 0.3f, false, 9).setActive(false);
+        box("cornerBox", {1.5f, 1.5f}, {1, 1}, false, 9);
+    }
+};
+
+TEST_P(OverlapQuery, FindsShapesInIdOrder) {
+    const OverlapCase& c = GetParam();
+    std::vector<Collider2D*> out{nullptr, nullptr, nullptr}; // stale content is cleared
+    int n = Physics2D::overlapCircleAll(c.center, c.radius, c.mask, out);
+    EXPECT_EQ(n, int(out.size()));
+    EXPECT_EQ(names(out), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, OverlapQuery,
+    ::testing::Values(
+        OverlapCase{"all layers", {0, 0}, 0.5f, Physics2D::AllLayers, {"right", "cellTrigger", "centre", "left"}},
+        OverlapCase{"ball layer only", {0, 0}, 0.5f, Physics2D::layerMask(9), {"right", "centre", "left"}},
+        OverlapCase{"trigger cells", {0, 0}, 0.5f, Physics2D::layerMask(10), {"cellTrigger"}},
+        OverlapCase{"two layers", {0, 0.3f}, 0.1f, Physics2D::layerMask(9) | Physics2D::layerMask(10),
+                    {"cellTrigger", "centre"}},
+        OverlapCase{"nothing on layer", {0, 0}, 2, Physics2D::layerMask(3), {}},
+        OverlapCase{"touching counts", {1.2f, 0}, 0.3f, Physics2D::AllLayers, {"right"}},
+        OverlapCase{"just apart", {1.21f, 0}, 0.3f, Physics2D::AllLayers, {}},
+        // The query's bounding box meets the box's corner region, the circle does not.
+        OverlapCase{"beside a box corner", {0.78f, 0.78f}, 0.3f, Physics2D::layerMask(9), {}},
+        OverlapCase{"on a box edge", {1.5f, 0.75f}, 0.3f, Physics2D::layerMask(9), {"cornerBox"}},
+        OverlapCase{"inside a box", {1.6f, 1.4f}, 0.01f, Physics2D::AllLayers, {"cornerBox"}}));
+
+TEST_F(PhysicsTest, OverlapOrderIsCreationOrderWhateverThePlaces) {
+    std::vector<std::string> expected;
+    for (int i = 0; i < 24; ++i) {
+        // Scattered around the centre in a jumbled order.
+        float angle = float((i * 7) % 24) * 15;
+        Vec2 at = rotateDeg({0.5f + 0.02f * float(i % 5), 0}, angle);
+        std::string name = "b" + std::to_string(i);
+        circle(name, at, 0.1f, i % 3 == 0);
+        expected.push_back(name);
+    }
+    EXPECT_EQ(names(Physics2D::overlapCircleAll({0, 0}, 0.6f)), expected);
+    EXPECT_EQ(Physics2D::overlapCircle({0, 0}, 0.6f)->gameObject().name(), "b0");
+}
+
+TEST_F(PhysicsTest, StaticColliderFollowsItsMovedAndRotatedParent) {
+    GameObject& field = engine.create("-Meshes");
+    GameObject& cell = box("cell", {2, 0}, {0.5f, 0.5f}, false, 10, &field);
+    steps(2);
+    EXPECT_EQ(names(Physics2D::overlapCircleAll({2, 0}, 0.1f)), (std::vector<std::string>{"cell"}));
+
+    field.setLocalPosition({0, 3});
+    field.setLocalRotation(90); // the cell is now at (0, 5)
+    // Right away, without a physics step in between.
+    EXPECT_TRUE(Physics2D::overlapCircleAll({2, 0}, 0.1f).empty());
+    EXPECT_EQ(names(Physics2D::overlapCircleAll({0, 5}, 0.1f)), (std::vector<std::string>{"cell"}));
+    EXPECT_NEAR(cell.getComponent<Collider2D>()->worldCenter().y, 5, 1e-5);
+
+    // A box turned by 45 degrees: its corner points along the axes.
+    cell.setLocalRotation(45);
+    EXPECT_EQ(names(Physics2D::overlapCircleAll({0.34f, 5}, 0.01f)), (std::vector<std::string>{"cell"}));
+    EXPECT_TRUE(Physics2D::overlapCircleAll({0.22f, 5.22f}, 0.01f).empty());
+}
+
+TEST_F(PhysicsTest, ScaledTemplateGivesScaledShapes) {
+    GameObject& tmpl = engine.createTemplate("cell");
+    tmpl.addComponent<BoxCollider2D>().setSize({0.5f, 0.5f});
+    tmpl.addComponent<CircleCollider2D>().setRadius(0.1f);
+    tmpl.setLocalScale({2, 3, 1}); // changed on the template: later copies show it
+    GameObject& copy = engine.instantiate(tmpl, Vec3{0, 0});
+    (void)copy;
+    // Box half size (0.5, 0.75); circle radius 0.1 * 3.
+    EXPECT_EQ(Physics2D::overlapCircleAll({0.53f, 0}, 0.04f).size(), 1u);
+    EXPECT_EQ(Physics2D::overlapCircleAll({0.55f, 0}, 0.04f).size(), 0u);
+    EXPECT_EQ(Physics2D::overlapCircleAll({0, 0.79f}, 0.05f).size(), 1u);
+    EXPECT_EQ(Physics2D::overlapCircleAll({0, 0.81f}, 0.05f).size(), 0u);
+    auto inner = Physics2D::overlapCircleAll({0.25f, 0}, 0.04f);
+    ASSERT_EQ(inner.size(), 2u); // the scaled circle reaches 0.3
+}
+
+TEST_F(PhysicsTest, LayerChangeIsSeenByTheNextQuery) {
+    GameObject& b = circle("b", {0, 0}, 0.3f, false, 9);
+    EXPECT_EQ(Physics2D::overlapCircleAll({0, 0}, 0.1f, Physics2D::layerMask(9)).size(), 1u);
+    b.setLayer(0);
+    EXPECT_TRUE(Physics2D::overlapCircleAll({0, 0}, 0.1f, Physics2D::layerMask(9)).empty());
+    EXPECT_EQ(Physics2D::overlapCircleAll({0, 0}, 0.1f, Physics2D::layerMask(0)).size(), 1u);
+}
+
+TEST_F(PhysicsTest, StillFieldCostsNoStaticMoves) {
+    GameObject& field = engine.create("-Meshes");
+    for (int r = 0; r < 40; ++r)
+        for (int c = 0; c < 20; ++c) box("cell", {float(c) * 0.67f, float(r) * -0.58f}, {0.5f, 0.5f}, false, 10, &field);
+    steps(2);
+    auto before = world().staticMoves();
+    auto builtBefore = world().fixturesBuilt();
+    steps(10);
+    Physics2D::overlapCircleAll({0, 0}, 1);
+    EXPECT_EQ(world().staticMoves(), before);
+    field.translate({0, 0.5f});
+    steps(1);
+    EXPECT_EQ(world().staticMoves(), before + 800);
+    steps(5);
+    EXPECT_EQ(world().staticMoves(), before + 800);
+    EXPECT_EQ(world().fixturesBuilt(), builtBefore); // moving never rebuilds shapes
+}
+
+TEST_F(PhysicsTest, LinecastHitsInOrderAlongTheSegment) {
+    box("far", {3, 0}, {0.5f, 2});
+    box("near", {1, 0}, {0.5f, 2}, true);
+    box("mid", {2, 0}, {0.5f, 2}, false, 9);
+    box("aside", {2, 3}, {0.5f, 0.5f});
+    std::vector<RaycastHit2D> hits;
+    ASSERT_EQ(Physics2D::linecastAll({0, 0}, {5, 0}, Physics2D::AllLayers, hits), 3);
+    const char* order[] = {"near", "mid", "far"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(hits[i].collider->gameObject().name(), order[i]);
+        float face = float(i + 1) - 0.25f;
+        EXPECT_NEAR(hits[i].point.x, face, 1e-4);
+        EXPECT_NEAR(hits[i].distance, face, 1e-4);
+        EXPECT_NEAR(hits[i].fraction, face / 5, 1e-4);
+        EXPECT_NEAR(hits[i].normal.x, -1, 1e-5);
+    }
+    // Going the other way, the order turns round.
+    Physics2D::linecastAll({5, 0}, {0, 0}, Physics2D::AllLayers, hits);
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[0].collider->gameObject().name(), "far");
+    EXPECT_EQ(hits[2].collider->gameObject().name(), "near");
+    // Layer mask and the single-hit forms.
+    EXPECT_EQ(Physics2D::linecast({0, 0}, {5, 0}, Physics2D::layerMask(9)).collider->gameObject().name(), "mid");
+    EXPECT_EQ(Physics2D::linecast({0, 0}, {5, 0}).collider->gameObject().name(), "near");
+    EXPECT_FALSE(Physics2D::linecast({0, 0}, {0.5f, 0}));
+    RaycastHit2D r = Physics2D::raycast({0, 0}, {10, 0}, 2.5f, Physics2D::layerMask(0));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r.collider->gameObject().name(), "near");
+    EXPECT_NEAR(r.fraction, 0.75f / 2.5f, 1e-4);
+}
+
+TEST_F(PhysicsTest, LinecastStartingInsideAShapeReportsItAtDistanceZero) {
+    circle("around", {0, 0}, 1);
+    box("ahead", {3, 0}, {1, 1});
+    box("twinA", {5, 0}, {1, 1});
+    box("twinB", {5, 0}, {1, 1});
+    std::vector<RaycastHit2D> hits;
+    Physics2D::linecastAll({0.2f, 0}, {8, 0}, Physics2D::AllLayers, hits);
+    std::vector<std::string> got;
+    for (auto& h : hits) got.push_back(h.collider->gameObject().name());
+    EXPECT_EQ(got, (std::vector<std::string>{"around", "ahead", "twinA", "twinB"}));
+    EXPECT_EQ(hits[0].distance, 0);
+    EXPECT_EQ(hits[0].point, (Vec2{0.2f, 0}));
+}
+
+TEST_F(PhysicsTest, QueriesSkipDisabledCollidersAndInactiveObjects) {
+    GameObject& a = circle("a", {0, 0}, 0.3f);
+    auto* ca = a.getComponent<Collider2D>();
+    EXPECT_TRUE(Physics2D::linecast({-2, 0}, {2, 0}));
+    ca->setEnabled(false);
+    EXPECT_FALSE(Physics2D::linecast({-2, 0}, {2, 0}));
+    EXPECT_EQ(Physics2D::overlapCircle({0, 0}, 1), nullptr);
+    ca->setEnabled(true);
+    a.setActive(false);
+    EXPECT_EQ(Physics2D::overlapCircle({0, 0}, 1), nullptr);
+    a.setActive(true);
+    EXPECT_EQ(Physics2D::overlapCircle({0, 0}, 1), ca);
+}
+
+TEST_F(PhysicsTest, QueriesSeeBodiesWhereTheGameJustPutThem) {
+    GameObject& ball = circle("ball", {0, 0}, 0.3f, false, 17);
+    body(ball);
+    steps(1);
+    ball.setPosition({4, 4});
+    EXPECT_EQ(Physics2D::overlapCircle({4, 4}, 0.1f, Physics2D::layerMask(17)), ball.getComponent<Collider2D>());
+    EXPECT_EQ(Physics2D::overlapCircle({0, 0}, 0.1f), nullptr);
+}
