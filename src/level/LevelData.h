@@ -1,0 +1,75 @@
+#pragma once
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/BallColor.h"
+#include "core/Mission.h"
+#include "core/MissionType.h"
+#include "core/ModeGame.h"
+#include "level/LimitAmountProperty.h"
+
+// The data of the level being played, read from its level file and kept in process-wide statics.
+// A load overwrites what its file provides and leaves the rest, so a file that omits a key
+// inherits the value of the level loaded before it.
+//
+// Level n is the text asset "Levels/n". The game plays tile maps (LoadDataFromXML); the
+// plain-text format (LoadDataFromLocal) only serves GetScoreTarget.
+//
+// A load that meets a broken file stops at the failing value and returns false: what was stored
+// before stays stored, and lastError() tells which level broke and why. The board builder does
+// not build a level whose load failed.
+class LevelData {
+public:
+    static constexpr int columns = 11;
+    static constexpr int rows = 70;
+    static constexpr int cellCount = columns * rows;  // 770
+
+    // Cell values: negative = nothing, 0 = empty, 1..5 = a ball of that colour, 6 = a ball of a
+    // random palette colour, 7 = the centre ball. Index = column + 11 * row.
+    static constexpr int lowestCellValue = 0;   // below this: "nothing is created"
+    static constexpr int highestCellValue = 7;
+
+    static std::array<int, cellCount> map;
+    static std::vector<Mission> requestMissions;
+    static ModeGame mode;
+    static float limitAmount;
+    static bool startReadData;
+    static std::map<int, BallColor> colorsDict;  // the level palette: key 0, 1, 2, ... to a colour
+    static int key;
+    static int colors;
+    static int star1;
+    static int star2;
+    static int star3;
+
+    // Shots left; writes below 0 store 0.
+    static LimitAmountProperty LimitAmount;
+
+    static bool LoadDataFromXML(int currentLevel);
+    // `source` names the file in messages ("level 7"); empty gives "the level file".
+    static bool ProcessGameDataFromXML(std::string_view text, std::string_view source = {});
+    static bool LoadDataFromLocal(int currentLevel);
+    static bool ProcessGameDataFromString(std::string_view text, std::string_view source = {});
+    static void LoadDataFromURL(int currentLevel);  // does nothing
+
+    // The amount of the Stars mission of the level's plain-text file; 0 when it has none or the
+    // file cannot be read.
+    static int GetScoreTarget(int currentLevel);
+    static std::optional<Mission> GetMission(MissionType type);
+
+    // Why the last load failed, as a sentence naming the level; empty after a load that worked.
+    static const std::string& lastError();
+
+    // "Levels/" followed by the number in decimal without leading zeros.
+    static std::string LevelPath(int level);
+
+    // Back to the values of a fresh process (tests, tools that load many levels).
+    static void ResetStatics();
+
+private:
+    static bool fail(std::string message);
+    static std::string lastError_;
+};

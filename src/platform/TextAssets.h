@@ -1,0 +1,27 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace hx {
+
+// Text assets by resource path, relative to the data root (by default HEXPOP_DATA_DIR).
+//
+// A path names a file without its extension: "Levels/7" is found as <root>/Levels/7.tmx, else
+// <root>/Levels/7.txt, else <root>/Levels/7 exactly as written. An override set for a path (a
+// level file given on the command line, an inline fixture of a test) is found before any file.
+// Paths that could leave the root (absolute, or with a ".." piece) are refused.
+class TextAssets {
+public:
+    // The text, or nullopt and a sentence in *error (when error is not null).
+    static std::optional<std::string> load(std::string_view path, std::string* error);
+
+    static void setRoot(std::filesystem::path root);
+    static std::filesystem::path root();
+
+    static void setOverride(std::string path, std::string text);
+    static void clearOverrides();
+};
+
+} // namespace hx
