@@ -161,6 +161,7 @@ AudioClip kreakWheel() {
         out.left(i) += body * swell;
         out.right(i) += body * swell * 0.85f;
     }
+    out.saturate(2.0f);
     return out.toClip("kreakWheel", -4.0, 0.01);
 }
 
@@ -186,6 +187,7 @@ AudioClip spark() {
     out.add(render(zap), 0, 0.35f);
     Tone hum = plucked(120, 0.3, 0.12, Wave::SoftSquare);
     out.add(render(hum), 0, 0.2f);
+    out.saturate(2.5f);
     return out.toClip("spark", -4.0);
 }
 

@@ -54,7 +54,8 @@ AudioClip mapLoop() {
     for (const Note& n : kMelody) lead.add(flute(beat, noteHz(n.midi), n.beats), beat.at(n.beat), 0.4f, 0.05f);
     lead.echo(beat.at(0.75), 0.3f, 0.3f);
     out.mix(lead, 1.0f);
-    return out.toClip("music_map", -3.0, 0);
+    // Music sits under the effects: a lower peak than theirs, and the two loops about as loud.
+    return out.toClip("music_map", -7.0, 0);
 }
 
 AudioClip gameLoop() {
@@ -98,7 +99,7 @@ AudioClip gameLoop() {
     for (const Note& n : kMelody) lead.add(chipLead(beat, noteHz(n.midi), n.beats), beat.at(n.beat), 0.3f);
     lead.echo(beat.at(0.75), 0.25f, 0.25f);
     out.mix(lead, 1.0f);
-    return out.toClip("music_game", -3.0, 0);
+    return out.toClip("music_game", -4.5, 0);
 }
 
 } // namespace hx::music

@@ -31,14 +31,25 @@ void StereoBuffer::addPanned(const std::vector<float>& mono, double at, float ga
                              float panTo) {
     const long long start = std::llround(at * kRate);
     const std::size_t n = mono.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const int j = place(start + static_cast<long long>(i));
-        if (j < 0) continue;
-        const float pan = n > 1 ? panFrom + (panTo - panFrom) * static_cast<float>(i) / (n - 1) : panFrom;
+    float gainL = 0, gainR = 0;
+    auto setPan = [&](float pan) {
         const double angle = (std::clamp(pan, -1.f, 1.f) + 1) * kPi / 4;
-        const float v = mono[i] * gain;
-        left_[static_cast<std::size_t>(j)] += v * static_cast<float>(std::cos(angle));
-        right_[static_cast<std::size_t>(j)] += v * static_cast<float>(std::sin(angle));
+        gainL = gain * static_cast<float>(std::cos(angle));
+        gainR = gain * static_cast<float>(std::sin(angle));
+    };
+    setPan(panFrom);
+    const bool moving = panFrom != panTo && n > 1;
+    const long long frames = this->frames();
+    long long j = wrap_ ? place(start) : start;
+    for (std::size_t i = 0; i < n; ++i, ++j) {
+        if (moving && i % 64 == 0) setPan(panFrom + (panTo - panFrom) * static_cast<float>(i) / (n - 1));
+        if (j >= frames) {
+            if (!wrap_) break;
+            j = 0;
+        }
+        if (j < 0) continue;
+        left_[static_cast<std::size_t>(j)] += mono[i] * gainL;
+        right_[static_cast<std::size_t>(j)] += mono[i] * gainR;
     }
 }
 
@@ -61,12 +72,28 @@ void StereoBuffer::echo(double delay, float feedback, float mix) {
         const std::vector<float>& fromL = swap ? dryR : dryL;
         const std::vector<float>& fromR = swap ? dryL : dryR;
         const long long shift = static_cast<long long>(k) * d;
-        for (int i = 0; i < n; ++i) {
-            const int j = place(i + shift);
-            if (j < 0) break;
+        long long j = wrap_ ? place(shift) : shift;
+        for (int i = 0; i < n; ++i, ++j) {
+            if (j >= n) {
+                if (!wrap_) break;
+                j = 0;
+            }
             left_[static_cast<std::size_t>(j)] += level * fromL[static_cast<std::size_t>(i)];
             right_[static_cast<std::size_t>(j)] += level * fromR[static_cast<std::size_t>(i)];
         }
+    }
+}
+
+void StereoBuffer::saturate(float drive) {
+    float peak = 0;
+    for (std::size_t i = 0; i < left_.size(); ++i)
+        peak = std::max({peak, std::isfinite(left_[i]) ? std::fabs(left_[i]) : 0.f,
+                         std::isfinite(right_[i]) ? std::fabs(right_[i]) : 0.f});
+    if (peak <= 1e-9f || drive <= 0) return;
+    const float norm = 1.f / std::tanh(drive);
+    for (std::size_t i = 0; i < left_.size(); ++i) {
+        left_[i] = std::tanh(drive * left_[i] / peak) * norm;
+        right_[i] = std::tanh(drive * right_[i] / peak) * norm;
     }
 }
 

@@ -27,6 +27,9 @@ public:
     // A ping-pong echo: repeats every `delay` seconds, each `feedback` times the last, alternating
     // sides, mixed in at `mix`.
     void echo(double delay, float feedback, float mix);
+    // Gentle soft clipping (tanh) after scaling the peak to 1: lifts the body of spiky sounds
+    // (claps, crackles) so they are not lost next to smoother ones of the same peak.
+    void saturate(float drive);
     // Scales to the given peak (in dBFS), fades both ends over `fade` seconds (no fade when 0) and
     // converts to 16-bit PCM.
     AudioClip toClip(std::string name, double peakDb = -3.0, double fade = 0.004) const;

@@ -22,6 +22,18 @@ const std::array<float, kTableSize + 1>& sineTable() {
     return table;
 }
 
+// Fractional part in 0..1; cheaper than std::floor, which is a library call on plain x86-64.
+inline double frac(double x) {
+    const double f = x - static_cast<double>(static_cast<long long>(x));
+    return f < 0 ? f + 1 : f;
+}
+
+// 2^x for the small bends of a vibrato (|x| well below 1), without a libm call per sample.
+double bendRatio(double x) {
+    constexpr double l1 = 0.6931471805599453, l2 = l1 * l1 / 2, l3 = l2 * l1 / 3, l4 = l3 * l1 / 4;
+    return 1 + x * (l1 + x * (l2 + x * (l3 + x * l4)));
+}
+
 } // namespace
 
 double noteHz(double midi) {
@@ -33,7 +45,7 @@ int frameCount(double seconds) {
 }
 
 float sine(double phase) {
-    const double p = (phase - std::floor(phase)) * kTableSize;
+    const double p = frac(phase) * kTableSize;
     const int i = static_cast<int>(p);
     const float f = static_cast<float>(p - i);
     const auto& t = sineTable();
@@ -45,7 +57,7 @@ float wave(Wave kind, double phase) {
     case Wave::Sine:
         return sine(phase);
     case Wave::Triangle: {
-        const double p = phase - std::floor(phase);
+        const double p = frac(phase);
         return static_cast<float>(p < 0.5 ? 4 * p - 1 : 3 - 4 * p);
     }
     case Wave::SoftSquare: // odd harmonics 1, 3, 5 with gentle roll-off
@@ -88,20 +100,40 @@ std::vector<float> render(const Tone& tone) {
     const bool glides = tone.endHz > 0 && tone.endHz != tone.hz;
     const double ratio = glides ? std::log(tone.endHz / tone.hz) : 0;
     double phase = 0;
+    // The pluck's exponential fall, stepped by one multiply a sample.
+    const double fall = tone.usePluck ? std::exp(-1.0 / (kRate * std::max(1e-4, tone.env.decay))) : 1.0;
+    const int attackFrames = frameCount(tone.env.attack);
+    double fallLevel = 1.0;
+    // Pitch moves slowly next to the waveform, so it is worked out once every few samples.
+    constexpr int kControl = 16;
+    double step = 0;
     for (int i = 0; i < n; ++i) {
         const double t = i / kRate;
-        double hz = tone.hz;
-        if (glides && t > tone.glideDelay) hz *= std::exp(ratio * std::min(1.0, (t - tone.glideDelay) / glide));
-        if (tone.vibratoSemis != 0 && t > tone.vibratoDelay) {
-            const double depth = std::min(1.0, (t - tone.vibratoDelay) / 0.15) * tone.vibratoSemis;
-            hz *= std::exp2(depth * sine(t * tone.vibratoHz) / 12.0);
+        if (i % kControl == 0) {
+            double hz = tone.hz;
+            if (glides && t > tone.glideDelay)
+                hz = t >= tone.glideDelay + glide ? tone.endHz
+                                                  : hz * std::exp(ratio * (t - tone.glideDelay) / glide);
+            if (tone.vibratoSemis != 0 && t > tone.vibratoDelay) {
+                const double depth = std::min(1.0, (t - tone.vibratoDelay) / 0.15) * tone.vibratoSemis;
+                hz *= bendRatio(depth * sine(t * tone.vibratoHz) / 12.0);
+            }
+            step = hz / kRate;
         }
         float v = wave(tone.kind, phase);
         if (tone.second != 0) v += tone.second * sine(2 * phase);
         if (tone.third != 0) v += tone.third * sine(3 * phase);
-        const float level = tone.usePluck ? pluck(t, tone.env.attack, tone.env.decay) : adsr(t, tone.held, tone.env);
+        float level;
+        if (!tone.usePluck) {
+            level = adsr(t, tone.held, tone.env);
+        } else if (i < attackFrames) {
+            level = static_cast<float>(i) / attackFrames;
+        } else {
+            level = static_cast<float>(fallLevel);
+            fallLevel *= fall;
+        }
         out[static_cast<std::size_t>(i)] = v * level;
-        phase += hz / kRate;
+        phase += step;
         if (phase > 1024) phase -= 1024;
     }
     if (tone.usePluck && n > 0) {

@@ -160,6 +160,7 @@ AudioClip aplauds() {
                                   .attack = 0.005, .tau = 100, .seed = 52});
     for (std::size_t i = 0; i < wash.size(); ++i) wash[i] *= static_cast<float>(swell(i / kRate));
     out.add(wash, 0, 0.15f);
+    out.saturate(2.5f);
     return out.toClip("aplauds", -4.0, 0.01);
 }
 
