@@ -1,6 +1,8 @@
 #include "platform/render/ArtRaster.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include <SDL_image.h>
@@ -33,18 +35,25 @@ SDL_Surface* ArtRaster::load(std::string_view name, int w, int h, std::string* w
         return nullptr;
     }
     const std::string file = path->string();
-    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-    if (!rw) {
-        if (why) *why = fmt::format("cannot open {}: {}", file, SDL_GetError());
-        return nullptr;
-    }
     SDL_Surface* s = nullptr;
     if (endsWith(file, ".svg")) {
+        std::ifstream in(file, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in.good() && !in.eof()) {
+            if (why) *why = fmt::format("cannot read {}", file);
+            return nullptr;
+        }
+        // SDL_image's SVG reader leaks on text that is not SVG at all, so that is turned away here.
+        if (text.find("<svg") == std::string::npos) {
+            if (why) *why = fmt::format("{} is not an SVG file", file);
+            return nullptr;
+        }
         // Sized rasterizing keeps the art crisp at the size it is drawn.
-        s = IMG_LoadSizedSVG_RW(rw, std::max(w, 0), std::max(h, 0));
-        SDL_RWclose(rw);
+        SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+        s = rw ? IMG_LoadSizedSVG_RW(rw, std::max(w, 0), std::max(h, 0)) : nullptr;
+        if (rw) SDL_RWclose(rw);
     } else {
-        s = IMG_Load_RW(rw, 1);
+        s = IMG_Load(file.c_str());
     }
     if (!s || s->w <= 0 || s->h <= 0) {
         if (why) *why = fmt::format("cannot read {}: {}", file, s ? "empty image" : IMG_GetError());
