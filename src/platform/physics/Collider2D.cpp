@@ -33,7 +33,10 @@ void Collider2D::setOffset(Vec2 offset) {
     markDirty();
 }
 
-void Collider2D::markDirty() { dirty_ = true; }
+void Collider2D::markDirty() {
+    dirty_ = true;
+    if (world_) world_->noteDirty();
+}
 
 Vec2 Collider2D::worldCenter() const {
     return attached() ? gameObject().transformPoint(Vec3(offset_)).xy() : offset_;

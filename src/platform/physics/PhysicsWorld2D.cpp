@@ -172,8 +172,8 @@ int PhysicsWorld2D::linecast(Vec2 a, Vec2 b, std::uint32_t layerMask, std::vecto
 void PhysicsWorld2D::add(Collider2D& c) {
     c.world_ = this;
     c.id_ = impl_->nextId++;
-    c.dirty_ = true;
-    impl_->colliders.push_back({c.id_, &c});
+    impl_->colliders.push_back({c.id_, &c, &c.gameObject(), 0});
+    impl_->markDirty(c);
 }
 
 void PhysicsWorld2D::remove(Collider2D& c) {
@@ -207,6 +207,8 @@ void PhysicsWorld2D::remove(Rigidbody2D& rb) {
 void PhysicsWorld2D::removeBodyNow(Rigidbody2D& rb) {
     if (rb.body_) impl_->destroyBody(rb);
 }
+
+void PhysicsWorld2D::noteDirty() { impl_->anyDirty = true; }
 
 void PhysicsWorld2D::refresh(Rigidbody2D& rb) {
     if (!rb.body_) return;

@@ -49,7 +49,8 @@ public:
     void add(Rigidbody2D& rb);
     void remove(Rigidbody2D& rb);
     void removeBodyNow(Rigidbody2D& rb);
-    void refresh(Rigidbody2D& rb); // applies changed settings to a built body
+    void refresh(Rigidbody2D& rb);
+    void noteDirty(); // a collider changed // applies changed settings to a built body
 
 private:
     friend struct PhysicsWorldImpl;

@@ -64,7 +64,14 @@ void PhysicsWorldImpl::compact() {
 void PhysicsWorldImpl::sync() {
     compact();
     for (auto* rb : bodies) syncBody(*rb);
-    for (auto& e : colliders) syncCollider(*e.collider);
+    // Only colliders whose object moved (or that changed) need work; a still field costs one compare each.
+    bool all = anyDirty || refilterAll;
+    anyDirty = false;
+    for (auto& e : colliders) {
+        if (!all && e.object->transformVersion() == e.version) continue;
+        syncCollider(*e.collider);
+        e.version = e.collider->syncedVersion_;
+    }
     for (auto* rb : bodies)
         if (rb->body_ && rb->massDirty_) applyMass(*rb);
     refilterAll = false;
@@ -113,7 +120,7 @@ void PhysicsWorldImpl::createBody(Rigidbody2D& rb) {
     rb.massDirty_ = true;
     // The object's colliders move from their static bodies onto this one.
     for (auto* c : o.getComponents<Collider2D>())
-        if (c->world_) c->dirty_ = true;
+        if (c->world_) markDirty(*c);
 }
 
 void PhysicsWorldImpl::destroyBody(Rigidbody2D& rb) {
@@ -122,7 +129,7 @@ void PhysicsWorldImpl::destroyBody(Rigidbody2D& rb) {
     for (auto* c : rb.gameObject().getComponents<Collider2D>()) {
         if (c->fixture_ && c->fixture_->GetBody() == rb.body_) c->fixture_ = nullptr; // freed with the body
         if (c->body_ == &rb) c->body_ = nullptr;
-        c->dirty_ = true;
+        markDirty(*c);
     }
     world.DestroyBody(rb.body_);
     rb.body_ = nullptr;
@@ -254,6 +261,11 @@ void PhysicsWorldImpl::destroyOwnBody(Collider2D& c) {
     if (c.fixture_ && c.fixture_->GetBody() == c.ownBody_) c.fixture_ = nullptr;
     world.DestroyBody(c.ownBody_);
     c.ownBody_ = nullptr;
+}
+
+void PhysicsWorldImpl::markDirty(Collider2D& c) {
+    c.dirty_ = true;
+    anyDirty = true;
 }
 
 void PhysicsWorldImpl::moveStatic(Collider2D& c) {

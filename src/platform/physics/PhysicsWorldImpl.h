@@ -28,6 +28,8 @@ struct PhysicsWorldImpl : b2ContactFilter {
     struct Entry {
         std::uint64_t id;
         Collider2D* collider; // null once removed
+        GameObject* object;   // the collider's, kept here so the scan for moved objects stays cheap
+        std::uint32_t version; // the object's transformVersion at the collider's last sync
     };
 
     explicit PhysicsWorldImpl(PhysicsWorld2D& owner);
@@ -46,6 +48,7 @@ struct PhysicsWorldImpl : b2ContactFilter {
     void destroyFixture(Collider2D& c);
     void destroyOwnBody(Collider2D& c);
     void moveStatic(Collider2D& c);
+    void markDirty(Collider2D& c);
     void writeBack();
     void compact();
 
@@ -61,6 +64,7 @@ struct PhysicsWorldImpl : b2ContactFilter {
     std::uint64_t nextId = 1;
     std::array<std::uint32_t, 32> matrix;
     bool refilterAll = false;
+    bool anyDirty = false; // some collider has dirty_ set
 };
 
 } // namespace hx
