@@ -45,8 +45,9 @@ const std::map<std::string, Maker, std::less<>>& makers() {
 } // namespace
 
 ClipLibrary& ClipLibrary::instance() {
-    static ClipLibrary library;
-    return library;
+    // Never destroyed: a mixer may still be reading the samples while the program exits.
+    static ClipLibrary* library = new ClipLibrary;
+    return *library;
 }
 
 const std::vector<std::string>& ClipLibrary::names() {

@@ -128,11 +128,15 @@ TEST(ClipLibrary, MusicLoopsJoinWithoutAJump) {
     for (const char* name : {"music_map", "music_game"}) {
         const AudioClip* clip = ClipLibrary::instance().find(name);
         ASSERT_NE(clip, nullptr);
-        const std::size_t last = clip->frames() - 1;
+        const std::size_t n = clip->frames();
+        auto at = [&](std::size_t frame, int ch) { return static_cast<int>(clip->samples[2 * frame + ch]); };
         for (int ch = 0; ch < 2; ++ch) {
-            const int jump = std::abs(clip->samples[ch] - clip->samples[2 * last + ch]);
-            // The wrap is no bigger a step than steps inside the music, and small in itself.
-            EXPECT_LE(jump, std::max(64, probe::largestStep(*clip, ch) / 4)) << name << " channel " << ch;
+            // The step from the last frame to the first is like the steps next to it: the waveform
+            // runs on, it does not restart.
+            const int jump = std::abs(at(0, ch) - at(n - 1, ch));
+            const int before = std::abs(at(n - 1, ch) - at(n - 2, ch));
+            const int after = std::abs(at(1, ch) - at(0, ch));
+            EXPECT_LE(jump, 2 * std::max(before, after) + 4) << name << " channel " << ch;
             EXPECT_LE(jump, kFullScale / 100) << name << " channel " << ch;
         }
     }

@@ -49,12 +49,4 @@ inline double zeroCrossingHz(const AudioClip& clip, double from, double to) {
     return seconds > 0 ? crossings / (2 * seconds) : 0;
 }
 
-// Largest step between neighbouring frames of one channel, over the whole clip.
-inline int largestStep(const AudioClip& clip, int channel) {
-    int step = 0;
-    for (std::size_t f = 1; f < clip.frames(); ++f)
-        step = std::max(step, std::abs(clip.samples[2 * f + channel] - clip.samples[2 * (f - 1) + channel]));
-    return step;
-}
-
 } // namespace hx::probe
