@@ -11,9 +11,10 @@ struct SampleCase {
     Color want;
 };
 
-using ArtSampling = ArtFixture;
+using RenderArtSampling = ArtFixture;
+using RenderArtFiles = ArtFixture;
 
-TEST_F(ArtSampling, ReturnsTheArtColourWithVUpFromTheBottom) {
+TEST_F(RenderArtSampling, ReturnsTheArtColourWithVUpFromTheBottom) {
     // updown: green on top, blue below, white at the bottom right.
     const SampleCase cases[] = {
         {0.5f, 0.9f, {0, 1, 0, 1}},   {0.1f, 0.6f, {0, 1, 0, 1}},   {0.2f, 0.1f, {0, 0, 1, 1}},
@@ -30,7 +31,7 @@ TEST_F(ArtSampling, ReturnsTheArtColourWithVUpFromTheBottom) {
     }
 }
 
-TEST_F(ArtSampling, MissingOrBrokenArtHasNoColour) {
+TEST_F(RenderArtSampling, MissingOrBrokenArtHasNoColour) {
     EXPECT_FALSE(ArtLibrary::sample("no_such_art", 0.5f, 0.5f));
     EXPECT_FALSE(ArtLibrary::sample("broken", 0.5f, 0.5f));
     EXPECT_FALSE(ArtLibrary::sample("../red", 0.5f, 0.5f));
@@ -38,7 +39,7 @@ TEST_F(ArtSampling, MissingOrBrokenArtHasNoColour) {
     EXPECT_FALSE(ArtLibrary::sample("red", std::nanf(""), 0.5f));
 }
 
-TEST_F(ArtSampling, ChangingTheDirectoryDropsCachedArt) {
+TEST_F(RenderArtSampling, ChangingTheDirectoryDropsCachedArt) {
     ASSERT_TRUE(ArtLibrary::sample("red", 0.5f, 0.5f));
     write("red", R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8" fill="#0000ff"/></svg>)");
     ArtLibrary::setArtDirectory(dir_);
@@ -48,7 +49,7 @@ TEST_F(ArtSampling, ChangingTheDirectoryDropsCachedArt) {
     EXPECT_NEAR(now->r, 0, 0.05f);
 }
 
-TEST_F(ArtFixture, FindsListsAndSizesArt) {
+TEST_F(RenderArtFiles, FindsListsAndSizesArt) {
     EXPECT_TRUE(ArtLibrary::exists("red"));
     EXPECT_TRUE(ArtLibrary::exists("red.svg"));
     EXPECT_FALSE(ArtLibrary::exists("blue"));
@@ -61,7 +62,7 @@ TEST_F(ArtFixture, FindsListsAndSizesArt) {
     EXPECT_FALSE(ArtLibrary::nativeSize("nothing"));
 }
 
-TEST(ArtLibraryDefaults, PointsAtTheGameData) {
+TEST(RenderArtDefaults, PointsAtTheGameData) {
     EXPECT_EQ(ArtLibrary::artDirectory(), std::filesystem::path(HEXPOP_DATA_DIR) / "art");
 }
 

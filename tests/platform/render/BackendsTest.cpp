@@ -7,7 +7,9 @@
 namespace hx::rendertest {
 namespace {
 
-TEST_F(ArtFixture, NullBackendDrawsNothingAndRefusesScreenshots) {
+using RenderBackends = ArtFixture;
+
+TEST_F(RenderBackends, NullBackendDrawsNothingAndRefusesScreenshots) {
     auto null = createNullBackend(540, 960);
     EXPECT_EQ(null->width(), 540);
     EXPECT_EQ(null->height(), 960);
@@ -25,7 +27,7 @@ TEST_F(ArtFixture, NullBackendDrawsNothingAndRefusesScreenshots) {
     EXPECT_FALSE(std::filesystem::exists(out("null.png")));
 }
 
-TEST_F(ArtFixture, ContactSheetShowsEachArtInItsCell) {
+TEST_F(RenderBackends, ContactSheetShowsEachArtInItsCell) {
     const std::string png = out("sheet.png");
     std::string err;
     ASSERT_TRUE(renderContactSheet({"red", "no_such_art", "bar"}, png, &err)) << err;
@@ -48,7 +50,7 @@ TEST_F(ArtFixture, ContactSheetShowsEachArtInItsCell) {
 }
 
 // The window backend on SDL's dummy video driver: no display needed, same drawing path.
-TEST_F(ArtFixture, WindowBackendWorksOnTheDummyDriver) {
+TEST_F(RenderBackends, WindowBackendWorksOnTheDummyDriver) {
     const char* before = std::getenv("SDL_VIDEODRIVER");
     const std::string saved = before ? before : "";
     setenv("SDL_VIDEODRIVER", "dummy", 1);

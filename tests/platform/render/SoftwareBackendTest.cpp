@@ -12,7 +12,7 @@ const Color kBlack{0, 0, 0, 1};
 const Rgba kBlackPx{0, 0, 0, 255};
 const Rgba kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kGreen{0, 255, 0, 255}, kWhite{255, 255, 255, 255};
 
-class SoftwareBackend : public ArtFixture {
+class RenderSoftware : public ArtFixture {
 protected:
     void SetUp() override {
         ArtFixture::SetUp();
@@ -36,7 +36,7 @@ protected:
     std::unique_ptr<RenderBackend> backend;
 };
 
-TEST_F(SoftwareBackend, SpriteShowsItsArtAtTheCentreAndClearColourElsewhere) {
+TEST_F(RenderSoftware, SpriteShowsItsArtAtTheCentreAndClearColourElsewhere) {
     EXPECT_EQ(backend->width(), 200);
     EXPECT_EQ(backend->height(), 200);
     SpriteDraw s;
@@ -52,7 +52,7 @@ TEST_F(SoftwareBackend, SpriteShowsItsArtAtTheCentreAndClearColourElsewhere) {
     EXPECT_TRUE(looks(img->pixel(140, 100), kBlackPx));
 }
 
-TEST_F(SoftwareBackend, RotationIsCounterClockwiseAboutTheCentre) {
+TEST_F(RenderSoftware, RotationIsCounterClockwiseAboutTheCentre) {
     // The bar is red on the left and blue on the right, 80 wide and 20 high.
     SpriteDraw s;
     s.center = {100, 100};
@@ -70,7 +70,7 @@ TEST_F(SoftwareBackend, RotationIsCounterClockwiseAboutTheCentre) {
     EXPECT_TRUE(looks(turned->pixel(130, 100), kBlackPx));
 }
 
-TEST_F(SoftwareBackend, FlipsMirrorTheArt) {
+TEST_F(RenderSoftware, FlipsMirrorTheArt) {
     SpriteDraw s;
     s.center = {100, 100};
     s.size = {80, 20};
@@ -98,7 +98,7 @@ TEST_F(SoftwareBackend, FlipsMirrorTheArt) {
     EXPECT_TRUE(looks(filled->pixel(80, 76), kBlackPx)) << filled->pixel(80, 76);
 }
 
-TEST_F(SoftwareBackend, TintMultipliesAndAlphaBlends) {
+TEST_F(RenderSoftware, TintMultipliesAndAlphaBlends) {
     SpriteDraw s;
     s.center = {100, 100};
     s.size = {60, 60};
@@ -123,10 +123,10 @@ struct FillCase {
 
 void PrintTo(const FillCase& c, std::ostream* os) { *os << c.what; }
 
-class SpriteFill : public SoftwareBackend, public ::testing::WithParamInterface<FillCase> {};
+class RenderSpriteFill : public RenderSoftware, public ::testing::WithParamInterface<FillCase> {};
 
 // A 100x100 red square centred at (100, 100): its quarters are centred at 75 and 125.
-TEST_P(SpriteFill, ShowsOnlyTheFilledPart) {
+TEST_P(RenderSpriteFill, ShowsOnlyTheFilledPart) {
     const FillCase& c = GetParam();
     SpriteDraw s;
     s.center = {100, 100};
@@ -139,7 +139,7 @@ TEST_P(SpriteFill, ShowsOnlyTheFilledPart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Modes, SpriteFill,
+    Modes, RenderSpriteFill,
     ::testing::Values(
         FillCase{"horizontal half", 0, 0.5f, {{75, 75}, {75, 125}, {60, 100}}, {{125, 75}, {125, 125}, {140, 100}}},
         FillCase{"horizontal full", 0, 1.f, {{75, 100}, {140, 100}}, {{160, 100}}},
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
-TEST_F(SoftwareBackend, HorizontalFillStaysOnTheSpriteWhenTurned) {
+TEST_F(RenderSoftware, HorizontalFillStaysOnTheSpriteWhenTurned) {
     SpriteDraw s;
     s.center = {100, 100};
     s.size = {100, 100};
@@ -165,7 +165,7 @@ TEST_F(SoftwareBackend, HorizontalFillStaysOnTheSpriteWhenTurned) {
     EXPECT_TRUE(looks(img->pixel(100, 75), kBlackPx)) << img->pixel(100, 75);
 }
 
-TEST_F(SoftwareBackend, RectsBlendOverWhatIsThere) {
+TEST_F(RenderSoftware, RectsBlendOverWhatIsThere) {
     backend->beginFrame({1, 1, 1, 1});
     backend->drawRect({10, 10}, {50, 30}, {0, 0, 1, 1});
     backend->drawRect({100, 100}, {40, 40}, {0, 0, 0, 0.5f});
@@ -177,7 +177,7 @@ TEST_F(SoftwareBackend, RectsBlendOverWhatIsThere) {
     EXPECT_TRUE(looks(img.pixel(120, 120), (Rgba{128, 128, 128, 255}), 10)) << img.pixel(120, 120);
 }
 
-TEST_F(SoftwareBackend, ThickPolylineCoversItsWidthAndTheJoin) {
+TEST_F(RenderSoftware, ThickPolylineCoversItsWidthAndTheJoin) {
     backend->beginFrame(kBlack);
     backend->drawLine({{20, 50}, {150, 50}, {150, 180}}, 10, {1, 1, 1, 1});
     backend->endFrame();
@@ -191,7 +191,7 @@ TEST_F(SoftwareBackend, ThickPolylineCoversItsWidthAndTheJoin) {
         EXPECT_TRUE(looks(img.pixel(x, y), kBlackPx)) << x << "," << y;
 }
 
-TEST_F(SoftwareBackend, SavePngKeepsTheLastCompletedFrame) {
+TEST_F(RenderSoftware, SavePngKeepsTheLastCompletedFrame) {
     backend->beginFrame({1, 0, 0, 1});
     backend->endFrame();
     backend->beginFrame({0, 0, 1, 1}); // under way, not finished
@@ -205,7 +205,7 @@ TEST_F(SoftwareBackend, SavePngKeepsTheLastCompletedFrame) {
     EXPECT_TRUE(looks(after.pixel(100, 100), kGreen)) << after.pixel(100, 100);
 }
 
-TEST_F(SoftwareBackend, SavePngFailsWithAReason) {
+TEST_F(RenderSoftware, SavePngFailsWithAReason) {
     std::string err;
     EXPECT_FALSE(backend->savePng(out("early.png"), &err));
     EXPECT_NE(err.find("no frame"), std::string::npos) << err;
@@ -221,7 +221,7 @@ TEST_F(SoftwareBackend, SavePngFailsWithAReason) {
     EXPECT_TRUE(backend->savePng(out("fine.png"), &err)) << err;
 }
 
-TEST_F(SoftwareBackend, MissingAndBrokenArtDrawAPlaceholder) {
+TEST_F(RenderSoftware, MissingAndBrokenArtDrawAPlaceholder) {
     for (const char* name : {"no_such_art", "broken"}) {
         SpriteDraw s;
         s.center = {100, 100};
@@ -236,7 +236,7 @@ TEST_F(SoftwareBackend, MissingAndBrokenArtDrawAPlaceholder) {
     }
 }
 
-TEST_F(SoftwareBackend, TexturesAreSharedWithinASizeBucket) {
+TEST_F(RenderSoftware, TexturesAreSharedWithinASizeBucket) {
     const TextureId a = backend->texture("red", 60, 60);
     EXPECT_GE(a, 0);
     EXPECT_EQ(backend->texture("red", 60, 60), a);
@@ -246,7 +246,7 @@ TEST_F(SoftwareBackend, TexturesAreSharedWithinASizeBucket) {
     EXPECT_EQ(backend->texture("", 60, 60), -1);
 }
 
-TEST_F(SoftwareBackend, StrangeDrawsAreIgnored) {
+TEST_F(RenderSoftware, StrangeDrawsAreIgnored) {
     backend->beginFrame(kBlack);
     SpriteDraw s;
     s.texture = 12345;

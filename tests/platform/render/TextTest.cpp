@@ -6,16 +6,18 @@
 namespace hx::rendertest {
 namespace {
 
+using RenderTextLook = ArtFixture;
+
 struct AlignCase {
     TextAlign align;
     const char* name;
 };
 
-class TextDrawing : public ArtFixture, public ::testing::WithParamInterface<AlignCase> {};
+class RenderText : public ArtFixture, public ::testing::WithParamInterface<AlignCase> {};
 
 // Ink lands inside the box measureText reports, placed at the anchor as the alignment says, and
 // nowhere else.
-TEST_P(TextDrawing, InkStaysInsideTheMeasuredBox) {
+TEST_P(RenderText, InkStaysInsideTheMeasuredBox) {
     auto backend = createSoftwareBackend(400, 200);
     TextDraw t;
     t.text = "Hexpop 123";
@@ -53,12 +55,12 @@ TEST_P(TextDrawing, InkStaysInsideTheMeasuredBox) {
     EXPECT_GT(inkRight - inkLeft, box.x * 0.8f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Alignments, TextDrawing,
+INSTANTIATE_TEST_SUITE_P(Alignments, RenderText,
                          ::testing::Values(AlignCase{TextAlign::Left, "Left"}, AlignCase{TextAlign::Center, "Center"},
                                            AlignCase{TextAlign::Right, "Right"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ArtFixture, TextColourAndOutline) {
+TEST_F(RenderTextLook, TextColourAndOutline) {
     auto backend = createSoftwareBackend(300, 120);
     TextDraw t;
     t.text = "OOO";
@@ -83,7 +85,7 @@ TEST_F(ArtFixture, TextColourAndOutline) {
     EXPECT_GT(blue, 300);
 }
 
-TEST_F(ArtFixture, MeasureGrowsWithTextSizeAndLines) {
+TEST_F(RenderTextLook, MeasureGrowsWithTextSizeAndLines) {
     auto backend = createSoftwareBackend(100, 100);
     const Vec2f small = backend->measureText("Score", 20, true);
     const Vec2f big = backend->measureText("Score", 40, true);
@@ -99,7 +101,7 @@ TEST_F(ArtFixture, MeasureGrowsWithTextSizeAndLines) {
     EXPECT_EQ(null->measureText("Score", 20, true), small);
 }
 
-TEST_F(ArtFixture, MultiLineTextDrawsEveryLine) {
+TEST_F(RenderTextLook, MultiLineTextDrawsEveryLine) {
     auto backend = createSoftwareBackend(200, 200);
     TextDraw t;
     t.text = "AB\nCD";
