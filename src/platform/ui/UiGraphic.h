@@ -1,0 +1,44 @@
+#pragma once
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/render/Color.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/ui/PixelRect.h"
+
+namespace hx {
+
+// What a widget needs to draw itself: its rectangle in output pixels, output pixels per reference
+// pixel along its height (canvas scale times the element's own scale) and its rotation.
+struct UiDrawContext {
+    RenderBackend& backend;
+    PixelRect rect;
+    float pixelScale = 1;
+    float angle = 0;
+};
+
+// A visible interface element. A raycast target catches the pointer: isPointerOverUi is true over it
+// and it hides what lies below from clicks.
+class UiGraphic : public Component {
+public:
+    UiGraphic() = default;
+    UiGraphic(const UiGraphic& o) : Component(o), color(o.color), raycastTarget(o.raycastTarget), enabled_(o.enabled_) {}
+
+    Color color;
+    bool raycastTarget = true;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool e) { enabled_ = e; }
+
+    virtual void drawUi(const UiDrawContext& ctx) const = 0;
+
+protected:
+    // Draws art (or, without a name, a flat rectangle) stretched over `rect`.
+    static void drawArt(const UiDrawContext& ctx, const PixelRect& rect, const std::string& sprite, Color tint,
+                        float fill = 1, int fillMode = 0);
+
+private:
+    bool enabled_ = true;
+};
+
+} // namespace hx

@@ -1,0 +1,105 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/EngineSystem.h"
+#include "platform/Math.h"
+#include "platform/ObjectRef.h"
+#include "platform/ui/PixelRect.h"
+#include "platform/ui/UiFrame.h"
+#include "platform/view/RenderSystem.h"
+
+namespace hx {
+
+class Canvas;
+class Engine;
+class GameObject;
+class UiButton;
+
+// The interface: draws every canvas after the world (a render pass), finds what the pointer is over
+// and turns pointer presses into button clicks and slider drags.
+//
+// Pointer input arrives in output pixels (y down), either fed directly through pointerDown/Move/Up,
+// or taken from Input once per frame (pollInput, on by default); feeding both is harmless, since a
+// second press on the same element and a release without a press do nothing.
+class UiSystem : public EngineSystem, public RenderPass {
+public:
+    UiSystem();
+    ~UiSystem() override;
+
+    bool pollInput = true;
+
+    void addCanvas(Canvas* canvas);
+    void removeCanvas(Canvas* canvas);
+
+    void lateFrame(float dt) override;
+    void draw(RenderBackend& backend, const Camera* camera) override;
+
+    // --- pointer ---------------------------------------------------------------------------------
+    // True over any raycast target (panels, images, buttons; not plain text) of an active canvas.
+    bool isPointerOverUi(Vec2 screen) const;
+    // The same for the primary pointer's current position, in the running engine.
+    static bool isPrimaryPointerOverUi();
+    // The topmost raycast target under the point, or null.
+    GameObject* hitTest(Vec2 screen) const;
+    // Each returns whether the interface took the pointer (it was over the interface, or a press on
+    // an element is going on).
+    bool pointerDown(Vec2 screen);
+    bool pointerMove(Vec2 screen);
+    bool pointerUp(Vec2 screen);
+    // Clicks the button on the active object found by name (anywhere under a canvas) or by path
+    // "Canvas/Panel/Button". False, with nothing done, when there is none or it is not interactable.
+    bool clickByPath(std::string_view nameOrPath);
+    // The object clickByPath would click, or null.
+    GameObject* findButton(std::string_view nameOrPath) const;
+
+    // While a click's handlers run: the clicked button and its argument.
+    const UiButton* clickedButton() const { return clicked_; }
+    std::string_view clickArgument() const;
+    class ClickScope {
+    public:
+        ClickScope(UiSystem& ui, const UiButton* button) : ui_(ui), saved_(ui.clicked_) { ui.clicked_ = button; }
+        ~ClickScope() { ui_.clicked_ = saved_; }
+        ClickScope(const ClickScope&) = delete;
+        ClickScope& operator=(const ClickScope&) = delete;
+
+    private:
+        UiSystem& ui_;
+        const UiButton* saved_;
+    };
+
+    // --- mapping ---------------------------------------------------------------------------------
+    Vec2 screenSize() const;
+    // Reference pixels of the canvas, origin at its centre, y up.
+    Vec2 screenToCanvas(const Canvas& canvas, Vec2 screen) const;
+    Vec2 canvasToScreen(const Canvas& canvas, Vec2 canvasPoint) const;
+    // The element's rectangle in output pixels; nothing for an object outside any canvas.
+    std::optional<PixelRect> screenRect(const GameObject& obj) const;
+
+private:
+    struct Visit {
+        GameObject* object;
+        UiFrame frame;
+        PixelRect rect;
+        float scaleFactor;
+    };
+    // Every drawn element of the active canvases in drawing order (back to front).
+    void collect(Vec2 screen, std::vector<Visit>& out) const;
+    void collectTree(GameObject& obj, const UiFrame& frame, float sf, Vec2 screen, std::vector<Visit>& out) const;
+    std::vector<Canvas*> sortedCanvases() const;
+    static bool isRaycastTarget(const GameObject& obj);
+    GameObject* handlerAt(Vec2 screen) const;
+    void ensurePass();
+
+    Engine* engine_ = nullptr;
+    RenderSystem* passOwner_ = nullptr;
+    std::vector<Canvas*> canvases_;
+    ObjectRef pressed_;
+    bool dragging_ = false;
+    const UiButton* clicked_ = nullptr;
+    mutable std::vector<Visit> scratch_;
+};
+
+} // namespace hx
