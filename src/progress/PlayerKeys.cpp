@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "core/BoostType.h"
+
 namespace PlayerKeys {
 
 std::string StarsKey(int level) { return fmt::format("Level.{:03}.StarsCount", level); }
@@ -9,12 +11,12 @@ std::string StarsKey(int level) { return fmt::format("Level.{:03}.StarsCount", l
 std::string ScoreKey(int level) { return fmt::format("Score{}", level); }
 
 std::string_view BoostKey(int boostType) {
-    switch (boostType) {
-    case 0: return FiveBallsBoost;
-    case 1: return ColorBallBoost;
-    case 2: return FireBallBoost;
-    default: return {};
+    switch (BoostType(boostType)) {
+    case BoostType::FiveBallsBoost: return FiveBallsBoost;
+    case BoostType::ColorBallBoost: return ColorBallBoost;
+    case BoostType::FireBallBoost: return FireBallBoost;
     }
+    return {};
 }
 
 } // namespace PlayerKeys
