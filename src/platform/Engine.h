@@ -95,6 +95,17 @@ public:
     void setPaused(bool paused);
     bool paused() const { return paused_; }
     void quit() { quitRequested_ = true; }
+    // Something the game cannot go on with (a broken level file): remembered for the exit code; a
+    // headless run stops, a window stays open so the player can read the message the game shows.
+    void fail(std::string message) {
+        exitCode_ = 1;
+        failure_ = std::move(message);
+        if (headless_) quitRequested_ = true;
+    }
+    int exitCode() const { return exitCode_; }
+    const std::string& failureMessage() const { return failure_; }
+    bool headless() const { return headless_; }
+    void setHeadless(bool headless) { headless_ = headless; }
     bool quitRequested() const { return quitRequested_; }
     bool devMode() const { return devMode_; }
     void setDevMode(bool dev) { devMode_ = dev; }
@@ -182,6 +193,9 @@ private:
     bool paused_ = false;
     bool quitRequested_ = false;
     bool devMode_ = false;
+    bool headless_ = true;
+    int exitCode_ = 0;
+    std::string failure_;
     bool inFrame_ = false;
 
     Engine* previous_ = nullptr;
