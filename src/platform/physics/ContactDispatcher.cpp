@@ -74,30 +74,29 @@ void ContactDispatcher::dispatch(PhysicsWorldImpl& world) {
         if (!e.sensor) begunPairs_.emplace_back(e.idA, e.idB);
     std::sort(begunPairs_.begin(), begunPairs_.end());
 
-    for (std::size_t i = 0; i < begins_.size(); ++i) {
-        deliver(world, begins_[i], true);
-        deliver(world, begins_[i], false);
+    for (auto& e : begins_) {
+        Kind kind = e.sensor ? Kind::Trigger : Kind::Enter;
+        deliver(world, e, kind, true);
+        deliver(world, e, kind, false);
     }
     // Stays are gathered after the begin callbacks ran: they see the world those callbacks left.
     collectStays(world);
     for (auto& e : stays_) {
-        e.sensor = false;
-        deliver(world, e, true);
-        deliver(world, e, false);
+        deliver(world, e, Kind::Stay, true);
+        deliver(world, e, Kind::Stay, false);
     }
 }
 
 // One side of an event: every behaviour of the receiving object, disabled ones included, as long as the
 // object is alive, active and not about to be destroyed.
-void ContactDispatcher::deliver(PhysicsWorldImpl& world, const Event& e, bool toA) {
-    bool stay = &e >= stays_.data() && &e < stays_.data() + stays_.size();
+void ContactDispatcher::deliver(PhysicsWorldImpl& world, const Event& e, Kind kind, bool toA) {
     Collider2D* self = world.lookup(toA ? e.idA : e.idB);
     Collider2D* other = world.lookup(toA ? e.idB : e.idA);
     if (!self || !other) return;
     ObjectRef ref = self->object();
     ObjectRef otherRef = other->object();
     if (!canReceive(ref.get())) return;
-    if (!e.sensor) {
+    if (kind != Kind::Trigger) {
         collision_.gameObject = otherRef.get();
         collision_.collider = other;
         collision_.otherCollider = self;
@@ -115,12 +114,11 @@ void ContactDispatcher::deliver(PhysicsWorldImpl& world, const Event& e, bool to
         if (!otherRef.get() || world.lookup(toA ? e.idB : e.idA) != other) return;
         auto* b = dynamic_cast<Behaviour*>(o->components()[i].get());
         if (!b) continue;
-        if (e.sensor)
-            b->onTriggerEnter(*other);
-        else if (stay)
-            b->onCollisionStay(collision_);
-        else
-            b->onCollisionEnter(collision_);
+        switch (kind) {
+        case Kind::Trigger: b->onTriggerEnter(*other); break;
+        case Kind::Enter: b->onCollisionEnter(collision_); break;
+        case Kind::Stay: b->onCollisionStay(collision_); break;
+        }
     }
 }
 

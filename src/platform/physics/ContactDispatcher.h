@@ -40,7 +40,8 @@ private:
     };
     static void record(b2Contact* contact, std::vector<Event>& out);
     void collectStays(PhysicsWorldImpl& world);
-    void deliver(PhysicsWorldImpl& world, const Event& e, bool toA);
+    enum class Kind { Trigger, Enter, Stay };
+    void deliver(PhysicsWorldImpl& world, const Event& e, Kind kind, bool toA);
 
     bool stepping_ = false;
     std::vector<Event> begins_;
