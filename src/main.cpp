@@ -1,6 +1,39 @@
-#include <cstdio>
+// The hexpop program: windowed play by default, headless runs for tests and tools.
+#include <CLI/CLI.hpp>
 
-int main() {
-    std::puts("hexpop " HEXPOP_VERSION);
-    return 0;
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "app/GameLaunch.h"
+#include "platform/AppHost.h"
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Hexpop, a bubble shooter.", "hexpop"};
+    hx::AppConfig cfg;
+    hexpop::LaunchOptions launch;
+    std::string profile, script;
+    bool version = false;
+    cli.add_flag("--headless", cfg.headless, "Run without a window or sound device, at a fixed 1/60 s per frame");
+    cli.add_option("--seed", cfg.seed, "Seed of the random source (same seed, same game)");
+    cli.add_option("--profile", profile, "Folder of the preference store (default: $XDG_DATA_HOME/hexpop)");
+    cli.add_option("--script", script, "Run the commands of this script file")->check(CLI::ExistingFile);
+    cli.add_flag("--dev", cfg.dev, "Allow the development keys");
+    cli.add_option("--level", launch.level, "Open this level directly")->check(CLI::Range(1, 9999));
+    cli.add_option("--level-file", launch.levelFile, "Play this level file (tile-map XML or plain text)")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--seconds", cfg.headlessSeconds, "Headless without a script: game seconds to run")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--width", cfg.width, "Window width in pixels")->check(CLI::Range(200, 4000));
+    cli.add_option("--height", cfg.height, "Window height in pixels")->check(CLI::Range(200, 4000));
+    cli.add_flag("--version", version, "Print the version and exit");
+    CLI11_PARSE(cli, argc, argv);
+
+    if (version) {
+        std::printf("hexpop %s\n", HEXPOP_VERSION);
+        return 0;
+    }
+    if (!profile.empty()) cfg.profileDir = profile;
+    if (!script.empty()) cfg.script = script;
+    return hexpop::launchGame(cfg, launch);
 }

@@ -3,14 +3,13 @@
 namespace hx {
 
 class Engine;
-class UiSystem;
 
 // Window events to the engine: the pointer (mouse button 1 and the first finger are pointer 0) to the
-// input state and the interface, keys, window close and minimise (app pause).
+// input state (the interface reads it from there), keys, window close and minimise (app pause).
 class SdlEventPump {
 public:
     // Returns false when the window was closed.
-    static bool pump(Engine& engine, UiSystem* ui);
+    static bool pump(Engine& engine);
     static double seconds();          // a monotonic clock for frame timing
     static void sleepSeconds(double s);
 };

@@ -111,7 +111,7 @@ GameObject* UiSystem::handlerAt(Vec2 screen) const {
     return nullptr;
 }
 
-bool UiSystem::pointerDown(Vec2 screen) {
+bool UiSystem::handleDown(Vec2 screen) {
     if (!isPointerOverUi(screen)) return false;
     GameObject* h = handlerAt(screen);
     if (!h || pressed_.get() == h) return true;
@@ -130,7 +130,7 @@ bool UiSystem::pointerDown(Vec2 screen) {
     return true;
 }
 
-bool UiSystem::pointerMove(Vec2 screen) {
+bool UiSystem::handleMove(Vec2 screen) {
     GameObject* p = pressed_.get();
     if (!p) return false;
     if (dragging_)
@@ -138,7 +138,7 @@ bool UiSystem::pointerMove(Vec2 screen) {
     return true;
 }
 
-bool UiSystem::pointerUp(Vec2 screen) {
+bool UiSystem::handleUp(Vec2 screen) {
     GameObject* p = pressed_.get();
     bool wasDragging = dragging_;
     pressed_ = {};
@@ -153,6 +153,21 @@ bool UiSystem::pointerUp(Vec2 screen) {
         if (handlerAt(screen) == p) b->click();
     }
     return true;
+}
+
+bool UiSystem::pointerDown(Vec2 screen) {
+    pollInput = false;
+    return handleDown(screen);
+}
+
+bool UiSystem::pointerMove(Vec2 screen) {
+    pollInput = false;
+    return handleMove(screen);
+}
+
+bool UiSystem::pointerUp(Vec2 screen) {
+    pollInput = false;
+    return handleUp(screen);
 }
 
 GameObject* UiSystem::findButton(std::string_view nameOrPath) const {
@@ -205,9 +220,9 @@ void UiSystem::lateFrame(float) {
     ensurePass();
     if (!pollInput) return;
     Vec2 p = Input::pointerPosition();
-    if (Input::pointerDown()) pointerDown(p);
-    else if (Input::pointerHeld()) pointerMove(p);
-    if (Input::pointerUp()) pointerUp(p);
+    if (Input::pointerDown()) handleDown(p);
+    else if (Input::pointerHeld()) handleMove(p);
+    if (Input::pointerUp()) handleUp(p);
 }
 
 } // namespace hx

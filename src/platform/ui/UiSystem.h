@@ -21,9 +21,9 @@ class UiButton;
 // The interface: draws every canvas after the world (a render pass), finds what the pointer is over
 // and turns pointer presses into button clicks and slider drags.
 //
-// Pointer input arrives in output pixels (y down), either fed directly through pointerDown/Move/Up,
-// or taken from Input once per frame (pollInput, on by default); feeding both is harmless, since a
-// second press on the same element and a release without a press do nothing.
+// Pointer input arrives in output pixels (y down): taken from Input once per frame (pollInput, on by
+// default), or fed directly through pointerDown/Move/Up by an event pump. The first direct feed turns
+// pollInput off, so a press is never seen twice.
 class UiSystem : public EngineSystem, public RenderPass {
 public:
     UiSystem();
@@ -91,6 +91,9 @@ private:
     std::vector<Canvas*> sortedCanvases() const;
     static bool isRaycastTarget(const GameObject& obj);
     GameObject* handlerAt(Vec2 screen) const;
+    bool handleDown(Vec2 screen);
+    bool handleMove(Vec2 screen);
+    bool handleUp(Vec2 screen);
     void ensurePass();
 
     Engine* engine_ = nullptr;

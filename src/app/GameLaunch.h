@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+#include "platform/AppHost.h"
+
+namespace hexpop {
+
+struct LaunchOptions {
+    int level = 0;             // open this level directly (0: start at the start screen)
+    std::string levelFile;     // play this level file
+};
+
+// Registers the game's scenes and script commands and runs the host.
+int launchGame(hx::AppConfig config, const LaunchOptions& options);
+
+} // namespace hexpop

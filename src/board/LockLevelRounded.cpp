@@ -1,0 +1,3 @@
+#include "board/LockLevelRounded.h"
+
+LockLevelRounded* LockLevelRounded::Instance = nullptr;

@@ -1,0 +1,66 @@
+#pragma once
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/BallColor.h"
+#include "level/LevelData.h"
+#include "platform/GameObject.h"
+
+// The board builder of the level scene: reads the level, lays out the grid of cells, creates the
+// starting balls, and makes every ball the launcher shoots.
+//
+// Grid geometry: row 0 at the top, 11 columns; the cell of row r, column c sits at
+// (Cx + 0.67 c + (0.33 if r is odd), Cy - 0.58 r) relative to "-Meshes", where C is the world position
+// of "Creator" when the grid is built.
+class creatorBall : public hx::ComponentOf<creatorBall, hx::Behaviour> {
+public:
+    static creatorBall* Instance;
+    static constexpr int columns = LevelData::columns;
+    static constexpr int rows = LevelData::rows;
+
+    // Templates, set by the scene.
+    hx::ObjectRef ball_hd, ball_ld, bug_hd, bug_ld, thePrefab;
+    hx::ObjectRef ball, bug; // the templates in use
+    int lastRow = 0;
+    float offsetStep = 0.33f;
+    hx::ObjectRef Meshes;                 // "-Ball", the parent of every ball in the field
+    std::vector<hx::ObjectRef> squares;   // every cell; row r, column c is entry c + 11 r
+    std::array<int, LevelData::cellCount> map{};
+
+    int executionOrder() const override { return 30; } // after the state and the controller
+    void start() override;
+
+    void createMesh();
+    void AddMesh();
+    void LoadMap(const std::array<int, LevelData::cellCount>& levelMap);
+    hx::GameObject* createBall(hx::Vec3 position, BallColor color, bool newBall, int row);
+    void createRow(int row);
+    hx::GameObject* GetSquare(int row, int column) const;
+    hx::Routine getBallsForMesh();
+    void EnableGridColliders();
+    void OffGridColliders();
+    void CreateEmptyBall(hx::Vec3 position);
+    static int setColorFrame(std::string_view name);
+    static int setColorFrameBug(std::string_view name);
+    std::string getRandomColorTag();
+
+    // Field lift and spiders: their own code replaces these.
+    hx::Routine MoveUpDownCor(bool inGame);
+    void ShowBugs() {}
+
+    // Whether the level file could be read; when not, nothing was built and loadError says why.
+    bool levelLoaded() const { return loaded_; }
+    const std::string& loadError() const { return loadError_; }
+
+private:
+    void buildRow(int row, bool asWorldPosition);
+    hx::Vec3 cellPosition(hx::Vec3 origin, int row, int column, hx::Vec3 pitch) const;
+    void setGridColliders(bool enabled);
+    BallColor paletteColor() const;
+    void reportLoadFailure(int level);
+
+    bool loaded_ = false;
+    std::string loadError_;
+};

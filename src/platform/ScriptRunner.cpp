@@ -1,0 +1,230 @@
+#include "platform/ScriptRunner.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/view/Camera.h"
+
+namespace hx {
+
+namespace {
+
+bool parseInt(const std::string& s, long long& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc{} && p == s.data() + s.size();
+}
+
+bool parseFloat(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+nlohmann::json vec(Vec3 v) { return {std::round(v.x * 1000) / 1000, std::round(v.y * 1000) / 1000}; }
+
+std::string pathOf(const GameObject& o) {
+    std::string p = o.name();
+    for (const GameObject* a = o.parent(); a; a = a->parent()) p = a->name() + "/" + p;
+    return p;
+}
+
+} // namespace
+
+ScriptRunner::ScriptRunner(Engine& engine, std::ostream& out) : engine_(engine), out_(out) {
+    frame_ = [this] {
+        engine_.frame(kFrameTime);
+        Input::endFrame();
+    };
+    registerBuiltins();
+}
+
+void ScriptRunner::registerCommand(std::string name, int minArgs, int maxArgs, Handler handler, std::string usage) {
+    commands_[std::move(name)] = Command{minArgs, maxArgs, std::move(handler), std::move(usage)};
+}
+
+void ScriptRunner::advanceFrames(int n) {
+    for (int i = 0; i < n && !engine_.quitRequested(); ++i) frame_();
+}
+
+void ScriptRunner::advanceSeconds(double seconds) {
+    double until = engine_.time() + seconds - 1e-9;
+    while (engine_.time() < until && !engine_.quitRequested()) frame_();
+}
+
+bool ScriptRunner::advanceUntil(const std::function<bool()>& done, double maxSeconds) {
+    double until = engine_.time() + maxSeconds;
+    while (!done()) {
+        if (engine_.time() >= until || engine_.quitRequested()) return false;
+        frame_();
+    }
+    return true;
+}
+
+bool ScriptRunner::worldToScreen(Vec2 world, Vec2& screen, std::string* error) const {
+    Camera* cam = Camera::main();
+    if (!cam) {
+        *error = "the scene has no main camera to aim with";
+        return false;
+    }
+    screen = cam->worldToScreen(world);
+    return true;
+}
+
+bool ScriptRunner::pointerCommand(const ScriptCommand& c, int phase, std::string* error) {
+    double x, y;
+    if (!parseFloat(c.args[0], x) || !parseFloat(c.args[1], y)) {
+        *error = "expected two numbers (world x and y), got '" + c.args[0] + " " + c.args[1] + "'";
+        return false;
+    }
+    Vec2 screen;
+    if (!worldToScreen({float(x), float(y)}, screen, error)) return false;
+    if (phase == 0) Input::feedPointerDown(screen);
+    if (phase == 1) Input::feedPointerMove(screen);
+    if (phase == 2) Input::feedPointerUp(screen);
+    if (phase == 3) Input::feedPointerDown(screen);
+    advanceFrames(1);
+    if (phase == 3) {
+        Input::feedPointerUp(screen);
+        advanceFrames(1);
+    }
+    return true;
+}
+
+void ScriptRunner::registerBuiltins() {
+    registerCommand("frames", 1, 1, [this](const ScriptCommand& c, std::string* error) {
+        long long n;
+        if (!parseInt(c.args[0], n) || n < 0) {
+            *error = "frames needs a whole number of frames, got '" + c.args[0] + "'";
+            return false;
+        }
+        advanceFrames(int(n));
+        return true;
+    }, "frames N");
+    registerCommand("seconds", 1, 1, [this](const ScriptCommand& c, std::string* error) {
+        double s;
+        if (!parseFloat(c.args[0], s) || s < 0) {
+            *error = "seconds needs a number of seconds, got '" + c.args[0] + "'";
+            return false;
+        }
+        advanceSeconds(s);
+        return true;
+    }, "seconds S");
+    registerCommand("press", 2, 2, [this](const ScriptCommand& c, std::string* e) { return pointerCommand(c, 0, e); }, "press X Y");
+    registerCommand("move", 2, 2, [this](const ScriptCommand& c, std::string* e) { return pointerCommand(c, 1, e); }, "move X Y");
+    registerCommand("release", 2, 2, [this](const ScriptCommand& c, std::string* e) { return pointerCommand(c, 2, e); }, "release X Y");
+    registerCommand("shoot", 2, 2, [this](const ScriptCommand& c, std::string* e) { return pointerCommand(c, 3, e); }, "shoot X Y");
+    registerCommand("tap", 1, 1, [this](const ScriptCommand& c, std::string* error) {
+        if (!tap_) {
+            *error = "this run has no user interface to tap";
+            return false;
+        }
+        if (!tap_(c.args[0], error)) return false;
+        advanceFrames(1);
+        return true;
+    }, "tap NAME");
+    registerCommand("key", 1, 1, [this](const ScriptCommand& c, std::string* error) {
+        Key k;
+        if (!Input::parseKey(c.args[0], k)) {
+            *error = "unknown key '" + c.args[0] + "'";
+            return false;
+        }
+        if (k != Key::Escape && !Input::devKeysAllowed()) {
+            *error = "key " + c.args[0] + " is a development key: run with --dev";
+            return false;
+        }
+        Input::feedKeyDown(k);
+        advanceFrames(1);
+        Input::feedKeyUp(k);
+        return true;
+    }, "key NAME");
+    registerCommand("idle", 0, 1, [this](const ScriptCommand& c, std::string* error) {
+        double limit = 60;
+        if (!c.args.empty() && (!parseFloat(c.args[0], limit) || limit <= 0)) {
+            *error = "idle takes an optional limit in seconds, got '" + c.args[0] + "'";
+            return false;
+        }
+        auto idle = idle_ ? idle_ : [] { return true; };
+        if (!advanceUntil(idle, limit)) {
+            *error = std::string("the game did not become idle within ") + (c.args.empty() ? std::string("60") : c.args[0]) + " s";
+            return false;
+        }
+        return true;
+    }, "idle [MAX_SECONDS]");
+    registerCommand("dump", 0, 1, [this](const ScriptCommand& c, std::string* error) {
+        if (!c.args.empty() && c.args[0] != "objects") {
+            *error = "dump takes nothing or 'objects', got '" + c.args[0] + "'";
+            return false;
+        }
+        out_ << (c.args.empty() ? dump() : dumpObjects()).dump() << '\n';
+        out_.flush();
+        return true;
+    }, "dump | dump objects");
+    registerCommand("screenshot", 1, 1, [this](const ScriptCommand& c, std::string* error) {
+        if (!screenshot_) {
+            *error = "screenshots are not available in this run";
+            return false;
+        }
+        return screenshot_(c.args[0], error);
+    }, "screenshot FILE.png");
+}
+
+int ScriptRunner::run(const Script& script, std::string* error) {
+    auto fail = [&](const ScriptCommand& c, const std::string& reason) {
+        *error = script.file + ":" + std::to_string(c.line) + ": " + reason;
+        return 2;
+    };
+    for (const auto& c : script.commands) {
+        auto it = commands_.find(c.name);
+        if (it == commands_.end()) return fail(c, "unknown command '" + c.name + "'");
+        int n = int(c.args.size());
+        if (n < it->second.minArgs || n > it->second.maxArgs)
+            return fail(c, "wrong number of arguments (usage: " + it->second.usage + ")");
+    }
+    for (const auto& c : script.commands) {
+        if (engine_.quitRequested()) break;
+        std::string reason;
+        if (!commands_.at(c.name).handler(c, &reason)) return fail(c, reason);
+    }
+    return 0;
+}
+
+nlohmann::json ScriptRunner::dump() {
+    nlohmann::json d;
+    d["frame"] = engine_.frameCount();
+    d["time"] = std::round(engine_.time() * 1000) / 1000;
+    d["scene"] = engine_.sceneName();
+    for (auto& add : dumpers_) add(d);
+    d["events"] = engine_.events().take();
+    return d;
+}
+
+nlohmann::json ScriptRunner::dumpObjects() const {
+    nlohmann::json list = nlohmann::json::array();
+    for (auto* o : engine_.liveObjects()) {
+        nlohmann::json j;
+        j["name"] = o->name();
+        j["path"] = pathOf(*o);
+        j["tag"] = o->tag();
+        j["layer"] = o->layer();
+        j["active"] = o->activeInHierarchy();
+        j["position"] = vec(o->position());
+        j["parent"] = o->parent() ? nlohmann::json(pathOf(*o->parent())) : nlohmann::json(nullptr);
+        nlohmann::json comps = nlohmann::json::array();
+        for (auto& c : o->components()) {
+            nlohmann::json cj;
+            cj["type"] = c->typeName();
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) cj["enabled"] = b->enabled();
+            c->dumpFields(cj);
+            comps.push_back(std::move(cj));
+        }
+        j["components"] = std::move(comps);
+        list.push_back(std::move(j));
+    }
+    return {{"frame", engine_.frameCount()}, {"scene", engine_.sceneName()}, {"objects", std::move(list)}};
+}
+
+} // namespace hx

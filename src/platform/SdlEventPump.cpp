@@ -1,0 +1,114 @@
+#include "platform/SdlEventPump.h"
+
+#include <SDL.h>
+
+#include "platform/Engine.h"
+#include "platform/Input.h"
+
+namespace hx {
+
+namespace {
+
+// Window coordinates to output pixels (they differ on high-density displays).
+Vec2 toPixels(Uint32 windowId, float x, float y) {
+    SDL_Window* w = SDL_GetWindowFromID(windowId);
+    if (!w) return {x, y};
+    int ww = 0, wh = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(w, &ww, &wh);
+    SDL_Renderer* r = SDL_GetRenderer(w);
+    if (!r || SDL_GetRendererOutputSize(r, &pw, &ph) != 0 || ww == 0 || wh == 0) return {x, y};
+    return {x * float(pw) / float(ww), y * float(ph) / float(wh)};
+}
+
+Vec2 fingerToPixels(const SDL_TouchFingerEvent& f) {
+    SDL_Window* w = SDL_GetMouseFocus();
+    if (!w) w = SDL_GetKeyboardFocus();
+    int pw = 540, ph = 960;
+    if (w)
+        if (SDL_Renderer* r = SDL_GetRenderer(w)) SDL_GetRendererOutputSize(r, &pw, &ph);
+    return {f.x * float(pw), f.y * float(ph)};
+}
+
+bool mapKey(SDL_Keycode k, Key& out) {
+    if (k >= SDLK_a && k <= SDLK_z) { out = Key(int(Key::A) + (k - SDLK_a)); return true; }
+    if (k >= SDLK_0 && k <= SDLK_9) { out = Key(int(Key::Num0) + (k - SDLK_0)); return true; }
+    switch (k) {
+    case SDLK_ESCAPE: case SDLK_AC_BACK: out = Key::Escape; return true;
+    case SDLK_SPACE: out = Key::Space; return true;
+    case SDLK_RETURN: out = Key::Return; return true;
+    case SDLK_UP: out = Key::Up; return true;
+    case SDLK_DOWN: out = Key::Down; return true;
+    case SDLK_LEFT: out = Key::Left; return true;
+    case SDLK_RIGHT: out = Key::Right; return true;
+    default: return false;
+    }
+}
+
+void down(Vec2 p) { Input::feedPointerDown(p); }
+void move(Vec2 p) { Input::feedPointerMove(p); }
+void up(Vec2 p) { Input::feedPointerUp(p); }
+
+} // namespace
+
+bool SdlEventPump::pump(Engine& engine) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            return false;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                down(toPixels(e.button.windowID, float(e.button.x), float(e.button.y)));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                up(toPixels(e.button.windowID, float(e.button.x), float(e.button.y)));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                move(toPixels(e.motion.windowID, float(e.motion.x), float(e.motion.y)));
+            break;
+        case SDL_FINGERDOWN:
+            if (e.tfinger.fingerId == 0 || !Input::pointerHeld()) down(fingerToPixels(e.tfinger));
+            break;
+        case SDL_FINGERMOTION:
+            move(fingerToPixels(e.tfinger));
+            break;
+        case SDL_FINGERUP:
+            up(fingerToPixels(e.tfinger));
+            break;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat) {
+                Key k;
+                if (mapKey(e.key.keysym.sym, k)) Input::feedKeyDown(k);
+            }
+            break;
+        case SDL_KEYUP: {
+            Key k;
+            if (mapKey(e.key.keysym.sym, k)) Input::feedKeyUp(k);
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine.setPaused(true);
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED) engine.setPaused(false);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            engine.setPaused(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            engine.setPaused(false);
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+double SdlEventPump::seconds() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
+
+void SdlEventPump::sleepSeconds(double s) {
+    if (s > 0) SDL_Delay(Uint32(s * 1000));
+}
+
+} // namespace hx

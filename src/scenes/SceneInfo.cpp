@@ -1,1 +1,0 @@
-namespace hexpop { int scenesLinked() { return 1; } }

@@ -1,0 +1,42 @@
+#include "scenes/SceneKit.h"
+
+namespace hexpop::kit {
+
+hx::GameObject& object(hx::Engine& e, std::string name, hx::GameObject* parent, hx::Vec3 pos) {
+    hx::GameObject& o = e.create(std::move(name), parent);
+    o.setLocalPosition(pos);
+    return o;
+}
+
+hx::SpriteRenderer& sprite(hx::GameObject& o, std::string art, hx::Vec2 size, int order, int layer) {
+    auto& s = o.addComponent<hx::SpriteRenderer>();
+    s.sprite = {std::move(art), size};
+    s.sortingOrder = order;
+    s.sortingLayer = layer;
+    return s;
+}
+
+hx::BoxCollider2D& box(hx::GameObject& o, hx::Vec2 size, bool trigger) {
+    auto& b = o.addComponent<hx::BoxCollider2D>();
+    b.setSize(size);
+    b.setTrigger(trigger);
+    return b;
+}
+
+hx::UiRect& uiRect(hx::GameObject& o, hx::Vec2 anchor, hx::Vec2 offset, hx::Vec2 size) {
+    auto* r = o.getComponent<hx::UiRect>();
+    if (!r) r = &o.addComponent<hx::UiRect>();
+    r->setAnchor(anchor);
+    r->setAnchoredPosition(offset);
+    r->setSize(size);
+    return *r;
+}
+
+hx::GameObject& uiObject(hx::Engine& e, std::string name, hx::GameObject& parent, hx::Vec2 anchor, hx::Vec2 offset,
+                         hx::Vec2 size) {
+    hx::GameObject& o = e.create(std::move(name), &parent);
+    uiRect(o, anchor, offset, size);
+    return o;
+}
+
+} // namespace hexpop::kit
