@@ -460,6 +460,74 @@ TEST(LevelPathTest, LevelNumbersHaveNoLeadingZeros) {
     EXPECT_EQ(LevelData::LevelPath(0), "Levels/0");
 }
 
+// ---- text assets by path -----------------------------------------------------------------
+
+struct TextAssetsTest : ::testing::Test {
+    std::filesystem::path dir;
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("hexpop-assets-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "Levels");
+        hx::TextAssets::clearOverrides();
+        hx::TextAssets::setRoot(dir);
+    }
+    void TearDown() override {
+        hx::TextAssets::clearOverrides();
+        hx::TextAssets::setRoot(HEXPOP_DATA_DIR);
+        std::filesystem::remove_all(dir);
+    }
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+    }
+};
+
+TEST_F(TextAssetsTest, ATileMapComesBeforePlainTextAndABareName) {
+    write("Levels/7", "bare");
+    EXPECT_EQ(hx::TextAssets::load("Levels/7", nullptr), "bare");
+    write("Levels/7.txt", "text");
+    EXPECT_EQ(hx::TextAssets::load("Levels/7", nullptr), "text");
+    write("Levels/7.tmx", "tiles");
+    EXPECT_EQ(hx::TextAssets::load("Levels/7", nullptr), "tiles");
+    EXPECT_EQ(hx::TextAssets::load("Levels/7.txt", nullptr), "text") << "a full file name is found as written";
+}
+
+TEST_F(TextAssetsTest, AnOverrideWinsOverTheFiles) {
+    write("Levels/3.tmx", "file");
+    hx::TextAssets::setOverride("Levels/3", "inline");
+    EXPECT_EQ(hx::TextAssets::load("Levels/3", nullptr), "inline");
+    hx::TextAssets::clearOverrides();
+    EXPECT_EQ(hx::TextAssets::load("Levels/3", nullptr), "file");
+}
+
+TEST_F(TextAssetsTest, PathsOutsideTheRootAndMissingFilesAreRefusedWithAReason) {
+    write("secret.txt", "no");
+    struct Case { std::string path; const char* inMessage; };
+    const std::vector<Case> cases = {
+        {"Levels/../secret", "leaves the data folder"},
+        {"../hexpop-assets-x/secret", "leaves the data folder"},
+        {(dir / "secret").string(), "absolute"},
+        {"/etc/hostname", "absolute"},
+        {"", "empty"},
+        {"Levels/99", "Levels/99"},
+        {"Levels", "Levels"},  // a folder is no text asset
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(hx::TextAssets::load(c.path, &error).has_value()) << c.path;
+        EXPECT_NE(error.find(c.inMessage), std::string::npos) << c.path << ": " << error;
+    }
+    EXPECT_FALSE(hx::TextAssets::load("Levels/99", nullptr).has_value()) << "a null error pointer is allowed";
+}
+
+TEST_F(TextAssetsTest, TheRootCanBeMoved) {
+    EXPECT_EQ(hx::TextAssets::root(), dir);
+    write("Levels/1.txt", "here");
+    EXPECT_EQ(hx::TextAssets::load("Levels/1", nullptr), "here");
+    hx::TextAssets::setRoot(dir / "Levels");
+    EXPECT_EQ(hx::TextAssets::load("1", nullptr), "here");
+}
+
 // ---- the levels the game ships ------------------------------------------------------------
 
 struct Cell { int row; int col; };
