@@ -1,5 +1,6 @@
 #include "platform/anim/Animation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -11,6 +12,9 @@
 namespace hx {
 
 void Animation::addClip(AnimationClip clip) {
+    // Events and frames are kept in time order, so they fire and show in that order.
+    std::stable_sort(clip.events.begin(), clip.events.end(), [](auto& a, auto& b) { return a.time < b.time; });
+    std::stable_sort(clip.frames.begin(), clip.frames.end(), [](auto& a, auto& b) { return a.time < b.time; });
     for (auto& c : clips_)
         if (c->name == clip.name) {
             c = std::make_shared<const AnimationClip>(std::move(clip));

@@ -29,12 +29,14 @@ ParticleSystem::ParticleSystem(const ParticleSystem& o)
 Vec2 ParticleSystem::origin() const { return attached() ? gameObject().position().xy() : Vec2{}; }
 
 void ParticleSystem::play() {
+    autoPlayDue_ = false;
     emitting_ = true;
     played_ = true;
     elapsed_ = 0;
     rateCarry_ = 0;
     if (particles_.capacity() < std::size_t(std::max(maxParticles, 0))) particles_.reserve(std::size_t(std::max(maxParticles, 0)));
     emit(burstCount);
+    if (rate <= 0 && !loop) emitting_ = false; // a single burst: nothing more to send out
 }
 
 void ParticleSystem::stop() { emitting_ = false; }
@@ -61,6 +63,7 @@ void ParticleSystem::emit(int count) {
 
 void ParticleSystem::simulate(float dt) {
     if (dt < 0) dt = 0;
+    if (autoPlayDue_ && playOnAwake) play();
     if (emitting_) {
         elapsed_ += dt;
         float emitTime = dt;
@@ -128,7 +131,7 @@ void ParticleSystem::draw(RenderContext& ctx) const {
 void ParticleSystem::onAttach() {
     Renderable::onAttach();
     gameObject().engine().system<ParticleSystemRunner>().add(this);
-    if (playOnAwake && gameObject().activeInHierarchy()) play();
+    autoPlayDue_ = playOnAwake && gameObject().activeInHierarchy();
 }
 
 void ParticleSystem::onDetach() {
@@ -140,8 +143,9 @@ void ParticleSystem::onActiveChanged(bool active) {
     if (!active) {
         stop();
         clear();
-    } else if (playOnAwake) {
-        play();
+        autoPlayDue_ = false;
+    } else {
+        autoPlayDue_ = playOnAwake;
     }
 }
 

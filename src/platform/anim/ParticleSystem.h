@@ -15,6 +15,8 @@ namespace hx {
 // counter-clockwise), falls with `gravity`, and blends size and colour from start to end over its
 // life. Random draws come from Random::shared(), so a seeded run repeats exactly.
 // Particles are kept in one flat array that does not grow after warm-up (at most maxParticles).
+// With playOnAwake the emitter plays on its first step after its object enters the scene or is shown,
+// so fields set right after adding the component still count.
 class ParticleSystem : public ComponentOf<ParticleSystem, Renderable> {
 public:
     struct Particle {
@@ -66,6 +68,7 @@ private:
     std::vector<Particle> particles_;
     bool emitting_ = false;
     bool played_ = false;
+    bool autoPlayDue_ = false; // playOnAwake: plays on the first step after the object appears
     float elapsed_ = 0;
     float rateCarry_ = 0;
 };

@@ -176,6 +176,20 @@ TEST_F(UiInputTest, InputFedThroughTheFrameClicksToo) {
     EXPECT_EQ(handler->count("Play"), 1);
 }
 
+TEST_F(UiInputTest, FeedingDirectlyStopsReadingInputSoNothingIsSeenTwice) {
+    Vec2 on = centerOf(*play);
+    Input::reset();
+    Input::feedPointerDown(on);
+    Input::feedPointerUp(on);
+    ui().pointerDown(on);
+    ui().pointerUp(on);
+    frame();
+    Input::endFrame();
+    Input::reset();
+    EXPECT_EQ(handler->count("Play"), 1);
+    EXPECT_FALSE(button->pressed());
+}
+
 TEST_F(UiInputTest, HandlersSeeTheClickedButtonAndItsArgument) {
     button->argument = "12";
     const UiButton* seen = nullptr;
