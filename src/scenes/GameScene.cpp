@@ -19,6 +19,7 @@
 #include "scenes/GameHud.h"
 #include "scenes/PreLevelPanel.h"
 #include "scenes/SceneKit.h"
+#include "scenes/Templates.h"
 #include "scenes/Scenes.h"
 #include "platform/view/Camera.h"
 
@@ -48,37 +49,6 @@ void setCollisionMatrix() {
         hx::Physics2D::setLayerCollision(Layers::Falling, other, false);
     hx::Physics2D::setLayerCollision(Layers::Mesh, Layers::Mesh, false);
     hx::Physics2D::setLayerCollision(Layers::Mesh, Layers::Ball, false);
-}
-
-hx::GameObject& ballTemplate(hx::Engine& e) {
-    hx::GameObject& t = e.createTemplate("ball");
-    t.setLayer(Layers::Ball);
-    t.setLocalPosition({0, 0, -1});
-    sprite(t, "ball_blue", {0.66f, 0.66f});
-    box(t, {0.6f, 0.6f}, true);
-    auto& circle = t.addComponent<hx::CircleCollider2D>();
-    circle.setRadius(0.3f);
-    circle.bounciness = 1;
-    circle.friction = 0;
-    auto& b = t.addComponent<ball>();
-    b.boosts = {{"ball_colorbomb", {0.66f, 0.66f}}, {"ball_fire", {0.66f, 0.66f}}};
-    t.addComponent<bouncer>();
-    auto& color = t.addComponent<ColorBallScript>();
-    const Vec2 s{0.66f, 0.66f};
-    // Index = colour number; 7 is the big centre creature, 11 the placeholder's sleepy cat.
-    color.sprites = {{"ball_rainbow", s}, {"ball_blue", s},   {"ball_green", s},        {"ball_red", s},
-                     {"ball_violet", s},  {"ball_yellow", s}, {"ball_rainbow", s},      {"ball_centerball", {2.1f, 2.1f}},
-                     {"ball_fire", s},    {"ball_colorbomb", s}, {"light", s},          {"empty", s}};
-    return t;
-}
-
-hx::GameObject& cellTemplate(hx::Engine& e) {
-    hx::GameObject& t = e.createTemplate("cell");
-    t.setTag(std::string(Tags::Mesh));
-    t.setLayer(Layers::Mesh);
-    t.addComponent<Grid>();
-    box(t, {1, 1}, true);
-    return t;
 }
 
 hx::GameObject& targetStarTemplate(hx::Engine& e) {
