@@ -1,0 +1,452 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "level/LevelData.h"
+#include "platform/Clock.h"
+#include "platform/Engine.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Prefs.h"
+#include "platform/sound/AudioSource.h"
+#include "progress/GameSeams.h"
+#include "progress/InitScript.h"
+#include "progress/PlayerKeys.h"
+
+using hx::Clock;
+using hx::Prefs;
+using InitScriptName::InitScript;
+
+namespace {
+
+const hx::DateTime kNow = Clock::fromCivil(2026, 3, 14, 15, 9, 26);
+
+struct InitScriptTest : ::testing::Test {
+    hx::Engine engine;
+
+    void SetUp() override {
+        Prefs::useMemoryStore();
+        InitScript::ResetStatics();
+        GameSeams::resetToDefaults();
+        Clock::setNow(kNow);
+        LevelData::ResetStatics();
+    }
+    void TearDown() override {
+        LevelData::ResetStatics();
+        GameSeams::resetToDefaults();
+        InitScript::ResetStatics();
+        Clock::setNow(std::nullopt);
+    }
+
+    // A returning player: the first launch has run before.
+    static void returning(int lifes, int gems) {
+        Prefs::setInt("Lauched", 1);
+        Prefs::setInt("Lifes", lifes);
+        Prefs::setInt("Gems", gems);
+    }
+    InitScript& launch() { return engine.create("Init").addComponent<InitScript>(); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine.frame(1.f / 60);
+    }
+};
+
+TEST_F(InitScriptTest, FreshInstallGetsStartingValuesAndSavesThem) {
+    auto& music = engine.create("Music").addComponent<hx::AudioSource>();
+    music.setVolume(0.25f);
+    auto& effects = engine.create("Effects").addComponent<hx::AudioSource>();
+    effects.setVolume(0.25f);
+    GameSeams::effectsSource = [&] { return &effects; };
+
+    InitScript& init = launch();
+
+    EXPECT_EQ(InitScript::Lifes, 5);
+    EXPECT_EQ(InitScript::Gems, 5);
+    EXPECT_EQ(Prefs::getInt("Lifes"), 5);
+    EXPECT_EQ(Prefs::getInt("Gems"), 5);
+    EXPECT_EQ(Prefs::getInt("Lauched"), 1);
+    EXPECT_EQ(Prefs::getInt("Music"), 1);
+    EXPECT_EQ(Prefs::getInt("Sound"), 1);
+    EXPECT_EQ(init.FiveBallsBoost, 0);
+    EXPECT_EQ(init.ColorBallBoost, 0);
+    EXPECT_EQ(init.FireBallBoost, 0);
+    EXPECT_FLOAT_EQ(music.volume(), 1.f);
+    EXPECT_FLOAT_EQ(effects.volume(), 1.f);
+    EXPECT_EQ(InitScript::Instance.get(), &init);
+}
+
+TEST_F(InitScriptTest, ReturningPlayerReadsStoreAndStoredVolumes) {
+    returning(3, 12);
+    Prefs::setFloat("RestLifeTimer", 321.5f);
+    Prefs::setString("DateOfExit", "2026-03-14T10:00:00");
+    Prefs::setInt("Music", 0);
+    Prefs::setInt("Sound", 1);
+    Prefs::setInt("ColorBallBoost", 2);
+    auto& music = engine.create("Music").addComponent<hx::AudioSource>();
+    auto& effects = engine.create("Effects").addComponent<hx::AudioSource>();
+    effects.setVolume(0);
+    GameSeams::effectsSource = [&] { return &effects; };
+
+    InitScript& init = launch();
+
+    EXPECT_EQ(InitScript::Lifes, 3);
+    EXPECT_EQ(InitScript::Gems, 12);
+    EXPECT_FLOAT_EQ(InitScript::RestLifeTimer, 321.5f);
+    EXPECT_EQ(InitScript::DateOfExit, "2026-03-14T10:00:00");
+    EXPECT_EQ(Prefs::getInt("Music"), 0) << "a normal launch must not rewrite the settings";
+    EXPECT_FLOAT_EQ(music.volume(), 0.f);
+    EXPECT_FLOAT_EQ(effects.volume(), 1.f);
+    EXPECT_EQ(init.ColorBallBoost, 2);
+}
+
+TEST_F(InitScriptTest, UnreadableStoredValuesAreTakenAsAbsent) {
+    struct Case { const char* stored; const char* expected; };
+    const Case cases[] = {
+        {"2026-03-14T10:00:00", "2026-03-14T10:00:00"},
+        {"14.03.2026 10:00:00", ""},  // a locale's form is not ours
+        {"garbage", ""},
+        {"2026-02-30T10:00:00", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Prefs::useMemoryStore();
+        returning(2, 0);
+        Prefs::setString("DateOfExit", c.stored);
+        Prefs::setFloat("RestLifeTimer", std::numeric_limits<float>::quiet_NaN());
+        InitScript::DateOfExit = "stale";
+        launch();
+        EXPECT_EQ(InitScript::DateOfExit, c.expected);
+        EXPECT_EQ(InitScript::RestLifeTimer, 0.f);
+        EXPECT_EQ(InitScript::Lifes, 2);
+    }
+    // A date stored as a number reads as absent too.
+    Prefs::useMemoryStore();
+    returning(2, 0);
+    Prefs::setInt("DateOfExit", 20260314);
+    launch();
+    EXPECT_EQ(InitScript::DateOfExit, "");
+}
+
+TEST_F(InitScriptTest, AddLifeNeverGoesAboveTheCap) {
+    struct Case { int lifes, add, expected; };
+    for (const Case c : {Case{5, 1, 5}, Case{4, 3, 5}, Case{2, 1, 3}, Case{0, 5, 5}}) {
+        SCOPED_TRACE(::testing::Message() << c.lifes << " + " << c.add);
+        Prefs::useMemoryStore();
+        returning(c.lifes, 0);
+        InitScript& init = launch();
+        init.AddLife(c.add);
+        EXPECT_EQ(InitScript::Lifes, c.expected);
+        EXPECT_EQ(Prefs::getInt("Lifes"), c.expected);
+    }
+}
+
+TEST_F(InitScriptTest, SpendLifeAtZeroChangesAndWritesNothing) {
+    returning(0, 0);
+    Prefs::deleteKey("Lifes");
+    InitScript& init = launch();
+    init.SpendLife(1);
+    EXPECT_EQ(InitScript::Lifes, 0);
+    EXPECT_FALSE(Prefs::hasKey("Lifes"));
+
+    InitScript::Lifes = 2;
+    init.SpendLife(1);
+    EXPECT_EQ(InitScript::Lifes, 1);
+    EXPECT_EQ(Prefs::getInt("Lifes"), 1);
+}
+
+TEST_F(InitScriptTest, RestoreLifesFillsUpToTheCap) {
+    returning(1, 0);
+    InitScript& init = launch();
+    InitScript::CapOfLife = 7;
+    init.RestoreLifes();
+    EXPECT_EQ(InitScript::Lifes, 7);
+    EXPECT_EQ(Prefs::getInt("Lifes"), 7);
+}
+
+TEST_F(InitScriptTest, StoredLivesAboveTheCapAreCorrectedByGetLife) {
+    returning(7, 0);
+    InitScript& init = launch();
+    EXPECT_EQ(InitScript::Lifes, 7);
+    EXPECT_EQ(init.GetLife(), 5);
+    EXPECT_EQ(InitScript::Lifes, 5);
+    EXPECT_EQ(Prefs::getInt("Lifes"), 5);
+}
+
+TEST_F(InitScriptTest, GemsAreSavedAndSpendingPlaysCoinsOnce) {
+    returning(5, 10);
+    std::vector<std::string> played;
+    GameSeams::playEffect = [&](std::string_view clip) { played.emplace_back(clip); };
+    InitScript& init = launch();
+
+    init.AddGems(4);
+    EXPECT_EQ(Prefs::getInt("Gems"), 14);
+    EXPECT_TRUE(played.empty());
+
+    init.SpendGems(20);  // no balance check: callers check first
+    EXPECT_EQ(InitScript::Gems, -6);
+    EXPECT_EQ(Prefs::getInt("Gems"), -6);
+    EXPECT_EQ(played, std::vector<std::string>{"coins"});
+}
+
+TEST_F(InitScriptTest, DefaultEffectHookPlaysOnTheEffectsSource) {
+    returning(5, 10);
+    auto& effects = engine.create("Effects").addComponent<hx::AudioSource>();
+    GameSeams::effectsSource = [&] { return &effects; };
+    InitScript& init = launch();
+    engine.events().take();
+    init.SpendGems(1);
+    bool coins = false;
+    for (auto& e : engine.events().take())
+        if (e.value("type", "") == "sound" && e.dump().find("coins") != std::string::npos) coins = true;
+    EXPECT_TRUE(coins);
+}
+
+TEST_F(InitScriptTest, BuyingThenSpendingEachBoost) {
+    struct Case { BoostType type; const char* key; int InitScript::*field; };
+    const Case cases[] = {
+        {BoostType::FiveBallsBoost, "FiveBallsBoost", &InitScript::FiveBallsBoost},
+        {BoostType::ColorBallBoost, "ColorBallBoost", &InitScript::ColorBallBoost},
+        {BoostType::FireBallBoost, "FireBallBoost", &InitScript::FireBallBoost},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        Prefs::useMemoryStore();
+        returning(5, 10);
+        Prefs::setInt(c.key, 4);  // buying sets the count, it does not add
+        InitScript& init = launch();
+        init.BuyBoost(c.type, 1, 3);
+        EXPECT_EQ(InitScript::Gems, 7);
+        EXPECT_EQ(Prefs::getInt("Gems"), 7);
+        EXPECT_EQ(Prefs::getInt(c.key), 1);
+        EXPECT_EQ(init.*c.field, 1);
+
+        init.SpendBoost(c.type);
+        EXPECT_EQ(Prefs::getInt(c.key), 0);
+        EXPECT_EQ(init.*c.field, 0);
+    }
+}
+
+TEST_F(InitScriptTest, SpendingABoostActsOnlyWhereItShould) {
+    struct Case { BoostType type; int extraMoves; std::vector<int> ballBoosts; };
+    const Case cases[] = {
+        {BoostType::FiveBallsBoost, 5, {}},
+        {BoostType::ColorBallBoost, 0, {1}},
+        {BoostType::FireBallBoost, 0, {2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.type));
+        Prefs::useMemoryStore();
+        returning(5, 0);
+        std::vector<int> ballBoosts;
+        GameSeams::applyBoostToCatapultBall = [&](int type) { ballBoosts.push_back(type); };
+        LevelData::LimitAmount = 17;
+        InitScript& init = launch();
+        init.SpendBoost(c.type);
+        EXPECT_FLOAT_EQ(LevelData::LimitAmount.get(), float(17 + c.extraMoves));
+        EXPECT_EQ(ballBoosts, c.ballBoosts);
+    }
+}
+
+TEST_F(InitScriptTest, PauseWritesLeavingStateButKeepsAStoredTimerWhenTheRunningOneIsZero) {
+    struct Case { float running; float expectedStored; };
+    for (const Case c : {Case{0.f, 123.f}, Case{42.5f, 42.5f}}) {
+        SCOPED_TRACE(c.running);
+        Prefs::useMemoryStore();
+        returning(3, 8);
+        Prefs::setFloat("RestLifeTimer", 123.f);
+        Prefs::setString("DateOfExit", "2026-01-01T00:00:00");
+        Prefs::save();
+        launch();
+        InitScript::RestLifeTimer = c.running;
+        InitScript::Lifes = 2;
+        InitScript::Gems = 6;
+
+        engine.setPaused(true);
+        EXPECT_FLOAT_EQ(Prefs::getFloat("RestLifeTimer"), c.expectedStored);
+        EXPECT_EQ(Prefs::getInt("Lifes"), 2);
+        EXPECT_EQ(Prefs::getInt("Gems"), 6);
+        EXPECT_EQ(Prefs::getString("DateOfExit"), Clock::toIso(kNow));
+
+        // Resuming writes nothing.
+        InitScript::Lifes = 1;
+        engine.setPaused(false);
+        EXPECT_EQ(Prefs::getInt("Lifes"), 2);
+    }
+}
+
+struct DisableCase { int sceneIndex; const char* scene; bool writesDate; };
+
+TEST_F(InitScriptTest, DisableWritesLeavingStateAndSkipsTheExitTimeInTheLevelScene) {
+    const DisableCase cases[] = {{1, "map", true}, {2, "game", false}, {0, "start", true}};
+    for (const DisableCase& c : cases) {
+        SCOPED_TRACE(c.scene);
+        Prefs::useMemoryStore();
+        returning(3, 8);
+        Prefs::setFloat("RestLifeTimer", 123.f);
+        Prefs::setString("DateOfExit", "2026-01-01T00:00:00");
+        hx::Engine local;
+        local.registerScene(c.sceneIndex, c.scene, [](hx::Engine& e) { e.create("Init").addComponent<InitScript>(); });
+        local.registerScene(7, "other", [](hx::Engine&) {});
+        ASSERT_TRUE(local.loadSceneNow(c.sceneIndex));
+        InitScript::RestLifeTimer = 0;
+        InitScript::Lifes = 4;
+        InitScript::Gems = 9;
+
+        ASSERT_TRUE(local.loadSceneNow(7));  // unloading the scene disables the behaviour
+        EXPECT_FLOAT_EQ(Prefs::getFloat("RestLifeTimer", -1), 0.f) << "the disable write always stores the timer";
+        EXPECT_EQ(Prefs::getInt("Lifes"), 4);
+        EXPECT_EQ(Prefs::getInt("Gems"), 9);
+        EXPECT_EQ(Prefs::getString("DateOfExit"), c.writesDate ? Clock::toIso(kNow) : "2026-01-01T00:00:00");
+    }
+}
+
+TEST_F(InitScriptTest, StartingTheMapHidesAnOpenPlayDialog) {
+    for (const char* scene : {"map", "game"}) {
+        SCOPED_TRACE(scene);
+        Prefs::useMemoryStore();
+        returning(5, 0);
+        hx::Engine local;
+        hx::ObjectRef menu;
+        local.registerScene(1, scene, [&](hx::Engine& e) {
+            hx::GameObject& canvas = e.create("Canvas");
+            menu = e.create("MenuPlay", &canvas).ref();
+            e.create("Init").addComponent<InitScript>();
+        });
+        ASSERT_TRUE(local.loadSceneNow(1));
+        ASSERT_TRUE(menu);
+        EXPECT_EQ(menu->activeSelf(), std::string(scene) != "map");
+    }
+}
+
+TEST_F(InitScriptTest, LatestStartedBehaviourIsTheInstanceUntilItsObjectIsGone) {
+    returning(5, 0);
+    InitScript& first = launch();
+    hx::GameObject& second = engine.create("Init2");
+    InitScript& init2 = second.addComponent<InitScript>();
+    EXPECT_EQ(InitScript::Instance.get(), &init2);
+    EXPECT_NE(InitScript::Instance.get(), &first);
+    engine.destroy(second);
+    frames(1);
+    EXPECT_FALSE(InitScript::Instance);
+}
+
+struct LevelClickFixture : InitScriptTest {
+    hx::GameObject* menu = nullptr;
+    InitScript* init = nullptr;
+    std::function<void(int)> handler;
+    const void* subscriber = nullptr;
+
+    void SetUp() override {
+        InitScriptTest::SetUp();
+        returning(5, 0);
+        GameSeams::subscribeLevelSelected = [this](const void* who, std::function<void(int)> h) {
+            subscriber = who;
+            handler = std::move(h);
+        };
+        GameSeams::unsubscribeLevelSelected = [this](const void* who) {
+            if (who == subscriber) handler = nullptr;
+        };
+        hx::GameObject& canvas = engine.create("Canvas");
+        menu = &engine.create("MenuPlay", &canvas);
+        menu->setActive(false);
+        init = &launch();
+        init->targets = {Target::Top, Target::Top, Target::Cherry, Target::Top};
+    }
+};
+
+TEST_F(LevelClickFixture, PickingALevelStoresItSetsTheTargetAndOpensThePlayDialog) {
+    ASSERT_TRUE(handler) << "enabling subscribes to the level-selected event";
+    handler(2);
+    EXPECT_EQ(Prefs::getInt("OpenLevel"), 2);
+    EXPECT_EQ(init->currentTarget, Target::Cherry);
+    EXPECT_TRUE(menu->activeSelf());
+
+    init->setEnabled(false);
+    EXPECT_FALSE(handler) << "disabling unsubscribes";
+}
+
+TEST_F(LevelClickFixture, PickingIsIgnoredWhileThePlayDialogIsOpenOrThePointerIsOverTheInterface) {
+    menu->setActive(true);
+    init->OnLevelClicked(2);
+    EXPECT_FALSE(Prefs::hasKey("OpenLevel"));
+    EXPECT_EQ(init->currentTarget, Target::Top);
+
+    menu->setActive(false);
+    GameSeams::pointerOverUi = [] { return true; };
+    init->OnLevelClicked(2);
+    EXPECT_FALSE(Prefs::hasKey("OpenLevel"));
+    EXPECT_FALSE(menu->activeSelf());
+}
+
+TEST_F(LevelClickFixture, ALevelWithoutATargetEntryStillOpens) {
+    init->OnLevelClicked(2);
+    menu->setActive(false);
+    init->OnLevelClicked(99);
+    EXPECT_EQ(Prefs::getInt("OpenLevel"), 99);
+    EXPECT_EQ(init->currentTarget, Target::Top);
+    EXPECT_TRUE(menu->activeSelf());
+}
+
+// Operations that save must leave nothing pending in a real store; the pause and disable writes too.
+TEST_F(InitScriptTest, SavingOperationsReachTheFileAtOnce) {
+    const auto dir = std::filesystem::path(::testing::TempDir()) / "hexpop-initscript-saves";
+    std::filesystem::remove_all(dir);
+    std::string error;
+    auto store = hx::PreferenceStore::open(dir / "prefs.sqlite", &error);
+    ASSERT_TRUE(store) << error;
+    Prefs::install(std::move(store));
+    returning(3, 20);
+    InitScript& init = launch();
+
+    struct Op { const char* name; std::function<void()> run; };
+    const Op ops[] = {
+        {"AddGems", [&] { init.AddGems(2); }},
+        {"SpendGems", [&] { init.SpendGems(1); }},
+        {"RestoreLifes", [&] { init.RestoreLifes(); }},
+        {"SpendLife", [&] { init.SpendLife(1); }},
+        {"AddLife", [&] { init.AddLife(1); }},
+        {"GetLife", [&] { InitScript::Lifes = 9; init.GetLife(); }},
+        {"BuyBoost", [&] { init.BuyBoost(BoostType::FireBallBoost, 1, 2); }},
+        {"SpendBoost", [&] { init.SpendBoost(BoostType::FireBallBoost); }},
+        {"OnLevelClicked", [&] { init.OnLevelClicked(3); }},
+        {"pause", [&] { engine.setPaused(true); engine.setPaused(false); }},
+        {"disable", [&] { init.setEnabled(false); }},
+    };
+    for (const Op& op : ops) {
+        SCOPED_TRACE(op.name);
+        Prefs::setInt("marker", 1);  // an unsaved write that the operation's save must carry
+        op.run();
+        EXPECT_FALSE(Prefs::store()->hasUnsavedChanges());
+    }
+    Prefs::useMemoryStore();
+    std::filesystem::remove_all(dir);
+}
+
+TEST(PlayerKeysTest, KeyFormats) {
+    struct Case { int level; const char* stars; const char* score; };
+    const Case cases[] = {
+        {7, "Level.007.StarsCount", "Score7"},
+        {1234, "Level.1234.StarsCount", "Score1234"},
+        {1, "Level.001.StarsCount", "Score1"},
+        {40, "Level.040.StarsCount", "Score40"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PlayerKeys::StarsKey(c.level), c.stars);
+        EXPECT_EQ(PlayerKeys::ScoreKey(c.level), c.score);
+    }
+}
+
+TEST(PlayerKeysTest, BoostKeysAreTheBoostTypeNames) {
+    EXPECT_EQ(PlayerKeys::BoostKey(int(BoostType::FiveBallsBoost)), "FiveBallsBoost");
+    EXPECT_EQ(PlayerKeys::BoostKey(int(BoostType::ColorBallBoost)), "ColorBallBoost");
+    EXPECT_EQ(PlayerKeys::BoostKey(int(BoostType::FireBallBoost)), "FireBallBoost");
+    EXPECT_EQ(PlayerKeys::BoostKey(3), "");
+    EXPECT_EQ(PlayerKeys::BoostKey(-1), "");
+}
+
+} // namespace
