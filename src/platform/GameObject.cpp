@@ -13,7 +13,8 @@ void GameObject::setLayer(int layer) {
     if (layer < 0 || layer > 31) layer = 0;
     if (layer_ == layer) return;
     layer_ = layer;
-    ++transformVersion_; // colliders pick up layer changes with transform changes
+    ++transformVersion_;
+    ++transformEpoch_; // colliders pick up layer changes with transform changes
 }
 
 void GameObject::setActive(bool active) {
@@ -106,6 +107,7 @@ GameObject* GameObject::root() {
 }
 
 void GameObject::markTransformDirty() {
+    ++transformEpoch_;
     ++transformVersion_;
     worldDirty_ = true;
     for (auto* c : children_) c->markTransformDirty();

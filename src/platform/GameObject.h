@@ -70,6 +70,8 @@ public:
     Vec3 inverseTransformPoint(Vec3 world) const;
     // Bumped whenever the world transform may have changed (own or an ancestor's change).
     std::uint32_t transformVersion() const { return transformVersion_; }
+    // Bumped whenever any object's transform or layer changes: lets systems skip a scan when nothing moved.
+    static std::uint64_t transformEpoch() { return transformEpoch_; }
 
     // Components, in the order they were added.
     template <class T, class... Args>
@@ -141,6 +143,7 @@ private:
     mutable float worldRotation_ = 0;
     mutable Vec3 worldScale_{1, 1, 1};
     std::uint32_t transformVersion_ = 1;
+    static inline std::uint64_t transformEpoch_ = 1;
 };
 
 } // namespace hx

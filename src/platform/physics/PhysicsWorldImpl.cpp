@@ -67,7 +67,11 @@ void PhysicsWorldImpl::sync() {
     // Only colliders whose object moved (or that changed) need work; a still field costs one compare each.
     bool all = anyDirty || refilterAll;
     anyDirty = false;
+    const std::uint64_t epoch = GameObject::transformEpoch();
+    const bool anythingMoved = epoch != syncedEpoch;
+    syncedEpoch = epoch;
     for (auto& e : colliders) {
+        if (!all && !anythingMoved) break;
         if (!all && e.object->transformVersion() == e.version) continue;
         syncCollider(*e.collider);
         e.version = e.collider->syncedVersion_;

@@ -65,6 +65,7 @@ struct PhysicsWorldImpl : b2ContactFilter {
     std::array<std::uint32_t, 32> matrix;
     bool refilterAll = false;
     bool anyDirty = false; // some collider has dirty_ set
+    std::uint64_t syncedEpoch = 0; // GameObject::transformEpoch() at the last sync
 };
 
 } // namespace hx
