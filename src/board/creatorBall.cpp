@@ -170,7 +170,7 @@ hx::GameObject* creatorBall::createBall(hx::Vec3 p, BallColor k, bool newBall, i
     if (auto* color = b.getComponent<ColorBallScript>()) color->SetColor(k);
     b.setParent(Meshes.get(), true);
     b.setTag(std::string(BallColors::name(k)));
-    b.setName(b.name() + std::to_string(e.liveCount()));
+    b.setName(b.name() + std::to_string(e.activeCount()));
     if (!newBall) {
         if (auto* behaviour = b.getComponent<::ball>()) {
             behaviour->setEnabled(false);

@@ -98,7 +98,10 @@ void Engine::enterLive(GameObject& root) {
         ++liveCount_;
     }
     // Active flags first, without hooks; then the components learn they are live.
-    for (auto* o : tree) o->activeInHierarchy_ = o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_);
+    for (auto* o : tree) {
+        o->activeInHierarchy_ = o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_);
+        if (o->activeInHierarchy_) ++activeCount_;
+    }
     for (auto* o : tree)
         for (auto& c : o->components_) c->onAttach();
     for (auto* o : tree)
@@ -266,7 +269,7 @@ void Engine::destroyNow(GameObject& obj) {
                 }
         }
         scheduler_->stopAllOfObject(o);
-        for (auto& s : systems_) s->onObjectDestroyed(*o);
+        eachSystem([&](EngineSystem& s) { s.onObjectDestroyed(*o); });
         if (o->live_)
             for (auto& c : o->components_) c->onDetach();
     }
@@ -283,6 +286,7 @@ void Engine::destroyNow(GameObject& obj) {
             }
     for (auto* o : tree) {
         if (o->live_) --liveCount_;
+        if (o->live_ && o->activeInHierarchy_) --activeCount_;
         Slot& s = slots_[o->self_.index_];
         o->children_.clear();
         auto doomed = std::move(s.object);
@@ -392,10 +396,10 @@ void Engine::fixedStep() {
     inFixed_ = true;
     runPendingStarts();
     forEachEnabled(&Behaviour::fixedUpdate);
-    for (auto& s : systems_) s->beforePhysicsStep(kFixedDeltaTime);
-    for (auto& s : systems_) s->physicsStep(kFixedDeltaTime);
+    eachSystem([&](EngineSystem& s) { s.beforePhysicsStep(kFixedDeltaTime); });
+    eachSystem([&](EngineSystem& s) { s.physicsStep(kFixedDeltaTime); });
     ++stepCount_;
-    for (auto& s : systems_) s->afterPhysicsStep();
+    eachSystem([&](EngineSystem& s) { s.afterPhysicsStep(); });
     scheduler_->runPhysicsStepWaits(stepCount_);
     inFixed_ = false;
 }
@@ -415,8 +419,8 @@ void Engine::frame(float dt) {
     runPendingStarts();
     forEachEnabled(&Behaviour::update);
     scheduler_->runFrameWaits(frameCount_, time_);
-    for (auto& s : systems_) s->lateFrame(dt);
-    for (auto& s : systems_) s->render();
+    eachSystem([&](EngineSystem& s) { s.lateFrame(dt); });
+    eachSystem([&](EngineSystem& s) { s.render(); });
     scheduler_->runEndOfFrameWaits();
     processDestroyQueue();
     processSceneLoad();
@@ -469,7 +473,7 @@ void Engine::unloadScene() {
     for (auto& r : refs)
         if (GameObject* o = r.get()) destroyNow(*o);
     std::erase_if(templates_, [](auto& entry) { return !entry.second.alive(); });
-    for (auto& sys : systems_) sys->onSceneUnloaded();
+    eachSystem([&](EngineSystem& s) { s.onSceneUnloaded(); });
 }
 
 void Engine::processSceneLoad() {

@@ -60,6 +60,7 @@ public:
     std::vector<GameObject*> liveObjects() const; // every live object, in creation order
     std::vector<GameObject*> roots() const;        // live root objects, in creation order
     std::size_t liveCount() const { return liveCount_; }
+    std::size_t activeCount() const { return activeCount_; } // live and active in the hierarchy
 
     // Templates by resource path ("Prefabs/TargetStar").
     void registerTemplate(std::string path, GameObject& tmpl);
@@ -154,10 +155,16 @@ private:
     GameObject& cloneTree(const GameObject& original, GameObject* parent);
     void fixedStep();
     void forEachEnabled(void (Behaviour::*hook)());
+    // By index, not by iterator: a hook may add a system (the first canvas or particle effect of a run).
+    template <class F>
+    void eachSystem(F&& f) {
+        for (std::size_t i = 0; i < systems_.size(); ++i) f(*systems_[i]);
+    }
 
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;
     std::size_t liveCount_ = 0;
+    std::size_t activeCount_ = 0;
     std::uint64_t nextSerial_ = 1;
 
     // Enabled-or-not behaviours of live objects, sorted by (execution order, serial). Null = removed.

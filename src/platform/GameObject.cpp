@@ -29,6 +29,7 @@ void GameObject::refreshActive(bool parentActive) {
     bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    engine_->activeCount_ += now ? 1 : -1;
     if (now) {
         for (auto& c : components_) c->onActiveChanged(true);
         for (auto& c : components_)

@@ -364,3 +364,17 @@ TEST_F(TraceFixture, ComponentRemovalWaitsForTheEndOfTheFrame) {
     EXPECT_EQ(log.back(), "h.destroy");
     EXPECT_TRUE(o.ref().alive());
 }
+
+TEST_F(TraceFixture, ActiveCountFollowsActivationCreationAndDestruction) {
+    std::size_t base = engine.activeCount();
+    GameObject& p = engine.create("p");
+    engine.create("c", &p);
+    engine.createTemplate("t"); // templates are not in the scene
+    EXPECT_EQ(engine.activeCount(), base + 2);
+    p.setActive(false);
+    EXPECT_EQ(engine.activeCount(), base);
+    p.setActive(true);
+    engine.destroy(p);
+    frames(1);
+    EXPECT_EQ(engine.activeCount(), base);
+}
