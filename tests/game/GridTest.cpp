@@ -1,0 +1,203 @@
+// The grid of cells of the level scene: where the builder lays the cells out, rows added later, and
+// what a cell does to a ball it takes (drawing order, the ball's cell).
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "../scenario/ScenarioFixture.h"
+#include "balls/ball.h"
+#include "core/DrawingOrder.h"
+#include "platform/physics/BoxCollider2D.h"
+
+namespace {
+
+using scenario::tileMapLevel;
+
+constexpr float kEps = 1e-4f;
+constexpr int kColumns = 11;
+
+struct GridTest : scenario::LevelSceneTest {
+    // A vertical level with a few balls near the top.
+    void startSmallLevel() { startLevel(tileMapLevel({{"GM", "0"}}, {{1, 2, 3}, {0, 4, 5}})); }
+    hx::GameObject& cell(int row, int column) {
+        hx::GameObject* c = builder().GetSquare(row, column);
+        EXPECT_NE(c, nullptr) << "row " << row << " column " << column;
+        if (!c) throw std::runtime_error("missing cell");
+        return *c;
+    }
+    // Where the cell of (row, column) belongs relative to "-Meshes", from the builder's position.
+    hx::Vec3 expectedLocal(int row, int column) {
+        hx::Vec3 origin = named("Creator").localPosition();
+        return {origin.x + 0.67f * float(column) + (row % 2 == 1 ? 0.33f : 0.f), origin.y - 0.58f * float(row),
+                origin.z};
+    }
+};
+
+void expectNear(hx::Vec3 got, hx::Vec3 want, const std::string& what) {
+    EXPECT_NEAR(got.x, want.x, kEps) << what;
+    EXPECT_NEAR(got.y, want.y, kEps) << what;
+    EXPECT_NEAR(got.z, want.z, kEps) << what;
+}
+
+TEST_F(GridTest, NeighbouringRowsArePackedHalfACellApart) {
+    startSmallLevel();
+    const hx::Vec3 r0 = cell(0, 0).position(), r1 = cell(1, 0).position(), r2 = cell(2, 0).position();
+    EXPECT_NEAR(r1.x - r0.x, 0.33f, kEps);
+    EXPECT_NEAR(r0.y - r1.y, 0.58f, kEps);
+    EXPECT_NEAR(r2.x - r0.x, 0.f, kEps);
+    EXPECT_NEAR(r0.y - r2.y, 1.16f, kEps);
+    EXPECT_NEAR(cell(0, 1).position().x - r0.x, 0.67f, kEps);
+    EXPECT_NEAR(cell(0, 1).position().y, r0.y, kEps);
+}
+
+TEST_F(GridTest, SeventyOneRowsOfElevenCellsFollowTheGeometry) {
+    startSmallLevel();
+    creatorBall& b = builder();
+    const hx::GameObject& meshes = named("-Meshes");
+    ASSERT_EQ(b.squares.size(), std::size_t(71 * kColumns));
+    EXPECT_EQ(b.lastRow, 70);
+    hx::GameObject* prefab = b.thePrefab.get();
+    ASSERT_NE(prefab, nullptr);
+    expectNear(prefab->localScale(), {0.67f, 0.58f, 1}, "the cell template's scale sets the pitches");
+
+    const std::string base = b.squares[0].get()->name().substr(0, b.squares[0].get()->name().size() - 1);
+    std::set<std::string> names;
+    for (int r = 0; r <= 70; ++r)
+        for (int c = 0; c < kColumns; ++c) {
+            const std::string at = "row " + std::to_string(r) + " column " + std::to_string(c);
+            const std::size_t i = std::size_t(c + kColumns * r);
+            hx::GameObject* sq = b.squares[i].get();
+            ASSERT_NE(sq, nullptr) << at;
+            ASSERT_EQ(b.GetSquare(r, c), sq) << at;
+            EXPECT_EQ(sq->parent(), &meshes) << at;
+            expectNear(sq->localPosition(), expectedLocal(r, c), at);
+            EXPECT_EQ(sq->tag(), "Mesh") << at;
+            EXPECT_EQ(sq->name(), base + std::to_string(i + 1)) << at << ": named after the cells made so far";
+            names.insert(sq->name());
+            auto* grid = sq->getComponent<Grid>();
+            ASSERT_NE(grid, nullptr) << at;
+            EXPECT_FLOAT_EQ(grid->offset, r % 2 == 1 ? 0.33f : 0.f) << at;
+            auto* box = sq->getComponent<hx::BoxCollider2D>();
+            ASSERT_NE(box, nullptr) << at;
+            EXPECT_FALSE(box->enabled()) << at << ": the builder switches the cell colliders off";
+        }
+    EXPECT_EQ(names.size(), b.squares.size());
+}
+
+TEST_F(GridTest, AddedRowsLineUpWithTheFieldAfterItMoved) {
+    startSmallLevel();
+    creatorBall& b = builder();
+    // The field has been scrolled, as the lift and the field upkeep do.
+    named("-Meshes").translate({0.25f, 1.5f, 0});
+    const std::size_t before = b.squares.size();
+    const std::string first = b.squares[0].get()->name();
+    const std::string base = first.substr(0, first.size() - 1);
+
+    b.AddMesh();
+    ASSERT_EQ(b.squares.size(), before + kColumns);
+    EXPECT_EQ(b.lastRow, 71);
+    b.AddMesh();
+    ASSERT_EQ(b.squares.size(), before + 2 * kColumns);
+    EXPECT_EQ(b.lastRow, 72);
+
+    for (int r : {71, 72})
+        for (int c = 0; c < kColumns; ++c) {
+            const std::string at = "row " + std::to_string(r) + " column " + std::to_string(c);
+            hx::GameObject* sq = b.GetSquare(r, c);
+            ASSERT_NE(sq, nullptr) << at;
+            EXPECT_EQ(sq, b.squares[before + std::size_t((r - 71) * kColumns + c)].get()) << at;
+            EXPECT_EQ(sq->parent(), &named("-Meshes")) << at;
+            expectNear(sq->localPosition(), expectedLocal(r, c), at);
+            // Row 71 is odd: shifted right of row 70; row 72 stands under row 70.
+            const hx::Vec3 above = cell(70, c).position();
+            EXPECT_NEAR(sq->position().x - above.x, r == 71 ? 0.33f : 0.f, kEps) << at;
+            EXPECT_NEAR(above.y - sq->position().y, 0.58f * float(r - 70), kEps) << at;
+            EXPECT_FLOAT_EQ(sq->getComponent<Grid>()->offset, r == 71 ? 0.33f : 0.f) << at;
+            EXPECT_EQ(sq->name(), base + std::to_string(before + std::size_t((r - 71) * kColumns + c) + 1)) << at;
+            EXPECT_TRUE(sq->getComponent<hx::BoxCollider2D>()->enabled()) << at << ": as the template has it";
+        }
+}
+
+TEST_F(GridTest, BusyGivesTheBallADrawingOrderByHeight) {
+    startSmallLevel();
+    struct Case { float y; int order; };
+    const Case cases[] = {{5, 6}, {2, 8}, {0, 10}, {-5, 20}, {2.5f, 8}, {-0.1f, 10}, {-9.5f, 200}};
+    hx::GameObject* ballObject = builder().createBall({0, 0, 0}, BallColor::green, false, 3);
+    ASSERT_NE(ballObject, nullptr);
+    auto* sprite = ballObject->getComponent<hx::SpriteRenderer>();
+    auto* behaviour = ballObject->getComponent<ball>();
+    ASSERT_TRUE(sprite && behaviour);
+    hx::GameObject& place = cell(4, 4);
+    for (const Case& c : cases) {
+        place.setPosition({place.position().x, c.y, 0});
+        sprite->sortingOrder = -7;
+        behaviour->mesh = {};
+        place.getComponent<Grid>()->Busy(ballObject);
+        EXPECT_EQ(sprite->sortingOrder, c.order) << "cell at y " << c.y;
+        EXPECT_EQ(behaviour->mesh, place.ref()) << "the ball knows its cell";
+        EXPECT_EQ(place.getComponent<Grid>()->Busy(), ballObject);
+    }
+}
+
+TEST_F(GridTest, LowerCellsNeverDrawTheirBallBelowAHigherOne) {
+    // Cells below y = -10 exist before the field is lifted; their balls still stack downwards.
+    startSmallLevel();
+    hx::GameObject* ballObject = builder().createBall({0, 0, 0}, BallColor::blue, false, 3);
+    ASSERT_NE(ballObject, nullptr);
+    hx::GameObject& place = cell(5, 5);
+    int previous = -1;
+    for (float y = 6; y >= -40; y -= 0.25f) {
+        place.setPosition({0, y, 0});
+        place.getComponent<Grid>()->Busy(ballObject);
+        const int order = ballObject->getComponent<hx::SpriteRenderer>()->sortingOrder;
+        EXPECT_GE(order, previous) << "y " << y;
+        EXPECT_GT(order, 0) << "y " << y;
+        previous = order;
+    }
+}
+
+TEST_F(GridTest, BusyRulesForTheCentreBallAnOptedOutBallAndNone) {
+    startSmallLevel();
+    hx::GameObject& place = cell(3, 2);
+    place.setPosition({0, 2, 0});
+    Grid& grid = *place.getComponent<Grid>();
+
+    hx::GameObject* centre = builder().createBall({0, 2, 0}, BallColor::centerball, false, 3);
+    ASSERT_NE(centre, nullptr);
+    ASSERT_EQ(centre->tag(), "centerball");
+    grid.Busy(centre);
+    EXPECT_EQ(centre->getComponent<hx::SpriteRenderer>()->sortingOrder, 100);
+    EXPECT_EQ(centre->getComponent<ball>()->mesh, place.ref());
+
+    hx::GameObject* aside = builder().createBall({0, 2, 0}, BallColor::red, false, 3);
+    ASSERT_NE(aside, nullptr);
+    auto* b = aside->getComponent<ball>();
+    b->NotSorting = true;
+    hx::GameObject& other = cell(0, 0);
+    b->mesh = other.ref();
+    aside->getComponent<hx::SpriteRenderer>()->sortingOrder = 33;
+    grid.Busy(aside);
+    EXPECT_EQ(grid.Busy(), aside) << "stored all the same";
+    EXPECT_EQ(aside->getComponent<hx::SpriteRenderer>()->sortingOrder, 33);
+    EXPECT_EQ(b->mesh, other.ref());
+
+    // An object without a ball behaviour is stored untouched; none frees the place.
+    hx::GameObject& plain = e().create("plain");
+    grid.Busy(&plain);
+    EXPECT_EQ(grid.Busy(), &plain);
+    grid.Busy(nullptr);
+    EXPECT_EQ(grid.Busy(), nullptr);
+}
+
+TEST_F(GridTest, ABusyBallThatIsDestroyedLeavesTheCellFree) {
+    startSmallLevel();
+    frames(2);
+    hx::GameObject& place = cell(0, 0);
+    hx::GameObject* held = place.getComponent<Grid>()->Busy();
+    ASSERT_NE(held, nullptr) << "row 0 column 0 holds a blue ball";
+    e().destroy(*held);
+    frames(1);
+    EXPECT_EQ(place.getComponent<Grid>()->Busy(), nullptr);
+}
+
+} // namespace

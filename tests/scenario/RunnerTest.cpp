@@ -1,0 +1,212 @@
+// The headless runner through the real program: what `dump` and `dump objects` print, how a broken
+// script is refused before anything runs, screenshots, the command line, and the profile folder.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "ScenarioFixture.h"
+
+namespace {
+
+using namespace scenario;
+
+// A small vertical level: colours first seen in the order red, blue, yellow; some random cells.
+std::string smallLevel() {
+    return tileMapLevel({{"GM", "0"}, {"LMT", "23"}, {"COLORS", "3"}, {"STAR1", "150"}, {"STAR2", "600"},
+                         {"STAR3", "1200"}},
+                        {{3, 1, 1, 5, 6, 6, 6, 0, 3, 3, 1}, {6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6}, {5, 6, 6, 6}});
+}
+
+TEST(Runner, DumpPrintsOneJsonLineWithTheLevelAndThePlayer) {
+    TempDir dir;
+    const RunResult r = runLevel(dir, smallLevel(), "frames 4\ndump\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.outLines().size(), 1u) << r.out;
+    const auto lines = jsonLines(r);
+    ASSERT_EQ(lines.size(), 1u);
+    const nlohmann::json& d = lines[0];
+    EXPECT_EQ(d.at("scene"), "game");
+    EXPECT_EQ(d.at("level"), 1);
+    EXPECT_EQ(d.at("mode"), "Vertical");
+    EXPECT_EQ(double(d.at("moves")), 23.0);
+    EXPECT_EQ(d.at("palette"), nlohmann::json({"red", "blue", "yellow"}));
+    EXPECT_EQ(d.at("stars_thresholds"), nlohmann::json({150, 600, 1200}));
+    ASSERT_TRUE(d.at("field").is_array());
+    EXPECT_EQ(d.at("field").size(), 25u);
+    for (const auto& b : d.at("field")) {
+        for (const char* key : {"row", "col", "color", "x", "y"}) EXPECT_TRUE(b.contains(key)) << key << " in " << b.dump();
+        EXPECT_TRUE(b.at("color") == "red" || b.at("color") == "blue" || b.at("color") == "yellow") << b.dump();
+        EXPECT_GE(int(b.at("row")), 0) << "every ball is bound to its cell: " << b.dump();
+    }
+    EXPECT_TRUE(d.at("lives").is_number_integer());
+    EXPECT_TRUE(d.at("gems").is_number_integer());
+    ASSERT_TRUE(d.at("boosts").is_object());
+    for (const char* boost : {"FiveBallsBoost", "ColorBallBoost", "FireBallBoost"})
+        EXPECT_TRUE(d.at("boosts").at(boost).is_number_integer()) << boost;
+}
+
+TEST(Runner, DumpObjectsListsTheObjectTree) {
+    TempDir dir;
+    const RunResult r = runLevel(dir, smallLevel(), "frames 2\ndump objects\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto lines = jsonLines(r);
+    ASSERT_EQ(lines.size(), 1u);
+    const auto& objects = lines[0].at("objects");
+    ASSERT_TRUE(objects.is_array());
+    const nlohmann::json* creator = nullptr;
+    int balls = 0;
+    std::vector<std::string> unrounded;
+    for (const auto& o : objects) {
+        for (const char* key : {"name", "tag", "layer", "active", "position", "parent", "components"})
+            ASSERT_TRUE(o.contains(key)) << key << " in " << o.value("name", "?");
+        ASSERT_EQ(o.at("position").size(), 2u);
+        for (double v : o.at("position"))
+            if (v != std::round(v * 1000) / 1000)
+                unrounded.push_back(o.at("name").get<std::string>() + " at " + o.at("position").dump());
+        if (o.at("name") == "Creator") creator = &o;
+        if (o.at("layer") == 9 && o.at("parent") == "-Meshes/-Ball") {
+            ++balls;
+            std::vector<std::string> types;
+            for (const auto& c : o.at("components")) {
+                types.push_back(c.at("type"));
+                if (c.at("type") == "ball") {
+                    EXPECT_EQ(c.at("enabled"), false) << "a field ball does not fly";
+                }
+            }
+            for (const char* t : {"SpriteRenderer", "ball", "bouncer", "ColorBallScript"})
+                EXPECT_NE(std::find(types.begin(), types.end(), t), types.end()) << t << " on " << o.at("name");
+        }
+    }
+    // Positions are printed to 3 decimals, as the field of `dump` is, not as float noise.
+    EXPECT_TRUE(unrounded.empty()) << unrounded.size() << " objects, the first " << unrounded.front();
+    ASSERT_NE(creator, nullptr);
+    EXPECT_EQ(creator->at("parent"), "-Meshes");
+    EXPECT_EQ(creator->at("active"), true);
+    EXPECT_EQ(balls, 25);
+}
+
+// A script is checked whole before its first line runs: nothing is printed, exit code 2, and the
+// message names the file and the line.
+TEST(Runner, ABrokenScriptIsRefusedBeforeAnythingRuns) {
+    struct Case { std::string line, reason; };
+    const Case cases[] = {
+        {"jump 3", "unknown command 'jump'"},
+        {"frames abc", "'abc'"},
+        {"frames 1.5", "'1.5'"},
+        {"frames -2", "'-2'"},
+        {"seconds soon", "'soon'"},
+        {"shoot 1 up", "up"},
+        {"press 1", "usage: press X Y"},
+        {"seconds", "usage: seconds S"},
+        {"frames 1 2", "usage: frames N"},
+        {"dump everything", "'everything'"},
+        {"key A", "--dev"},
+        {"key NOSUCHKEY", "'NOSUCHKEY'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        TempDir dir;
+        const RunResult r = runLevel(dir, smallLevel(), "dump\nframes 2\n\n" + c.line + "\ndump\n");
+        EXPECT_EQ(r.exitCode, 2) << r.err;
+        EXPECT_NE(r.err.find((dir / "script.txt").string() + ":4: "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty()) << "ran before the check: " << r.out.substr(0, 120);
+    }
+}
+
+TEST(Runner, DevelopmentKeysWorkWithDev) {
+    TempDir dir;
+    const RunResult r = runLevel(dir, smallLevel(), "frames 1\nkey A\ndump\n", {"--dev"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(jsonLines(r).size(), 1u);
+}
+
+TEST(Runner, ScreenshotWritesAPng) {
+    TempDir dir;
+    const auto png = dir / "shot.png";
+    const RunResult r = runLevel(dir, smallLevel(), "frames 3\nscreenshot " + png.string() + "\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_TRUE(std::filesystem::exists(png));
+    const std::string bytes = readFile(png);
+    ASSERT_GT(bytes.size(), 8u);
+    EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+}
+
+TEST(Runner, CommandLine) {
+    TempDir dir;
+    const RunResult help = runHexpop(dir, {"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* flag : {"--headless", "--profile", "--script", "--level-file", "--seed", "--dev"})
+        EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
+
+    struct Case { std::vector<std::string> args; std::string named; };
+    const Case bad[] = {
+        {{"--headless", "--no-such-flag"}, "--no-such-flag"},
+        {{"--headless", "--seed", "lots"}, "lots"},
+        {{"--headless", "--level", "0"}, "--level"},
+        {{"--headless", "--script", (dir / "missing.txt").string()}, "missing.txt"},
+    };
+    for (const Case& c : bad) {
+        SCOPED_TRACE(c.named);
+        const RunResult r = runHexpop(dir, c.args);
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_NE(r.exitCode, -1) << "no crash";
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+    }
+}
+
+TEST(Runner, AProfileFolderUnderARegularFileIsReportedPlainly) {
+    TempDir dir;
+    writeFile(dir / "plain-file", "not a folder");
+    writeFile(dir / "level.tmx", smallLevel());
+    writeFile(dir / "script.txt", "dump\n");
+    const auto profile = dir / "plain-file" / "profile";
+    const RunResult r = runHexpop(dir, {"--headless", "--profile", profile.string(), "--level-file",
+                                        (dir / "level.tmx").string(), "--script", (dir / "script.txt").string()});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.exitCode, -1) << "no crash";
+    EXPECT_NE(r.err.find(profile.string()), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("terminate"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_EQ(readFile(dir / "plain-file"), "not a folder") << "the file in the way is left alone";
+}
+
+TEST(Runner, ADamagedPreferenceFileIsMovedAsideAndTheRunGoesOn) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "profile");
+    const std::string garbage = "this was never a preference store\n";
+    writeFile(dir / "profile" / "preferences.sqlite", garbage);
+    const RunResult r = runLevel(dir, smallLevel(), "frames 2\ndump\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(jsonLines(r).size(), 1u);
+
+    std::filesystem::path moved;
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "profile"))
+        if (entry.path().filename().string().rfind("preferences.sqlite.broken", 0) == 0) moved = entry.path();
+    ASSERT_FALSE(moved.empty()) << "the damaged file is kept under a new name";
+    EXPECT_EQ(readFile(moved), garbage);
+    EXPECT_NE(r.err.find(moved.string()), std::string::npos) << "the new name is printed: " << r.err;
+
+    // The fresh store works: a second run finds it readable and moves nothing more.
+    const RunResult again = runLevel(dir, smallLevel(), "dump\n");
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(again.err.find("moved"), std::string::npos) << again.err;
+}
+
+TEST(Runner, TheSameSeedAndScriptGiveTheSameDumps) {
+    const std::string script = "frames 30\ndump\nseconds 1\ndump\ndump objects\n";
+    auto run = [&](const std::string& seed) {
+        TempDir dir;
+        RunResult r = runLevel(dir, smallLevel(), script, {"--seed", seed});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return r.out;
+    };
+    const std::string first = run("77");
+    EXPECT_EQ(first.empty(), false);
+    EXPECT_EQ(run("77"), first);
+    // The random cells follow the seed.
+    EXPECT_NE(run("78"), first);
+}
+
+} // namespace
