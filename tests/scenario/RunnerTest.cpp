@@ -115,22 +115,41 @@ TEST(Runner, ABrokenScriptIsRefusedBeforeAnythingRuns) {
     }
 }
 
-TEST(Runner, DevelopmentKeysWorkWithDev) {
-    TempDir dir;
-    const RunResult r = runLevel(dir, smallLevel(), "frames 1\nkey A\ndump\n", {"--dev"});
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(jsonLines(r).size(), 1u);
+TEST(Runner, OnlyTheBackKeyWorksWithoutDev) {
+    struct Case { std::string script; std::vector<std::string> flags; };
+    const Case cases[] = {{"frames 1\nkey ESCAPE\ndump\n", {}}, {"frames 1\nkey A\ndump\n", {"--dev"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        TempDir dir;
+        const RunResult r = runLevel(dir, smallLevel(), c.script, c.flags);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(jsonLines(r).size(), 1u);
+    }
 }
 
-TEST(Runner, ScreenshotWritesAPng) {
-    TempDir dir;
-    const auto png = dir / "shot.png";
-    const RunResult r = runLevel(dir, smallLevel(), "frames 3\nscreenshot " + png.string() + "\n");
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    ASSERT_TRUE(std::filesystem::exists(png));
-    const std::string bytes = readFile(png);
-    ASSERT_GT(bytes.size(), 8u);
-    EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+TEST(Runner, ScreenshotWritesAPngOfTheWindowSize) {
+    struct Case { std::vector<std::string> flags; unsigned width, height; };
+    const Case cases[] = {{{}, 540, 960}, {{"--width", "300", "--height", "500"}, 300, 500}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        TempDir dir;
+        const auto png = dir / "shot.png";
+        const RunResult r = runLevel(dir, smallLevel(), "frames 3\nscreenshot " + png.string() + "\n", c.flags);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        ASSERT_TRUE(std::filesystem::exists(png));
+        const std::string bytes = readFile(png);
+        ASSERT_GT(bytes.size(), 24u);
+        EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+        // The header chunk holds the size, big-endian.
+        auto be32 = [&](std::size_t at) {
+            unsigned v = 0;
+            for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+            return v;
+        };
+        EXPECT_EQ(bytes.substr(12, 4), "IHDR");
+        EXPECT_EQ(be32(16), c.width);
+        EXPECT_EQ(be32(20), c.height);
+    }
 }
 
 TEST(Runner, CommandLine) {
