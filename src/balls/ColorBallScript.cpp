@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "balls/BallLinks.h"
 #include "platform/Engine.h"
+#include "platform/anim/Animation.h"
 #include "platform/Random.h"
 #include "play/mainscript.h"
 
@@ -25,11 +27,13 @@ void ColorBallScript::SetColor(int frame) {
 }
 
 void ColorBallScript::ChangeRandomColor() {
+    if (auto* c = BallLinks::controller()) c->GetColorsInGame();
     const auto& inPlay = mainscript::colorsDict;
-    if (inPlay.empty()) return; // nothing left to take a colour from
+    if (inPlay.empty()) return; // nothing left to take a colour from: the ball keeps its own
     int key = hx::Random::shared().range(0, int(inPlay.size()));
     auto it = inPlay.find(key);
     if (it != inPlay.end()) SetColor(it->second);
+    if (auto* anim = gameObject().getComponent<hx::Animation>()) anim->stop();
 }
 
 void ColorBallScript::update() {

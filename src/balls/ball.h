@@ -1,11 +1,17 @@
 #pragma once
+#include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/GameObject.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Collision2D.h"
 #include "platform/view/SpriteRenderer.h"
 
 // The behaviour every ball carries. A ball in the field has it disabled; the ball in the launcher and a
-// ball in flight run it. This holds the ball's state; the flight itself is added by the shot code.
+// ball in flight run it: the launch on release, the regulated flight, the contacts, the search for a
+// free cell and the snap into it (ball.cpp, ballAttach.cpp). Matching and bursting work on any ball
+// (ballMatch.cpp).
 class ball : public hx::ComponentOf<ball, hx::Behaviour> {
 public:
     std::vector<hx::Sprite> boosts;   // element 0: colour-ball sprite, element 1: fire-ball sprite
@@ -40,9 +46,50 @@ public:
         if (value <= 2) HitBug = value;
     }
 
+    // --- flight and attachment ----------------------------------------------------------------
+    void start() override;                  // initialisation of a launcher ball
+    void update() override;                 // launch check, speed regulation, border and off-screen rules
+    void fixedUpdate() override;            // the snap into the chosen cell
+    void onTriggerEnter(hx::Collider2D& other) override;
+    void onCollisionEnter(const hx::Collision2D& collision) override;
+    bool call(std::string_view operation) override; // "CanceltouchedSide"
+    void triggerEnter();                    // the border rules of a flying ball
+    // The flight speed rule: held between 15 and 20 units per second (at rest stays at rest), and a
+    // climb flatter than 1.5 made 1.7.
+    static hx::Vec2 regulatedVelocity(hx::Vec2 v);
+    void StopBall(bool pulltoMesh);
+    hx::Routine pullToMesh();               // the cell search
+    // The hit wobble around a newly placed ball. `force` is the push the touching balls get (0.15 for
+    // a shot); the wobbling balls are kept in the controller's animTable, at most 50 of them.
+    void PlayHitAnim(hx::Vec3 newBallPos, float force);
+    void PlayHitAnimCorStart(hx::Vec3 newBallPos, float force);
+    hx::Routine PlayHitAnimCor(hx::Vec3 newBallPos, float force);
+    void CheckBallCrossedBorder();
+
+    // --- matching and bursting ------------------------------------------------------------------
+    void checkNearestColor();
+    void checkNextNearestColor(std::vector<hx::ObjectRef>& b, int counter);
+    hx::Routine DestroyCor(std::vector<hx::ObjectRef> b, float speed); // a list nobody empties
+    // The same on a list the caller may empty while the routine runs: the pacing and the "perfect"
+    // chance read the list as it is at each step (the matcher empties its group at once).
+    hx::Routine DestroyCor(std::shared_ptr<std::vector<hx::ObjectRef>> given, float speed);
+    void DestroySingle(hx::GameObject& obj, float speed);
+    hx::Routine explode();
+    void growUp();
+    void SplashDestroy();
+
+    // --- boost balls and special field balls: their own code fills these in ----------------------
+    void DestroyAround();              // colour ball stopped: nothing yet
+    void FindLight(hx::GameObject& shot); // lights near a shot: nothing yet
+    void CheckNearCloud();             // clouds near a burst: nothing yet
+    void DestroyLine();                // a burst light's row: nothing yet
+
     void dumpFields(nlohmann::json& out) const override;
 
 private:
+    void launch();
+    void contactRules(hx::GameObject& other);
+    bool takeFreeCell(float radius, hx::Vec3 centre, hx::GameObject*& chosen); // one pass of the search
     bool destroyed = false;
     int HitBug = 0;
 };

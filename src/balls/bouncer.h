@@ -1,11 +1,32 @@
 #pragma once
+#include <string_view>
+#include <vector>
+
 #include "platform/GameObject.h"
 
-// Moves a ball between places (into the shooting slot, one row down). This part holds where the ball
-// was last sent and its row offset; the moves themselves come with the launcher code.
+// Moves a ball between places: into the shooting slot of the launcher (after which it may be
+// launched), to a given place, and one row down when the field drops. Also holds the twin of the
+// colour fill step, through which the fill alternates with `ball`.
 class bouncer : public hx::ComponentOf<bouncer, hx::Behaviour> {
 public:
-    hx::Vec3 targetPrepare;
-    float offset = 0;
+    static constexpr float moveTime = 0.3f;
+
+    hx::Vec3 targetPrepare; // where the last move went
+    float offset = 0;       // the row offset of the ball's cell (0.33 or 0)
+
     void start() override { targetPrepare = gameObject().position(); }
+
+    // Travels into the shooting slot in 0.3 s; on arrival newBall() runs.
+    void bounceToCatapult(hx::Vec3 v);
+    // Arrival in the shooting slot: the ball may be launched, the slots run again.
+    void newBall();
+    // A plain move: 0.3 s while playing, at once after a win, no move in any other state.
+    void bounceTo(hx::Vec3 v);
+    // One row down into the cell below, if there is one.
+    void dropDown();
+
+    void checkNextNearestColor(std::vector<hx::ObjectRef>& b, int counter);
+    static bool findInArray(const std::vector<hx::ObjectRef>& b, const hx::GameObject& destObj);
+
+    bool call(std::string_view operation) override; // "newBall"
 };

@@ -1,12 +1,19 @@
 #include "board/Grid.h"
 
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 #include "balls/ball.h"
 #include "core/DrawingOrder.h"
 #include "core/ObjectNames.h"
 #include "core/Tags.h"
+#include "balls/BallLinks.h"
+#include "balls/bouncer.h"
+#include "level/LevelData.h"
 #include "platform/Engine.h"
+#include "platform/physics/Collision2D.h"
+#include "play/mainscript.h"
 
 bool Grid::waitForAnim = false;
 
@@ -32,6 +39,68 @@ void Grid::setColorTag(hx::GameObject& ballObject) {
     const std::string& n = ballObject.name();
     if (ObjectNames::contains(n, "Orange") || ObjectNames::contains(n, "Red") || ObjectNames::contains(n, "Yellow"))
         ballObject.setTag("Fixed");
+}
+
+Grid::Slot Grid::slotKind() const {
+    const std::string& n = gameObject().name();
+    if (n == ObjectNames::BoxCatapult) return Slot::Catapult;
+    if (n == ObjectNames::BoxSecond) return Slot::Second;
+    if (n == ObjectNames::BoxFirst) return Slot::First;
+    return Slot::None;
+}
+
+void Grid::update() {
+    const Slot kind = slotKind();
+    if (kind == Slot::None) return;
+    if (!busy && !waitForAnim) refill(kind);
+    if (busy && !waitForAnim) release(kind);
+}
+
+void Grid::refill(Slot kind) {
+    if (kind == Slot::Catapult) {
+        // "boxSecond" keeps the ball until it has moved away (its release below).
+        Grid* second = boxSecond ? boxSecond->getComponent<Grid>() : nullptr;
+        hx::GameObject* b = second ? second->Busy() : nullptr;
+        if (!b) return;
+        if (auto* move = b->getComponent<bouncer>()) move->bounceToCatapult(gameObject().position());
+        busy = b->ref();
+    } else if (kind == Slot::Second) {
+        const GameState s = BallLinks::state();
+        if (s != GameState::Playing && s != GameState::Win && s != GameState::WaitForTarget2) return;
+        if (!(LevelData::LimitAmount > 0)) return;
+        mainscript* c = BallLinks::controller();
+        hx::GameObject* made = c ? c->createFirstBall(gameObject().position()) : nullptr;
+        busy = made ? made->ref() : hx::ObjectRef{};
+    }
+}
+
+void Grid::release(Slot kind) {
+    hx::GameObject* held = busy.get();
+    const float away = hx::Vec3::distance(gameObject().position(), held->position());
+    switch (kind) {
+    case Slot::Catapult:
+        if (auto* b = held->getComponent<ball>(); b && b->setTarget) busy = {};
+        break;
+    case Slot::First:
+        if (away > firstRelease) busy = {};
+        break;
+    case Slot::Second:
+        if (away > secondRelease) busy = {};
+        break;
+    case Slot::None: break;
+    }
+}
+
+void Grid::onCollisionStay(const hx::Collision2D& collision) {
+    hx::GameObject* other = collision.gameObject;
+    if (other && !busy && ObjectNames::contains(other->name(), ObjectNames::BallPrefix)) busy = other->ref();
+}
+
+void Grid::BounceFrom(hx::GameObject& other) {
+    Grid* there = other.getComponent<Grid>();
+    if (!there || !busy || !there->busy) return;
+    if (auto* move = busy->getComponent<bouncer>()) move->bounceTo(other.position());
+    std::swap(busy, there->busy);
 }
 
 void Grid::dumpFields(nlohmann::json& out) const {

@@ -1,10 +1,14 @@
 #pragma once
 #include "platform/GameObject.h"
 
-// One place that can hold one ball: a cell of the field, or one of the three launcher slots.
+// One place that can hold one ball: a cell of the field, or one of the three launcher slots. The
+// slots refill and release themselves every frame: "boxSecond" makes the next ball, "boxCatapult"
+// takes it from there, and both let a ball go once it has moved on.
 class Grid : public hx::ComponentOf<Grid, hx::Behaviour> {
 public:
     static bool waitForAnim; // while set, the launcher slots neither refill nor release
+    static constexpr float secondRelease = 0.9f; // "boxSecond" lets its ball go beyond this
+    static constexpr float firstRelease = 2.0f;  // "boxFirst" likewise
 
     float offset = 0;          // the row's horizontal shift: 0.33 on odd rows, 0 on even rows
     hx::ObjectRef boxSecond;   // on "boxCatapult": the slot it takes its next ball from
@@ -17,9 +21,19 @@ public:
     // Tags this object "Mesh", destroys the ball it holds and frees the place.
     void destroy();
     void setColorTag(hx::GameObject& ballObject);
+    // Both places hold a ball: this one's travels to the other place and the two swap what they hold.
+    void BounceFrom(hx::GameObject& other);
+
+    void update() override; // the slots' refill and release; cells do nothing
+    void onCollisionStay(const hx::Collision2D& collision) override;
 
     void dumpFields(nlohmann::json& out) const override;
 
 private:
+    enum class Slot { None, Catapult, Second, First };
+    Slot slotKind() const; // by this place's name
+    void refill(Slot kind);
+    void release(Slot kind);
+
     hx::ObjectRef busy;
 };

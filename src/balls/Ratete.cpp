@@ -1,0 +1,3 @@
+#include "balls/Ratete.h"
+
+void Ratete::update() { gameObject().rotate(-1); }

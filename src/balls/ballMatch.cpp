@@ -1,0 +1,162 @@
+// Colour matching around a placed ball and the ways a ball bursts or disappears.
+#include "app/SoundBase.h"
+#include "balls/BallLinks.h"
+#include "balls/ball.h"
+#include "balls/bouncer.h"
+#include "core/Layers.h"
+#include "core/ModeGame.h"
+#include "core/ObjectNames.h"
+#include "core/Tags.h"
+#include "level/LevelData.h"
+#include "platform/Engine.h"
+#include "platform/Random.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Physics2D.h"
+#include "play/mainscript.h"
+
+namespace {
+
+constexpr float kFirstRing = 0.9f;  // the shot ball's touching neighbours, found by tag
+constexpr int kMinGroup = 3;
+constexpr float kMatchPace = 0.00001f; // shorter than a frame: one ball per frame
+constexpr float kGrowTime = 0.1f;
+constexpr float kRemoveAfter = 1.0f;
+
+// Our own addition: a pop for every frame that bursts balls, cycling through the burst clips.
+void playBurst(int n) {
+    SoundBase* s = SoundBase::Instance;
+    if (s && !s->burst.empty()) BallLinks::playOnce(s->burst[std::size_t(n) % s->burst.size()]);
+}
+
+} // namespace
+
+
+void ball::checkNextNearestColor(std::vector<hx::ObjectRef>& b, int counter) {
+    BallLinks::fillStep(gameObject(), b, counter, true);
+}
+
+void ball::checkNearestColor() {
+    hx::GameObject& self = gameObject();
+    hx::Engine& e = self.engine();
+    const std::string tag = self.tag();
+
+    for (hx::GameObject* o : e.findAllOnLayer(Layers::Ball))
+        if (ObjectNames::contains(o->name(), ObjectNames::Rainbow)) o->setTag(tag);
+
+    // The first ring by tag has no membership test: a neighbour already reached by the fill of an
+    // earlier neighbour is listed again, and counts and scores twice. That is how the game scores.
+    auto group = std::make_shared<std::vector<hx::ObjectRef>>();
+    group->push_back(self.ref());
+    for (hx::GameObject* o : e.findAllWithTag(tag)) {
+        const float d = BallLinks::planeDistance(o->position(), self.position());
+        if (!(d > 0 && d <= kFirstRing)) continue;
+        group->push_back(o->ref());
+        if (auto* other = o->getComponent<ball>()) other->checkNextNearestColor(*group, 0);
+    }
+
+    mainscript* c = BallLinks::controller();
+    const int size = int(group->size());
+    if (c) c->countOfPreparedToDestroy = size;
+    if (size >= kMinGroup) {
+        if (c) c->ComboCount(c->ComboCount() + 1);
+        startRoutine(DestroyCor(group, kMatchPace));
+        if (c) c->CheckFreeChicken();
+    } else if (c) {
+        c->bounceCounter += 1;
+        c->ComboCount(0);
+    }
+    group->clear();
+    if (c) c->dropingDown = false;
+    FindLight(self);
+}
+
+hx::Routine ball::DestroyCor(std::vector<hx::ObjectRef> b, float speed) {
+    return DestroyCor(std::make_shared<std::vector<hx::ObjectRef>>(std::move(b)), speed);
+}
+
+hx::Routine ball::DestroyCor(std::shared_ptr<std::vector<hx::ObjectRef>> given, float speed) {
+    const std::vector<hx::ObjectRef> L = *given;
+    mainscript* c = BallLinks::controller();
+    if (c) c->bounceCounter = 0;
+    int scoreCounter = 0, rate = 0, soundPool = 0;
+    bool newFrame = true;
+    for (const hx::ObjectRef& ref : L) {
+        hx::GameObject* O = ref.get();
+        if (!O) continue;
+        if (ObjectNames::startsWith(O->name(), ObjectNames::BallPrefix)) O->setLayer(Layers::Default);
+        if (auto* ob = O->getComponent<ball>()) ob->startRoutine(ob->explode());
+        ++soundPool;
+        if (newFrame) playBurst(soundPool);
+        newFrame = false;
+        if (auto* first = gameObject().getComponent<hx::Collider2D>()) first->setEnabled(false);
+        if (scoreCounter >= 4) {
+            rate += 10;
+            scoreCounter += rate;
+        }
+        scoreCounter += 10;
+        if (given->size() > 10 && hx::Random::shared().range(0, 10) >= 6)
+            if (c)
+                if (auto* perfect = c->perfect.get()) perfect->setActive(true);
+        if (auto* ob = O->getComponent<ball>()) ob->Destroyed(true);
+        if (given->size() >= 10 && soundPool % 20 != 0) continue;
+        co_await hx::WaitSeconds{speed};
+        newFrame = true;
+        c = BallLinks::controller();
+    }
+    if (c) c->PopupScore(scoreCounter, gameObject().position());
+}
+
+void ball::DestroySingle(hx::GameObject& obj, float /*speed*/) {
+    mainscript* c = BallLinks::controller();
+    if (c) c->bounceCounter = 0;
+    if (ObjectNames::startsWith(obj.name(), ObjectNames::BallPrefix)) obj.setLayer(Layers::Default);
+    ball* target = obj.getComponent<ball>();
+    if (target) target->startRoutine(target->explode());
+    playBurst(0);
+    if (obj.tag() == Tags::Light) {
+        if (SoundBase::Instance) BallLinks::playOnce(SoundBase::Instance->spark);
+        if (target) target->DestroyLine();
+    }
+    if (target) target->Destroyed(true);
+    if (c) c->PopupScore(10, gameObject().position());
+}
+
+hx::Routine ball::explode() {
+    hx::GameObject& B = gameObject();
+    hx::Engine& e = B.engine();
+    const double start = e.time(), end = start + kGrowTime;
+    const hx::Vec3 S = B.localScale(), T = S * 1.2f;
+    if (auto* circle = B.getComponent<hx::CircleCollider2D>()) circle->setEnabled(false);
+    if (auto* box = B.getComponent<hx::BoxCollider2D>()) box->setEnabled(false);
+    while (!isPaused && e.time() < end) {
+        B.setLocalScale(hx::Vec3::lerp(S, T, float(e.time() - start) * 10));
+        co_await hx::EndOfFrame{};
+    }
+    if (hx::GameObject* effect = e.templateByPath("Particles/BubbleExplosion")) {
+        hx::GameObject& pop = e.instantiate(*effect, B.position() + hx::Vec3{0, 0, -20});
+        pop.setRotation(0);
+        if (hx::GameObject* cell = mesh.get()) pop.setParent(cell, true);
+    }
+    CheckNearCloud();
+    if (LevelData::mode == ModeGame::Vertical && isTarget)
+        if (hx::GameObject* star = e.templateByPath("Prefabs/TargetStar")) {
+            hx::GameObject& s = e.instantiate(*star, B.position());
+            s.setRotation(0);
+        }
+    e.destroy(B, kRemoveAfter);
+}
+
+void ball::growUp() { startRoutine(explode()); }
+
+void ball::SplashDestroy() {
+    if (setTarget)
+        if (auto* c = BallLinks::controller()) c->newBall2 = {};
+    gameObject().engine().destroy(gameObject());
+}
+
+// Seams into the boost balls and the special field balls (their own code replaces these).
+void ball::DestroyAround() {}
+void ball::FindLight(hx::GameObject& /*shot*/) {}
+void ball::CheckNearCloud() {}
+void ball::DestroyLine() {}
