@@ -2,6 +2,7 @@
 // colours, the start of each mode, ball colours, field and launcher balls, and broken level files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <set>
@@ -294,6 +295,50 @@ TEST_F(BoardTest, ALauncherBallWaitsUnderTheCameraWithoutGravity) {
     EXPECT_EQ(b->tag(), "violet") << "the only colour of the level";
     frames(30);
     EXPECT_NEAR(b->position().y, -5.25f, 0.01f) << "it does not fall";
+}
+
+TEST_F(BoardTest, ANewRowOfRandomBallsFollowsTheBuilderAndHoldsNoTargets) {
+    startLevel(tileMapLevel({{"GM", "0"}, {"COLORS", "5"}}, {{2, 0, 4}, {}, {2}}));
+    const std::set<std::string> palette = {"green", "violet"};
+    for (const hx::Vec3 shift : {hx::Vec3{0, 0, 0}, hx::Vec3{0.4f, -2.25f, 0}}) {
+        named("-Meshes").translate(shift);
+        const hx::Vec3 origin = named("Creator").position();
+        const auto before = fieldBalls();
+        builder().createRow(0);
+        std::vector<hx::GameObject*> added;
+        for (auto* b : fieldBalls())
+            if (std::find(before.begin(), before.end(), b) == before.end()) added.push_back(b);
+        ASSERT_EQ(added.size(), std::size_t(kColumns));
+        for (int c = 0; c < kColumns; ++c) {
+            hx::GameObject* b = added[std::size_t(c)];
+            EXPECT_NEAR(b->position().x, origin.x + 0.67f * float(c), kEps) << "column " << c;
+            EXPECT_NEAR(b->position().y, origin.y, kEps) << "column " << c;
+            EXPECT_TRUE(palette.count(b->tag())) << b->tag();
+            EXPECT_FALSE(b->getComponent<ball>()->isTarget) << "a new row is made as row 1";
+            EXPECT_FALSE(b->getComponent<ball>()->enabled());
+            EXPECT_EQ(b->layer(), 9);
+        }
+    }
+}
+
+TEST_F(BoardTest, APlaceholderBallSleepsInTheField) {
+    startLevel(tileMapLevel({{"GM", "0"}}, {{1}}));
+    const auto before = fieldBalls();
+    builder().CreateEmptyBall({0.5f, -1.0f, 0});
+    const auto after = fieldBalls();
+    ASSERT_EQ(after.size(), before.size() + 1);
+    hx::GameObject* b = after.back();
+    EXPECT_EQ(b->tag(), "empty");
+    EXPECT_EQ(b->layer(), 9);
+    EXPECT_NEAR(b->position().x, 0.5f, kEps);
+    EXPECT_NEAR(b->position().y, -1.0f, kEps);
+    auto& color = *b->getComponent<ColorBallScript>();
+    EXPECT_EQ(int(color.mainColor), 11);
+    EXPECT_EQ(b->getComponent<hx::SpriteRenderer>()->sprite, color.sprites.at(11));
+    EXPECT_EQ(b->getComponent<hx::SpriteRenderer>()->sortingOrder, 20);
+    EXPECT_FALSE(b->getComponent<ball>()->enabled());
+    EXPECT_EQ(b->getComponent<hx::BoxCollider2D>()->size(), (hx::Vec2{0.5f, 0.5f}));
+    EXPECT_EQ(b->getComponent<hx::BoxCollider2D>()->offset(), (hx::Vec2{0, 0}));
 }
 
 // A broken level file builds nothing and says which level broke and why.
