@@ -1,20 +1,39 @@
 #pragma once
+#include <string_view>
+
 #include "core/GameState.h"
 #include "platform/GameObject.h"
 
-// The state of the level in progress. The entry rules of each state (panels, the winning and losing
-// sequences) are added with the shot cycle; for now entering a state records it and shows the
-// pre-level panel.
+// The state of the level in progress and the sequences a change of state sets off: the pre-level
+// panel, the short wait after a dialog closes, and the winning and losing sequences. The decisions
+// to win or lose are the controller's; this carries them out and stores the result of a won level.
 class GamePlay : public hx::ComponentOf<GamePlay, hx::Behaviour> {
 public:
     static GamePlay* Instance;
 
+    bool winStarted = false; // the winning sequence has begun; never cleared within a level
+
     GameState GameStatus() const { return gameStatus; }
+    // Applies the entry rules of the new state, then stores it.
     void GameStatus(GameState value);
+    // Stores the state without any entry rule (the controller's BlockedGame at scene start).
+    void GameStatusDirect(GameState value);
+
+    // Shows "PreTutorial" under "Canvas".
+    void ShowPreTutorial();
 
     void awake() override;
+    void update() override;    // development keys
+    void onDestroy() override;
     int executionOrder() const override { return 10; } // starts before the controller and the builder
 
 private:
+    void record(GameState value);
+    hx::Routine waitAfterClose();
+    hx::Routine losing();
+    hx::Routine winning();
+    void developmentKeys();
+
     GameState gameStatus = GameState::Playing;
+    hx::RoutineId waitRoutine_;
 };

@@ -1,28 +1,373 @@
 #include "play/mainscript.h"
 
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "app/SoundBase.h"
+#include "balls/ColorBallScript.h"
+#include "balls/ball.h"
+#include "balls/bouncer.h"
+#include "board/Grid.h"
+#include "board/creatorBall.h"
 #include "core/GameState.h"
+#include "core/Layers.h"
+#include "core/ModeGame.h"
+#include "core/ObjectNames.h"
+#include "core/Tags.h"
 #include "level/LevelData.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/Prefs.h"
+#include "platform/Random.h"
+#include "platform/anim/TextMesh.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/sound/AudioSource.h"
 #include "play/GamePlay.h"
+#include "play/PlaySeams.h"
 #include "progress/InitScript.h"
+#include "progress/PlayerKeys.h"
 
 mainscript* mainscript::Instance = nullptr;
+int mainscript::stage = 1;
+bool mainscript::ElectricBoost = false;
+bool mainscript::StopControl = false;
+hx::Vec3 mainscript::lastBall;
+int mainscript::doubleScore = 1;
 std::map<int, BallColor> mainscript::colorsDict;
-int mainscript::stage = 0;
+int mainscript::score = 0;
+
+namespace {
+
+GameState gameState() { return GamePlay::Instance ? GamePlay::Instance->GameStatus() : GameState::BlockedGame; }
+
+void setGameState(GameState s) {
+    if (GamePlay::Instance) GamePlay::Instance->GameStatus(s);
+}
+
+bool inPlay(GameState s) { return s == GameState::Playing || s == GameState::WaitForTarget2; }
+
+float storedVolume(std::string_view key) { return std::clamp(float(hx::Prefs::getInt(key, 0)), 0.f, 1.f); }
+
+void setShown(const hx::ObjectRef& ref, bool shown) {
+    if (auto* o = ref.get()) o->setActive(shown);
+}
+
+} // namespace
+
+// --- scene start ---------------------------------------------------------------------------------
 
 void mainscript::awake() {
-    currentLevel = hx::Prefs::getInt("OpenLevel", 1);
-    colorsDict.clear();
-    stage = 0;
-    // A level started directly still needs the player's state.
+    hx::Engine& e = gameObject().engine();
     if (!InitScriptName::InitScript::Instance) gameObject().addComponent<InitScriptName::InitScript>();
+    currentLevel = hx::Prefs::getInt(PlayerKeys::OpenLevel, 1);
+    stage = 1;
+    doubleScore = 1;
+    StopControl = false;
+    animTable.clear();
+
+    if (auto* music = e.find(ObjectNames::Music))
+        if (auto* source = music->getComponent<hx::AudioSource>()) source->setVolume(storedVolume(PlayerKeys::Music));
+    if (SoundBase::Instance)
+        if (auto* effects = SoundBase::Instance->source()) effects->setVolume(storedVolume(PlayerKeys::Sound));
+
+    if (auto* creator = e.find(ObjectNames::Creator)) creatorBallRef = creator->getComponent<creatorBall>();
+    if (!Balls)
+        if (auto* balls = e.find(ObjectNames::Balls)) Balls = balls->ref();
+
+    startRoutine(aimingHint());
+    startRoutine(colorRoutine());
 }
 
 void mainscript::start() {
     Instance = this;
-    Score = 0;
-    if (GamePlay::Instance) GamePlay::Instance->GameStatus(GameState::BlockedGame);
+    Score(0);
+    if (hx::Prefs::getInt(PlayerKeys::noSound, 0) == 1) noSound = true;
+    if (GamePlay::Instance) GamePlay::Instance->GameStatusDirect(GameState::BlockedGame);
 }
 
-void mainscript::GetColorsInGame() { colorsDict = LevelData::colorsDict; }
+void mainscript::onDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+hx::Routine mainscript::aimingHint() {
+    co_await hx::WaitSeconds{30};
+    if (gameState() == GameState::Playing) setShown(arrows, true);
+    co_await hx::WaitSeconds{3};
+    setShown(arrows, false);
+}
+
+hx::Routine mainscript::colorRoutine() {
+    for (;;) {
+        GetColorsInGame();
+        co_await hx::EndOfFrame{};
+        SetColorsForNewBall();
+    }
+}
+
+// --- the frame loop ------------------------------------------------------------------------------
+
+void mainscript::update() {
+    hx::Engine& e = gameObject().engine();
+    if (auto* own = gameObject().getComponent<hx::AudioSource>()) own->setVolume(noSound ? 0.f : 0.5f);
+    if (hx::Input::backPressed()) e.quit();
+
+    if (checkBall && inPlay(gameState())) resolveShot();
+
+    const float now = float(e.time());
+    if (arcadeMode && now > ArcadedropDownTime && gameState() == GameState::Playing) {
+        bounceCounter = 0;
+        ArcadedropDownTime = now + 10;
+        dropDownTime = now + 0.2f;
+        dropingDown = true;
+        CheckLosing();
+        PlaySeams::ArcadeRowDrop();
+    }
+
+    if (dropDownTime != 0 && now > dropDownTime) {
+        CheckLosing();
+        dropDownTime = 0;
+        startRoutine(getBallsForMesh());
+    }
+
+    checkEndOfLevel();
+    updateStars();
+}
+
+void mainscript::resolveShot() {
+    hx::Engine& e = gameObject().engine();
+    hx::GameObject* shot = checkBall.get();
+    if (auto* b = shot ? shot->getComponent<ball>() : nullptr) b->checkNearestColor();
+    e.events().add("shot", {{"group", countOfPreparedToDestroy}, {"bounceCounter", bounceCounter},
+                            {"combo", _ComboCount}});
+    if (countOfPreparedToDestroy >= 3) e.events().add("burst", {{"size", countOfPreparedToDestroy}});
+
+    LevelData::LimitAmount -= 1;
+    checkBall = {};
+    destroyAloneBall();
+
+    if (arcadeMode) return;
+    const int missLimit = (stage > 2 && stage <= 8) ? 2 : 1;
+    if (bounceCounter < missLimit) {
+        if (!destringAloneBall && !dropingDown) destringAloneBall = true;
+    } else {
+        bounceCounter = 0;
+        dropDownTime = float(e.time()) + 0.5f;
+    }
+}
+
+void mainscript::checkEndOfLevel() {
+    const GameState s = gameState();
+    if (LevelData::mode == ModeGame::Vertical && TargetCounter > 5 && s == GameState::Playing) {
+        setGameState(GameState::Win);
+    } else if (LevelData::mode == ModeGame::Rounded && TargetCounter > 0 && s == GameState::WaitForTarget2) {
+        setGameState(GameState::Win);
+    } else if (LevelData::mode == ModeGame::Animals && TotalTargets > 0 && TargetCounter >= TotalTargets &&
+               s == GameState::Playing) {
+        // Every animal freed: our own rule, the level would otherwise only end by running out of moves.
+        setGameState(GameState::Win);
+    } else if (LevelData::LimitAmount <= 0 && s == GameState::Playing && !newBall) {
+        setGameState(GameState::GameOver);
+    }
+}
+
+void mainscript::updateStars() {
+    const int star3 = LevelData::star3;
+    PlaySeams::UpdateProgressBar(star3 > 0 ? float(score) / float(star3) : 0.f);
+    if (score >= LevelData::star1 && stars < 1) stars = 1;
+    if (score >= LevelData::star2 && stars < 2) stars = 2;
+    if (score >= LevelData::star3 && stars < 3) stars = 3;
+    const int thresholds[] = {LevelData::star1, LevelData::star2, LevelData::star3};
+    for (std::size_t i = 0; i < starsObject.size() && i < 3; ++i)
+        if (score >= thresholds[i]) setShown(starsObject[i], true);
+}
+
+// --- score and combo -----------------------------------------------------------------------------
+
+void mainscript::PopupScore(int value, hx::Vec3 pos) {
+    score += value;
+    hx::Engine& e = gameObject().engine();
+    e.events().add("popup", {{"value", value}});
+    hx::GameObject* tmpl = popupScore.get();
+    if (!tmpl) return;
+    hx::GameObject& popup = e.instantiate(*tmpl, pos);
+    popup.setRotation(0);
+    if (auto* text = popup.getComponentInChildren<hx::TextMesh>(true)) text->text = std::to_string(value);
+    if (auto* layer = e.find(ObjectNames::CanvasScore)) popup.setParent(layer, true);
+    popup.setLocalScale({1, 1, 1});
+    e.destroy(popup, 1);
+}
+
+void mainscript::ComboCount(int value) {
+    _ComboCount = value;
+    if (value < 1) {
+        DestroyBugs();
+        setShown(FireEffect, false);
+        doubleScore = 1;
+        return;
+    }
+    SoundBase* sounds = SoundBase::Instance;
+    auto playCombo = [sounds](int index) {
+        if (sounds && index < int(sounds->combo.size())) sounds->PlayOneShot(sounds->combo[std::size_t(index)]);
+    };
+    playCombo(std::min(value - 1, 5));
+    PlaySeams::CreateBug(lastBall, value);
+    if (value >= 6) {
+        playCombo(6);
+        setShown(FireEffect, true);
+        doubleScore = 2;
+    }
+}
+
+void mainscript::DestroyBugs() {
+    hx::Engine& e = gameObject().engine();
+    for (int pass = 0; pass < 2; ++pass) {
+        hx::GameObject* places = e.find(ObjectNames::Spiders);
+        if (!places) return;
+        std::vector<hx::GameObject*> spiders;
+        for (auto* place : places->children())
+            if (place->childCount() > 0) spiders.push_back(place->child(0));
+        if (spiders.empty()) continue;
+        hx::GameObject* leaving = spiders[std::size_t(hx::Random::shared().range(0, int(spiders.size())))];
+        // The spider's own behaviour knows how to leave.
+        for (auto& c : leaving->components())
+            if (auto* b = dynamic_cast<hx::Behaviour*>(c.get()); b && b->call("MoveOut")) break;
+    }
+}
+
+// --- colours in play -----------------------------------------------------------------------------
+
+void mainscript::GetColorsInGame() {
+    colorsDict.clear();
+    hx::GameObject* balls = Balls.get();
+    if (!balls) return;
+    int index = 0;
+    for (auto* child : balls->children()) {
+        const std::string& tag = child->tag();
+        if (tag == Tags::CenterBall || tag == Tags::Empty || tag == Tags::Ball) continue;
+        auto color = BallColors::fromTag(tag);
+        if (!color || int(*color) >= int(BallColor::centerball)) continue;
+        bool known = false;
+        for (auto& [key, c] : colorsDict) known = known || c == *color;
+        if (!known) colorsDict[index++] = *color;
+    }
+}
+
+void mainscript::SetColorsForNewBall() {
+    hx::GameObject* slot = boxCatapult.get();
+    Grid* grid = slot ? slot->getComponent<Grid>() : nullptr;
+    hx::GameObject* held = grid ? grid->Busy() : nullptr;
+    if (!held || colorsDict.empty()) return;
+    auto* color = held->getComponent<ColorBallScript>();
+    if (!color) return;
+    for (auto& [key, c] : colorsDict)
+        if (c == color->mainColor) return;
+    auto it = colorsDict.find(hx::Random::shared().range(0, int(colorsDict.size())));
+    if (it != colorsDict.end()) color->SetColor(it->second);
+}
+
+hx::GameObject* mainscript::createFirstBall(hx::Vec3 position) {
+    creatorBall* builder = creatorBallRef ? creatorBallRef : creatorBall::Instance;
+    return builder ? builder->createBall(position, BallColor::random, true, 1) : nullptr;
+}
+
+// --- field upkeep --------------------------------------------------------------------------------
+
+void mainscript::CheckLosing() {
+    fixedBalls.clear();
+    for (auto* o : gameObject().engine().liveObjects()) fixedBalls.push_back(o->ref());
+}
+
+void mainscript::connectNearBallsGlobal() {
+    CheckLosing();
+    // Each ball's neighbour list (connectNearBalls) comes with the detached-ball search.
+}
+
+void mainscript::CheckFreeChicken() {
+    if (LevelData::mode == ModeGame::Rounded && gameState() == GameState::Playing) PlaySeams::RescueCheck();
+}
+
+void mainscript::CheckBallsBorderCross() {
+    hx::GameObject* balls = Balls.get();
+    if (!balls) return;
+    std::vector<hx::ObjectRef> children;
+    for (auto* c : balls->children()) children.push_back(c->ref());
+    for (auto& ref : children)
+        if (auto* o = ref.get())
+            if (auto* b = o->getComponent<ball>()) b->CheckBallCrossedBorder();
+}
+
+void mainscript::destroyAloneBall() { startRoutine(sweep()); }
+
+hx::Routine mainscript::sweep() {
+    newBall2 = {}; // the next shot may leave now
+    co_await hx::WaitSeconds{std::max(0.6f, float(countOfPreparedToDestroy) / 50.f)};
+    connectNearBallsGlobal();
+    destringAloneBall = true;
+    arraycounter = 0;
+    controlArray.clear();
+    // Detached groups fall with the detached-ball search; until then no candidate yields a group.
+    (void)PlaySeams::sweepFindsDetachedGroups();
+    destringAloneBall = false;
+    startRoutine(getBallsForMesh());
+    dropingDown = false;
+    if (LevelData::mode == ModeGame::Rounded) CheckBallsBorderCross();
+    else PlaySeams::MoveLevelDown();
+    co_await hx::NextFrame{};
+    GetColorsInGame();
+    newBall = {}; // from here on the level may be lost
+    SetColorsForNewBall();
+}
+
+hx::Routine mainscript::getBallsForMesh() {
+    hx::Engine& e = gameObject().engine();
+    std::vector<hx::Collider2D*> found;
+    for (auto* cell : e.findAllWithTag(Tags::Mesh)) {
+        auto* grid = cell->getComponent<Grid>();
+        if (!grid) continue;
+        hx::Physics2D::overlapCircleAll(cell->position().xy(), 0.1f, hx::Physics2D::layerMask(Layers::Ball), found);
+        for (auto* collider : found) {
+            hx::GameObject& b = collider->gameObject();
+            grid->Busy(&b);
+            if (auto* move = b.getComponent<bouncer>()) move->offset = grid->offset;
+        }
+    }
+    co_await hx::WaitSeconds{0.2f};
+}
+
+bool mainscript::findInArray(const std::vector<hx::ObjectRef>& list, const hx::GameObject& obj) {
+    for (auto& ref : list)
+        if (ref.get() == &obj) return true;
+    return false;
+}
+
+void mainscript::destroy(hx::GameObject& obj) {
+    if (ObjectNames::startsWith(obj.name(), ObjectNames::BallPrefix)) obj.setLayer(Layers::Default);
+    bounceCounter = 0;
+    if (auto* b = obj.getComponent<ball>()) {
+        b->Destroyed(true);
+        b->growUp();
+    }
+}
+
+void mainscript::destroyAllballs() {
+    hx::GameObject* balls = Balls.get();
+    if (!balls) return;
+    std::vector<hx::ObjectRef> doomed;
+    for (auto* c : balls->children())
+        if (c->tag() != Tags::CenterBall) doomed.push_back(c->ref());
+    for (auto& ref : doomed)
+        if (auto* o = ref.get()) destroy(*o);
+    CheckFreeChicken();
+}
+
+void mainscript::dumpFields(nlohmann::json& out) const {
+    out["score"] = score;
+    out["combo"] = _ComboCount;
+    out["stars"] = stars;
+    out["bounceCounter"] = bounceCounter;
+    out["TargetCounter"] = TargetCounter;
+    out["newBall"] = bool(newBall);
+    out["newBall2"] = bool(newBall2);
+    out["checkBall"] = bool(checkBall);
+    out["doubleScore"] = doubleScore;
+}

@@ -1,27 +1,105 @@
 #pragma once
 #include <map>
+#include <unordered_set>
+#include <vector>
 
 #include "core/BallColor.h"
 #include "platform/GameObject.h"
 
-// The level controller. This first part reads which level to play and holds the statics the board
-// builder reads; the shot cycle, colours in play and field upkeep come with their own code.
+class creatorBall;
+
+// The level controller, on the main camera. It owns the level's counters, the launcher slots and the
+// frame loop that turns each shot into its consequences (resolution, the move, the sweep, the colours
+// offered to new balls, the end of the level).
 class mainscript : public hx::ComponentOf<mainscript, hx::Behaviour> {
 public:
+    // --- statics, reset at every level start --------------------------------------------------
     static mainscript* Instance;
-    static std::map<int, BallColor> colorsDict; // colours still in play, keyed 0, 1, 2, ...
     static int stage;
+    static constexpr int STAGE_1 = 0, STAGE_2 = 300, STAGE_3 = 750, STAGE_4 = 1400, STAGE_5 = 2850,
+                         STAGE_6 = 4100, STAGE_7 = 5500, STAGE_8 = 6900, STAGE_9 = 8500;
+    static bool ElectricBoost;
+    static bool StopControl;        // touches neither aim nor launch while set
+    static hx::Vec3 lastBall;       // where the last shot ball came to rest
+    static int doubleScore;         // pot score multiplier, 1 or 2
+    static std::map<int, BallColor> colorsDict; // the colours in play, keys 0..n-1
+    static int Score() { return score; }
+    static void Score(int value) { score = value; }
 
+    // --- level and progress -------------------------------------------------------------------
     int currentLevel = 1;
-    int Score = 0;
+    int stars = 0;
+    int TargetCounter1() const { return TargetCounter; }
+    void TargetCounter1(int value) { TargetCounter = value; }
+    int TotalTargets = 0;
+    int ComboCount() const { return _ComboCount; }
+    void ComboCount(int value);     // applies the combo rules
 
-    void awake() override;   // scene start, step A
-    void start() override;   // scene start, step B
-    int executionOrder() const override { return 20; }
+    // --- shot cycle ---------------------------------------------------------------------------
+    hx::ObjectRef newBall;          // the shot, from launch until the end of its sweep
+    hx::ObjectRef newBall2;         // the shot, from launch until its sweep begins
+    hx::ObjectRef checkBall;        // a ball that has come to rest, waiting to be resolved
+    int bounceCounter = 0;
+    int countOfPreparedToDestroy = 0;
+    float dropDownTime = 0;         // game time of the post-shot refresh; 0 = none due
+    bool destringAloneBall = false; // a sweep of detached balls is running
+    bool dropingDown = false;
+    bool arcadeMode = false;
+    float ArcadedropDownTime = 0;
+    std::vector<hx::ObjectRef> controlArray;
+    int arraycounter = 0;
+    std::vector<hx::ObjectRef> fixedBalls;
+    std::unordered_set<hx::ObjectRef> animTable; // balls playing a hit wobble
 
-    // Links neighbouring balls: built with the field upkeep; a no-op until then.
-    void connectNearBallsGlobal() {}
-    // Refreshes colorsDict from the field: built with the shot cycle; until then the table keeps the
-    // level palette so new balls take level colours.
+    // --- scene references ---------------------------------------------------------------------
+    creatorBall* creatorBallRef = nullptr; // "creatorBall" in the design: the builder on "Creator"
+    hx::ObjectRef boxCatapult, boxFirst, boxSecond;
+    hx::ObjectRef Balls, TopBorder;
+    std::vector<hx::ObjectRef> starsObject;
+    hx::ObjectRef perfect, FireEffect, arrows, ElectricLiana;
+    hx::ObjectRef popupScore;       // score popup template
+    int bugSounds = 0, potSounds = 0;
+
+    // --- field borders and flags (scene values) -----------------------------------------------
+    float bottomBorder = -6.5f, topBorder = 5.2f, leftBorder = -3.7f, rightBorder = 3.7f, gameOverBorder = -3.3f;
+    bool gameOver = false;
+    bool isPaused = false;
+    bool noSound = false;
+
+    // --- operations ---------------------------------------------------------------------------
+    void PopupScore(int value, hx::Vec3 pos);
+    hx::GameObject* createFirstBall(hx::Vec3 position);
     void GetColorsInGame();
+    void SetColorsForNewBall();
+    void CheckFreeChicken();
+    void DestroyBugs();
+    // Field upkeep: the sweep of detached balls and the neighbour links.
+    void connectNearBallsGlobal();
+    void destroyAloneBall();         // starts the sweep routine
+    void CheckLosing();
+    hx::Routine getBallsForMesh();   // re-binds balls to the cells they sit in
+    void CheckBallsBorderCross();
+    // Removes one ball from play without making it fall (its burst growth runs).
+    void destroy(hx::GameObject& obj);
+    void destroyAllballs();          // every field ball but the centre ball (development key)
+    static bool findInArray(const std::vector<hx::ObjectRef>& list, const hx::GameObject& obj);
+
+    void awake() override;  // scene start, step A
+    void start() override;  // scene start, step B
+    void update() override; // the frame loop
+    void onDestroy() override;
+    int executionOrder() const override { return 20; }
+    void dumpFields(nlohmann::json& out) const override;
+
+private:
+    void resolveShot();
+    void checkEndOfLevel();
+    void updateStars();
+    hx::Routine aimingHint();
+    hx::Routine colorRoutine();
+    hx::Routine sweep();
+
+    static int score;
+    int TargetCounter = 0;
+    int _ComboCount = 0;
 };

@@ -3,6 +3,10 @@
 #include <unordered_map>
 
 #include "balls/ball.h"
+#include "board/Grid.h"
+#include "core/GameState.h"
+#include "play/GamePlay.h"
+#include "platform/ui/UiSystem.h"
 #include "board/creatorBall.h"
 #include "core/BallColor.h"
 #include "core/Layers.h"
@@ -68,8 +72,85 @@ void addLevelFields(nlohmann::json& d) {
                        {"FireBallBoost", init->FireBallBoost}};
 }
 
+nlohmann::json colorOfSlot(const hx::ObjectRef& slot) {
+    hx::GameObject* s = slot.get();
+    Grid* grid = s ? s->getComponent<Grid>() : nullptr;
+    hx::GameObject* held = grid ? grid->Busy() : nullptr;
+    return held ? nlohmann::json(held->tag()) : nlohmann::json(nullptr);
+}
+
+void addPlayFields(nlohmann::json& d) {
+    if (hx::Engine::current().sceneName() != kGameSceneName) return;
+    d["state"] = GamePlay::Instance ? nlohmann::json(GameStates::name(GamePlay::Instance->GameStatus())) : nlohmann::json(nullptr);
+    d["score"] = mainscript::Score();
+    mainscript* c = mainscript::Instance;
+    d["combo"] = c ? c->ComboCount() : 0;
+    d["stars"] = c ? c->stars : 0;
+    d["targets"] = c ? c->TargetCounter1() : 0;
+    d["launcher"] = {{"catapult", c ? colorOfSlot(c->boxCatapult) : nlohmann::json(nullptr)},
+                     {"second", c ? colorOfSlot(c->boxSecond) : nlohmann::json(nullptr)}};
+    d["shot"] = c && (c->newBall || c->newBall2 || c->checkBall);
+}
+
+// No shot under way and a ball ready to shoot in the catapult slot.
+bool gameIdle() {
+    mainscript* c = mainscript::Instance;
+    if (!c) return false;
+    if (c->newBall || c->newBall2 || c->checkBall) return false;
+    hx::GameObject* slot = c->boxCatapult.get();
+    Grid* grid = slot ? slot->getComponent<Grid>() : nullptr;
+    hx::GameObject* held = grid ? grid->Busy() : nullptr;
+    auto* b = held ? held->getComponent<ball>() : nullptr;
+    return b && b->newBall;
+}
+
+GameState stateNow() { return GamePlay::Instance ? GamePlay::Instance->GameStatus() : GameState::BlockedGame; }
+
+hx::GameObject* preLevelPanel(hx::Engine& e) {
+    hx::GameObject* canvas = e.find(ObjectNames::Canvas);
+    hx::GameObject* panel = canvas ? canvas->findChild(ObjectNames::PreTutorial) : nullptr;
+    return panel && panel->activeInHierarchy() ? panel : nullptr;
+}
+
+constexpr double kPlayLimitSeconds = 30;
+
+// `play`: waits for the pre-level panel, presses its button and waits for play to begin.
+bool playCommand(hx::ScriptRunner& runner, std::string* error) {
+    hx::Engine& e = runner.engine();
+    if (e.sceneName() != kGameSceneName) {
+        *error = "play needs the level scene, but the scene is '" + e.sceneName() + "'";
+        return false;
+    }
+    // Already playing (the controller has started and the panel is gone): nothing to do.
+    if (mainscript::Instance && stateNow() == GameState::Playing && !preLevelPanel(e)) return true;
+    if (!runner.advanceUntil([&e] { return preLevelPanel(e) != nullptr; }, kPlayLimitSeconds)) {
+        *error = "the pre-level panel was not shown within 30 s of game time (state " +
+                 std::string(GameStates::name(stateNow())) + ")";
+        return false;
+    }
+    hx::GameObject* panel = preLevelPanel(e);
+    hx::GameObject* button = panel ? panel->findChild("Window/PlayButton") : nullptr;
+    if (!button || !e.system<hx::UiSystem>().clickByPath("Canvas/PreTutorial/Window/PlayButton")) {
+        *error = "the pre-level panel has no button to press";
+        return false;
+    }
+    if (!runner.advanceUntil([] { return stateNow() == GameState::Playing; }, kPlayLimitSeconds)) {
+        *error = "play did not begin within 30 s of game time after the panel was closed (state " +
+                 std::string(GameStates::name(stateNow())) + ")";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
-void addGameCommands(hx::ScriptRunner& runner) { runner.addDumpFields(addLevelFields); }
+void addGameCommands(hx::ScriptRunner& runner) {
+    runner.addDumpFields(addLevelFields);
+    runner.addDumpFields(addPlayFields);
+    runner.setIdlePredicate(gameIdle);
+    runner.registerCommand("play", 0, 0, [&runner](const hx::ScriptCommand&, std::string* error) {
+        return playCommand(runner, error);
+    }, "play");
+}
 
 } // namespace hexpop

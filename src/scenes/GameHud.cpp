@@ -26,7 +26,7 @@ public:
         int level = mainscript::Instance ? mainscript::Instance->currentLevel : 1;
         set("Level", "Level " + std::to_string(level));
         set("Moves", std::to_string(int(LevelData::LimitAmount.get())));
-        set("Score", std::to_string(mainscript::Instance ? mainscript::Instance->Score : 0));
+        set("Score", std::to_string(mainscript::Score()));
     }
 };
 
@@ -49,6 +49,13 @@ void buildGameHud(hx::Engine& e, hx::GameObject& canvas) {
     icon.preserveAspect = true;
     text(e, "Moves", hud, {0.5f, 0.5f}, {22, 0}, {80, 56}, 38);
     text(e, "Score", hud, {1, 0.5f}, {-90, 0}, {160, 50}, 28);
+    // The stars reached so far, shown by the controller as the score passes each threshold.
+    for (int i = 0; i < 3; ++i) {
+        hx::GameObject& star = uiObject(e, "StarIndicator" + std::to_string(i), hud, {1, 0}, {-130.f + 40.f * float(i), 4},
+                                        {34, 34});
+        star.addComponent<hx::UiImage>("star_full").preserveAspect = true;
+        star.setActive(false);
+    }
     hud.addComponent<GameHud>();
 }
 

@@ -1,5 +1,6 @@
 // The level scene "game": camera and controller, the field, the launcher, walls, pots, the interface
 // and the templates every ball and cell is copied from.
+#include "app/SoundBase.h"
 #include "balls/ColorBallScript.h"
 #include "balls/ball.h"
 #include "balls/bouncer.h"
@@ -8,13 +9,16 @@
 #include "core/Layers.h"
 #include "core/ObjectNames.h"
 #include "core/Tags.h"
+#include "platform/anim/ParticleSystem.h"
 #include "platform/anim/TextMesh.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/sound/AudioSource.h"
 #include "platform/ui/Canvas.h"
 #include "play/GamePlay.h"
+#include "play/ScorePopup.h"
 #include "play/mainscript.h"
+#include "platform/ui/UiImage.h"
 #include "scenes/CameraFit.h"
 #include "scenes/GameHud.h"
 #include "scenes/PreLevelPanel.h"
@@ -41,6 +45,8 @@ constexpr Vec3 kSecondPos{-1.25f, -5.25f, -1};
 constexpr Vec3 kFirstPos{-1.95f, -5.45f, -1};
 constexpr float kPotsY = -6.35f;
 constexpr int kBorderLayer = 8;
+constexpr float kBallRadius = 0.3f;
+constexpr float kGameOverY = -3.3f;
 constexpr int kBottomLayer = 14;
 
 void setCollisionMatrix() {
@@ -49,6 +55,52 @@ void setCollisionMatrix() {
         hx::Physics2D::setLayerCollision(Layers::Falling, other, false);
     hx::Physics2D::setLayerCollision(Layers::Mesh, Layers::Mesh, false);
     hx::Physics2D::setLayerCollision(Layers::Mesh, Layers::Ball, false);
+}
+
+// Hides its object a while after each time it is shown (the praise popup).
+class HideAfter : public hx::ComponentOf<HideAfter, hx::Behaviour> {
+public:
+    float seconds = 2;
+    void onEnable() override { shownAt_ = gameObject().engine().time(); }
+    void update() override {
+        if (gameObject().engine().time() - shownAt_ >= seconds) gameObject().setActive(false);
+    }
+
+private:
+    double shownAt_ = 0;
+};
+
+// A score popup: the points in large outlined digits that rise and fade.
+hx::GameObject& popupScoreTemplate(hx::Engine& e) {
+    hx::GameObject& t = e.createTemplate("PopupScore");
+    t.addComponent<ScorePopup>();
+    hx::GameObject& label = e.create("Text", &t);
+    label.setLocalPosition({0, 0, -3});
+    auto& text = label.addComponent<hx::TextMesh>("0", 0.5f, hx::Color{1, 0.93f, 0.35f, 1});
+    text.outline = {0.45f, 0.15f, 0.05f, 1};
+    text.outlineWidth = 0.05f;
+    text.sortingLayer = Layers::FlyingDrawLayer;
+    text.sortingOrder = 500;
+    return t;
+}
+
+// The pop of a bursting ball: a ring of bubbles that removes itself.
+hx::GameObject& bubbleExplosionTemplate(hx::Engine& e) {
+    hx::GameObject& t = e.createTemplate("BubbleExplosion");
+    auto& p = t.addComponent<hx::ParticleSystem>();
+    p.sprite = "particle_bubble";
+    p.burstCount = 10;
+    p.duration = 0.05f;
+    p.lifetimeMin = 0.25f;
+    p.lifetimeMax = 0.5f;
+    p.speedMin = 1.5f;
+    p.speedMax = 3.5f;
+    p.startSize = 0.22f;
+    p.endSize = 0.06f;
+    p.destroyWhenDone = true;
+    p.sortingLayer = Layers::FlyingDrawLayer;
+    p.sortingOrder = 50;
+    return t;
 }
 
 hx::GameObject& targetStarTemplate(hx::Engine& e) {
@@ -77,7 +129,7 @@ void buildField(hx::Engine& e, hx::GameObject& camera) {
         w.bounciness = 1;
         w.friction = 0;
     }
-    hx::GameObject& over = object(e, std::string(ObjectNames::GameOverBorder), nullptr, {0, -3.3f, 0});
+    hx::GameObject& over = object(e, std::string(ObjectNames::GameOverBorder), nullptr, {0, kGameOverY, 0});
     over.setLayer(kBottomLayer);
     sprite(over, "game_over_line", {7.8f, 0.12f}, 5);
     box(over, {7.8f, 0.1f}, true);
@@ -128,6 +180,63 @@ void buildField(hx::Engine& e, hx::GameObject& camera) {
     auto& builder = creator.addComponent<creatorBall>();
     builder.ball_hd = builder.ball_ld = ballT.ref();
     builder.thePrefab = cellT.ref();
+    if (!e.templateByPath("Particles/BubbleExplosion"))
+        e.registerTemplate("Particles/BubbleExplosion", bubbleExplosionTemplate(e));
+}
+
+// Effects the controller shows: the combo fire, the aiming hint and the praise after a big burst.
+void buildEffects(hx::Engine& e, hx::GameObject& canvas, mainscript& controller) {
+    hx::GameObject& fire = object(e, "FireEffect", nullptr, {kCatapultPos.x, kCatapultPos.y, -2});
+    auto& flames = fire.addComponent<hx::ParticleSystem>();
+    flames.sprite = "particle_spark";
+    flames.loop = true;
+    flames.burstCount = 0;
+    flames.rate = 30;
+    flames.direction = 90;
+    flames.spread = 50;
+    flames.speedMin = 0.6f;
+    flames.speedMax = 1.6f;
+    flames.spawnRadius = 0.35f;
+    flames.startColor = {1, 0.75f, 0.2f, 1};
+    flames.endColor = {1, 0.2f, 0.05f, 0};
+    flames.sortingOrder = 30;
+    fire.setActive(false);
+    controller.FireEffect = fire.ref();
+
+    hx::GameObject& arrows = object(e, "arrows", nullptr, {0.5f, kCatapultPos.y + 1.5f, -2});
+    sprite(arrows, "hand", {0.9f, 0.9f}, 450);
+    arrows.setActive(false);
+    controller.arrows = arrows.ref();
+
+    hx::GameObject& perfect = uiObject(e, "Perfect", canvas, {0.5f, 0.5f}, {0, 120}, {360, 140});
+    perfect.addComponent<hx::UiImage>("perfect").preserveAspect = true;
+    perfect.addComponent<HideAfter>();
+    perfect.setActive(false);
+    controller.perfect = perfect.ref();
+
+    controller.popupScore = popupScoreTemplate(e).ref();
+    for (int i = 0; i < 3; ++i)
+        if (auto* star = canvas.findChild("Hud/StarIndicator" + std::to_string(i))) controller.starsObject.push_back(star->ref());
+}
+
+// The controller's scene references.
+void wireController(hx::Engine& e, mainscript& c) {
+    auto ref = [&](std::string_view name) {
+        hx::GameObject* o = e.find(name);
+        return o ? o->ref() : hx::ObjectRef{};
+    };
+    c.boxCatapult = ref(ObjectNames::BoxCatapult);
+    c.boxSecond = ref(ObjectNames::BoxSecond);
+    c.boxFirst = ref(ObjectNames::BoxFirst);
+    c.Balls = ref(ObjectNames::Balls);
+    c.TopBorder = ref(ObjectNames::TopBorder);
+    // The borders balls copy: a ball's centre at the inner face of a side wall, under the top wall,
+    // above the pots; the line the field must not cross.
+    c.leftBorder = -(kWallX - kBallRadius);
+    c.rightBorder = kWallX - kBallRadius;
+    c.topBorder = kTopBorderY - 0.25f;
+    c.bottomBorder = -6.5f;
+    c.gameOverBorder = kGameOverY;
 }
 
 void buildInterface(hx::Engine& e) {
@@ -148,15 +257,19 @@ void buildInterface(hx::Engine& e) {
 } // namespace
 
 void buildGameScene(hx::Engine& e) {
+    // First, so that the holder is awake before the controller applies the stored volumes to it.
+    SoundBase::ensure(e);
     setCollisionMatrix();
     hx::GameObject& camera = object(e, "Main Camera", nullptr, {0, 0, -10});
     camera.setTag("MainCamera");
     camera.addComponent<hx::Camera>().background = {0.13f, 0.2f, 0.36f, 1};
     camera.addComponent<CameraFit>();
     camera.addComponent<GamePlay>();
-    camera.addComponent<mainscript>();
+    auto& controller = camera.addComponent<mainscript>();
     buildField(e, camera);
     buildInterface(e);
+    wireController(e, controller);
+    if (auto* canvas = e.find(ObjectNames::Canvas)) buildEffects(e, *canvas, controller);
 }
 
 } // namespace hexpop

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/SoundBase.h"
 #include "core/ModeGame.h"
 #include "core/ObjectNames.h"
 #include "level/LevelData.h"
@@ -20,11 +21,25 @@ namespace hexpop {
 
 namespace {
 
-// Fills in the level's goal each time the panel is shown.
+// The pre-level panel: fills in the level's goal each time it is shown; its button closes it and
+// starts play ("Stop").
 class PreLevelPanelText : public hx::ComponentOf<PreLevelPanelText, hx::Behaviour> {
 public:
+    bool call(std::string_view operation) override {
+        if (operation != "Stop") return false;
+        Stop();
+        return true;
+    }
+
+    void Stop() {
+        if (SoundBase::Instance && SoundBase::Instance->swish.size() > 1) SoundBase::Instance->PlayOneShot(SoundBase::Instance->swish[1]);
+        if (GamePlay::Instance) GamePlay::Instance->GameStatus(GameState::Playing);
+        gameObject().setActive(false);
+    }
+
     void onEnable() override {
         hx::GameObject& o = gameObject();
+        if (SoundBase::Instance && !SoundBase::Instance->swish.empty()) SoundBase::Instance->PlayOneShot(SoundBase::Instance->swish[0]);
         int level = mainscript::Instance ? mainscript::Instance->currentLevel : 1;
         if (auto* title = o.findChild("Window/Title")) title->getComponent<hx::UiText>()->text = "Level " + std::to_string(level);
         std::string goal(Modes::goalText(LevelData::mode));
@@ -99,13 +114,8 @@ void buildPreLevelPanel(hx::Engine& e, hx::GameObject& canvas) {
     label(e, "Moves", window, {0.5f, 0.5f}, {0, -20}, {400, 50}, 26, {0.55f, 0.35f, 0.15f, 1});
     hx::GameObject& play = uiObject(e, "PlayButton", window, {0.5f, 0}, {0, 80}, {240, 84});
     play.addComponent<hx::UiImage>("button_green");
-    auto& button = play.addComponent<hx::UiButton>();
-    button.onClick = [] {
-        // Dismissing the panel starts play.
-        if (auto* canvasObj = hx::Engine::current().find(ObjectNames::Canvas))
-            if (auto* p = canvasObj->findChild(ObjectNames::PreTutorial)) p->setActive(false);
-        if (GamePlay::Instance) GamePlay::Instance->GameStatus(GameState::Playing);
-    };
+    // Dismissing the panel starts play: "Stop" of the panel's behaviour (found on its ancestors).
+    play.addComponent<hx::UiButton>("Stop");
     auto& text = label(e, "Label", play, {0.5f, 0.5f}, {0, 4}, {220, 70}, 36, hx::Color::white());
     text.text = "Play";
     text.outline = {0.1f, 0.35f, 0.1f, 1};

@@ -1,0 +1,171 @@
+// The level's state holder: entry rules, the wait after a dialog, the losing and winning sequences,
+// what a won level stores, and the development keys.
+#include "../scenario/ShotFixture.h"
+
+#include "core/Layers.h"
+#include "platform/Input.h"
+#include "platform/Prefs.h"
+#include "progress/PlayerKeys.h"
+
+using namespace scenario;
+
+namespace {
+
+std::string smallField() { return tileMapLevel({{"GM", "0"}, {"LMT", "20"}}, {{1, 2, 3, 0, 1}, {2, 3}}); }
+
+class GamePlayTest : public ShotTest {
+protected:
+    void startPlaying(const std::string& level = smallField(), int number = 1) {
+        start(level, number);
+        run("play");
+        ASSERT_EQ(state(), GameState::Playing);
+    }
+    GamePlay& gp() { return *GamePlay::Instance; }
+};
+
+TEST_F(GamePlayTest, ControllerBlocksThenPanelAndPlayGoThroughTheStates) {
+    start(smallField());
+    std::vector<std::string> states;
+    run("play");
+    for (const auto& ev : eventsOf("state")) states.push_back(ev.value("state", ""));
+    EXPECT_EQ(states, (std::vector<std::string>{"BlockedGame", "PreTutorial", "Playing"}));
+    EXPECT_FALSE(panelShown(ObjectNames::PreTutorial));
+    // Opening and closing the panel each play their swish.
+    EXPECT_EQ(countOf(sounds(), SoundBase::Instance->swish[0]), 1);
+    EXPECT_EQ(countOf(sounds(), SoundBase::Instance->swish[1]), 1);
+}
+
+TEST_F(GamePlayTest, PreTutorialShowsThePanelOnlyWhenNotPlaying) {
+    startPlaying();
+    gp().GameStatus(GameState::PreTutorial);
+    frames(1);
+    EXPECT_FALSE(panelShown(ObjectNames::PreTutorial));
+    gp().GameStatus(GameState::BlockedGame);
+    gp().GameStatus(GameState::PreTutorial);
+    frames(1);
+    EXPECT_TRUE(panelShown(ObjectNames::PreTutorial));
+}
+
+TEST_F(GamePlayTest, WaitAfterCloseResumesOneSecondAfterTheLastRequest) {
+    startPlaying();
+    gp().GameStatus(GameState::WaitAfterClose);
+    seconds(0.5);
+    gp().GameStatus(GameState::WaitAfterClose); // again while waiting
+    seconds(0.8);
+    EXPECT_EQ(state(), GameState::WaitAfterClose) << "the first wait must have been restarted";
+    seconds(0.3);
+    EXPECT_EQ(state(), GameState::Playing);
+}
+
+TEST_F(GamePlayTest, TheLosingSequenceOffersMovesOnlyWhenNoneAreLeft) {
+    struct Case { float moves; bool offer; };
+    for (const Case c : {Case{0, true}, Case{3, false}}) {
+        SCOPED_TRACE(c.moves);
+        startPlaying();
+        LevelData::LimitAmount = c.moves;
+        gp().GameStatus(GameState::GameOver);
+        frames(1);
+        EXPECT_TRUE(panelShown(ObjectNames::OutOfMoves));
+        EXPECT_EQ(countOf(sounds(), SoundBase::Instance->OutOfMoves), 1);
+        seconds(1.6);
+        EXPECT_FALSE(panelShown(ObjectNames::OutOfMoves));
+        EXPECT_EQ(panelShown(ObjectNames::MenuPreGameOver), c.offer);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(GamePlayTest, WinningTwiceRunsTheSequenceOnce) {
+    startPlaying();
+    LevelData::LimitAmount = 0;
+    gp().GameStatus(GameState::Win);
+    frames(2);
+    gp().GameStatusDirect(GameState::Playing);
+    gp().GameStatus(GameState::Win);
+    frames(2);
+    EXPECT_TRUE(gp().winStarted);
+    EXPECT_EQ(countOf(sounds(), SoundBase::Instance->winSound), 1);
+    int clearedShown = 0;
+    for (const auto& ev : eventsOf("shown")) clearedShown += ev.value("object", "") == ObjectNames::LevelCleared;
+    EXPECT_EQ(clearedShown, 1);
+}
+
+TEST_F(GamePlayTest, AWonLevelEndsInTheCompleteDialogWithTheFieldGoneAndALifeBack) {
+    startPlaying();
+    InitScriptName::InitScript::Lifes = 3;
+    LevelData::LimitAmount = 0;
+    gp().GameStatus(GameState::Win);
+    seconds(1.0);
+    EXPECT_TRUE(panelShown(ObjectNames::LevelCleared));
+    EXPECT_EQ(InitScriptName::InitScript::Lifes, 4);
+    EXPECT_TRUE(named(ObjectNames::CanvasPots).findChild(ObjectNames::Black)->activeSelf())
+        << "the shade of a vertical level goes one second after the first";
+    seconds(7);
+    EXPECT_FALSE(named(ObjectNames::CanvasPots).findChild(ObjectNames::Black)->activeSelf());
+    EXPECT_TRUE(fieldBalls().empty());
+    EXPECT_TRUE(panelShown(ObjectNames::MenuComplete));
+    EXPECT_FALSE(panelShown(ObjectNames::LevelCleared));
+    EXPECT_EQ(countOf(sounds(), SoundBase::Instance->aplauds), 1);
+}
+
+// Stars and best score are only ever raised; the keys carry the level number as the game spells it.
+TEST_F(GamePlayTest, AWonLevelStoresStarsAndBestScoreOnlyWhenHigher) {
+    struct Case { int level, storedStars, storedScore, stars, score, wantStars, wantScore; };
+    const Case cases[] = {
+        {7, 0, 0, 2, 1500, 2, 1500},
+        {7, 3, 9000, 1, 200, 3, 9000},
+        {123, 1, 100, 3, 100, 3, 100},
+        {12, 2, 50, 2, 60, 2, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        hx::Prefs::setInt(PlayerKeys::StarsKey(c.level), c.storedStars);
+        hx::Prefs::setInt(PlayerKeys::ScoreKey(c.level), c.storedScore);
+        startPlaying(smallField(), c.level);
+        controller().stars = c.stars;
+        mainscript::Score(c.score);
+        LevelData::star1 = LevelData::star2 = LevelData::star3 = 1 << 30; // the frame loop must not add stars
+        LevelData::LimitAmount = 0;
+        gp().GameStatus(GameState::Win);
+        seconds(8);
+        ASSERT_TRUE(panelShown(ObjectNames::MenuComplete));
+        EXPECT_EQ(hx::Prefs::getInt(PlayerKeys::StarsKey(c.level), -1), c.wantStars);
+        EXPECT_EQ(hx::Prefs::getInt(PlayerKeys::ScoreKey(c.level), -1), c.wantScore);
+        TearDown();
+        SetUp();
+    }
+    EXPECT_EQ(PlayerKeys::StarsKey(7), "Level.007.StarsCount");
+    EXPECT_EQ(PlayerKeys::ScoreKey(7), "Score7");
+}
+
+TEST_F(GamePlayTest, DevelopmentKeysActOnlyWhenAllowed) {
+    startPlaying();
+    hx::Input::feedKeyDown(hx::Key::L);
+    frames(1);
+    EXPECT_EQ(state(), GameState::Playing);
+    EXPECT_EQ(LevelData::LimitAmount.get(), 20.f);
+    hx::Input::feedKeyUp(hx::Key::L);
+
+    hx::Input::setDevKeysAllowed(true);
+    hx::Input::feedKeyDown(hx::Key::M);
+    frames(1);
+    hx::Input::feedKeyUp(hx::Key::M);
+    EXPECT_EQ(LevelData::LimitAmount.get(), 1.f);
+    hx::Input::feedKeyDown(hx::Key::L);
+    frames(1);
+    hx::Input::feedKeyUp(hx::Key::L);
+    EXPECT_EQ(LevelData::LimitAmount.get(), 0.f);
+    EXPECT_EQ(state(), GameState::GameOver);
+}
+
+TEST_F(GamePlayTest, DevelopmentKeyDRemovesEveryFieldBall) {
+    startPlaying();
+    ASSERT_FALSE(fieldBalls().empty());
+    hx::Input::setDevKeysAllowed(true);
+    hx::Input::feedKeyDown(hx::Key::D);
+    frames(1);
+    hx::Input::feedKeyUp(hx::Key::D);
+    for (auto* b : fieldBalls()) EXPECT_EQ(b->layer(), Layers::Default) << b->name();
+}
+
+} // namespace

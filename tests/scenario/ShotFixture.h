@@ -1,0 +1,95 @@
+#pragma once
+// The level scene with the script runner in-process: inline levels, the game's own commands
+// (`play`, `idle`, `dump`), and small readers of the state and the event log.
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ScenarioFixture.h"
+#include "app/SoundBase.h"
+#include "core/GameState.h"
+#include "core/ObjectNames.h"
+#include "platform/Script.h"
+#include "platform/ScriptRunner.h"
+#include "progress/GameSeams.h"
+
+namespace scenario {
+
+class ShotTest : public LevelSceneTest {
+protected:
+    void SetUp() override {
+        LevelSceneTest::SetUp();
+        resetControllerStatics();
+    }
+    void TearDown() override {
+        runner_.reset();
+        hx::Input::setDevKeysAllowed(false);
+        LevelSceneTest::TearDown();
+        resetControllerStatics();
+        GameSeams::resetToDefaults();
+    }
+    static void resetControllerStatics() {
+        mainscript::Score(0);
+        mainscript::doubleScore = 1;
+        mainscript::stage = 1;
+        mainscript::StopControl = false;
+        mainscript::lastBall = {};
+        SoundBase::Instance = nullptr;
+    }
+
+    // Starts the level and makes the runner for it.
+    void start(const std::string& level, int number = 1) {
+        startLevel(&level, number);
+        out_.str("");
+        runner_ = std::make_unique<hx::ScriptRunner>(e(), out_);
+        hexpop::addGameCommands(*runner_);
+    }
+
+    // Runs script lines; returns the JSON lines the script printed. A failing script fails the test.
+    std::vector<nlohmann::json> run(const std::string& lines) {
+        out_.str("");
+        std::string error;
+        int code = runner_->run(hx::Script::parse(lines, "inline"), &error);
+        EXPECT_EQ(code, 0) << error;
+        std::vector<nlohmann::json> dumps;
+        std::istringstream in(out_.str());
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty()) dumps.push_back(nlohmann::json::parse(line));
+        return dumps;
+    }
+    // The error of a script expected to fail.
+    std::string runFailing(const std::string& lines) {
+        std::string error;
+        EXPECT_NE(runner_->run(hx::Script::parse(lines, "inline"), &error), 0);
+        return error;
+    }
+    nlohmann::json dumpNow() { return run("dump").at(0); }
+
+    void seconds(double s) { runner_->advanceSeconds(s); }
+    GameState state() const { return GamePlay::Instance ? GamePlay::Instance->GameStatus() : GameState::BlockedGame; }
+    mainscript& controller() {
+        EXPECT_NE(mainscript::Instance, nullptr);
+        return *mainscript::Instance;
+    }
+    hx::GameObject* panel(std::string_view name) { return named(ObjectNames::Canvas).findChild(name); }
+    bool panelShown(std::string_view name) {
+        hx::GameObject* p = panel(name);
+        return p && p->activeInHierarchy();
+    }
+    // The clips played since the scene was loaded, in order.
+    std::vector<std::string> sounds() {
+        std::vector<std::string> out;
+        for (const auto& ev : eventsOf("sound")) out.push_back(ev.value("clip", ""));
+        return out;
+    }
+    int countOf(const std::vector<std::string>& list, std::string_view item) {
+        int n = 0;
+        for (const auto& s : list) n += s == item;
+        return n;
+    }
+
+    std::ostringstream out_;
+    std::unique_ptr<hx::ScriptRunner> runner_;
+};
+
+} // namespace scenario
