@@ -115,14 +115,17 @@ TEST(Runner, ABrokenScriptIsRefusedBeforeAnythingRuns) {
     }
 }
 
+// The back key is no development key; in a level it quits the game, so the dump after it never runs.
 TEST(Runner, OnlyTheBackKeyWorksWithoutDev) {
     struct Case { std::string script; std::vector<std::string> flags; };
-    const Case cases[] = {{"frames 1\nkey ESCAPE\ndump\n", {}}, {"frames 1\nkey A\ndump\n", {"--dev"}}};
+    const Case cases[] = {{"frames 1\ndump\nkey ESCAPE\nframes 5\ndump\n", {}},
+                          {"frames 1\nkey A\ndump\n", {"--dev"}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         TempDir dir;
         const RunResult r = runLevel(dir, smallLevel(), c.script, c.flags);
         EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err.find("--dev"), std::string::npos) << r.err;
         EXPECT_EQ(jsonLines(r).size(), 1u);
     }
 }
