@@ -1,5 +1,6 @@
 // The end of a ball's flight: the contact rules, the stop, the search for a free cell, the snap into
 // it, the wobble of the balls around it, and the border check of a round field.
+#include <algorithm>
 #include <cmath>
 
 #include "app/SoundBase.h"
@@ -180,8 +181,11 @@ void ball::PlayHitAnim(hx::Vec3 newBallPos, float force) {
         if (!r || r == &self || c->animTable.contains(ref) || c->animTable.size() >= kMaxWobbling) continue;
         if (auto* other = r->getComponent<ball>()) other->PlayHitAnimCorStart(newBallPos, force);
     }
-    if (!refs.empty() && !c->animTable.contains(self.ref()))
-        if (hx::GameObject* first = refs.front().get()) PlayHitAnimCorStart(first->position(), 0);
+    // The ball's own shapes count as its first result: it then wobbles around itself, which leaves it
+    // where it is (the newly placed ball never moves). It joins the table only while there is room.
+    if (refs.empty() || c->animTable.contains(self.ref()) || c->animTable.size() >= kMaxWobbling) return;
+    const bool selfFound = std::find(near.begin(), near.end(), &self) != near.end();
+    if (hx::GameObject* first = selfFound ? &self : refs.front().get()) PlayHitAnimCorStart(first->position(), 0);
 }
 
 void ball::PlayHitAnimCorStart(hx::Vec3 newBallPos, float force) {
