@@ -24,7 +24,7 @@ bool parseFloat(const std::string& s, double& out) {
     return end == s.c_str() + s.size() && std::isfinite(out);
 }
 
-nlohmann::json vec(Vec3 v) { return {std::round(v.x * 1000) / 1000, std::round(v.y * 1000) / 1000}; }
+nlohmann::json vec(Vec3 v) { return {std::round(double(v.x) * 1000) / 1000, std::round(double(v.y) * 1000) / 1000}; }
 
 std::string pathOf(const GameObject& o) {
     std::string p = o.name();
@@ -42,9 +42,55 @@ ScriptRunner::ScriptRunner(Engine& engine, std::ostream& out) : engine_(engine),
     registerBuiltins();
 }
 
-void ScriptRunner::registerCommand(std::string name, int minArgs, int maxArgs, Handler handler, std::string usage) {
-    commands_[std::move(name)] = Command{minArgs, maxArgs, std::move(handler), std::move(usage)};
+void ScriptRunner::registerCommand(std::string name, int minArgs, int maxArgs, Handler handler, std::string usage,
+                                   Handler check) {
+    commands_[std::move(name)] = Command{minArgs, maxArgs, std::move(handler), std::move(usage), std::move(check)};
 }
+
+namespace {
+
+// Argument checks, run on every line before the script starts.
+bool checkCount(const ScriptCommand& c, std::string* error) {
+    long long n;
+    if (parseInt(c.args[0], n) && n >= 0) return true;
+    *error = c.name + " needs a whole number of frames, got '" + c.args[0] + "'";
+    return false;
+}
+
+bool checkSeconds(const ScriptCommand& c, std::string* error) {
+    double s;
+    if (c.args.empty() || (parseFloat(c.args[0], s) && s >= 0 && (c.name != "idle" || s > 0))) return true;
+    *error = c.name + " needs a number of seconds, got '" + c.args[0] + "'";
+    return false;
+}
+
+bool checkPoint(const ScriptCommand& c, std::string* error) {
+    double x, y;
+    if (parseFloat(c.args[0], x) && parseFloat(c.args[1], y)) return true;
+    *error = "expected two numbers (world x and y), got '" + c.args[0] + " " + c.args[1] + "'";
+    return false;
+}
+
+bool checkKey(const ScriptCommand& c, std::string* error) {
+    Key k;
+    if (!Input::parseKey(c.args[0], k)) {
+        *error = "unknown key '" + c.args[0] + "'";
+        return false;
+    }
+    if (k != Key::Escape && !Input::devKeysAllowed()) {
+        *error = "key " + c.args[0] + " is a development key: run with --dev";
+        return false;
+    }
+    return true;
+}
+
+bool checkDump(const ScriptCommand& c, std::string* error) {
+    if (c.args.empty() || c.args[0] == "objects") return true;
+    *error = "dump takes nothing or 'objects', got '" + c.args[0] + "'";
+    return false;
+}
+
+} // namespace
 
 void ScriptRunner::advanceFrames(int n) {
     for (int i = 0; i < n && !engine_.quitRequested(); ++i) frame_();
@@ -103,7 +149,7 @@ void ScriptRunner::registerBuiltins() {
         }
         advanceFrames(int(n));
         return true;
-    }, "frames N");
+    }, "frames N", checkCount);
     registerCommand("seconds", 1, 1, [this](const ScriptCommand& c, std::string* error) {
         double s;
         if (!parseFloat(c.args[0], s) || s < 0) {
@@ -112,11 +158,11 @@ void ScriptRunner::registerBuiltins() {
         }
         advanceSeconds(s);
         return true;
-    }, "seconds S");
-    registerCommand("press", 2, 2, [this](const ScriptCommand& c, std::string* e) { return pointerCommand(c, 0, e); }, "press X Y");
-    registerCommand("move", 2, 2, [this](const ScriptCommand& c, std::string* e) { return pointerCommand(c, 1, e); }, "move X Y");
-    registerCommand("release", 2, 2, [this](const ScriptCommand& c, std::string* e) { return pointerCommand(c, 2, e); }, "release X Y");
-    registerCommand("shoot", 2, 2, [this](const ScriptCommand& c, std::string* e) { return pointerCommand(c, 3, e); }, "shoot X Y");
+    }, "seconds S", checkSeconds);
+    registerCommand("press", 2, 2, [this](const ScriptCommand& c, std::string* e) { return pointerCommand(c, 0, e); }, "press X Y", checkPoint);
+    registerCommand("move", 2, 2, [this](const ScriptCommand& c, std::string* e) { return pointerCommand(c, 1, e); }, "move X Y", checkPoint);
+    registerCommand("release", 2, 2, [this](const ScriptCommand& c, std::string* e) { return pointerCommand(c, 2, e); }, "release X Y", checkPoint);
+    registerCommand("shoot", 2, 2, [this](const ScriptCommand& c, std::string* e) { return pointerCommand(c, 3, e); }, "shoot X Y", checkPoint);
     registerCommand("tap", 1, 1, [this](const ScriptCommand& c, std::string* error) {
         if (!tap_) {
             *error = "this run has no user interface to tap";
@@ -126,21 +172,14 @@ void ScriptRunner::registerBuiltins() {
         advanceFrames(1);
         return true;
     }, "tap NAME");
-    registerCommand("key", 1, 1, [this](const ScriptCommand& c, std::string* error) {
-        Key k;
-        if (!Input::parseKey(c.args[0], k)) {
-            *error = "unknown key '" + c.args[0] + "'";
-            return false;
-        }
-        if (k != Key::Escape && !Input::devKeysAllowed()) {
-            *error = "key " + c.args[0] + " is a development key: run with --dev";
-            return false;
-        }
+    registerCommand("key", 1, 1, [this](const ScriptCommand& c, std::string*) {
+        Key k = Key::Escape;
+        Input::parseKey(c.args[0], k); // checked before the run
         Input::feedKeyDown(k);
         advanceFrames(1);
         Input::feedKeyUp(k);
         return true;
-    }, "key NAME");
+    }, "key NAME", checkKey);
     registerCommand("idle", 0, 1, [this](const ScriptCommand& c, std::string* error) {
         double limit = 60;
         if (!c.args.empty() && (!parseFloat(c.args[0], limit) || limit <= 0)) {
@@ -153,16 +192,12 @@ void ScriptRunner::registerBuiltins() {
             return false;
         }
         return true;
-    }, "idle [MAX_SECONDS]");
-    registerCommand("dump", 0, 1, [this](const ScriptCommand& c, std::string* error) {
-        if (!c.args.empty() && c.args[0] != "objects") {
-            *error = "dump takes nothing or 'objects', got '" + c.args[0] + "'";
-            return false;
-        }
+    }, "idle [MAX_SECONDS]", checkSeconds);
+    registerCommand("dump", 0, 1, [this](const ScriptCommand& c, std::string*) {
         out_ << (c.args.empty() ? dump() : dumpObjects()).dump() << '\n';
         out_.flush();
         return true;
-    }, "dump | dump objects");
+    }, "dump | dump objects", checkDump);
     registerCommand("screenshot", 1, 1, [this](const ScriptCommand& c, std::string* error) {
         if (!screenshot_) {
             *error = "screenshots are not available in this run";
@@ -183,6 +218,8 @@ int ScriptRunner::run(const Script& script, std::string* error) {
         int n = int(c.args.size());
         if (n < it->second.minArgs || n > it->second.maxArgs)
             return fail(c, "wrong number of arguments (usage: " + it->second.usage + ")");
+        std::string reason;
+        if (it->second.check && !it->second.check(c, &reason)) return fail(c, reason);
     }
     for (const auto& c : script.commands) {
         if (engine_.quitRequested()) break;

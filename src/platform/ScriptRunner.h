@@ -28,8 +28,10 @@ public:
     // Whether the game is idle: no shot under way and the launcher ready (used by `idle`).
     void setIdlePredicate(std::function<bool()> idle) { idle_ = std::move(idle); }
     void addDumpFields(std::function<void(nlohmann::json&)> add) { dumpers_.push_back(std::move(add)); }
-    // minArgs..maxArgs words after the name are checked before the script runs.
-    void registerCommand(std::string name, int minArgs, int maxArgs, Handler handler, std::string usage);
+    // minArgs..maxArgs words after the name, and `check` when given, are tested on every line before
+    // the script runs, so a broken script runs nothing.
+    void registerCommand(std::string name, int minArgs, int maxArgs, Handler handler, std::string usage,
+                         Handler check = {});
 
     // Checks every line first, then runs. Returns the process exit code: 0, or 2 on a script error.
     int run(const Script& script, std::string* error);
@@ -46,7 +48,7 @@ public:
     static constexpr float kFrameTime = 1.f / 60.f;
 
 private:
-    struct Command { int minArgs, maxArgs; Handler handler; std::string usage; };
+    struct Command { int minArgs, maxArgs; Handler handler; std::string usage; Handler check; };
     void registerBuiltins();
     bool pointerCommand(const ScriptCommand& c, int phase, std::string* error);
 
