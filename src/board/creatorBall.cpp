@@ -254,9 +254,3 @@ std::string creatorBall::getRandomColorTag() {
         if (f.randomIndex == r) return std::string(f.name);
     return "Gray";
 }
-
-hx::Routine creatorBall::MoveUpDownCor(bool /*inGame*/) {
-    // Until the field lift exists, the field stays where it was built and play is released at once.
-    co_await hx::NextFrame{};
-    setGameStatus(GameState::PreTutorial);
-}

@@ -46,8 +46,14 @@ public:
     static int setColorFrameBug(std::string_view name);
     std::string getRandomColorTag();
 
-    // Field lift and spiders: their own code replaces these.
+    // The field lift (BoardLift.cpp): moves "-Meshes" so that the lowest balls keep their distance
+    // from the reference line. At level start (inGame false) it holds the game in BlockedGame and ends
+    // in PreTutorial; during play it ends in Playing unless the level is already won or lost.
     hx::Routine MoveUpDownCor(bool inGame);
+    void MoveLevelDown(); // the lift after a sweep
+    void MoveLevelUp();   // the start-up lift, on request
+
+    // Spiders: their own code replaces this.
     void ShowBugs() {}
 
     // Whether the level file could be read; when not, nothing was built and loadError says why.
@@ -63,4 +69,6 @@ private:
 
     bool loaded_ = false;
     std::string loadError_;
+    // Bumped by every lift that begins: a lift whose number is no longer the latest stops where it is.
+    unsigned liftGeneration_ = 0;
 };
