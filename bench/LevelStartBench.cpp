@@ -51,6 +51,7 @@ void BM_LevelStart(benchmark::State& state) {
     hx::Prefs::setInt("OpenLevel", 1);
     hx::TextAssets::setOverride("Levels/1", crowdedLevel());
     std::size_t cells = 0, balls = 0;
+    int framesToPanel = 0;
     for (auto _ : state) {
         resetStatics();
         hx::Random::shared().seed(99);
@@ -70,12 +71,14 @@ void BM_LevelStart(benchmark::State& state) {
             break;
         }
         cells = creatorBall::Instance->squares.size();
+        framesToPanel = frames;
         balls = engine->find("-Ball")->children().size();
         engine.reset();
         state.ResumeTiming();
     }
     state.counters["cells"] = double(cells);
     state.counters["balls"] = double(balls);
+    state.counters["frames"] = double(framesToPanel);
     resetStatics();
     hx::TextAssets::clearOverrides();
 }
