@@ -25,9 +25,10 @@ struct BallFlightTest : scenario::LevelSceneTest {
     GameState state() { return GamePlay::Instance ? GamePlay::Instance->GameStatus() : GameState::BlockedGame; }
     mainscript& controller() { return *mainscript::Instance; }
 
-    // Starts a vertical level, waits for its field to settle and begins play.
+    // Starts a level that hangs from the top (without the target stars of a vertical one, which
+    // would win it), waits for its field to settle and begins play.
     void startPlaying(const Rows& rows) {
-        startLevel(tileMapLevel({{"GM", "0"}, {"LIMIT", "30"}}, rows));
+        startLevel(tileMapLevel({{"GM", "2"}, {"LMT", "30"}}, rows));
         for (int i = 0; i < 900 && state() != GameState::PreTutorial; ++i) frames(1);
         ASSERT_EQ(state(), GameState::PreTutorial);
         GamePlay::Instance->GameStatus(GameState::Playing);

@@ -16,9 +16,9 @@ struct MatchTest : scenario::LevelSceneTest {
     GameState state() { return GamePlay::Instance ? GamePlay::Instance->GameStatus() : GameState::BlockedGame; }
     mainscript& controller() { return *mainscript::Instance; }
 
-    // A vertical level whose field has settled; no launcher ball is made before play begins.
+    // A level hanging from the top whose field has settled; no launcher ball is made before play.
     void startField(const Rows& rows) {
-        startLevel(tileMapLevel({{"GM", "0"}, {"LIMIT", "30"}}, rows));
+        startLevel(tileMapLevel({{"GM", "2"}, {"LMT", "30"}}, rows));
         for (int i = 0; i < 900 && state() != GameState::PreTutorial; ++i) frames(1);
         ASSERT_EQ(state(), GameState::PreTutorial);
     }
