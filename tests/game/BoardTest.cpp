@@ -104,8 +104,9 @@ TEST_F(BoardTest, TargetStarsMarkOnlyTheEmptyTopCellsOfAVerticalLevel) {
         auto stars = targetStars();
         ASSERT_EQ(stars.size(), c.starColumns.size());
         std::set<int> found;
+        // Made without a parent; the marker's own behaviour may then hang it on the field.
         for (auto* star : stars) {
-            EXPECT_EQ(star->parent(), nullptr);
+            EXPECT_TRUE(star->parent() == nullptr || star->parent() == &named("-Meshes")) << star->parent()->name();
             for (int col = 0; col < kColumns; ++col) {
                 const hx::Vec3 p = cell(0, col).position();
                 if (std::abs(star->position().x - p.x) < kEps && std::abs(star->position().y - p.y) < kEps)
