@@ -1,0 +1,125 @@
+// One shot on a full field: from the release in the launcher until the controller starts the sweep
+// of detached balls (the ball has flown, found its cell, snapped, wobbled its neighbours and been
+// matched). The field holds all 70 rows of balls, so every overlap query and every scan by tag sees
+// the largest field a level can have.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "balls/ball.h"
+#include "board/Grid.h"
+#include "board/creatorBall.h"
+#include "core/GameState.h"
+#include "level/LevelData.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Prefs.h"
+#include "platform/Random.h"
+#include "platform/TextAssets.h"
+#include "platform/view/Camera.h"
+#include "play/GamePlay.h"
+#include "play/mainscript.h"
+#include "progress/InitScript.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+// Every one of the 770 cells holds a ball of one of five colours.
+std::string fullLevel() {
+    std::string out = "<?xml version=\"1.0\"?>\n<map width=\"11\" height=\"70\">\n <properties>\n"
+                      "  <property name=\"GM\" value=\"2\"/>\n  <property name=\"LMT\" value=\"40\"/>\n"
+                      "  <property name=\"COLORS\" value=\"5\"/>\n </properties>\n <layer><data>\n";
+    for (int i = 0; i < LevelData::cellCount; ++i) {
+        const int row = i / LevelData::columns;
+        out += "<tile gid=\"" + std::to_string(1 + (i * 7 + row) % 5) + "\"/>";
+    }
+    return out + "\n </data></layer>\n</map>\n";
+}
+
+void resetStatics() {
+    LevelData::ResetStatics();
+    InitScriptName::InitScript::ResetStatics();
+    hx::Input::reset();
+    Grid::waitForAnim = false;
+    mainscript::colorsDict.clear();
+    creatorBall::Instance = nullptr;
+    GamePlay::Instance = nullptr;
+    mainscript::Instance = nullptr;
+}
+
+GameState gameState() { return GamePlay::Instance ? GamePlay::Instance->GameStatus() : GameState::BlockedGame; }
+
+// The level started, play begun and a ball ready in the catapult; null when that never happened.
+hx::GameObject* readyShot(hx::Engine& e) {
+    for (int i = 0; i < 900 && gameState() != GameState::PreTutorial; ++i) e.frame(1.f / 60);
+    if (gameState() != GameState::PreTutorial) return nullptr;
+    GamePlay::Instance->GameStatus(GameState::Playing);
+    hx::GameObject* catapult = e.find("boxCatapult");
+    for (int i = 0; i < 120; ++i) {
+        e.frame(1.f / 60);
+        hx::GameObject* held = catapult ? catapult->getComponent<Grid>()->Busy() : nullptr;
+        if (held && held->getComponent<ball>()->newBall) return held;
+    }
+    return nullptr;
+}
+
+void BM_ShotOnAFullField(benchmark::State& state) {
+    hx::Prefs::useMemoryStore();
+    hx::Prefs::setInt("OpenLevel", 1);
+    hx::TextAssets::setOverride("Levels/1", fullLevel());
+    std::vector<double> frameMicros;
+    int shotFrames = 0, groupSize = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        resetStatics();
+        hx::Random::shared().seed(99);
+        auto engine = std::make_unique<hx::Engine>();
+        hexpop::registerScenes(*engine);
+        hx::GameObject* shot = engine->loadSceneNow("game") ? readyShot(*engine) : nullptr;
+        if (!shot) {
+            state.SkipWithError("no ball became ready to shoot");
+            break;
+        }
+        const hx::Vec2 aim = hx::Camera::main()->worldToScreen({shot->position().x, 3, 0});
+        hx::Input::feedPointerDown(aim);
+        engine->frame(1.f / 60);
+        hx::Input::endFrame();
+        hx::Input::feedPointerUp(aim);
+        state.ResumeTiming();
+
+        int frames = 0;
+        bool launched = false;
+        do {
+            const auto t0 = std::chrono::steady_clock::now();
+            engine->frame(1.f / 60);
+            const auto t1 = std::chrono::steady_clock::now();
+            hx::Input::endFrame();
+            frameMicros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+            launched = launched || mainscript::Instance->newBall2;
+        } while (++frames < 600 && !(launched && !mainscript::Instance->newBall2));
+
+        state.PauseTiming();
+        if (frames >= 600) {
+            state.SkipWithError("the shot was never resolved");
+            break;
+        }
+        shotFrames = frames;
+        groupSize = mainscript::Instance->countOfPreparedToDestroy;
+        engine.reset();
+        resetStatics();
+        state.ResumeTiming();
+    }
+    if (!frameMicros.empty()) {
+        std::nth_element(frameMicros.begin(), frameMicros.begin() + long(frameMicros.size() / 2), frameMicros.end());
+        state.counters["median_frame_us"] = frameMicros[frameMicros.size() / 2];
+    }
+    state.counters["shot_frames"] = shotFrames;
+    state.counters["group"] = groupSize;
+}
+BENCHMARK(BM_ShotOnAFullField)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
