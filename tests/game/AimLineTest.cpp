@@ -416,8 +416,11 @@ TEST_F(AimLineTest, TheDotsTakeTheColourOfTheLauncherBall) {
         out.a = 1;
         return out;
     };
+    // A ball still fading in: its art is seen through, the dots are not.
+    launcherBall->getComponent<hx::SpriteRenderer>()->color.a = 0.5f;
     press({0, 3});
     const hx::Color red = expected(*launcherBall);
+    EXPECT_EQ(aim->col.a, 1);
     EXPECT_EQ(aim->col, red);
     EXPECT_GT(red.r, red.g + 0.2f) << "the red ball's art is red there";
     EXPECT_GT(red.r, red.b + 0.2f);
