@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     cli.add_option("--script", script, "Run the commands of this script file")->check(CLI::ExistingFile);
     cli.add_flag("--dev", cfg.dev, "Allow the development keys");
     cli.add_option("--level", launch.level, "Open this level directly")->check(CLI::Range(1, 9999));
-    cli.add_option("--level-file", launch.levelFile, "Play this level file (tile-map XML or plain text)")
+    cli.add_option("--level-file", launch.levelFile, "Play this level file (a tile map, as in data/Levels)")
         ->check(CLI::ExistingFile);
     cli.add_option("--seconds", cfg.headlessSeconds, "Headless without a script: game seconds to run")
         ->check(CLI::PositiveNumber);

@@ -1,3 +1,4 @@
+#include "board/creatorBall.h"
 #include "play/PlaySeams.h"
 
 #include <string>
@@ -22,7 +23,9 @@ void leavePlay(hx::GameObject& o) {
 void StartFall(hx::GameObject& ballObject) { leavePlay(ballObject); }
 void PushBallAFterWin(hx::GameObject& ballObject) { leavePlay(ballObject); }
 void CreateBug(hx::Vec3, int) {}
-void MoveLevelDown() {}
+void MoveLevelDown() {
+    if (creatorBall::Instance) creatorBall::Instance->MoveLevelDown();
+}
 void ArcadeRowDrop() {}
 bool sweepFindsDetachedGroups() { return false; }
 void UpdateProgressBar(float) {}

@@ -21,7 +21,7 @@ void PushBallAFterWin(hx::GameObject& ballObject);
 // A spider brought in or upgraded by a combo (CreateBug of the board builder): no spiders yet.
 void CreateBug(hx::Vec3 position, int combo);
 
-// The field lowered after a sweep (MoveLevelDown of the board builder): the field stays where it is.
+// The field moved after a sweep: the board builder's lift.
 void MoveLevelDown();
 
 // The arcade row drop (dropDown): every field ball one row down and a new top row. Arcade mode is

@@ -14,11 +14,15 @@
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/sound/AudioSource.h"
+#include "board/RemainLine.h"
+#include "board/SmoothMove.h"
+#include "platform/anim/LineRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "play/GamePlay.h"
 #include "play/ScorePopup.h"
 #include "play/mainscript.h"
 #include "platform/ui/UiImage.h"
+#include "scenes/AimLineScene.h"
 #include "scenes/CameraFit.h"
 #include "scenes/GameHud.h"
 #include "scenes/PreLevelPanel.h"
@@ -37,7 +41,9 @@ namespace {
 
 // Where things stand, in world units (the play area spans x -4..4 and y -6..6 and more above and
 // below on taller windows).
+// Row 8, column 5 of the grid (the centre ball of a round level) falls on the origin of "-Meshes".
 constexpr Vec3 kCreatorPos{-3.52f, 5.0f, 0};
+constexpr Vec3 kGoalDisplayPos{2.3f, 6.0f, -2};
 constexpr float kTopBorderY = 5.45f;
 constexpr float kWallX = 4.0f;
 constexpr Vec3 kCatapultPos{0, -4.85f, -1};
@@ -107,6 +113,8 @@ hx::GameObject& targetStarTemplate(hx::Engine& e) {
     hx::GameObject& t = e.createTemplate("TargetStar");
     t.setLocalPosition({0, 0, -2});
     sprite(t, "target_star", {0.5f, 0.5f}, 200, 1);
+    // Rides with the field; during play it flies to the goal display and counts one target.
+    t.addComponent<SmoothMove>().targetPos = kGoalDisplayPos;
     return t;
 }
 
@@ -118,6 +126,12 @@ void buildField(hx::Engine& e, hx::GameObject& camera) {
     hx::GameObject& creator = object(e, std::string(ObjectNames::Creator), &meshes, kCreatorPos);
 
     hx::GameObject& top = object(e, std::string(ObjectNames::TopBorder), &meshes, {0, kTopBorderY, 0});
+    hx::GameObject& remain = object(e, "RemainLine");
+    auto& line = remain.addComponent<hx::LineRenderer>();
+    line.width = 0.05f;
+    line.startColor = line.endColor = {1, 1, 1, 0.35f};
+    line.sortingOrder = 310;
+    remain.addComponent<RemainLine>();
     sprite(top, "top_border", {8.4f, 0.42f}, 300);
     box(top, {8.4f, 0.3f}, true);
 
@@ -250,8 +264,8 @@ void buildInterface(hx::Engine& e) {
     buildLevelErrorPanel(e, canvas);
     buildGameHud(e, canvas);
 
-    hx::GameObject& score = object(e, std::string(ObjectNames::CanvasScore));
-    score.addComponent<hx::Canvas>().sortingOrder = 5;
+    // Score popups are world text: "CanvasScore" is a plain holder in the world, not a screen canvas.
+    object(e, std::string(ObjectNames::CanvasScore));
 }
 
 } // namespace
@@ -267,6 +281,7 @@ void buildGameScene(hx::Engine& e) {
     camera.addComponent<GamePlay>();
     auto& controller = camera.addComponent<mainscript>();
     buildField(e, camera);
+    buildAimLine(e);
     buildInterface(e);
     wireController(e, controller);
     if (auto* canvas = e.find(ObjectNames::Canvas)) buildEffects(e, *canvas, controller);

@@ -12,9 +12,10 @@ using namespace scenario;
 
 namespace {
 
+// A full top row: an empty top cell of a vertical level is a target already won.
 std::string smallField(const std::string& mode = "0") {
     return tileMapLevel({{"GM", mode}, {"LMT", "20"}, {"STAR1", "100"}, {"STAR2", "200"}, {"STAR3", "300"}},
-                        {{1, 2, 3, 0, 1}, {2, 3}});
+                        {{1, 2, 3, 1, 1, 2, 2, 3, 3, 1, 2}, {2, 3}});
 }
 
 class ControllerTest : public ShotTest {
@@ -65,7 +66,7 @@ TEST_F(ControllerTest, ALevelStartsFromCleanCountersWhateverTheLastOneLeft) {
 }
 
 TEST_F(ControllerTest, ColoursInPlayAreTheDistinctColoursOfTheFieldInChildOrder) {
-    startPlaying();
+    startPlaying(tileMapLevel({{"GM", "2"}, {"LMT", "20"}}, {{1, 2, 3, 0, 1}, {2, 3}})); // six balls
     struct Case { std::vector<std::string> tags; std::vector<std::string> want; };
     const Case cases[] = {
         {{"blue", "green", "red", "blue", "green", "red"}, {"blue", "green", "red"}},

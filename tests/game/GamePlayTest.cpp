@@ -11,7 +11,8 @@ using namespace scenario;
 
 namespace {
 
-std::string smallField() { return tileMapLevel({{"GM", "0"}, {"LMT", "20"}}, {{1, 2, 3, 0, 1}, {2, 3}}); }
+// A full top row: an empty top cell of a vertical level is a target already won.
+std::string smallField() { return tileMapLevel({{"GM", "0"}, {"LMT", "20"}}, {{1, 2, 3, 1, 1, 2, 2, 3, 3, 1, 2}, {2, 3}}); }
 
 class GamePlayTest : public ShotTest {
 protected:

@@ -13,12 +13,13 @@ namespace {
 
 struct Cell { int row, col, color; };
 
-// A vertical level with these balls and nothing else. The field is not lifted: row 0 sits just
-// under the top wall, column 5 a little left of the launcher.
-std::string level(const std::vector<Cell>& cells, int moves = 10, int colors = 0) {
+// A hanging level (animals mode: no target stars, so empty top cells do not win it) with these balls
+// and nothing else. The field is not lifted: row 0 sits just under the top wall, column 5 a little
+// left of the launcher.
+std::string level(const std::vector<Cell>& cells, int moves = 10, int colors = 0, int mode = 2) {
     Rows rows(8, std::vector<int>(11, 0));
     for (const Cell& c : cells) rows[std::size_t(c.row)][std::size_t(c.col)] = c.color;
-    Properties props = {{"GM", "0"}, {"LMT", std::to_string(moves)}, {"STAR1", "50"}, {"STAR2", "100"}, {"STAR3", "200"}};
+    Properties props = {{"GM", std::to_string(mode)}, {"LMT", std::to_string(moves)}, {"STAR1", "50"}, {"STAR2", "100"}, {"STAR3", "200"}};
     if (colors > 0) props.push_back({"COLORS", std::to_string(colors)});
     return tileMapLevel(props, rows);
 }
