@@ -16,16 +16,6 @@ using namespace hx::synth;
 
 namespace {
 
-Tone plucked(double hz, double held, double tau, Wave kind = Wave::Sine) {
-    Tone t;
-    t.hz = hz;
-    t.held = held;
-    t.kind = kind;
-    t.usePluck = true;
-    t.env.attack = 0.003;
-    t.env.decay = tau;
-    return t;
-}
 
 } // namespace
 

@@ -163,4 +163,15 @@ std::vector<float> render(const NoiseSweep& noise) {
     return out;
 }
 
+Tone plucked(double hz, double held, double tau, Wave kind) {
+    Tone t;
+    t.hz = hz;
+    t.held = held;
+    t.kind = kind;
+    t.usePluck = true;
+    t.env.attack = 0.003;
+    t.env.decay = tau;
+    return t;
+}
+
 } // namespace hx::synth

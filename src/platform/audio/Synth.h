@@ -69,4 +69,7 @@ struct NoiseSweep {
 
 std::vector<float> render(const NoiseSweep& noise);
 
+// A plucked note: a quick attack and an exponential decay of `tau` seconds, held `held` seconds.
+Tone plucked(double hz, double held, double tau, Wave kind = Wave::Sine);
+
 } // namespace hx::synth

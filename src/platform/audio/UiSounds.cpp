@@ -13,16 +13,6 @@ using namespace hx::synth;
 
 namespace {
 
-Tone plucked(double hz, double held, double tau, Wave kind = Wave::Sine) {
-    Tone t;
-    t.hz = hz;
-    t.held = held;
-    t.kind = kind;
-    t.usePluck = true;
-    t.env.attack = 0.003;
-    t.env.decay = tau;
-    return t;
-}
 
 Tone sustained(double hz, double held, Wave kind, Adsr env) {
     Tone t;
