@@ -14,11 +14,6 @@ namespace hx::sfx {
 
 using namespace hx::synth;
 
-namespace {
-
-
-} // namespace
-
 AudioClip combo(int step) {
     step = std::clamp(step, 0, 9);
     // C major pentatonic, rising one scale step per combo.
