@@ -13,7 +13,6 @@ using namespace hx::synth;
 
 namespace {
 
-
 Tone sustained(double hz, double held, Wave kind, Adsr env) {
     Tone t;
     t.hz = hz;
