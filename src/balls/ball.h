@@ -84,6 +84,17 @@ public:
     void CheckNearCloud();             // clouds near a burst: nothing yet
     void DestroyLine();                // a burst light's row: nothing yet
 
+    // --- detached balls, falling and pots -------------------------------------------------------
+    int countNEarBalls = 0;
+    void connectNearBalls();                                   // rebuilds nearBalls (layer 9, radius 0.5, at most 8)
+    bool checkNearestBall(std::vector<hx::ObjectRef>& b);      // true: anchored (b emptied); false: b = detached group
+    static bool findInArray(const std::vector<hx::ObjectRef>& b, const hx::GameObject* destObj);
+    static std::vector<hx::ObjectRef>& addFrom(const std::vector<hx::ObjectRef>& b, std::vector<hx::ObjectRef>& b2);
+    void StartFall();
+    hx::Routine FlyToTarget();
+    void PushBallAFterWin();
+    hx::Routine fallAfter(float seconds);                      // StartFall once the delay has passed
+
     void dumpFields(nlohmann::json& out) const override;
 
 private:

@@ -2,6 +2,7 @@
 // and the templates every ball and cell is copied from.
 #include "app/SoundBase.h"
 #include "balls/ColorBallScript.h"
+#include "balls/Pot.h"
 #include "balls/ball.h"
 #include "balls/bouncer.h"
 #include "board/Grid.h"
@@ -109,6 +110,27 @@ hx::GameObject& bubbleExplosionTemplate(hx::Engine& e) {
     return t;
 }
 
+// A ball landing in a pot: the pot's glow flashes up and a spray of bubbles rises from its mouth.
+hx::GameObject& potSplashTemplate(hx::Engine& e) {
+    hx::GameObject& t = e.createTemplate("PotSplash");
+    t.setLocalPosition({0, 0, -2});
+    sprite(t, "pot_glow", {1.3f, 1.0f}, 399);
+    auto& p = t.addComponent<hx::ParticleSystem>();
+    p.sprite = "particle_bubble";
+    p.burstCount = 8;
+    p.duration = 0.05f;
+    p.lifetimeMin = 0.3f;
+    p.lifetimeMax = 0.6f;
+    p.direction = 90;
+    p.spread = 40;
+    p.speedMin = 1.0f;
+    p.speedMax = 2.5f;
+    p.startSize = 0.18f;
+    p.endSize = 0.05f;
+    p.sortingOrder = 403;
+    return t;
+}
+
 hx::GameObject& targetStarTemplate(hx::Engine& e) {
     hx::GameObject& t = e.createTemplate("TargetStar");
     t.setLocalPosition({0, 0, -2});
@@ -168,16 +190,22 @@ void buildField(hx::Engine& e, hx::GameObject& camera) {
     // The pots along the bottom; the shade "Black" dims them until a vertical level is won.
     hx::GameObject& pots = object(e, std::string(ObjectNames::CanvasPots), nullptr, {0, kPotsY, 0});
     const int points[] = {10, 50, 100, 50, 10};
+    hx::GameObject& splash = potSplashTemplate(e);
     for (int i = 0; i < 5; ++i) {
         hx::GameObject& pot = object(e, "Pot" + std::to_string(i), &pots, {-3.0f + 1.5f * float(i), 0, 0});
         sprite(pot, "pot", {1.2f, 0.96f}, 400);
         box(pot, {1.0f, 0.3f}).setOffset({0, 0.25f});
-        auto& label = object(e, "Label", &pot, {0, -0.08f, -1}).addComponent<hx::TextMesh>();
+        hx::GameObject& labelObject = object(e, "Label", &pot, {0, -0.08f, -1});
+        auto& label = labelObject.addComponent<hx::TextMesh>();
         label.text = std::to_string(points[i]);
         label.size = 0.3f;
         label.sortingOrder = 401;
         label.outline = {0.35f, 0.15f, 0.05f, 1};
         label.outlineWidth = 0.03f;
+        auto& catcher = pot.addComponent<Pot>();
+        catcher.score = points[i];
+        catcher.label = labelObject.ref();
+        catcher.splashPrefab = splash.ref();
     }
     auto& shade = sprite(object(e, std::string(ObjectNames::Black), &pots, {0, -0.1f, -2}), "panel", {8, 1.2f}, 402);
     shade.color = {0, 0, 0.05f, 0.25f};

@@ -1,0 +1,167 @@
+// The ball's side of the sweep: its neighbour list, the anchored search that proves a ball hangs from
+// the field's anchor or collects its whole detached group, the fall itself, the flight of a target
+// ball of an animal level to the target counter, and the push-out of launcher balls after a win.
+#include "balls/BallLinks.h"
+#include "balls/ball.h"
+#include "board/Grid.h"
+#include "core/Layers.h"
+#include "core/ModeGame.h"
+#include "core/Tags.h"
+#include "level/LevelData.h"
+#include "platform/AnimationCurve.h"
+#include "platform/Engine.h"
+#include "platform/Random.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Physics2D.h"
+#include "play/mainscript.h"
+
+namespace {
+
+constexpr float kNearReach = 0.5f;       // the circle the neighbour list is gathered in
+constexpr std::size_t kMaxNear = 8;      // the ball itself and up to seven others
+constexpr float kAnchorDrop = 0.5f;      // a ball this close below the top wall hangs from it
+constexpr float kLinkReach = 0.9f;       // neighbours farther apart do not touch
+constexpr float kFallRadius = 0.3f;
+constexpr int kKickLow = -2, kKickHigh = 2; // horizontal kick of a fall, the high bound excluded
+constexpr hx::Vec2 kTargetPoint{2.3f, 6.0f};
+constexpr float kFlightTime = 0.5f, kDipTime = 0.2f, kFlightEnd = 0.6f;
+constexpr float kSpinPerFrame = 10.f;
+constexpr float kPushDelay = 0.4f;
+
+} // namespace
+
+void ball::connectNearBalls() {
+    static std::vector<hx::Collider2D*> found;
+    nearBalls.clear();
+    const hx::Vec2 centre = gameObject().position().xy();
+    hx::Physics2D::overlapCircleAll(centre, kNearReach, hx::Physics2D::layerMask(Layers::Ball), found);
+    for (hx::Collider2D* shape : found) {
+        if (nearBalls.size() >= kMaxNear) break;
+        // A ball brings its box and its circle: it is one neighbour, listed once.
+        hx::GameObject& o = shape->gameObject();
+        if (!BallLinks::inList(nearBalls, o)) nearBalls.push_back(o.ref());
+    }
+    countNEarBalls = int(nearBalls.size());
+}
+
+bool ball::checkNearestBall(std::vector<hx::ObjectRef>& b) {
+    hx::GameObject& X = gameObject();
+    mainscript* c = BallLinks::controller();
+
+    bool anchored = false;
+    if (LevelData::mode != ModeGame::Rounded) {
+        if (hx::GameObject* top = c ? c->TopBorder.get() : nullptr)
+            anchored = top->position().y - X.position().y <= kAnchorDrop;
+    } else {
+        anchored = X.tag() == Tags::CenterBall;
+    }
+    if (anchored) {
+        if (c) addFrom(b, c->controlArray); // everything reached on the way hangs from here too
+        b.clear();
+        return true;
+    }
+    if (c && findInArray(c->controlArray, &X)) {
+        b.clear();
+        return true;
+    }
+
+    b.push_back(X.ref());
+    // By index: the list is not rebuilt during a search, but it is read while deeper steps run.
+    for (std::size_t i = 0; i < nearBalls.size(); ++i) {
+        hx::GameObject* N = nearBalls[i].get();
+        if (!N || N == &X || N->layer() != Layers::Ball) continue;
+        const float d = BallLinks::planeDistance(X.position(), N->position());
+        if (!(d > 0 && d <= kLinkReach) || findInArray(b, N)) continue;
+        if (c) c->arraycounter += 1;
+        ball* next = N->getComponent<ball>();
+        if (next && next->checkNearestBall(b)) return true;
+    }
+    return false;
+}
+
+bool ball::findInArray(const std::vector<hx::ObjectRef>& b, const hx::GameObject* destObj) {
+    return destObj && BallLinks::inList(b, *destObj);
+}
+
+std::vector<hx::ObjectRef>& ball::addFrom(const std::vector<hx::ObjectRef>& b, std::vector<hx::ObjectRef>& b2) {
+    for (const hx::ObjectRef& r : b) {
+        hx::GameObject* o = r.get();
+        if (o && !findInArray(b2, o)) b2.push_back(r);
+    }
+    return b2;
+}
+
+void ball::StartFall() {
+    setEnabled(false);
+    if (hx::GameObject* cell = mesh.get())
+        if (Grid* grid = cell->getComponent<Grid>()) grid->Busy(nullptr);
+    hx::GameObject& B = gameObject();
+    // Our engine removes objects at the end of the frame: one already on its way out is gone for us.
+    if (B.destroyPending()) return;
+    hx::Engine& e = B.engine();
+
+    if (LevelData::mode == ModeGame::Vertical && isTarget) {
+        if (hx::GameObject* star = e.templateByPath("Prefabs/TargetStar"))
+            e.instantiate(*star, B.position()).setRotation(0);
+    } else if (LevelData::mode == ModeGame::Animals && isTarget) {
+        startRoutine(FlyToTarget());
+    }
+
+    setTarget = false;
+    B.setParent(nullptr, true);
+    B.setLayer(Layers::Falling);
+    B.setTag(std::string(Tags::Ball));
+
+    hx::Rigidbody2D* body = hx::Physics2D::rigidbody(B);
+    if (!body) body = &hx::Physics2D::addRigidbody(B);
+    body->setKinematic(false);
+    body->setGravityScale(1);
+    body->freezeRotation = false;
+    const int kick = hx::Random::shared().range(kKickLow, kKickHigh);
+    body->setVelocity(body->velocity() + hx::Vec2{float(kick), 0});
+
+    if (auto* circle = B.getComponent<hx::CircleCollider2D>()) {
+        circle->setEnabled(true);
+        circle->setTrigger(false);
+        circle->setRadius(kFallRadius);
+    }
+    falling = true;
+}
+
+hx::Routine ball::FlyToTarget() {
+    hx::GameObject& B = gameObject();
+    hx::Engine& e = B.engine();
+    if (mainscript* c = BallLinks::controller())
+        if (c->TargetCounter1() < c->TotalTargets) c->TargetCounter1(c->TargetCounter1() + 1);
+
+    const hx::Vec3 from = B.position();
+    const hx::AnimationCurve curveX{{0, from.x}, {kFlightTime, kTargetPoint.x}};
+    hx::AnimationCurve curveY{{0, from.y}, {kFlightTime, kTargetPoint.y}};
+    curveY.addKey(kDipTime, from.y - 1); // a dip first, then the rise
+    const double startTime = e.time();
+
+    float elapsed = 0;
+    do {
+        elapsed = float(e.time() - startTime);
+        B.setPosition({curveX.evaluate(elapsed), curveY.evaluate(elapsed), 0});
+        B.rotate(-kSpinPerFrame);
+        co_await hx::EndOfFrame{};
+    } while (elapsed < kFlightEnd);
+    e.destroy(B);
+}
+
+void ball::PushBallAFterWin() {
+    if (auto* box = gameObject().getComponent<hx::BoxCollider2D>()) {
+        box->setOffset({0, 0});
+        box->setSize({0.5f, 0.5f});
+    }
+    setTarget = true;
+    target = {0, 0, 0};
+    startRoutine(fallAfter(kPushDelay));
+}
+
+hx::Routine ball::fallAfter(float seconds) {
+    co_await hx::WaitSeconds{seconds};
+    StartFall();
+}
