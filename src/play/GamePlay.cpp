@@ -13,7 +13,6 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Prefs.h"
-#include "play/PlaySeams.h"
 #include "play/mainscript.h"
 #include "progress/InitScript.h"
 #include "progress/PlayerKeys.h"
@@ -33,6 +32,10 @@ void showCanvasChild(hx::Engine& e, std::string_view name, bool shown) {
 
 void playEffect(std::string_view clip) {
     if (SoundBase::Instance) SoundBase::Instance->PlayOneShot(clip);
+}
+
+void fall(hx::GameObject& o) {
+    if (auto* b = o.getComponent<ball>()) b->StartFall();
 }
 
 } // namespace
@@ -111,13 +114,13 @@ hx::Routine GamePlay::winning() {
         co_await hx::WaitSeconds{0.5f};
     }
 
-    for (auto* o : e.findAllWithTag(Tags::Ball)) PlaySeams::StartFall(*o);
+    for (auto* o : e.findAllWithTag(Tags::Ball)) fall(*o);
     std::vector<hx::ObjectRef> fieldBalls;
     if (auto* balls = e.find(ObjectNames::Balls))
         for (auto* child : balls->children())
             if (child->getComponent<ball>()) fieldBalls.push_back(child->ref());
     for (auto& ref : fieldBalls)
-        if (auto* o = ref.get()) PlaySeams::StartFall(*o);
+        if (auto* o = ref.get()) fall(*o);
 
     // Every move left becomes one ball pushed out of the launcher, one per frame; the launcher
     // refills the slot meanwhile because new launcher balls are still made while the level is won.
@@ -131,13 +134,13 @@ hx::Routine GamePlay::winning() {
             grid->Busy(nullptr);
             pushed.setParent(controller->Balls.get(), true);
             pushed.setTag(std::string(Tags::Ball));
-            PlaySeams::PushBallAFterWin(pushed);
+            if (auto* b = pushed.getComponent<ball>()) b->PushBallAFterWin();
         }
         if (!controller) break;
         co_await hx::EndOfFrame{};
     }
     for (auto& ref : fieldBalls)
-        if (auto* o = ref.get()) PlaySeams::StartFall(*o);
+        if (auto* o = ref.get()) fall(*o);
     co_await hx::WaitSeconds{2};
 
     while (e.findWithTag(Tags::Ball)) co_await hx::WaitSeconds{0.1f};

@@ -111,6 +111,7 @@ void mainscript::update() {
     if (auto* own = gameObject().getComponent<hx::AudioSource>()) own->setVolume(noSound ? 0.f : 0.5f);
     if (hx::Input::backPressed()) e.quit();
 
+    if (!totalTargetsTaken_) takeTotalTargets();
     if (checkBall && inPlay(gameState())) resolveShot();
 
     const float now = float(e.time());
@@ -120,7 +121,7 @@ void mainscript::update() {
         dropDownTime = now + 0.2f;
         dropingDown = true;
         CheckLosing();
-        PlaySeams::ArcadeRowDrop();
+        dropDown();
     }
 
     if (dropDownTime != 0 && now > dropDownTime) {
@@ -157,17 +158,49 @@ void mainscript::resolveShot() {
 
 void mainscript::checkEndOfLevel() {
     const GameState s = gameState();
-    if (LevelData::mode == ModeGame::Vertical && TargetCounter > 5 && s == GameState::Playing) {
-        setGameState(GameState::Win);
-    } else if (LevelData::mode == ModeGame::Rounded && TargetCounter > 0 && s == GameState::WaitForTarget2) {
-        setGameState(GameState::Win);
+    const char* rule = nullptr;
+    GameState next = s;
+    if (LevelData::mode == ModeGame::Vertical && TargetCounter >= 6 && s == GameState::Playing) {
+        rule = "top cleared", next = GameState::Win;
+    } else if (LevelData::mode == ModeGame::Rounded && TargetCounter >= 1 && s == GameState::WaitForTarget2) {
+        rule = "rescued", next = GameState::Win;
     } else if (LevelData::mode == ModeGame::Animals && TotalTargets > 0 && TargetCounter >= TotalTargets &&
                s == GameState::Playing) {
         // Every animal freed: our own rule, the level would otherwise only end by running out of moves.
-        setGameState(GameState::Win);
+        rule = "all targets", next = GameState::Win;
     } else if (LevelData::LimitAmount <= 0 && s == GameState::Playing && !newBall) {
-        setGameState(GameState::GameOver);
+        rule = "out of moves", next = GameState::GameOver;
     }
+    if (!rule) return;
+    gameObject().engine().events().add("level_end", {{"won", next == GameState::Win}, {"rule", rule}});
+    setGameState(next);
+}
+
+// --- targets -------------------------------------------------------------------------------------
+
+void mainscript::TargetCounter1(int value) {
+    TargetCounter = value;
+    gameObject().engine().events().add("target", {{"count", value}});
+}
+
+int mainscript::GoalSize() const {
+    switch (LevelData::mode) {
+    case ModeGame::Vertical: return 6;
+    case ModeGame::Rounded: return 1;
+    default: return TotalTargets;
+    }
+}
+
+// Taken on the first frame, when the board builder has laid out the level's balls.
+void mainscript::takeTotalTargets() {
+    totalTargetsTaken_ = true;
+    if (LevelData::mode != ModeGame::Animals || TotalTargets > 0) return;
+    hx::GameObject* balls = Balls.get();
+    if (!balls) return;
+    int targets = 0;
+    for (auto* child : balls->children())
+        if (auto* b = child->getComponent<ball>(); b && b->isTarget) ++targets;
+    TotalTargets = targets;
 }
 
 void mainscript::updateStars() {
@@ -268,96 +301,6 @@ void mainscript::SetColorsForNewBall() {
 hx::GameObject* mainscript::createFirstBall(hx::Vec3 position) {
     creatorBall* builder = creatorBallRef ? creatorBallRef : creatorBall::Instance;
     return builder ? builder->createBall(position, BallColor::random, true, 1) : nullptr;
-}
-
-// --- field upkeep --------------------------------------------------------------------------------
-
-void mainscript::CheckLosing() {
-    fixedBalls.clear();
-    for (auto* o : gameObject().engine().liveObjects()) fixedBalls.push_back(o->ref());
-}
-
-void mainscript::connectNearBallsGlobal() {
-    CheckLosing();
-    // Each ball's neighbour list (connectNearBalls) comes with the detached-ball search.
-}
-
-void mainscript::CheckFreeChicken() {
-    if (LevelData::mode == ModeGame::Rounded && gameState() == GameState::Playing) PlaySeams::RescueCheck();
-}
-
-void mainscript::CheckBallsBorderCross() {
-    hx::GameObject* balls = Balls.get();
-    if (!balls) return;
-    std::vector<hx::ObjectRef> children;
-    for (auto* c : balls->children()) children.push_back(c->ref());
-    for (auto& ref : children)
-        if (auto* o = ref.get())
-            if (auto* b = o->getComponent<ball>()) b->CheckBallCrossedBorder();
-}
-
-void mainscript::destroyAloneBall() { startRoutine(sweep()); }
-
-hx::Routine mainscript::sweep() {
-    newBall2 = {}; // the next shot may leave now
-    co_await hx::WaitSeconds{std::max(0.6f, float(countOfPreparedToDestroy) / 50.f)};
-    connectNearBallsGlobal();
-    destringAloneBall = true;
-    arraycounter = 0;
-    controlArray.clear();
-    // Detached groups fall with the detached-ball search; until then no candidate yields a group.
-    (void)PlaySeams::sweepFindsDetachedGroups();
-    destringAloneBall = false;
-    startRoutine(getBallsForMesh());
-    dropingDown = false;
-    if (LevelData::mode == ModeGame::Rounded) CheckBallsBorderCross();
-    else PlaySeams::MoveLevelDown();
-    co_await hx::NextFrame{};
-    GetColorsInGame();
-    newBall = {}; // from here on the level may be lost
-    SetColorsForNewBall();
-}
-
-hx::Routine mainscript::getBallsForMesh() {
-    hx::Engine& e = gameObject().engine();
-    std::vector<hx::Collider2D*> found;
-    for (auto* cell : e.findAllWithTag(Tags::Mesh)) {
-        auto* grid = cell->getComponent<Grid>();
-        if (!grid) continue;
-        hx::Physics2D::overlapCircleAll(cell->position().xy(), 0.1f, hx::Physics2D::layerMask(Layers::Ball), found);
-        for (auto* collider : found) {
-            hx::GameObject& b = collider->gameObject();
-            grid->Busy(&b);
-            if (auto* move = b.getComponent<bouncer>()) move->offset = grid->offset;
-        }
-    }
-    co_await hx::WaitSeconds{0.2f};
-}
-
-bool mainscript::findInArray(const std::vector<hx::ObjectRef>& list, const hx::GameObject& obj) {
-    for (auto& ref : list)
-        if (ref.get() == &obj) return true;
-    return false;
-}
-
-void mainscript::destroy(hx::GameObject& obj) {
-    if (ObjectNames::startsWith(obj.name(), ObjectNames::BallPrefix)) obj.setLayer(Layers::Default);
-    bounceCounter = 0;
-    if (auto* b = obj.getComponent<ball>()) {
-        b->Destroyed(true);
-        b->growUp();
-    }
-}
-
-void mainscript::destroyAllballs() {
-    hx::GameObject* balls = Balls.get();
-    if (!balls) return;
-    std::vector<hx::ObjectRef> doomed;
-    for (auto* c : balls->children())
-        if (c->tag() != Tags::CenterBall) doomed.push_back(c->ref());
-    for (auto& ref : doomed)
-        if (auto* o = ref.get()) destroy(*o);
-    CheckFreeChicken();
 }
 
 void mainscript::dumpFields(nlohmann::json& out) const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -30,8 +31,11 @@ public:
     int currentLevel = 1;
     int stars = 0;
     int TargetCounter1() const { return TargetCounter; }
-    void TargetCounter1(int value) { TargetCounter = value; }
+    void TargetCounter1(int value); // logs each target counted
+    // The most targets an animals level can count. Left at 0 by the scene, it is taken at the first
+    // frame from the level's map: the field balls marked as targets.
     int TotalTargets = 0;
+    int GoalSize() const;           // what the player is asked for: 6, 1 or TotalTargets
     int ComboCount() const { return _ComboCount; }
     void ComboCount(int value);     // applies the combo rules
 
@@ -79,8 +83,13 @@ public:
     void CheckLosing();
     hx::Routine getBallsForMesh();   // re-binds balls to the cells they sit in
     void CheckBallsBorderCross();
+    // Makes a detached group fall (the balls not yet destroyed), then the rescue check.
+    void destroy(const std::vector<hx::ObjectRef>& group);
     // Removes one ball from play without making it fall (its burst growth runs).
     void destroy(hx::GameObject& obj);
+    void dropDown();                 // the arcade row drop: every field ball one row down, a new top row
+    void dropUp();                   // the field one row of cells up (nothing calls it in play)
+    void OnMoveFinished() { dropingDown = false; }
     void destroyAllballs();          // every field ball but the centre ball (development key)
     static bool findInArray(const std::vector<hx::ObjectRef>& list, const hx::GameObject& obj);
 
@@ -88,6 +97,7 @@ public:
     void start() override;  // scene start, step B
     void update() override; // the frame loop
     void onDestroy() override;
+    bool call(std::string_view operation) override; // "OnMoveFinished"
     int executionOrder() const override { return 20; }
     void dumpFields(nlohmann::json& out) const override;
 
@@ -98,6 +108,16 @@ private:
     hx::Routine aimingHint();
     hx::Routine colorRoutine();
     hx::Routine sweep();
+    hx::Routine rescueCheck();
+    hx::Routine rescueFlight(hx::GameObject& centre);
+    bool inControlArray(const hx::GameObject& obj); // findInArray on controlArray, through an index
+    void takeTotalTargets();
+
+    // Index of controlArray for the sweep's skip test. controlArray only grows within a sweep and is
+    // emptied when one starts, so the index follows it by its size.
+    std::unordered_set<hx::ObjectRef> controlIndex_;
+    std::size_t controlIndexed_ = 0;
+    bool totalTargetsTaken_ = false;
 
     static int score;
     int TargetCounter = 0;

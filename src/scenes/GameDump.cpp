@@ -12,6 +12,7 @@
 #include "core/Layers.h"
 #include "core/ModeGame.h"
 #include "core/ObjectNames.h"
+#include "core/Tags.h"
 #include "level/LevelData.h"
 #include "platform/Engine.h"
 #include "platform/ScriptRunner.h"
@@ -72,6 +73,13 @@ void addLevelFields(nlohmann::json& d) {
                        {"FireBallBoost", init->FireBallBoost}};
 }
 
+// Balls falling now: tagged "Ball" on the falling layer.
+int fallingBalls(hx::Engine& e) {
+    int n = 0;
+    for (auto* o : e.findAllOnLayer(Layers::Falling)) n += o->tag() == Tags::Ball;
+    return n;
+}
+
 nlohmann::json colorOfSlot(const hx::ObjectRef& slot) {
     hx::GameObject* s = slot.get();
     Grid* grid = s ? s->getComponent<Grid>() : nullptr;
@@ -87,6 +95,9 @@ void addPlayFields(nlohmann::json& d) {
     d["combo"] = c ? c->ComboCount() : 0;
     d["stars"] = c ? c->stars : 0;
     d["targets"] = c ? c->TargetCounter1() : 0;
+    d["targets_total"] = c ? c->GoalSize() : 0;
+    d["sweeping"] = c && c->destringAloneBall;
+    d["falling"] = fallingBalls(hx::Engine::current());
     d["launcher"] = {{"catapult", c ? colorOfSlot(c->boxCatapult) : nlohmann::json(nullptr)},
                      {"second", c ? colorOfSlot(c->boxSecond) : nlohmann::json(nullptr)}};
     d["shot"] = c && (c->newBall || c->newBall2 || c->checkBall);

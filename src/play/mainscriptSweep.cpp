@@ -1,0 +1,258 @@
+// Field upkeep of the level controller: the sweep of detached balls after each shot, the re-binding
+// of balls to cells, the neighbour links, removing balls, the arcade rows, and the rescue of the
+// centre ball that ends a rounded level.
+#include "play/mainscript.h"
+
+#include <algorithm>
+
+#include "balls/ball.h"
+#include "balls/bouncer.h"
+#include "board/Grid.h"
+#include "board/creatorBall.h"
+#include "core/GameState.h"
+#include "core/Layers.h"
+#include "core/ModeGame.h"
+#include "core/ObjectNames.h"
+#include "core/Tags.h"
+#include "level/LevelData.h"
+#include "platform/AnimationCurve.h"
+#include "platform/Engine.h"
+#include "platform/anim/Tween.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/view/Renderable.h"
+#include "play/GamePlay.h"
+
+namespace {
+
+GameState gameState() { return GamePlay::Instance ? GamePlay::Instance->GameStatus() : GameState::BlockedGame; }
+
+void setGameState(GameState s) {
+    if (GamePlay::Instance) GamePlay::Instance->GameStatus(s);
+}
+
+// A ball's neighbour list counts itself, so 1..6 entries: a ball with at most five touching
+// neighbours. A ball surrounded on all six sides is reached from a neighbour's search instead.
+constexpr std::size_t kMaxCandidateLinks = 6;
+constexpr float kCellReach = 0.1f;          // a ball within this of a cell sits in it
+constexpr float kMinSweepDelay = 0.6f;      // the wait before a sweep, longer after a big burst
+constexpr float kSweepDelayPerBall = 1.f / 50;
+
+constexpr hx::Vec3 kRescueTarget{2.3f, 6, 0};
+constexpr float kRescueWait = 1.5f;
+constexpr float kFlightTime = 0.5f, kDipTime = 0.2f, kDip = 1, kFlightEnd = 0.6f;
+constexpr float kSpinPerFrame = -10; // degrees, clockwise on screen
+
+std::vector<hx::ObjectRef> snapshot(hx::Engine& e) {
+    std::vector<hx::ObjectRef> out;
+    auto all = e.liveObjects();
+    out.reserve(all.size());
+    for (auto* o : all) out.push_back(o->ref());
+    return out;
+}
+
+} // namespace
+
+void mainscript::CheckLosing() { fixedBalls = snapshot(gameObject().engine()); }
+
+void mainscript::connectNearBallsGlobal() {
+    CheckLosing();
+    for (auto* o : gameObject().engine().findAllOnLayer(Layers::Ball))
+        if (auto* b = o->getComponent<ball>()) b->connectNearBalls();
+}
+
+// --- the sweep of detached balls -----------------------------------------------------------------
+
+void mainscript::destroyAloneBall() { startRoutine(sweep()); }
+
+bool mainscript::inControlArray(const hx::GameObject& obj) {
+    if (controlArray.size() < controlIndexed_) { // emptied by a newer sweep
+        controlIndex_.clear();
+        controlIndexed_ = 0;
+    }
+    for (; controlIndexed_ < controlArray.size(); ++controlIndexed_) controlIndex_.insert(controlArray[controlIndexed_]);
+    return controlIndex_.count(obj.ref()) > 0;
+}
+
+hx::Routine mainscript::sweep() {
+    newBall2 = {}; // the next shot may leave now
+    co_await hx::WaitSeconds{std::max(kMinSweepDelay, float(countOfPreparedToDestroy) * kSweepDelayPerBall)};
+
+    connectNearBallsGlobal();
+    destringAloneBall = true;
+    arraycounter = 0;
+    const std::vector<hx::ObjectRef> candidates = snapshot(gameObject().engine());
+    controlArray.clear();
+    controlIndex_.clear();
+    controlIndexed_ = 0;
+
+    // One candidate per frame: a candidate that is skipped costs no frame.
+    for (const hx::ObjectRef& ref : candidates) {
+        hx::GameObject* o = ref.get();
+        if (!o || o->layer() != Layers::Ball) continue;
+        ball* b = o->getComponent<ball>();
+        if (!b || b->nearBalls.empty() || b->nearBalls.size() > kMaxCandidateLinks) continue;
+        if (inControlArray(*o)) continue;
+
+        co_await hx::EndOfFrame{};
+        o = ref.get();
+        b = o ? o->getComponent<ball>() : nullptr;
+        if (!b) continue;
+        std::vector<hx::ObjectRef> group;
+        b->checkNearestBall(group);
+        if (!group.empty()) destroy(group);
+    }
+
+    destringAloneBall = false;
+    startRoutine(getBallsForMesh());
+    dropingDown = false;
+    if (LevelData::mode == ModeGame::Rounded) CheckBallsBorderCross();
+    else if (creatorBall* builder = creatorBallRef ? creatorBallRef : creatorBall::Instance) builder->MoveLevelDown();
+    co_await hx::NextFrame{};
+    GetColorsInGame();
+    newBall = {}; // from here on the level may be lost
+    SetColorsForNewBall();
+}
+
+hx::Routine mainscript::getBallsForMesh() {
+    hx::Engine& e = gameObject().engine();
+    std::vector<hx::Collider2D*> found;
+    for (auto* cell : e.findAllWithTag(Tags::Mesh)) {
+        auto* grid = cell->getComponent<Grid>();
+        if (!grid) continue;
+        hx::Physics2D::overlapCircleAll(cell->position().xy(), kCellReach, hx::Physics2D::layerMask(Layers::Ball), found);
+        for (auto* collider : found) {
+            hx::GameObject& b = collider->gameObject();
+            grid->Busy(&b);
+            if (auto* move = b.getComponent<bouncer>()) move->offset = grid->offset;
+        }
+    }
+    co_await hx::WaitSeconds{0.2f};
+}
+
+void mainscript::CheckBallsBorderCross() {
+    hx::GameObject* balls = Balls.get();
+    if (!balls) return;
+    std::vector<hx::ObjectRef> children;
+    for (auto* c : balls->children()) children.push_back(c->ref());
+    for (auto& ref : children)
+        if (auto* o = ref.get())
+            if (auto* b = o->getComponent<ball>()) b->CheckBallCrossedBorder();
+}
+
+// --- removing balls ------------------------------------------------------------------------------
+
+bool mainscript::findInArray(const std::vector<hx::ObjectRef>& list, const hx::GameObject& obj) {
+    for (auto& ref : list)
+        if (ref.get() == &obj) return true;
+    return false;
+}
+
+void mainscript::destroy(const std::vector<hx::ObjectRef>& group) {
+    bounceCounter = 0;
+    // The fall takes balls out of the list's owner's hands; work on a copy of the references.
+    const std::vector<hx::ObjectRef> members = group;
+    for (const hx::ObjectRef& ref : members) {
+        hx::GameObject* o = ref.get();
+        if (!o) continue;
+        if (ObjectNames::startsWith(o->name(), ObjectNames::BallPrefix)) o->setLayer(Layers::Default);
+        if (auto* b = o->getComponent<ball>(); b && !b->Destroyed()) b->StartFall();
+    }
+    CheckFreeChicken();
+}
+
+void mainscript::destroy(hx::GameObject& obj) {
+    if (ObjectNames::startsWith(obj.name(), ObjectNames::BallPrefix)) obj.setLayer(Layers::Default);
+    bounceCounter = 0;
+    if (auto* b = obj.getComponent<ball>()) {
+        b->Destroyed(true);
+        b->growUp();
+    }
+}
+
+void mainscript::destroyAllballs() {
+    hx::GameObject* balls = Balls.get();
+    if (!balls) return;
+    std::vector<hx::ObjectRef> doomed;
+    for (auto* c : balls->children())
+        if (c->tag() != Tags::CenterBall) doomed.push_back(c->ref());
+    for (auto& ref : doomed)
+        if (auto* o = ref.get()) destroy(*o);
+    CheckFreeChicken();
+}
+
+// --- rows from the controller --------------------------------------------------------------------
+
+void mainscript::dropDown() {
+    dropingDown = true;
+    CheckLosing();
+    for (auto* o : gameObject().engine().findAllOnLayer(Layers::Ball))
+        if (auto* move = o->getComponent<bouncer>()) move->dropDown();
+    if (creatorBall* builder = creatorBallRef ? creatorBallRef : creatorBall::Instance) builder->createRow(0);
+}
+
+void mainscript::dropUp() {
+    if (dropingDown) return;
+    if (creatorBall* builder = creatorBallRef ? creatorBallRef : creatorBall::Instance) builder->AddMesh();
+    dropingDown = true;
+    if (hx::GameObject* meshes = gameObject().engine().find(ObjectNames::Meshes))
+        hx::Tween::moveBy(*meshes, {0, 0.5f, 0}, 0.3f, hx::Ease::Linear, hx::TweenCompletion::message("OnMoveFinished"));
+}
+
+bool mainscript::call(std::string_view operation) {
+    if (operation == "OnMoveFinished") {
+        OnMoveFinished();
+        return true;
+    }
+    return false;
+}
+
+// --- the rescue of the centre ball ---------------------------------------------------------------
+
+void mainscript::CheckFreeChicken() {
+    if (LevelData::mode == ModeGame::Rounded && gameState() == GameState::Playing) startRoutine(rescueCheck());
+}
+
+hx::Routine mainscript::rescueCheck() {
+    hx::Engine& e = gameObject().engine();
+    setGameState(GameState::WaitForTarget2);
+    co_await hx::WaitSeconds{kRescueWait};
+
+    bool clear = LevelData::mode == ModeGame::Rounded;
+    if (hx::GameObject* balls = e.find(ObjectNames::Balls))
+        for (auto* child : balls->children())
+            clear = clear && (child->tag() == Tags::Ball || child->tag() == Tags::CenterBall);
+    if (!clear) {
+        GetColorsInGame();
+        setGameState(GameState::Playing);
+        co_return;
+    }
+
+    setGameState(GameState::WaitForTarget2);
+    hx::GameObject* centre = e.findWithTag(Tags::CenterBall);
+    if (centre)
+        for (auto& c : centre->components())
+            if (auto* drawn = dynamic_cast<hx::Renderable*>(c.get())) drawn->sortingLayer = Layers::FlyingDrawLayer;
+    TargetCounter1(TargetCounter + 1); // the frame loop wins the level on its next frame
+    if (centre) startRoutine(rescueFlight(*centre));
+}
+
+// Dips by one, then rises to the goal in half a second, turning all the way; gone after 0.6 s.
+hx::Routine mainscript::rescueFlight(hx::GameObject& centre) {
+    hx::Engine& e = gameObject().engine();
+    const hx::ObjectRef ref = centre.ref();
+    const hx::Vec3 from = centre.position();
+    hx::AnimationCurve curveX{{0, from.x}, {kFlightTime, kRescueTarget.x}};
+    hx::AnimationCurve curveY{{0, from.y}, {kFlightTime, kRescueTarget.y}};
+    curveY.addKey(kDipTime, from.y - kDip);
+    const double startTime = e.time();
+    for (;;) {
+        hx::GameObject* o = ref.get();
+        if (!o) co_return;
+        const float elapsed = float(e.time() - startTime);
+        o->setPosition({curveX.evaluate(elapsed), curveY.evaluate(elapsed), 0});
+        o->rotate(kSpinPerFrame);
+        co_await hx::EndOfFrame{};
+        if (elapsed >= kFlightEnd) break;
+    }
+    if (hx::GameObject* o = ref.get()) e.destroy(*o);
+}
