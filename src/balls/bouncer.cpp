@@ -56,6 +56,19 @@ bool bouncer::findInArray(const std::vector<hx::ObjectRef>& b, const hx::GameObj
     return BallLinks::inList(b, destObj);
 }
 
+void bouncer::connectNearBalls() {
+    if (auto* b = gameObject().getComponent<ball>()) b->connectNearBalls();
+}
+
+bool bouncer::checkNearestBall(std::vector<hx::ObjectRef>& b) {
+    ball* own = gameObject().getComponent<ball>();
+    return own ? own->checkNearestBall(b) : false;
+}
+
+std::vector<hx::ObjectRef>& bouncer::addFrom(const std::vector<hx::ObjectRef>& b, std::vector<hx::ObjectRef>& b2) {
+    return ball::addFrom(b, b2);
+}
+
 bool bouncer::call(std::string_view operation) {
     if (operation == "newBall") {
         newBall();

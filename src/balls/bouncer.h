@@ -27,6 +27,10 @@ public:
 
     void checkNextNearestColor(std::vector<hx::ObjectRef>& b, int counter);
     static bool findInArray(const std::vector<hx::ObjectRef>& b, const hx::GameObject& destObj);
+    // The ball's own neighbour operations, reached from here too; only findInArray has a caller.
+    void connectNearBalls();
+    bool checkNearestBall(std::vector<hx::ObjectRef>& b);
+    static std::vector<hx::ObjectRef>& addFrom(const std::vector<hx::ObjectRef>& b, std::vector<hx::ObjectRef>& b2);
 
     bool call(std::string_view operation) override; // "newBall"
 };

@@ -1,0 +1,112 @@
+// A burst that drops 300 balls at once on a full 70-row field: every frame of the following three
+// seconds, with the falling balls under gravity, the walls and the pots catching them.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "balls/ball.h"
+#include "board/Grid.h"
+#include "board/creatorBall.h"
+#include "core/GameState.h"
+#include "core/Layers.h"
+#include "level/LevelData.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Prefs.h"
+#include "platform/Random.h"
+#include "platform/TextAssets.h"
+#include "play/GamePlay.h"
+#include "play/mainscript.h"
+#include "progress/InitScript.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+constexpr int kDropped = 300;
+constexpr int kFrames = 180; // three seconds at 60 frames a second
+
+std::string fullLevel() {
+    std::string out = "<?xml version=\"1.0\"?>\n<map width=\"11\" height=\"70\">\n <properties>\n"
+                      "  <property name=\"GM\" value=\"2\"/>\n  <property name=\"LMT\" value=\"40\"/>\n"
+                      "  <property name=\"COLORS\" value=\"5\"/>\n </properties>\n <layer><data>\n";
+    for (int i = 0; i < LevelData::cellCount; ++i) {
+        const int row = i / LevelData::columns;
+        out += "<tile gid=\"" + std::to_string(1 + (i * 7 + row) % 5) + "\"/>";
+    }
+    return out + "\n </data></layer>\n</map>\n";
+}
+
+void resetStatics() {
+    LevelData::ResetStatics();
+    InitScriptName::InitScript::ResetStatics();
+    hx::Input::reset();
+    Grid::waitForAnim = false;
+    mainscript::colorsDict.clear();
+    creatorBall::Instance = nullptr;
+    GamePlay::Instance = nullptr;
+    mainscript::Instance = nullptr;
+}
+
+GameState gameState() { return GamePlay::Instance ? GamePlay::Instance->GameStatus() : GameState::BlockedGame; }
+
+void BM_ThreeHundredBallsFall(benchmark::State& state) {
+    hx::Prefs::useMemoryStore();
+    hx::Prefs::setInt("OpenLevel", 1);
+    hx::TextAssets::setOverride("Levels/1", fullLevel());
+    std::vector<double> frameMicros;
+    int landed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        resetStatics();
+        hx::Random::shared().seed(7);
+        auto engine = std::make_unique<hx::Engine>();
+        hexpop::registerScenes(*engine);
+        if (!engine->loadSceneNow("game")) {
+            state.SkipWithError("no level scene");
+            break;
+        }
+        for (int i = 0; i < 900 && gameState() != GameState::PreTutorial; ++i) engine->frame(1.f / 60);
+        if (gameState() != GameState::PreTutorial) {
+            state.SkipWithError("the level never started");
+            break;
+        }
+        GamePlay::Instance->GameStatus(GameState::Playing);
+        // The lowest 300 balls of the field: the ones a burst near the bottom cuts loose.
+        std::vector<hx::GameObject*> field = engine->findAllOnLayer(Layers::Ball);
+        std::sort(field.begin(), field.end(),
+                  [](hx::GameObject* a, hx::GameObject* b) { return a->position().y < b->position().y; });
+        field.resize(std::min<std::size_t>(field.size(), kDropped));
+        const int scoreBefore = mainscript::Score();
+        state.ResumeTiming();
+
+        for (auto* o : field)
+            if (auto* b = o->getComponent<ball>()) b->StartFall();
+        for (int f = 0; f < kFrames; ++f) {
+            const auto t0 = std::chrono::steady_clock::now();
+            engine->frame(1.f / 60);
+            const auto t1 = std::chrono::steady_clock::now();
+            frameMicros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        }
+
+        state.PauseTiming();
+        landed = mainscript::Score() - scoreBefore;
+        engine.reset();
+        resetStatics();
+        state.ResumeTiming();
+    }
+    if (!frameMicros.empty()) {
+        std::vector<double> sorted = frameMicros;
+        std::sort(sorted.begin(), sorted.end());
+        state.counters["median_frame_us"] = sorted[sorted.size() / 2];
+        state.counters["worst_frame_us"] = sorted.back();
+    }
+    state.counters["pot_points"] = landed;
+}
+
+} // namespace
+
+BENCHMARK(BM_ThreeHundredBallsFall)->Unit(benchmark::kMillisecond)->Iterations(3);
