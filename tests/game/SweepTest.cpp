@@ -1,0 +1,232 @@
+// The controller's field upkeep: the sweep's delay and pacing, the launcher hand-over, detached
+// groups falling, removing balls, the arcade rows and the rescue check of a rounded level.
+#include "../scenario/ShotFixture.h"
+
+#include "balls/ball.h"
+#include "core/Layers.h"
+#include "core/Tags.h"
+
+using namespace scenario;
+
+namespace {
+
+// A hanging level (animals mode: no target stars) with these rows and nothing else.
+std::string hanging(const Rows& rows, const std::string& mode = "2") {
+    return tileMapLevel({{"GM", mode}, {"LMT", "10"}, {"STAR1", "50"}, {"STAR2", "100"}, {"STAR3", "200"}}, rows);
+}
+
+// A rounded level: the centre ball (7) in row 4 with coloured balls around it.
+std::string rounded(const Rows& rows) { return hanging(rows, "1"); }
+
+class SweepTest : public ShotTest {
+protected:
+    void startPlaying(const std::string& level) {
+        start(level);
+        run("play");
+        ASSERT_EQ(state(), GameState::Playing);
+    }
+    hx::GameObject* ballAt(int row, int col) {
+        hx::GameObject* cell = builder().squares.at(std::size_t(col + 11 * row)).get();
+        return cell ? cell->getComponent<Grid>()->Busy() : nullptr;
+    }
+    // Frames from the start of a sweep until it has finished examining candidates.
+    int sweepFrames(int limit = 600) {
+        mainscript& c = controller();
+        int n = 0;
+        while (!c.destringAloneBall && limit-- > 0) frames(1);
+        while (c.destringAloneBall && limit-- > 0) {
+            frames(1);
+            ++n;
+        }
+        return n;
+    }
+    // Frames from the start of a sweep until the shot it ends is over.
+    int framesUntilShotEnds(int limit = 600) {
+        mainscript& c = controller();
+        c.newBall = c.boxCatapult;
+        c.destroyAloneBall();
+        int n = 0;
+        while (c.newBall && n < limit) {
+            frames(1);
+            ++n;
+        }
+        return n;
+    }
+};
+
+TEST_F(SweepTest, TheSweepWaitsLongerAfterABigBurst) {
+    struct Case { int burst; double delay; };
+    for (const Case k : {Case{0, 0.6}, Case{30, 0.6}, Case{45, 0.9}, Case{60, 1.2}}) {
+        SCOPED_TRACE(k.burst);
+        // Six balls that do not touch keep the sweep busy for six frames once it begins.
+        startPlaying(hanging({{1, 0, 2, 0, 1, 0, 2, 0, 1, 0, 2}}));
+        mainscript& c = controller();
+        c.countOfPreparedToDestroy = k.burst;
+        c.destroyAloneBall();
+        seconds(k.delay - 0.05);
+        EXPECT_FALSE(c.destringAloneBall);
+        seconds(0.06);
+        EXPECT_TRUE(c.destringAloneBall);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(SweepTest, TheNextShotMayLeaveAtOnceAndTheShotEndsWithTheSweep) {
+    startPlaying(hanging({{1, 0, 2, 0, 3}}));
+    mainscript& c = controller();
+    hx::GameObject* shot = ballAt(0, 0);
+    ASSERT_NE(shot, nullptr);
+    c.newBall = c.newBall2 = shot->ref();
+    c.destroyAloneBall();
+    EXPECT_FALSE(c.newBall2);
+    EXPECT_TRUE(c.newBall);
+    sweepFrames();
+    EXPECT_TRUE(c.newBall) << "cleared one frame after the candidates";
+    frames(2);
+    EXPECT_FALSE(c.newBall);
+}
+
+TEST_F(SweepTest, EachExaminedCandidateCostsAFrame) {
+    startPlaying(hanging({{1}}));
+    const int single = framesUntilShotEnds();
+    TearDown();
+    SetUp();
+    // Balls that do not touch: each is a candidate of its own.
+    for (const Rows& rows : {Rows{{1, 0, 1}}, Rows{{1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1}}, Rows{{1, 0, 1, 0, 1}, {}, {2, 0, 2}}}) {
+        startPlaying(hanging(rows));
+        const int balls = int(fieldBalls().size());
+        EXPECT_GE(framesUntilShotEnds() - single, balls - 1);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(SweepTest, AGroupThatHangsFromNothingFallsAndFreesItsCells) {
+    // Row 0 hangs from the top wall; the pair in row 3 touches nothing that does.
+    startPlaying(hanging({{1, 1}, {}, {}, {0, 0, 0, 2, 2}}));
+    hx::GameObject* anchored = ballAt(0, 0);
+    hx::ObjectRef loose[] = {ballAt(3, 3)->ref(), ballAt(3, 4)->ref()};
+    controller().destroyAloneBall();
+    sweepFrames();
+    for (auto& ref : loose) {
+        hx::GameObject* o = ref.get();
+        ASSERT_NE(o, nullptr) << "still falling";
+        EXPECT_EQ(o->layer(), Layers::Falling);
+        EXPECT_EQ(o->tag(), Tags::Ball);
+        EXPECT_EQ(o->parent(), nullptr);
+    }
+    EXPECT_EQ(ballAt(3, 3), nullptr);
+    EXPECT_EQ(ballAt(3, 4), nullptr);
+    EXPECT_EQ(anchored->layer(), Layers::Ball);
+    EXPECT_EQ(ballAt(0, 0), anchored);
+    EXPECT_EQ(dumpNow()["falling"], 2);
+}
+
+TEST_F(SweepTest, AGroupSkipsBallsAlreadyDestroyed) {
+    startPlaying(hanging({{1}, {}, {}, {0, 0, 0, 2, 2}}));
+    hx::GameObject* burst = ballAt(3, 3);
+    hx::GameObject* other = ballAt(3, 4);
+    burst->getComponent<ball>()->Destroyed(true);
+    controller().destroy(std::vector<hx::ObjectRef>{burst->ref(), other->ref()});
+    EXPECT_EQ(burst->layer(), Layers::Default) << "moved off the field's layer, but not made to fall";
+    EXPECT_NE(burst->tag(), Tags::Ball);
+    EXPECT_EQ(other->layer(), Layers::Falling);
+}
+
+TEST_F(SweepTest, RemovingAllBallsSparesTheCentreBall) {
+    startPlaying(rounded({{}, {}, {}, {0, 0, 0, 0, 1, 2}, {0, 0, 0, 0, 1, 7, 2}, {0, 0, 0, 0, 3, 3}}));
+    controller().destroyAllballs();
+    int centres = 0;
+    for (auto* b : fieldBalls()) {
+        if (b->tag() == Tags::CenterBall) {
+            ++centres;
+            EXPECT_EQ(b->layer(), Layers::Ball);
+        } else {
+            EXPECT_EQ(b->layer(), Layers::Default);
+            EXPECT_TRUE(b->getComponent<ball>()->Destroyed());
+        }
+    }
+    EXPECT_EQ(centres, 1);
+}
+
+TEST_F(SweepTest, RaisingTheFieldWaitsForTheMoveToFinish) {
+    startPlaying(hanging({{1}}));
+    mainscript& c = controller();
+    hx::GameObject& meshes = named("-Meshes");
+    const float y0 = meshes.position().y;
+    c.dropUp();
+    EXPECT_TRUE(c.dropingDown);
+    c.dropUp(); // refused while moving
+    seconds(0.5);
+    EXPECT_NEAR(meshes.position().y, y0 + 0.5f, 1e-3);
+    EXPECT_TRUE(c.call("OnMoveFinished"));
+    EXPECT_FALSE(c.dropingDown);
+}
+
+TEST_F(SweepTest, TheArcadeDropMarksTheFieldMovingAndAddsATopRow) {
+    startPlaying(hanging({{1, 0, 0, 0, 2}}));
+    mainscript& c = controller();
+    const std::size_t before = fieldBalls().size();
+    c.dropDown();
+    EXPECT_TRUE(c.dropingDown);
+    EXPECT_GT(fieldBalls().size(), before) << "a new top row";
+    c.destroyAloneBall();
+    sweepFrames();
+    EXPECT_FALSE(c.dropingDown) << "cleared when the sweep ends";
+}
+
+TEST_F(SweepTest, TheRescueCheckStartsOnlyInARoundedLevelInPlay) {
+    struct Case { std::string mode; bool playing; bool starts; };
+    for (const Case& k : {Case{"1", true, true}, Case{"1", false, false}, Case{"0", true, false}, Case{"2", true, false}}) {
+        SCOPED_TRACE(k.mode);
+        startPlaying(hanging({{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, {}, {}, {0, 0, 0, 0, 1, 2}, {0, 0, 0, 0, 1, 7, 2}}, k.mode));
+        if (!k.playing) GamePlay::Instance->GameStatus(GameState::Pause);
+        const GameState before = state();
+        controller().CheckFreeChicken();
+        EXPECT_EQ(state() == GameState::WaitForTarget2, k.starts);
+        if (!k.starts) EXPECT_EQ(state(), before);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(SweepTest, AFieldWithAColouredBallLeftGoesBackToPlayAfterTheWait) {
+    startPlaying(rounded({{}, {}, {}, {0, 0, 0, 0, 1, 2}, {0, 0, 0, 0, 1, 7, 2}}));
+    controller().CheckFreeChicken();
+    seconds(1.4);
+    EXPECT_EQ(state(), GameState::WaitForTarget2);
+    seconds(0.2);
+    EXPECT_EQ(state(), GameState::Playing);
+    EXPECT_EQ(controller().TargetCounter1(), 0);
+}
+
+TEST_F(SweepTest, TheRescuedCentreBallFliesToTheGoalAndIsGone) {
+    startPlaying(rounded({{}, {}, {}, {0, 0, 0, 0, 1, 2}, {0, 0, 0, 0, 1, 7, 2}}));
+    hx::GameObject* centre = e().findWithTag(Tags::CenterBall);
+    ASSERT_NE(centre, nullptr);
+    const hx::ObjectRef ref = centre->ref();
+    for (auto* b : fieldBalls())
+        if (b != centre) b->setTag(std::string(Tags::Ball));
+    controller().CheckFreeChicken();
+    seconds(1.5);
+    while (controller().TargetCounter1() == 0 && e().time() < 10) frames(1);
+    ASSERT_EQ(controller().TargetCounter1(), 1);
+    const hx::Vec3 from = centre->position();
+    const double start = e().time();
+    float lowest = from.y;
+    while (e().time() - start < 0.5) {
+        frames(1);
+        lowest = std::min(lowest, centre->position().y);
+    }
+    EXPECT_LT(lowest, from.y - 0.5f) << "dips first";
+    frames(1);
+    ASSERT_TRUE(ref);
+    EXPECT_NEAR(centre->position().x, 2.3f, 1e-3);
+    EXPECT_NEAR(centre->position().y, 6.f, 1e-3);
+    EXPECT_NE(centre->rotation(), 0.f);
+    seconds(0.2);
+    EXPECT_FALSE(ref) << "gone after 0.6 s";
+}
+
+} // namespace
