@@ -47,9 +47,12 @@ void DrawLine::start() {
         for (int i = 0; i < kSecondRunDots; ++i) pointers2.push_back(e.instantiate(*dot, origin, &o).ref());
     }
     if (!line) line = o.getComponent<hx::LineRenderer>();
-    layOut(); // hides every dot too
+    // The stops are static: set them before the first layout so a new scene never starts from the
+    // path of the one before.
     waypoints[0] = origin.xy();
     waypoints[1] = origin.xy() + hx::Vec2{0, 5};
+    waypoints[2] = waypoints[1];
+    layOut(); // hides every dot too
 }
 
 void DrawLine::update() {
