@@ -148,7 +148,7 @@ void buildField(hx::Engine& e, hx::GameObject& camera) {
     hx::GameObject& creator = object(e, std::string(ObjectNames::Creator), &meshes, kCreatorPos);
 
     hx::GameObject& top = object(e, std::string(ObjectNames::TopBorder), &meshes, {0, kTopBorderY, 0});
-    hx::GameObject& remain = object(e, "RemainLine");
+    hx::GameObject& remain = object(e, "RemainLine", nullptr, {0, 6.05f, -3}); // the top of the play area
     auto& line = remain.addComponent<hx::LineRenderer>();
     line.width = 0.05f;
     line.startColor = line.endColor = {1, 1, 1, 0.35f};
