@@ -1,0 +1,99 @@
+// Targets and the end of a level: the rules the controller checks every frame, in their order, and
+// the goal size each mode shows.
+#include "../scenario/ShotFixture.h"
+
+#include "balls/ball.h"
+#include "core/ModeGame.h"
+
+using namespace scenario;
+
+namespace {
+
+// A full top row, so a vertical level starts with no target already won.
+std::string fullTop(int mode) {
+    return tileMapLevel({{"GM", std::to_string(mode)}, {"LMT", "10"}, {"STAR1", "50"}, {"STAR2", "100"}, {"STAR3", "200"}},
+                        {{1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2}});
+}
+
+class TargetTest : public ShotTest {};
+
+TEST_F(TargetTest, TheFirstEndRuleThatHoldsIsTaken) {
+    const auto V = ModeGame::Vertical, R = ModeGame::Rounded, A = ModeGame::Animals;
+    const auto P = GameState::Playing, W2 = GameState::WaitForTarget2, Win = GameState::Win, Over = GameState::GameOver;
+    struct Case { ModeGame mode; GameState in; int targets, total, moves; bool shot; GameState out; };
+    const Case cases[] = {
+        {V, P, 6, 0, 5, false, Win},   {V, P, 5, 0, 5, false, P},    {V, W2, 6, 0, 5, false, W2},
+        {V, P, 6, 0, 0, false, Win},   // both a win and the loss hold: won
+        {R, W2, 1, 0, 5, false, Win},  {R, P, 1, 0, 5, false, P},    {R, W2, 1, 0, 0, false, Win},
+        {R, W2, 0, 0, 0, false, W2},   // the rescue check is under way: not lost
+        {A, P, 3, 3, 5, false, Win},   {A, P, 2, 3, 5, false, P},    {A, P, 4, 0, 5, false, P},
+        {A, P, 3, 3, 0, false, Win},
+        {A, P, 0, 3, 0, false, Over},  {V, P, 0, 0, -1, false, Over},
+        {A, P, 0, 3, 0, true, P},      // the last shot is still being swept
+        {A, GameState::Pause, 0, 3, 0, false, GameState::Pause},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(Modes::name(k.mode)) + " " + std::string(GameStates::name(k.in)) + " targets " +
+                     std::to_string(k.targets) + " moves " + std::to_string(k.moves) + (k.shot ? " shot" : ""));
+        start(fullTop(int(k.mode)));
+        run("play");
+        mainscript& c = controller();
+        GamePlay::Instance->GameStatusDirect(k.in);
+        c.TargetCounter1(k.targets);
+        c.TotalTargets = k.total;
+        LevelData::LimitAmount = float(k.moves);
+        if (k.shot) c.newBall = c.boxCatapult;
+        frames(1);
+        EXPECT_EQ(GameStates::name(state()), GameStates::name(k.out));
+        const auto ends = eventsOf("level_end");
+        EXPECT_EQ(ends.size(), k.out == k.in ? 0u : 1u);
+        if (!ends.empty()) EXPECT_EQ(ends.back()["won"], k.out == Win);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(TargetTest, TheGoalShownDependsOnTheMode) {
+    struct Case { int mode; int goal; };
+    for (const Case k : {Case{0, 6}, Case{1, 1}}) {
+        start(fullTop(k.mode));
+        EXPECT_EQ(dumpNow()["targets_total"], k.goal);
+        TearDown();
+        SetUp();
+    }
+    start(fullTop(2));
+    controller().TotalTargets = 4;
+    EXPECT_EQ(dumpNow()["targets_total"], 4);
+}
+
+TEST_F(TargetTest, AnAnimalsLevelCountsTheTargetBallsOfItsMap) {
+    // The builder marks no ball of an animals map as a target, so its total is zero and only running
+    // out of moves ends it.
+    start(fullTop(2));
+    run("play");
+    int marked = 0;
+    for (auto* b : fieldBalls()) marked += b->getComponent<ball>()->isTarget;
+    EXPECT_EQ(controller().TotalTargets, marked);
+    controller().TargetCounter1(3);
+    frames(1);
+    EXPECT_EQ(state(), GameState::Playing);
+}
+
+TEST_F(TargetTest, EveryTargetCountedIsLogged) {
+    start(fullTop(0));
+    run("play");
+    controller().TargetCounter1(controller().TargetCounter1() + 1);
+    const auto counted = eventsOf("target");
+    ASSERT_FALSE(counted.empty());
+    EXPECT_EQ(counted.back()["count"], 1);
+}
+
+TEST_F(TargetTest, AVerticalLevelWithSixEmptyTopCellsIsWonWhenPlayBegins) {
+    start(tileMapLevel({{"GM", "0"}, {"LMT", "10"}}, {{1, 0, 0, 2, 0, 0, 3, 0, 0, 1, 2}, {1, 2, 3}}));
+    EXPECT_GE(controller().TargetCounter1(), 6);
+    EXPECT_NE(state(), GameState::Win);
+    run("play\nframes 2");
+    EXPECT_TRUE(GamePlay::Instance->winStarted);
+}
+
+} // namespace
