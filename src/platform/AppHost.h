@@ -20,6 +20,8 @@ struct AppConfig {
     std::string title = "Hexpop";
     std::string startScene;                            // empty: build index 0
     double headlessSeconds = 10;                       // a headless run without a script runs this long
+    std::optional<std::filesystem::path> recordFile;   // --record: write the run's input to this file
+    std::optional<std::filesystem::path> replayFile;   // --replay: play a recorded run back headless
 };
 
 // Runs the game: opens the preference store, builds the engine and its systems (window or headless),
