@@ -185,7 +185,9 @@ TEST_F(SweepTest, TheRescueCheckStartsOnlyInARoundedLevelInPlay) {
         const GameState before = state();
         controller().CheckFreeChicken();
         EXPECT_EQ(state() == GameState::WaitForTarget2, k.starts);
-        if (!k.starts) EXPECT_EQ(state(), before);
+        if (!k.starts) {
+            EXPECT_EQ(state(), before);
+        }
         TearDown();
         SetUp();
     }

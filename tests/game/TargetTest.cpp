@@ -47,7 +47,9 @@ TEST_F(TargetTest, TheFirstEndRuleThatHoldsIsTaken) {
         EXPECT_EQ(GameStates::name(state()), GameStates::name(k.out));
         const auto ends = eventsOf("level_end");
         EXPECT_EQ(ends.size(), k.out == k.in ? 0u : 1u);
-        if (!ends.empty()) EXPECT_EQ(ends.back()["won"], k.out == Win);
+        if (!ends.empty()) {
+            EXPECT_EQ(ends.back()["won"], k.out == Win);
+        }
         TearDown();
         SetUp();
     }
