@@ -5,9 +5,11 @@
 
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/InputRecorder.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
+#include "platform/Replay.h"
 #include "platform/Script.h"
 #include "platform/ScriptRunner.h"
 #include "platform/SdlEventPump.h"
@@ -40,18 +42,35 @@ bool screenshot(RenderSystem& rs, RenderBackend* window, int w, int h, const std
     return sw->savePng(path, error);
 }
 
+// A dump takes the events logged so far, so the replay has to take them at the same moment.
+void recordDumps(ScriptRunner& runner, InputRecorder& rec) {
+    runner.registerCommand("dump", 0, 1, [&runner, &rec](const ScriptCommand& c, std::string*) {
+        if (c.args.empty()) rec.noteDump();
+        runner.out() << (c.args.empty() ? runner.dump() : runner.dumpObjects()).dump() << '\n';
+        runner.out().flush();
+        return true;
+    }, "dump | dump objects", [](const ScriptCommand& c, std::string* error) {
+        if (c.args.empty() || c.args[0] == "objects") return true;
+        *error = "dump takes nothing or 'objects', got '" + c.args[0] + "'";
+        return false;
+    });
+}
+
 // A scripted run: headless, or in the window when one is open (the script then drives the frames).
 int runScripted(const AppConfig& cfg, Engine& engine, RenderSystem& rs, UiSystem& ui,
-                const AppHost::RunnerSetup& extend, RenderBackend* window) {
+                const AppHost::RunnerSetup& extend, RenderBackend* window, InputRecorder* rec) {
     ScriptRunner runner(engine, std::cout);
-    if (window)
-        runner.setFrameFunction([&engine] {
-            if (!SdlEventPump::pump(engine)) engine.quit();
-            engine.frame(ScriptRunner::kFrameTime);
-            Input::endFrame();
-        });
-    runner.setTapHandler([&ui](std::string_view name, std::string* error) {
-        if (ui.clickByPath(name)) return true;
+    runner.setFrameFunction([&engine, window, rec] {
+        if (window && !SdlEventPump::pump(engine)) engine.quit();
+        if (rec) rec->beforeFrame(ScriptRunner::kFrameTime);
+        engine.frame(ScriptRunner::kFrameTime);
+        Input::endFrame();
+    });
+    runner.setTapHandler([&ui, rec](std::string_view name, std::string* error) {
+        if (ui.clickByPath(name)) {
+            if (rec) rec->noteTap(name);
+            return true;
+        }
         *error = "there is no active button named '" + std::string(name) + "'";
         return false;
     });
@@ -59,8 +78,10 @@ int runScripted(const AppConfig& cfg, Engine& engine, RenderSystem& rs, UiSystem
         return screenshot(rs, window, cfg.width, cfg.height, path, error);
     });
     if (extend) extend(runner);
+    if (rec) recordDumps(runner, *rec);
     if (!cfg.script) {
         runner.advanceSeconds(cfg.headlessSeconds);
+        if (rec) rec->noteDump();
         std::cout << runner.dump().dump() << '\n';
         return 0;
     }
@@ -75,7 +96,64 @@ int runScripted(const AppConfig& cfg, Engine& engine, RenderSystem& rs, UiSystem
     return code;
 }
 
-int runWindow(Engine& engine) {
+// Plays a recorded run at its own frame times; the events before each frame are fed as they came.
+// Dumps the recording made are taken again (so the final one holds the same events) and the last
+// one is printed.
+int runReplay(const Replay& replay, Engine& engine, UiSystem& ui, const AppHost::RunnerSetup& extend) {
+    ScriptRunner runner(engine, std::cout);
+    if (extend) extend(runner);
+    long long frame = 0;
+    std::string error;
+    auto apply = [&](const std::vector<ReplayEvent>& events, bool atEnd) {
+        int dumpsLeft = 0;
+        for (const auto& ev : events) dumpsLeft += ev.type == ReplayEvent::Type::Dump;
+        for (const auto& ev : events) {
+            switch (ev.type) {
+            case ReplayEvent::Type::Down: Input::feedPointerDown(ev.screen); break;
+            case ReplayEvent::Type::Move: Input::feedPointerMove(ev.screen); break;
+            case ReplayEvent::Type::Up: Input::feedPointerUp(ev.screen); break;
+            case ReplayEvent::Type::Key: Input::feedKeyDown(ev.key); break;
+            case ReplayEvent::Type::KeyUp: Input::feedKeyUp(ev.key); break;
+            case ReplayEvent::Type::Tap:
+                if (!ui.clickByPath(ev.path)) {
+                    error = "the replay went out of step before frame " + std::to_string(frame) +
+                            ": there is no active button named '" + ev.path + "'";
+                    return false;
+                }
+                break;
+            case ReplayEvent::Type::Dump: {
+                auto d = runner.dump();
+                if (atEnd && --dumpsLeft == 0) std::cout << d.dump() << '\n';
+                break;
+            }
+            }
+        }
+        return true;
+    };
+    std::size_t next = 0;
+    for (; frame < replay.endFrame && !engine.quitRequested(); ++frame) {
+        float dt = replay.header.frameTime;
+        if (next < replay.frames.size() && replay.frames[next].frame == frame) {
+            const ReplayFrame& f = replay.frames[next++];
+            if (!apply(f.events, false)) break;
+            if (f.dt) dt = *f.dt;
+        }
+        engine.frame(dt);
+        Input::endFrame();
+    }
+    bool endDump = false;
+    for (const auto& ev : replay.endEvents) endDump = endDump || ev.type == ReplayEvent::Type::Dump;
+    if (error.empty() && !apply(replay.endEvents, true)) endDump = false;
+    if (!endDump) std::cout << runner.dump().dump() << '\n';
+    std::cout.flush();
+    if (!error.empty()) {
+        std::fprintf(stderr, "hexpop: %s\n", error.c_str());
+        return 2;
+    }
+    return 0;
+}
+
+int runWindow(Engine& engine, InputRecorder* rec) {
     double last = SdlEventPump::seconds();
     while (!engine.quitRequested()) {
         if (!SdlEventPump::pump(engine)) break;
@@ -88,7 +166,9 @@ int runWindow(Engine& engine) {
         }
         last = now;
         if (engine.paused()) continue;
-        engine.frame(float(dt > 0.1 ? 0.1 : dt));
+        const float step = float(dt > 0.1 ? 0.1 : dt);
+        if (rec) rec->beforeFrame(step); // replayed with this very frame time
+        engine.frame(step);
         Input::endFrame();
     }
     return 0;
@@ -96,10 +176,31 @@ int runWindow(Engine& engine) {
 
 } // namespace
 
-int AppHost::run(const AppConfig& cfg, SceneSetup registerScenes, RunnerSetup extendRunner) {
-    Random::shared().seed(cfg.seed);
+int AppHost::run(const AppConfig& given, SceneSetup registerScenes, RunnerSetup extendRunner) {
+    AppConfig cfg = given;
     std::string error;
-    if (!openPreferences(cfg.profileDir, &error)) {
+    std::optional<Replay> replay;
+    if (cfg.replayFile) {
+        replay = Replay::load(*cfg.replayFile, &error);
+        if (!replay) {
+            std::fprintf(stderr, "hexpop: %s\n", error.c_str());
+            return 2;
+        }
+        // The recording decides everything that shapes the run.
+        cfg.headless = true;
+        cfg.seed = replay->header.seed;
+        cfg.width = replay->header.width;
+        cfg.height = replay->header.height;
+        cfg.dev = replay->header.dev;
+        cfg.startScene = replay->header.startScene;
+        cfg.recordFile.reset();
+    }
+    Random::shared().seed(cfg.seed);
+    if (replay) {
+        // The player's own store is never touched by a replay: it runs on the recorded values.
+        Prefs::useMemoryStore();
+        Replay::applyPreferences(replay->header.prefs);
+    } else if (!openPreferences(cfg.profileDir, &error)) {
         std::fprintf(stderr, "hexpop: %s\n", error.c_str());
         return 1;
     }
@@ -129,13 +230,37 @@ int AppHost::run(const AppConfig& cfg, SceneSetup registerScenes, RunnerSetup ex
         }
         auto& ui = engine.system<UiSystem>();
         registerScenes(engine);
+        std::unique_ptr<InputRecorder> rec;
+        if (replay) {
+            Replay::applyPreferences(replay->header.prefs); // over what the scene setup wrote
+        } else if (cfg.recordFile) {
+            ReplayHeader header;
+            header.seed = cfg.seed;
+            header.width = cfg.width;
+            header.height = cfg.height;
+            header.dev = cfg.dev;
+            header.startScene = cfg.startScene;
+            header.frameTime = ScriptRunner::kFrameTime;
+            Prefs::save(); // the store as the first scene will see it
+            if (PreferenceStore* store = Prefs::store()) header.prefs = Replay::readPreferences(store->file());
+            rec = InputRecorder::open(*cfg.recordFile, header, &error);
+            if (!rec) {
+                std::fprintf(stderr, "hexpop: %s\n", error.c_str());
+                return 1;
+            }
+        }
         bool loaded = cfg.startScene.empty() ? engine.loadSceneNow(0) : engine.loadSceneNow(cfg.startScene);
         if (!loaded) {
             std::fprintf(stderr, "hexpop: the first scene could not be loaded\n");
             return 1;
         }
-        code = (cfg.headless || cfg.script) ? runScripted(cfg, engine, rs, ui, extendRunner, window.get())
-                                            : runWindow(engine);
+        if (replay) code = runReplay(*replay, engine, ui, extendRunner);
+        else if (cfg.headless || cfg.script) code = runScripted(cfg, engine, rs, ui, extendRunner, window.get(), rec.get());
+        else code = runWindow(engine, rec.get());
+        if (rec && !rec->finish(&error)) {
+            std::fprintf(stderr, "hexpop: %s\n", error.c_str());
+            if (code == 0) code = 1;
+        }
         rs.setBackend(nullptr);
         if (code == 0) code = engine.exitCode();
     }

@@ -1,0 +1,93 @@
+#include "platform/InputRecorder.h"
+
+namespace hx {
+
+std::unique_ptr<InputRecorder> InputRecorder::open(const std::filesystem::path& file, const ReplayHeader& header,
+                                                   std::string* error) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        if (error) *error = "cannot write the replay " + file.string();
+        return nullptr;
+    }
+    out << header.toJson().dump() << '\n';
+    std::unique_ptr<InputRecorder> r(new InputRecorder(std::move(out), file, header.frameTime));
+    r->changes(r->seen_, &r->seen_); // start from what Input holds now
+    return r;
+}
+
+void InputRecorder::noteTap(std::string_view path) {
+    ReplayEvent ev;
+    ev.type = ReplayEvent::Type::Tap;
+    ev.path = std::string(path);
+    pending_.push_back(std::move(ev));
+}
+
+void InputRecorder::noteDump() { pending_.push_back({ReplayEvent::Type::Dump, {}, Key::Escape, {}}); }
+
+std::vector<ReplayEvent> InputRecorder::changes(const Seen& before, Seen* after) {
+    using T = ReplayEvent::Type;
+    std::vector<ReplayEvent> out;
+    const Vec2 p = Input::pointerPosition();
+    const bool down = Input::pointerDown(), up = Input::pointerUp(), held = Input::pointerHeld();
+    // Only the last position and the edges are visible to the frame; this order recreates both.
+    if (down && up) {
+        if (held) out.push_back({T::Up, p, {}, {}}), out.push_back({T::Down, p, {}, {}});
+        else out.push_back({T::Down, p, {}, {}}), out.push_back({T::Up, p, {}, {}});
+    } else if (down) {
+        out.push_back({T::Down, p, {}, {}});
+    } else if (up) {
+        out.push_back({T::Up, p, {}, {}});
+    } else if (p.x != before.position.x || p.y != before.position.y) {
+        out.push_back({T::Move, p, {}, {}});
+    }
+    Seen now;
+    now.held = held;
+    now.position = p;
+    for (std::size_t i = 0; i < std::size_t(Key::Count); ++i) {
+        const Key k = Key(i);
+        now.keysHeld[i] = Input::key(k);
+        if (Input::keyDown(k)) {
+            out.push_back({T::Key, {}, k, {}});
+            if (!now.keysHeld[i]) out.push_back({T::KeyUp, {}, k, {}});
+        } else if (before.keysHeld[i] && !now.keysHeld[i]) {
+            out.push_back({T::KeyUp, {}, k, {}});
+        }
+    }
+    if (after) *after = now;
+    return out;
+}
+
+void InputRecorder::beforeFrame(float dt) {
+    auto events = changes(seen_, &seen_);
+    pending_.insert(pending_.end(), events.begin(), events.end());
+    if (!pending_.empty() || dt != frameTime_) {
+        nlohmann::json line = {{"f", frame_}};
+        if (dt != frameTime_) line["dt"] = dt;
+        if (!pending_.empty()) {
+            auto& list = line["ev"] = nlohmann::json::array();
+            for (const auto& ev : pending_) list.push_back(ev.toJson());
+        }
+        out_ << line.dump() << '\n';
+        pending_.clear();
+    }
+    ++frame_;
+}
+
+bool InputRecorder::finish(std::string* error) {
+    if (finished_) return true;
+    finished_ = true;
+    nlohmann::json line = {{"end", frame_}};
+    if (!pending_.empty()) {
+        auto& list = line["ev"] = nlohmann::json::array();
+        for (const auto& ev : pending_) list.push_back(ev.toJson());
+    }
+    out_ << line.dump() << '\n';
+    out_.flush();
+    if (!out_) {
+        if (error) *error = "writing the replay " + file_.string() + " failed";
+        return false;
+    }
+    return true;
+}
+
+} // namespace hx

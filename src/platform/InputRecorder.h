@@ -1,0 +1,50 @@
+#pragma once
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Replay.h"
+
+namespace hx {
+
+// Writes a replay while the game runs. Before each frame the host calls beforeFrame(): the recorder
+// reads what the feeders left in hx::Input since the last frame (presses, moves, releases of the
+// pointer in screen pixels; keys pressed and released) and writes it with the frame's number, and the
+// frame time when it is not the header's. Clicks made by name (script taps) and dumps are noted as
+// they happen. finish() writes the end line; a file without one is refused on replay.
+class InputRecorder {
+public:
+    static std::unique_ptr<InputRecorder> open(const std::filesystem::path& file, const ReplayHeader& header,
+                                               std::string* error);
+
+    void noteTap(std::string_view path);
+    void noteDump();
+    void beforeFrame(float dt);
+    bool finish(std::string* error);
+    long long frames() const { return frame_; }
+
+    // What Input shows now compared with the state after the last frame, as events that recreate it.
+    struct Seen {
+        bool held = false;
+        Vec2 position;
+        std::array<bool, std::size_t(Key::Count)> keysHeld{};
+    };
+    static std::vector<ReplayEvent> changes(const Seen& before, Seen* after);
+
+private:
+    InputRecorder(std::ofstream out, std::filesystem::path file, float frameTime)
+        : out_(std::move(out)), file_(std::move(file)), frameTime_(frameTime) {}
+
+    std::ofstream out_;
+    std::filesystem::path file_;
+    float frameTime_;
+    long long frame_ = 0;
+    Seen seen_;
+    std::vector<ReplayEvent> pending_;
+    bool finished_ = false;
+};
+
+} // namespace hx

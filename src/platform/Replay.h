@@ -1,0 +1,71 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <istream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Input.h"
+#include "platform/Math.h"
+
+namespace hx {
+
+// One thing that reached the game between two frames.
+struct ReplayEvent {
+    enum class Type { Down, Move, Up, Key, KeyUp, Tap, Dump };
+    Type type = Type::Move;
+    Vec2 screen;      // pointer events: screen pixels (y down) of a viewport of the header's size
+    hx::Key key = hx::Key::Escape;
+    std::string path; // Tap: the interface element clicked by name or path
+
+    nlohmann::json toJson() const;
+    static bool fromJson(const nlohmann::json& j, ReplayEvent& out, std::string* error);
+    bool operator==(const ReplayEvent&) const = default;
+};
+
+// The events before one frame, and its frame time when it was not the header's.
+struct ReplayFrame {
+    long long frame = 0;          // counted from 0, the first frame after the first scene loaded
+    std::optional<float> dt;
+    std::vector<ReplayEvent> events;
+};
+
+struct ReplayHeader {
+    std::string version = HEXPOP_VERSION;
+    std::uint64_t seed = 1;
+    int width = 540, height = 960;
+    bool dev = false;
+    std::string startScene;
+    float frameTime = 1.f / 60.f;
+    nlohmann::json prefs = nlohmann::json::object(); // the preference store as the first scene saw it
+
+    nlohmann::json toJson() const;
+};
+
+// A recorded run, one JSON object a line: the header, then a line per frame that had input (or its own
+// frame time), in increasing frame order, then an end line with the number of frames and what came
+// after the last one. A damaged file or one from another version is refused, never played in part.
+class Replay {
+public:
+    static constexpr const char* kFormat = "hexpop-replay";
+    static constexpr int kFormatVersion = 1;
+
+    static std::optional<Replay> load(const std::filesystem::path& file, std::string* error);
+    // source names the input in messages.
+    static std::optional<Replay> parse(std::istream& in, const std::string& source, std::string* error);
+
+    // Every key and value of a preference store file (none when there is no readable file).
+    static nlohmann::json readPreferences(const std::filesystem::path& storeFile);
+    // Puts the recorded values into the installed preference store.
+    static void applyPreferences(const nlohmann::json& prefs);
+
+    ReplayHeader header;
+    std::vector<ReplayFrame> frames;
+    long long endFrame = 0;                 // frames played in all
+    std::vector<ReplayEvent> endEvents;     // after the last frame (a final dump)
+};
+
+} // namespace hx
