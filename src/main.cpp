@@ -26,6 +26,13 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     cli.add_option("--width", cfg.width, "Window width in pixels")->check(CLI::Range(200, 4000));
     cli.add_option("--height", cfg.height, "Window height in pixels")->check(CLI::Range(200, 4000));
+    cli.add_flag("--autoplay", launch.autoplay, "The built-in player plays the level (--level, default 1)");
+    cli.add_option("--check-levels", launch.levelRange,
+                   "Check the level files N-M (default all) and let the built-in player try each; headless")
+        ->expected(0, 1);
+    std::string record, replay;
+    cli.add_option("--record", record, "Write the run's input to this file");
+    cli.add_option("--replay", replay, "Play a recorded run back, headless")->check(CLI::ExistingFile);
     cli.add_flag("--version", version, "Print the version and exit");
     CLI11_PARSE(cli, argc, argv);
 
@@ -35,5 +42,8 @@ int main(int argc, char** argv) {
     }
     if (!profile.empty()) cfg.profileDir = profile;
     if (!script.empty()) cfg.script = script;
+    if (!record.empty()) cfg.recordFile = record;
+    if (!replay.empty()) cfg.replayFile = replay;
+    launch.checkLevels = cli.count("--check-levels") > 0;
     return hexpop::launchGame(cfg, launch);
 }

@@ -1,0 +1,163 @@
+#include "app/AutoPlayer.h"
+
+#include <chrono>
+#include <cmath>
+#include <numbers>
+#include <thread>
+
+#include "app/ShotPredictor.h"
+#include "balls/ball.h"
+#include "board/Grid.h"
+#include "core/GameState.h"
+#include "level/LevelData.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Script.h"
+#include "platform/ScriptRunner.h"
+#include "play/GamePlay.h"
+#include "play/mainscript.h"
+
+namespace hexpop {
+
+namespace {
+
+constexpr int kAngles = 121;                  // candidate directions, evenly between the two limits
+constexpr double kLowAngle = 12, kHighAngle = 168; // flatter climbs are steepened by the flight rule
+constexpr float kReleaseHeight = -1.0f;       // releases below -1.5 aim at nothing
+constexpr int kAimFrames = 18;                // about 0.3 s of visible aiming
+constexpr double kIdleLimit = 30;             // game seconds a shot may take to settle
+constexpr double kSettleSeconds = 2;          // after the end, for the score to settle
+
+GameState stateNow() { return GamePlay::Instance ? GamePlay::Instance->GameStatus() : GameState::BlockedGame; }
+bool ended() { return stateNow() == GameState::Win || stateNow() == GameState::GameOver; }
+
+hx::GameObject* launcherBall() {
+    mainscript* c = mainscript::Instance;
+    hx::GameObject* slot = c ? c->boxCatapult.get() : nullptr;
+    Grid* grid = slot ? slot->getComponent<Grid>() : nullptr;
+    return grid ? grid->Busy() : nullptr;
+}
+
+// As the script's `idle`: no shot under way and a ball ready in the launcher.
+bool readyToShoot() {
+    mainscript* c = mainscript::Instance;
+    if (!c || c->newBall || c->newBall2 || c->checkBall) return false;
+    hx::GameObject* held = launcherBall();
+    auto* b = held ? held->getComponent<ball>() : nullptr;
+    if (!b || !b->newBall) return false;
+    GameState s = stateNow();
+    return s == GameState::Playing || s == GameState::WaitForTarget2;
+}
+
+bool readyOrEnded() { return ended() || readyToShoot(); }
+
+} // namespace
+
+std::optional<AutoPlayer::Aim> AutoPlayer::chooseAim() {
+    hx::GameObject* held = launcherBall();
+    if (!held) return std::nullopt;
+    const hx::Vec2 from = held->position().xy();
+    const std::string color = held->tag();
+    const ShotPredictor::Field field = ShotPredictor::capture();
+    std::optional<Aim> best;
+    for (int i = 0; i < kAngles; ++i) {
+        const double deg = kLowAngle + (kHighAngle - kLowAngle) * i / (kAngles - 1);
+        const double rad = deg * std::numbers::pi / 180;
+        const hx::Vec2 dir{float(std::cos(rad)), float(std::sin(rad))};
+        ShotPredictor::Landing landing = ShotPredictor::predict(field, from, dir);
+        if (landing.cell < 0) continue;
+        ShotPredictor::Outcome outcome = ShotPredictor::evaluate(field, landing.cell, color);
+        // Of equal shots, the straighter one: fewer bounces, fewer surprises.
+        double value = outcome.value - 0.05 * landing.bounces;
+        if (best && value <= best->value) continue;
+        const float reach = (kReleaseHeight - from.y) / dir.y;
+        best = Aim{from + dir * reach, landing.cell, value};
+    }
+    return best;
+}
+
+void AutoPlayer::frame() {
+    runner_.advanceFrames(1);
+    if (!watchable_) return;
+    using clock = std::chrono::steady_clock;
+    const double now = std::chrono::duration<double>(clock::now().time_since_epoch()).count();
+    if (nextFrameAt_ < now - 0.1) nextFrameAt_ = now;
+    nextFrameAt_ += hx::ScriptRunner::kFrameTime;
+    if (nextFrameAt_ > now) std::this_thread::sleep_for(std::chrono::duration<double>(nextFrameAt_ - now));
+}
+
+bool AutoPlayer::waitFor(bool (*done)(), double seconds) {
+    hx::Engine& e = runner_.engine();
+    const double until = e.time() + seconds;
+    while (!done()) {
+        if (e.time() >= until || e.quitRequested()) return false;
+        frame();
+    }
+    return true;
+}
+
+void AutoPlayer::shoot(const Aim& aim) {
+    hx::Vec2 screen, start;
+    std::string ignored;
+    if (!runner_.worldToScreen(aim.release, screen, &ignored)) return;
+    if (!watchable_) {
+        hx::Input::feedPointerDown(screen);
+        frame();
+        hx::Input::feedPointerUp(screen);
+        frame();
+        return;
+    }
+    // Touch above the launcher and sweep to the aim, so the aim line can be followed.
+    runner_.worldToScreen({0, kReleaseHeight}, start, &ignored);
+    hx::Input::feedPointerDown(start);
+    frame();
+    for (int i = 1; i <= kAimFrames; ++i) {
+        const float t = float(i) / kAimFrames;
+        hx::Input::feedPointerMove(start + (screen - start) * t);
+        frame();
+    }
+    hx::Input::feedPointerUp(screen);
+    frame();
+}
+
+bool AutoPlayer::play(Result& out, std::string* error, double maxGameSeconds) {
+    hx::Engine& e = runner_.engine();
+    const double t0 = e.time();
+    const std::uint64_t f0 = e.frameCount();
+    if (runner_.run(hx::Script::parse("play", "autoplay"), error) != 0) return false;
+    const int movesAtStart = int(LevelData::LimitAmount.get());
+    while (!ended() && !e.quitRequested() && e.time() - t0 < maxGameSeconds) {
+        if (!waitFor(readyOrEnded, kIdleLimit)) {
+            if (!readyOrEnded()) break; // stuck: reported as a timeout
+        }
+        if (ended()) break;
+        std::optional<Aim> aim = chooseAim();
+        if (!aim) {
+            frame();
+            continue;
+        }
+        shoot(*aim);
+        ++out.shots;
+        // Let the shot leave the launcher before looking again.
+        for (int i = 0; i < 3 && !ended(); ++i) frame();
+    }
+    const bool finished = ended();
+    out.movesLeft = int(LevelData::LimitAmount.get());
+    if (finished)
+        for (double until = e.time() + kSettleSeconds; e.time() < until && !e.quitRequested();) frame();
+    out.result = !finished ? "timeout" : stateNow() == GameState::Win ? "win" : "loss";
+    mainscript* c = mainscript::Instance;
+    out.level = c ? c->currentLevel : 0;
+    out.score = mainscript::Score();
+    out.stars = c ? c->stars : 0;
+    out.movesUsed = movesAtStart - out.movesLeft;
+    out.frames = long(e.frameCount() - f0);
+    return true;
+}
+
+nlohmann::json AutoPlayer::toJson(const Result& r) {
+    return {{"level", r.level},       {"result", r.result},      {"score", r.score}, {"stars", r.stars},
+            {"moves_used", r.movesUsed}, {"shots", r.shots}, {"frames", r.frames}};
+}
+
+} // namespace hexpop

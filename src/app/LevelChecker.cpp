@@ -1,0 +1,155 @@
+#include "app/LevelChecker.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <fmt/format.h>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "app/AutoPlayer.h"
+#include "app/SoundBase.h"
+#include "board/Grid.h"
+#include "board/creatorBall.h"
+#include "core/ModeGame.h"
+#include "level/LevelData.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Prefs.h"
+#include "platform/Random.h"
+#include "platform/ScriptRunner.h"
+#include "platform/TextAssets.h"
+#include "play/GamePlay.h"
+#include "play/mainscript.h"
+#include "progress/InitScript.h"
+#include "scenes/Scenes.h"
+
+namespace hexpop {
+
+namespace {
+
+bool parseNumber(std::string_view s, int& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc{} && p == s.data() + s.size() && out >= 1;
+}
+
+// The level numbers with a file under Levels/, in order.
+std::vector<int> levelNumbers() {
+    std::vector<int> out;
+    std::error_code ec;
+    const auto folder = hx::TextAssets::root() / "Levels";
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const auto name = entry.path().filename().string();
+        int n = 0;
+        if (entry.path().extension() == ".tmx" && parseNumber(entry.path().stem().string(), n)) out.push_back(n);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Everything process-wide a level scene reads or leaves behind, back to a fresh start.
+void resetStatics() {
+    LevelData::ResetStatics();
+    InitScriptName::InitScript::ResetStatics();
+    hx::Input::reset();
+    Grid::waitForAnim = false;
+    mainscript::colorsDict.clear();
+    mainscript::Score(0);
+    mainscript::doubleScore = 1;
+    mainscript::stage = 1;
+    mainscript::StopControl = false;
+    mainscript::lastBall = {};
+    creatorBall::Instance = nullptr;
+    GamePlay::Instance = nullptr;
+    mainscript::Instance = nullptr;
+    SoundBase::Instance = nullptr;
+}
+
+bool playOnce(int level, std::uint64_t seed, AutoPlayer::Result& result, std::string* error) {
+    resetStatics();
+    hx::Prefs::useMemoryStore();
+    hx::Random::shared().seed(seed);
+    hx::Prefs::setInt("OpenLevel", level);
+    bool ok = false;
+    {
+        hx::Engine engine;
+        engine.setHeadless(true);
+        registerScenes(engine);
+        if (!engine.loadSceneNow(std::string(kGameSceneName))) {
+            *error = "the level scene could not be loaded";
+        } else {
+            std::ostringstream quiet;
+            hx::ScriptRunner runner(engine, quiet);
+            addGameCommands(runner);
+            AutoPlayer player(runner, false);
+            ok = player.play(result, error);
+        }
+    }
+    resetStatics();
+    return ok;
+}
+
+} // namespace
+
+bool LevelChecker::parseRange(const std::string& text, std::string* error) {
+    const auto dash = text.find('-');
+    int a = 0, b = 0;
+    bool ok = dash == std::string::npos ? parseNumber(text, a) && (b = a, true)
+                                        : parseNumber(std::string_view(text).substr(0, dash), a) &&
+                                              parseNumber(std::string_view(text).substr(dash + 1), b);
+    if (!ok || b < a) {
+        *error = "expected a level number or a range like 3-7, got '" + text + "'";
+        return false;
+    }
+    first = a;
+    last = b;
+    return true;
+}
+
+int LevelChecker::run(std::ostream& out) {
+    std::vector<int> numbers;
+    for (int n : levelNumbers())
+        if (n >= first && (last == 0 || n <= last)) numbers.push_back(n);
+    if (numbers.empty()) {
+        out << "no level files in " << (hx::TextAssets::root() / "Levels").string() << " for that range\n";
+        return 1;
+    }
+    int broken = 0;
+    out << fmt::format("{:>5}  {:<9} {:<22} {:>4}  {:>10}  {:>16}  {:>5}  {:<20}\n", "level", "mode", "results",
+                       "wins", "moves left", "score", "stars", "STAR1/2/3");
+    for (int n : numbers) {
+        LevelData::ResetStatics();
+        if (!LevelData::LoadDataFromXML(n)) {
+            ++broken;
+            out << fmt::format("{:>5}  BROKEN: {}\n", n, LevelData::lastError());
+            continue;
+        }
+        const std::string mode(Modes::name(LevelData::mode));
+        const std::string stars = fmt::format("{}/{}/{}", LevelData::star1, LevelData::star2, LevelData::star3);
+        std::string results, moves, scores, starsGot;
+        int wins = 0;
+        for (std::uint64_t seed : seeds) {
+            AutoPlayer::Result r;
+            std::string error;
+            const std::string sep = results.empty() ? "" : " ";
+            if (!playOnce(n, seed, r, &error)) {
+                results += sep + "error";
+                out << fmt::format("{:>5}  seed {}: {}\n", n, seed, error);
+                continue;
+            }
+            wins += r.result == "win";
+            results += sep + r.result;
+            moves += (moves.empty() ? "" : " ") + std::to_string(r.movesLeft);
+            scores += (scores.empty() ? "" : " ") + std::to_string(r.score);
+            starsGot += std::to_string(r.stars);
+        }
+        out << fmt::format("{:>5}  {:<9} {:<22} {:>2}/{}  {:>10}  {:>16}  {:>5}  {:<20}\n", n, mode, results, wins,
+                           seeds.size(), moves, scores, starsGot, stars);
+        out.flush();
+    }
+    if (broken) out << broken << " broken level file" << (broken == 1 ? "" : "s") << "\n";
+    return broken ? 1 : 0;
+}
+
+} // namespace hexpop

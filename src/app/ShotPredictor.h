@@ -1,0 +1,54 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "core/ModeGame.h"
+#include "platform/Math.h"
+
+namespace hexpop {
+
+// What a player sees of the field, and where a shot would go and what it would do. Pure geometry on
+// a copy of the field: it never touches the scene or the random source.
+class ShotPredictor {
+public:
+    struct Slot {
+        hx::Vec2 pos;
+        std::string tag;      // empty: a free cell
+        bool target = false;  // a ball that counts for the level's target
+    };
+    struct Field {
+        std::vector<Slot> slots;   // row r, column c is entry c + 11 r
+        ModeGame mode = ModeGame::Vertical;
+        float topWallY = 5.45f;    // world height of the top wall's centre (it moves with the field)
+        float roundedTopY = 5.2f;  // a round field's shots turn back down here, once
+        float wallX = 4.0f;        // inner faces of the side walls at -wallX and +wallX
+    };
+    struct Landing {
+        int cell = -1;             // the cell the ball takes; -1: lost (no free cell, or out below)
+        hx::Vec2 stop;             // where it came to rest before the snap
+        int bounces = 0;           // side-wall bounces on the way
+    };
+    struct Outcome {
+        int burst = 0;    // balls of the shot's colour that burst, the shot included
+        int dropped = 0;  // balls left hanging that fall
+        int targets = 0;  // of those, what counts for the mode
+        double value = 0; // the player's liking of the shot
+    };
+
+    static constexpr float kBallRadius = 0.3f;
+    static constexpr float kBallHalf = 0.3f;  // field balls are touched on a 0.6 square
+    static constexpr float kCellHalf = 0.5f;  // cells are searched on a 1 x 1 square
+
+    // The field of the level scene as it is now (empty when there is none).
+    static Field capture();
+
+    static Landing predict(const Field& field, hx::Vec2 from, hx::Vec2 direction);
+    static Outcome evaluate(const Field& field, int cell, const std::string& color);
+    // The neighbouring cells of a cell (hex grid, odd rows shifted right).
+    static std::vector<int> neighbours(const Field& field, int cell);
+
+private:
+    static int searchCell(const Field& field, hx::Vec2 stop);
+};
+
+} // namespace hexpop
