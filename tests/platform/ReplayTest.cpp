@@ -1,0 +1,205 @@
+// Recording what reached Input, reading it back, and refusing files that cannot be trusted.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <unistd.h>
+
+#include "platform/Input.h"
+#include "platform/InputRecorder.h"
+#include "platform/Replay.h"
+
+namespace {
+
+using Feed = std::function<void()>;
+
+// What a frame can read from Input.
+struct Observed {
+    bool down, up, held;
+    hx::Vec2 pos;
+    std::vector<int> keysDown, keysHeld;
+    bool operator==(const Observed& o) const {
+        return down == o.down && up == o.up && held == o.held && pos.x == o.pos.x && pos.y == o.pos.y &&
+               keysDown == o.keysDown && keysHeld == o.keysHeld;
+    }
+};
+
+Observed observe() {
+    Observed o{hx::Input::pointerDown(), hx::Input::pointerUp(), hx::Input::pointerHeld(), hx::Input::pointerPosition(), {}, {}};
+    for (int k = 0; k < int(hx::Key::Count); ++k) {
+        if (hx::Input::keyDown(hx::Key(k))) o.keysDown.push_back(k);
+        if (hx::Input::key(hx::Key(k))) o.keysHeld.push_back(k);
+    }
+    return o;
+}
+
+class ReplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() / ("hexpop-replay-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+        hx::Input::setDevKeysAllowed(false);
+        hx::Input::reset();
+    }
+    void TearDown() override {
+        hx::Input::setDevKeysAllowed(false);
+        hx::Input::reset();
+        std::filesystem::remove_all(dir_);
+    }
+    std::filesystem::path dir_;
+};
+
+hx::Vec2 P(float x, float y) { return {x, y}; }
+
+struct FeedCase {
+    const char* name;
+    bool dev;
+    std::vector<std::vector<Feed>> frames; // the feeds before each frame
+};
+
+std::vector<FeedCase> feedCases() {
+    using I = hx::Input;
+    return {
+        {"press, drag and release over frames", false,
+         {{[] { I::feedPointerDown(P(10, 20)); }}, {[] { I::feedPointerMove(P(11.25f, 19.5f)); }}, {},
+          {[] { I::feedPointerMove(P(40, 41)); }, [] { I::feedPointerUp(P(42.125f, 43)); }}}},
+        {"press and release before one frame", false,
+         {{[] { I::feedPointerMove(P(5, 5)); }, [] { I::feedPointerDown(P(100, 200)); }, [] { I::feedPointerUp(P(101, 203)); }}}},
+        {"release and press again before one frame", false,
+         {{[] { I::feedPointerDown(P(1, 2)); }}, {}, {[] { I::feedPointerUp(P(3, 4)); }, [] { I::feedPointerDown(P(7, 8)); }}, {}}},
+        {"a fractional position kept exactly", false,
+         {{[] { I::feedPointerMove(P(0.1f, 1.f / 3)); }}, {[] { I::feedPointerMove(P(-12345.678f, 9e-5f)); }}}},
+        {"the back key tapped within a frame and held over frames", false,
+         {{[] { I::feedKeyDown(hx::Key::Escape); }, [] { I::feedKeyUp(hx::Key::Escape); }},
+          {[] { I::feedKeyDown(hx::Key::Escape); }}, {}, {[] { I::feedKeyUp(hx::Key::Escape); }}}},
+        {"development keys only reach Input with --dev", true,
+         {{[] { I::feedKeyDown(hx::Key::W); }}, {[] { I::feedKeyDown(hx::Key::Num5); }, [] { I::feedKeyUp(hx::Key::W); }},
+          {[] { I::feedKeyUp(hx::Key::Num5); }}}},
+        {"development keys without --dev never reach Input", false,
+         {{[] { I::feedKeyDown(hx::Key::W); }}, {[] { I::feedKeyUp(hx::Key::W); }}}},
+    };
+}
+
+TEST_F(ReplayTest, WhatEachFrameSawIsSeenAgainOnReplay) {
+    for (const auto& c : feedCases()) {
+        SCOPED_TRACE(c.name);
+        hx::Input::setDevKeysAllowed(c.dev);
+        hx::Input::reset();
+        const auto file = dir_ / "feeds.replay";
+        hx::ReplayHeader header;
+        header.dev = c.dev;
+        std::string error;
+        auto rec = hx::InputRecorder::open(file, header, &error);
+        ASSERT_TRUE(rec) << error;
+        std::vector<Observed> seen;
+        for (const auto& feeds : c.frames) {
+            for (const auto& f : feeds) f();
+            seen.push_back(observe());
+            rec->beforeFrame(header.frameTime);
+            hx::Input::endFrame();
+        }
+        ASSERT_TRUE(rec->finish(&error)) << error;
+
+        auto replay = hx::Replay::load(file, &error);
+        ASSERT_TRUE(replay) << error;
+        EXPECT_EQ(replay->endFrame, (long long)c.frames.size());
+        hx::Input::reset();
+        std::size_t next = 0;
+        for (long long frame = 0; frame < replay->endFrame; ++frame) {
+            if (next < replay->frames.size() && replay->frames[next].frame == frame) {
+                for (const auto& ev : replay->frames[next++].events) {
+                    using T = hx::ReplayEvent::Type;
+                    if (ev.type == T::Down) hx::Input::feedPointerDown(ev.screen);
+                    if (ev.type == T::Move) hx::Input::feedPointerMove(ev.screen);
+                    if (ev.type == T::Up) hx::Input::feedPointerUp(ev.screen);
+                    if (ev.type == T::Key) hx::Input::feedKeyDown(ev.key);
+                    if (ev.type == T::KeyUp) hx::Input::feedKeyUp(ev.key);
+                }
+            }
+            EXPECT_TRUE(observe() == seen[std::size_t(frame)]) << "frame " << frame;
+            hx::Input::endFrame();
+        }
+    }
+}
+
+TEST_F(ReplayTest, FrameTimesTapsAndDumpsKeepTheirPlace) {
+    const auto file = dir_ / "window.replay";
+    hx::ReplayHeader header;
+    header.seed = 77;
+    header.prefs = {{"OpenLevel", {{"int", 4}}}};
+    std::string error;
+    auto rec = hx::InputRecorder::open(file, header, &error);
+    ASSERT_TRUE(rec) << error;
+    rec->beforeFrame(header.frameTime);       // nothing: no line
+    rec->beforeFrame(0.0213f);                // a slow window frame
+    rec->noteTap("Canvas/Pause/Button");
+    rec->beforeFrame(header.frameTime);
+    rec->noteDump();
+    ASSERT_TRUE(rec->finish(&error)) << error;
+
+    auto r = hx::Replay::load(file, &error);
+    ASSERT_TRUE(r) << error;
+    EXPECT_EQ(r->header.seed, 77u);
+    EXPECT_EQ(r->header.prefs, header.prefs);
+    ASSERT_EQ(r->frames.size(), 2u);
+    EXPECT_EQ(r->frames[0].frame, 1);
+    EXPECT_EQ(r->frames[0].dt, 0.0213f);
+    EXPECT_TRUE(r->frames[0].events.empty());
+    EXPECT_EQ(r->frames[1].frame, 2);
+    EXPECT_FALSE(r->frames[1].dt);
+    ASSERT_EQ(r->frames[1].events.size(), 1u);
+    EXPECT_EQ(r->frames[1].events[0].type, hx::ReplayEvent::Type::Tap);
+    EXPECT_EQ(r->frames[1].events[0].path, "Canvas/Pause/Button");
+    EXPECT_EQ(r->endFrame, 3);
+    ASSERT_EQ(r->endEvents.size(), 1u);
+    EXPECT_EQ(r->endEvents[0].type, hx::ReplayEvent::Type::Dump);
+}
+
+std::string headerLine(const std::string& version = HEXPOP_VERSION) {
+    hx::ReplayHeader h;
+    h.version = version;
+    return h.toJson().dump();
+}
+
+TEST_F(ReplayTest, DamagedFilesAndOtherVersionsAreRefused) {
+    const std::string ok = headerLine() + "\n{\"f\":3,\"ev\":[[\"down\",1,2]]}\n{\"end\":5}\n";
+    std::string error;
+    std::istringstream good(ok);
+    ASSERT_TRUE(hx::Replay::parse(good, "good", &error)) << error;
+
+    struct Case { const char* name; std::string text; const char* says; };
+    const Case cases[] = {
+        {"not JSON", headerLine() + "\n{\"f\":3,\"ev\":[[\"down\",1,2]\n{\"end\":5}\n", "not a JSON object"},
+        {"no header", "{\"f\":3}\n{\"end\":5}\n", "not a replay header"},
+        {"empty file", "", "no replay header"},
+        {"another version", headerLine("0.0.0-other") + "\n{\"end\":1}\n", "recorded by hexpop 0.0.0-other"},
+        {"frames out of order", headerLine() + "\n{\"f\":3}\n{\"f\":2}\n{\"end\":5}\n", "frame 2 comes after frame 3"},
+        {"a frame repeated", headerLine() + "\n{\"f\":3}\n{\"f\":3}\n{\"end\":5}\n", "comes after"},
+        {"cut short", headerLine() + "\n{\"f\":3}\n", "end line is missing"},
+        {"end before a frame", headerLine() + "\n{\"f\":7}\n{\"end\":5}\n", "end comes before"},
+        {"more after the end", ok + "{\"f\":9}\n", "after the end"},
+        {"unknown event", headerLine() + "\n{\"f\":1,\"ev\":[[\"jump\"]]}\n{\"end\":5}\n", "unknown event type 'jump'"},
+        {"unknown key", headerLine() + "\n{\"f\":1,\"ev\":[[\"key\",\"F13\"]]}\n{\"end\":5}\n", "key name"},
+        {"pointer without numbers", headerLine() + "\n{\"f\":1,\"ev\":[[\"up\",\"a\",2]]}\n{\"end\":5}\n", "two numbers"},
+        {"frame number of the wrong kind", headerLine() + "\n{\"f\":\"one\"}\n{\"end\":5}\n", "wrong kind"},
+        {"a frame time of zero", headerLine() + "\n{\"f\":1,\"dt\":0}\n{\"end\":5}\n", "frame time"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::istringstream in(c.text);
+        error.clear();
+        EXPECT_FALSE(hx::Replay::parse(in, "rec.replay", &error));
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_NE(error.find("rec.replay:"), std::string::npos) << error;
+    }
+}
+
+TEST_F(ReplayTest, AMissingFileIsNamed) {
+    std::string error;
+    EXPECT_FALSE(hx::Replay::load(dir_ / "nowhere.replay", &error));
+    EXPECT_NE(error.find("nowhere.replay"), std::string::npos) << error;
+}
+
+} // namespace
