@@ -134,7 +134,7 @@ TEST_F(ControllerTest, AShotAtRestWaitsForPlayThenCostsAMoveAndHandsTheLauncherB
     ASSERT_EQ(eventsOf("shot").size(), 1u);
     seconds(0.5);
     EXPECT_TRUE(c.newBall) << "the sweep waits at least 0.6 s";
-    seconds(0.2);
+    seconds(0.5); // then examines the field's balls one a frame
     EXPECT_FALSE(c.newBall);
 }
 

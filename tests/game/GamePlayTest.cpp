@@ -1,3 +1,4 @@
+#include <algorithm>
 // The level's state holder: entry rules, the wait after a dialog, the losing and winning sequences,
 // what a won level stores, and the development keys.
 #include "../scenario/ShotFixture.h"
@@ -111,12 +112,14 @@ TEST_F(GamePlayTest, AWonLevelEndsInTheCompleteDialogWithTheFieldGoneAndALifeBac
 
 // Stars and best score are only ever raised; the keys carry the level number as the game spells it.
 TEST_F(GamePlayTest, AWonLevelStoresStarsAndBestScoreOnlyWhenHigher) {
-    struct Case { int level, storedStars, storedScore, stars, score, wantStars, wantScore; };
+    // The winning sequence drops the field into the pots, which pay on top of the score reached, so the
+    // stored best score is the higher of the stored one and the final score.
+    struct Case { int level, storedStars, storedScore, stars, score, wantStars; };
     const Case cases[] = {
-        {7, 0, 0, 2, 1500, 2, 1500},
-        {7, 3, 9000, 1, 200, 3, 9000},
-        {123, 1, 100, 3, 100, 3, 100},
-        {12, 2, 50, 2, 60, 2, 60},
+        {7, 0, 0, 2, 1500, 2},
+        {7, 3, 90000, 1, 200, 3},
+        {123, 1, 100, 3, 100, 3},
+        {12, 2, 50, 2, 60, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
@@ -131,7 +134,9 @@ TEST_F(GamePlayTest, AWonLevelStoresStarsAndBestScoreOnlyWhenHigher) {
         seconds(8);
         ASSERT_TRUE(panelShown(ObjectNames::MenuComplete));
         EXPECT_EQ(hx::Prefs::getInt(PlayerKeys::StarsKey(c.level), -1), c.wantStars);
-        EXPECT_EQ(hx::Prefs::getInt(PlayerKeys::ScoreKey(c.level), -1), c.wantScore);
+        const int finalScore = mainscript::Score();
+        EXPECT_GE(finalScore, c.score);
+        EXPECT_EQ(hx::Prefs::getInt(PlayerKeys::ScoreKey(c.level), -1), std::max(c.storedScore, finalScore));
         TearDown();
         SetUp();
     }
