@@ -65,12 +65,10 @@ int runScripted(const AppConfig& cfg, Engine& engine, RenderSystem& rs, UiSystem
         if (rec) rec->beforeFrame(ScriptRunner::kFrameTime);
         engine.frame(ScriptRunner::kFrameTime);
         Input::endFrame();
+        if (rec) rec->afterFrame();
     });
     runner.setTapHandler([&ui, rec](std::string_view name, std::string* error) {
-        if (ui.clickByPath(name)) {
-            if (rec) rec->noteTap(name);
-            return true;
-        }
+        if (ui.clickByPath(name)) return true; // the recorder sees the click in the event log
         *error = "there is no active button named '" + std::string(name) + "'";
         return false;
     });
@@ -170,6 +168,7 @@ int runWindow(Engine& engine, InputRecorder* rec) {
         if (rec) rec->beforeFrame(step); // replayed with this very frame time
         engine.frame(step);
         Input::endFrame();
+        if (rec) rec->afterFrame();
     }
     return 0;
 }
@@ -248,6 +247,7 @@ int AppHost::run(const AppConfig& given, SceneSetup registerScenes, RunnerSetup 
                 std::fprintf(stderr, "hexpop: %s\n", error.c_str());
                 return 1;
             }
+            rec->watchClicks(&engine.events());
         }
         bool loaded = cfg.startScene.empty() ? engine.loadSceneNow(0) : engine.loadSceneNow(cfg.startScene);
         if (!loaded) {

@@ -1,5 +1,7 @@
 #include "platform/InputRecorder.h"
 
+#include "platform/EventLog.h"
+
 namespace hx {
 
 std::unique_ptr<InputRecorder> InputRecorder::open(const std::filesystem::path& file, const ReplayHeader& header,
@@ -22,7 +24,27 @@ void InputRecorder::noteTap(std::string_view path) {
     pending_.push_back(std::move(ev));
 }
 
-void InputRecorder::noteDump() { pending_.push_back({ReplayEvent::Type::Dump, {}, Key::Escape, {}}); }
+void InputRecorder::watchClicks(const EventLog* log) {
+    log_ = log;
+    logSeen_ = log ? log->peek().size() : 0;
+}
+
+void InputRecorder::scanClicks() {
+    if (!log_) return;
+    const auto& events = log_->peek();
+    if (events.size() < logSeen_) logSeen_ = 0; // taken meanwhile
+    for (std::size_t i = logSeen_; i < events.size(); ++i)
+        if (events[i].value("type", "") == "click") noteTap(events[i].value("object", ""));
+    logSeen_ = events.size();
+}
+
+void InputRecorder::afterFrame() { logSeen_ = log_ ? log_->peek().size() : 0; }
+
+void InputRecorder::noteDump() {
+    scanClicks();
+    pending_.push_back({ReplayEvent::Type::Dump, {}, Key::Escape, {}});
+    logSeen_ = 0; // the dump empties the log
+}
 
 std::vector<ReplayEvent> InputRecorder::changes(const Seen& before, Seen* after) {
     using T = ReplayEvent::Type;
@@ -58,6 +80,7 @@ std::vector<ReplayEvent> InputRecorder::changes(const Seen& before, Seen* after)
 }
 
 void InputRecorder::beforeFrame(float dt) {
+    scanClicks();
     auto events = changes(seen_, &seen_);
     pending_.insert(pending_.end(), events.begin(), events.end());
     if (!pending_.empty() || dt != frameTime_) {
@@ -76,6 +99,7 @@ void InputRecorder::beforeFrame(float dt) {
 bool InputRecorder::finish(std::string* error) {
     if (finished_) return true;
     finished_ = true;
+    scanClicks();
     nlohmann::json line = {{"end", frame_}};
     if (!pending_.empty()) {
         auto& list = line["ev"] = nlohmann::json::array();

@@ -10,19 +10,25 @@
 
 namespace hx {
 
+class EventLog;
+
 // Writes a replay while the game runs. Before each frame the host calls beforeFrame(): the recorder
 // reads what the feeders left in hx::Input since the last frame (presses, moves, releases of the
 // pointer in screen pixels; keys pressed and released) and writes it with the frame's number, and the
-// frame time when it is not the header's. Clicks made by name (script taps) and dumps are noted as
-// they happen. finish() writes the end line; a file without one is refused on replay.
+// frame time when it is not the header's. Buttons clicked between frames (a script's `tap`, or a game
+// command that clicks by name) are read from the event log's "click" entries and kept by the button's
+// name; clicks made by the pointer during a frame come back from the pointer itself. Dumps are noted
+// as they happen. finish() writes the end line; a file without one is refused on replay.
 class InputRecorder {
 public:
     static std::unique_ptr<InputRecorder> open(const std::filesystem::path& file, const ReplayHeader& header,
                                                std::string* error);
 
+    void watchClicks(const EventLog* log);
     void noteTap(std::string_view path);
-    void noteDump();
+    void noteDump();             // just before a dump takes the event log
     void beforeFrame(float dt);
+    void afterFrame();           // clicks logged from here to the next frame were made by name
     bool finish(std::string* error);
     long long frames() const { return frame_; }
 
@@ -35,6 +41,7 @@ public:
     static std::vector<ReplayEvent> changes(const Seen& before, Seen* after);
 
 private:
+    void scanClicks();
     InputRecorder(std::ofstream out, std::filesystem::path file, float frameTime)
         : out_(std::move(out)), file_(std::move(file)), frameTime_(frameTime) {}
 
@@ -45,6 +52,8 @@ private:
     Seen seen_;
     std::vector<ReplayEvent> pending_;
     bool finished_ = false;
+    const EventLog* log_ = nullptr;
+    std::size_t logSeen_ = 0;
 };
 
 } // namespace hx

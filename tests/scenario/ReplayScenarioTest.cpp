@@ -1,0 +1,153 @@
+// Recording a headless run through the real binary and playing it back to the same end.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "ScenarioFixture.h"
+
+namespace {
+
+using scenario::TempDir;
+
+// A shipped level: the play button, three shots, a dump on the way, a final dump. (The back key
+// leaves the level scene, so the run would end before its last dump; keys are covered elsewhere.)
+const char* kScript =
+    "play\n"
+    "shoot 0 3\n"
+    "idle\n"
+    "shoot -1.5 3\n"
+    "idle\n"
+    "dump\n"
+    "shoot 1.5 4\n"
+    "idle\n"
+    "frames 30\n"
+    "dump\n";
+
+struct Recorded {
+    scenario::RunResult run;
+    std::string replay;
+};
+
+Recorded record(const TempDir& dir) {
+    scenario::writeFile(dir / "script.txt", kScript);
+    Recorded r;
+    r.run = scenario::runHexpop(dir, {"--headless", "--seed", "7", "--level", "1", "--profile", (dir / "rec").string(),
+                                      "--record", (dir / "run.replay").string(), "--script", (dir / "script.txt").string()});
+    r.replay = scenario::readFile(dir / "run.replay");
+    return r;
+}
+
+scenario::RunResult replay(const TempDir& dir, const std::string& text) {
+    scenario::writeFile(dir / "play.replay", text);
+    return scenario::runHexpop(dir, {"--headless", "--profile", (dir / "other").string(),
+                                     "--replay", (dir / "play.replay").string()});
+}
+
+nlohmann::json lastDump(const scenario::RunResult& r) {
+    auto lines = scenario::jsonLines(r);
+    return lines.empty() ? nlohmann::json() : lines.back();
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& l : lines) out += l + "\n";
+    return out;
+}
+
+TEST(ReplayScenario, ARecordedScriptedRunReplaysToTheSameFinalDump) {
+    TempDir dir;
+    // The replay's own profile has another level open; the recording's values must win.
+    auto other = scenario::runHexpop(dir, {"--headless", "--level", "2", "--seconds", "0.1", "--profile",
+                                           (dir / "other").string()});
+    ASSERT_EQ(other.exitCode, 0) << other.err;
+
+    Recorded rec = record(dir);
+    ASSERT_EQ(rec.run.exitCode, 0) << rec.run.err;
+    const auto dumps = scenario::jsonLines(rec.run);
+    ASSERT_EQ(dumps.size(), 2u);
+    // The run did play: shots were fired between the two dumps and the first one.
+    EXPECT_EQ(dumps[1].value("level", 0), 1);
+    EXPECT_LT(dumps[1].value("moves", 0.0), dumps[0].value("moves", 0.0));
+    EXPECT_GT(dumps[0].value("score", 0), 0);
+
+    auto played = replay(dir, rec.replay);
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    ASSERT_EQ(scenario::jsonLines(played).size(), 1u) << "a replay prints only its final dump";
+    EXPECT_EQ(lastDump(played), dumps[1]);
+}
+
+TEST(ReplayScenario, ALostClickOrShotShowsInTheReplaysDump) {
+    TempDir dir;
+    Recorded rec = record(dir);
+    ASSERT_EQ(rec.run.exitCode, 0) << rec.run.err;
+    const auto expected = lastDump(rec.run);
+    // Dropping what reached the game must change the end: the comparison above is not blind.
+    struct Case { const char* name; std::regex drop; };
+    const Case cases[] = {
+        {"the play button", std::regex(R"("tap")")},
+        {"the last shot's press and release", std::regex(R"re(\["(down|up)",371)re")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> kept;
+        int dropped = 0;
+        for (const auto& l : linesOf(rec.replay)) {
+            if (std::regex_search(l, c.drop)) ++dropped;
+            else kept.push_back(l);
+        }
+        ASSERT_GT(dropped, 0) << rec.replay;
+        auto played = replay(dir, joined(kept));
+        ASSERT_EQ(played.exitCode, 0) << played.err;
+        EXPECT_NE(lastDump(played), expected);
+    }
+}
+
+TEST(ReplayScenario, DamagedRecordingsAndOtherVersionsAreRefusedWithExitCodeTwo) {
+    TempDir dir;
+    Recorded rec = record(dir);
+    ASSERT_EQ(rec.run.exitCode, 0) << rec.run.err;
+    auto lines = linesOf(rec.replay);
+    ASSERT_GE(lines.size(), 4u);
+
+    struct Case { const char* name; std::string text; const char* says; };
+    auto cut = lines;
+    cut.pop_back();
+    auto swapped = lines;
+    std::swap(swapped[1], swapped[2]);
+    auto broken = lines;
+    broken[2].pop_back();
+    auto noHeader = lines;
+    noHeader.erase(noHeader.begin());
+    const std::string otherVersion =
+        std::regex_replace(rec.replay, std::regex(R"("version":"[^"]*")"), R"("version":"0.0.0-old")");
+    const Case cases[] = {
+        {"cut short", joined(cut), "end line is missing"},
+        {"frames out of order", joined(swapped), "comes after frame"},
+        {"a broken line", joined(broken), "not a JSON object"},
+        {"no header", joined(noHeader), "not a replay header"},
+        {"another version", otherVersion, "recorded by hexpop 0.0.0-old"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto played = replay(dir, c.text);
+        EXPECT_EQ(played.exitCode, 2);
+        EXPECT_NE(played.err.find(c.says), std::string::npos) << played.err;
+        EXPECT_TRUE(played.out.empty()) << "nothing is played: " << played.out.substr(0, 200);
+    }
+}
+
+TEST(ReplayScenario, AMissingRecordingIsNamed) {
+    TempDir dir;
+    auto played = scenario::runHexpop(dir, {"--headless", "--replay", (dir / "none.replay").string()});
+    EXPECT_NE(played.exitCode, 0);
+    EXPECT_NE(played.err.find("none.replay"), std::string::npos) << played.err;
+}
+
+} // namespace
