@@ -57,7 +57,10 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 std::string joined(const std::vector<std::string>& lines) {
     std::string out;
-    for (const auto& l : lines) out += l + "\n";
+    for (const auto& l : lines) {
+        out += l;
+        out += '\n';
+    }
     return out;
 }
 
@@ -122,7 +125,7 @@ TEST(ReplayScenario, DamagedRecordingsAndOtherVersionsAreRefusedWithExitCodeTwo)
     auto swapped = lines;
     std::swap(swapped[1], swapped[2]);
     auto broken = lines;
-    broken[2].pop_back();
+    broken[2].resize(broken[2].size() / 2);
     auto noHeader = lines;
     noHeader.erase(noHeader.begin());
     const std::string otherVersion =
