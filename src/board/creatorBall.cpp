@@ -174,7 +174,10 @@ hx::GameObject* creatorBall::createBall(hx::Vec3 p, BallColor k, bool newBall, i
     if (!newBall) {
         if (auto* behaviour = b.getComponent<::ball>()) {
             behaviour->setEnabled(false);
-            if (LevelData::mode == ModeGame::Vertical && row == 0) behaviour->isTarget = true;
+            // The top row's balls are the targets: stars in a vertical level, and in an animals level the
+            // creatures to free, each flying to the counter when it falls (the level's target total).
+            if ((LevelData::mode == ModeGame::Vertical || LevelData::mode == ModeGame::Animals) && row == 0)
+                behaviour->isTarget = true;
         }
         if (auto* box = b.getComponent<hx::BoxCollider2D>()) {
             box->setOffset({0, 0});

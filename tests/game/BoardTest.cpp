@@ -117,7 +117,7 @@ TEST_F(BoardTest, TargetStarsMarkOnlyTheEmptyTopCellsOfAVerticalLevel) {
         // Only a vertical level makes its top balls targets.
         for (auto* b : fieldBalls()) {
             const bool topRow = std::abs(b->position().y - cell(0, 0).position().y) < kEps;
-            EXPECT_EQ(b->getComponent<ball>()->isTarget, c.mode == "0" && topRow) << b->name();
+            EXPECT_EQ(b->getComponent<ball>()->isTarget, (c.mode == "0" || c.mode == "2") && topRow) << b->name();
         }
     }
 }

@@ -69,13 +69,13 @@ TEST_F(PotTest, ALandingBallPaysTheDoubledScoreOnceAndTheLabelAgrees) {
     } cases[] = {{1, 2, 100}, {2, 2, 200}, {2, 0, 20}, {1, 3, 50}};
     for (const auto& k : cases) {
         SCOPED_TRACE(testing::Message() << "pot " << k.pot << " times " << k.doubled);
-        startField({{1, 2}});
+        startField({{1, 2}, {3}}); // a top-row ball would be an animal flying to the counter
         mainscript::doubleScore = k.doubled;
         frames(1);
         EXPECT_EQ(label(k.pot), std::to_string(k.paid));
         const int before = mainscript::Score();
         const auto popupsBefore = eventsOf("popup").size();
-        hx::ObjectRef falling = dropInto(at(0, 0), k.pot);
+        hx::ObjectRef falling = dropInto(at(1, 0), k.pot);
         for (int i = 0; i < 120 && falling.get(); ++i) frames(1);
         EXPECT_EQ(falling.get(), nullptr) << "the ball is gone once it has landed";
         frames(60);
