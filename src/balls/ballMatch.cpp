@@ -139,7 +139,9 @@ hx::Routine ball::explode() {
         if (hx::GameObject* cell = mesh.get()) pop.setParent(cell, true);
     }
     CheckNearCloud();
-    if (LevelData::mode == ModeGame::Vertical && isTarget)
+    // A burst target leaves a star that flies to the counter; in an animals level the freed top-row
+    // creature counts the same way.
+    if ((LevelData::mode == ModeGame::Vertical || LevelData::mode == ModeGame::Animals) && isTarget)
         if (hx::GameObject* star = e.templateByPath("Prefabs/TargetStar")) {
             hx::GameObject& s = e.instantiate(*star, B.position());
             s.setRotation(0);

@@ -68,17 +68,33 @@ TEST_F(TargetTest, TheGoalShownDependsOnTheMode) {
     EXPECT_EQ(dumpNow()["targets_total"], 4);
 }
 
-TEST_F(TargetTest, AnAnimalsLevelCountsTheTargetBallsOfItsMap) {
-    // The builder marks no ball of an animals map as a target, so its total is zero and only running
-    // out of moves ends it.
+TEST_F(TargetTest, AnAnimalsLevelIsWonWhenEveryTopRowCreatureIsFree) {
+    // The top row's balls are the creatures to free: the total is their number.
     start(fullTop(2));
     run("play");
     int marked = 0;
     for (auto* b : fieldBalls()) marked += b->getComponent<ball>()->isTarget;
+    EXPECT_EQ(marked, 11);
     EXPECT_EQ(controller().TotalTargets, marked);
-    controller().TargetCounter1(3);
+    controller().TargetCounter1(10);
     frames(1);
     EXPECT_EQ(state(), GameState::Playing);
+    controller().TargetCounter1(11);
+    frames(1);
+    EXPECT_EQ(state(), GameState::Win);
+}
+
+TEST_F(TargetTest, ABurstTopRowCreatureOfAnAnimalsLevelFliesToTheCounter) {
+    start(fullTop(2));
+    run("play");
+    const int before = controller().TargetCounter1();
+    hx::GameObject* top = nullptr;
+    for (auto* b : fieldBalls())
+        if (b->getComponent<ball>()->isTarget) top = b;
+    ASSERT_NE(top, nullptr);
+    top->getComponent<ball>()->growUp(); // bursts it
+    seconds(3);
+    EXPECT_EQ(controller().TargetCounter1(), before + 1);
 }
 
 TEST_F(TargetTest, EveryTargetCountedIsLogged) {
