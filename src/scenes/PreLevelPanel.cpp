@@ -21,6 +21,8 @@ namespace hexpop {
 
 namespace {
 
+std::string wrap(const std::string& text, std::size_t width);
+
 // The pre-level panel: fills in the level's goal each time it is shown; its button closes it and
 // starts play ("Stop").
 class PreLevelPanelText : public hx::ComponentOf<PreLevelPanelText, hx::Behaviour> {
@@ -44,7 +46,7 @@ public:
         if (auto* title = o.findChild("Window/Title")) title->getComponent<hx::UiText>()->text = "Level " + std::to_string(level);
         std::string goal(Modes::goalText(LevelData::mode));
         if (goal.empty()) goal = "Free the animals";
-        if (auto* text = o.findChild("Window/Goal")) text->getComponent<hx::UiText>()->text = goal;
+        if (auto* text = o.findChild("Window/Goal")) text->getComponent<hx::UiText>()->text = wrap(goal, 18);
         if (auto* moves = o.findChild("Window/Moves"))
             moves->getComponent<hx::UiText>()->text = std::to_string(int(LevelData::LimitAmount.get())) + " moves";
     }
@@ -110,7 +112,7 @@ void buildPreLevelPanel(hx::Engine& e, hx::GameObject& canvas) {
     ribbon.addComponent<hx::UiImage>("panel_header");
     label(e, "Title", window, {0.5f, 1}, {0, -16}, {360, 60}, 40, hx::Color::white()).outline = {0.45f, 0.1f, 0.1f, 1};
     window.findChild("Title")->getComponent<hx::UiText>()->outlineWidth = 3;
-    label(e, "Goal", window, {0.5f, 0.5f}, {0, 40}, {400, 60}, 32, {0.45f, 0.22f, 0.08f, 1});
+    label(e, "Goal", window, {0.5f, 0.5f}, {0, 40}, {400, 90}, 32, {0.45f, 0.22f, 0.08f, 1});
     label(e, "Moves", window, {0.5f, 0.5f}, {0, -20}, {400, 50}, 26, {0.55f, 0.35f, 0.15f, 1});
     hx::GameObject& play = uiObject(e, "PlayButton", window, {0.5f, 0}, {0, 80}, {240, 84});
     play.addComponent<hx::UiImage>("button_green");
