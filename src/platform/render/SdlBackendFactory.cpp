@@ -14,6 +14,15 @@ std::unique_ptr<RenderBackend> createWindowBackend(const std::string& title, int
         return nullptr;
     };
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(fmt::format("no display: {}", SDL_GetError()));
+    // Without a display SDL falls back to drivers that draw nowhere; a window there is no window at all.
+    // Asking for such a driver on purpose (SDL_VIDEODRIVER) is still allowed, for tests.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (!asked || !*asked) &&
+        (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return fail("no display was found");
+    }
     w = std::clamp(w, 64, 8192);
     h = std::clamp(h, 64, 8192);
     SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
