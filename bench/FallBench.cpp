@@ -1,5 +1,6 @@
 // A burst that drops 300 balls at once on a full 70-row field: every frame of the following three
 // seconds, with the falling balls under gravity, the walls and the pots catching them.
+#include "BenchGame.h"
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -40,18 +41,9 @@ std::string fullLevel() {
     return out + "\n </data></layer>\n</map>\n";
 }
 
-void resetStatics() {
-    LevelData::ResetStatics();
-    InitScriptName::InitScript::ResetStatics();
-    hx::Input::reset();
-    Grid::waitForAnim = false;
-    mainscript::colorsDict.clear();
-    creatorBall::Instance = nullptr;
-    GamePlay::Instance = nullptr;
-    mainscript::Instance = nullptr;
-}
+using bench::resetStatics;
 
-GameState gameState() { return GamePlay::Instance ? GamePlay::Instance->GameStatus() : GameState::BlockedGame; }
+using bench::gameState;
 
 void BM_ThreeHundredBallsFall(benchmark::State& state) {
     hx::Prefs::useMemoryStore();

@@ -2,6 +2,7 @@
 // with a steady clock (logic and physics; headless, so nothing is drawn). Reported as counters: the
 // median, 99th percentile and worst frame in microseconds, and the level start (scene load and first
 // frame) in milliseconds. Levels: a shipped one, and full fields of 10, 35 and 70 rows in five colours.
+#include "BenchGame.h"
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -51,16 +52,7 @@ std::string shots(int count) {
     return s;
 }
 
-void resetStatics() {
-    LevelData::ResetStatics();
-    InitScriptName::InitScript::ResetStatics();
-    hx::Input::reset();
-    Grid::waitForAnim = false;
-    mainscript::colorsDict.clear();
-    creatorBall::Instance = nullptr;
-    GamePlay::Instance = nullptr;
-    mainscript::Instance = nullptr;
-}
+using bench::resetStatics;
 
 double percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;

@@ -1,5 +1,6 @@
 // Starting a level: the full 770-tile file is read, the scene is built with its 781 cells and the
 // balls of the map, and the first frames run until the level is offered to the player.
+#include "BenchGame.h"
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -35,16 +36,7 @@ std::string crowdedLevel() {
     return out + "\n </data></layer>\n</map>\n";
 }
 
-void resetStatics() {
-    LevelData::ResetStatics();
-    InitScriptName::InitScript::ResetStatics();
-    hx::Input::reset();
-    Grid::waitForAnim = false;
-    mainscript::colorsDict.clear();
-    creatorBall::Instance = nullptr;
-    GamePlay::Instance = nullptr;
-    mainscript::Instance = nullptr;
-}
+using bench::resetStatics;
 
 void BM_LevelStart(benchmark::State& state) {
     hx::Prefs::useMemoryStore();

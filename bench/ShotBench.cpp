@@ -2,6 +2,7 @@
 // of detached balls (the ball has flown, found its cell, snapped, wobbled its neighbours and been
 // matched). The field holds all 70 rows of balls, so every overlap query and every scan by tag sees
 // the largest field a level can have.
+#include "BenchGame.h"
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -40,18 +41,9 @@ std::string fullLevel() {
     return out + "\n </data></layer>\n</map>\n";
 }
 
-void resetStatics() {
-    LevelData::ResetStatics();
-    InitScriptName::InitScript::ResetStatics();
-    hx::Input::reset();
-    Grid::waitForAnim = false;
-    mainscript::colorsDict.clear();
-    creatorBall::Instance = nullptr;
-    GamePlay::Instance = nullptr;
-    mainscript::Instance = nullptr;
-}
+using bench::resetStatics;
 
-GameState gameState() { return GamePlay::Instance ? GamePlay::Instance->GameStatus() : GameState::BlockedGame; }
+using bench::gameState;
 
 // The level started, play begun and a ball ready in the catapult; null when that never happened.
 hx::GameObject* readyShot(hx::Engine& e) {
