@@ -45,8 +45,9 @@ bool readyToShoot() {
     hx::GameObject* held = launcherBall();
     auto* b = held ? held->getComponent<ball>() : nullptr;
     if (!b || !b->newBall) return false;
-    GameState s = stateNow();
-    return s == GameState::Playing || s == GameState::WaitForTarget2;
+    // While a round field is checked for its last coloured ball the game still takes shots, but a good
+    // player waits: a ball shot then would stick to the centre and spoil the rescue.
+    return stateNow() == GameState::Playing;
 }
 
 bool readyOrEnded() { return ended() || readyToShoot(); }
