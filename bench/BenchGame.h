@@ -1,5 +1,7 @@
 #pragma once
 // What the whole-game benchmarks share: a clean slate of the game's statics between runs.
+#include <string>
+
 #include "board/Grid.h"
 #include "board/creatorBall.h"
 #include "core/GameState.h"
@@ -10,6 +12,19 @@
 #include "progress/InitScript.h"
 
 namespace bench {
+
+// An animals level in which every one of the 770 cells holds a ball of one of five colours.
+inline std::string fullLevel() {
+    std::string out = "<?xml version=\"1.0\"?>\n<map width=\"11\" height=\"70\">\n <properties>\n"
+                      "  <property name=\"GM\" value=\"2\"/>\n  <property name=\"LMT\" value=\"40\"/>\n"
+                      "  <property name=\"COLORS\" value=\"5\"/>\n </properties>\n <layer><data>\n";
+    for (int i = 0; i < LevelData::cellCount; ++i) {
+        const int row = i / LevelData::columns;
+        out += "<tile gid=\"" + std::to_string(1 + (i * 7 + row) % 5) + "\"/>";
+    }
+    return out + "\n </data></layer>\n</map>\n";
+}
+
 
 inline void resetStatics() {
     LevelData::ResetStatics();

@@ -30,20 +30,10 @@ namespace {
 constexpr int kDropped = 300;
 constexpr int kFrames = 180; // three seconds at 60 frames a second
 
-std::string fullLevel() {
-    std::string out = "<?xml version=\"1.0\"?>\n<map width=\"11\" height=\"70\">\n <properties>\n"
-                      "  <property name=\"GM\" value=\"2\"/>\n  <property name=\"LMT\" value=\"40\"/>\n"
-                      "  <property name=\"COLORS\" value=\"5\"/>\n </properties>\n <layer><data>\n";
-    for (int i = 0; i < LevelData::cellCount; ++i) {
-        const int row = i / LevelData::columns;
-        out += "<tile gid=\"" + std::to_string(1 + (i * 7 + row) % 5) + "\"/>";
-    }
-    return out + "\n </data></layer>\n</map>\n";
-}
 
-using bench::resetStatics;
-
+using bench::fullLevel;
 using bench::gameState;
+using bench::resetStatics;
 
 void BM_ThreeHundredBallsFall(benchmark::State& state) {
     hx::Prefs::useMemoryStore();

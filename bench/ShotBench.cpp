@@ -29,21 +29,10 @@
 
 namespace {
 
-// Every one of the 770 cells holds a ball of one of five colours.
-std::string fullLevel() {
-    std::string out = "<?xml version=\"1.0\"?>\n<map width=\"11\" height=\"70\">\n <properties>\n"
-                      "  <property name=\"GM\" value=\"2\"/>\n  <property name=\"LMT\" value=\"40\"/>\n"
-                      "  <property name=\"COLORS\" value=\"5\"/>\n </properties>\n <layer><data>\n";
-    for (int i = 0; i < LevelData::cellCount; ++i) {
-        const int row = i / LevelData::columns;
-        out += "<tile gid=\"" + std::to_string(1 + (i * 7 + row) % 5) + "\"/>";
-    }
-    return out + "\n </data></layer>\n</map>\n";
-}
 
-using bench::resetStatics;
-
+using bench::fullLevel;
 using bench::gameState;
+using bench::resetStatics;
 
 // The level started, play begun and a ball ready in the catapult; null when that never happened.
 hx::GameObject* readyShot(hx::Engine& e) {
