@@ -6,6 +6,7 @@
 #include "board/creatorBall.h"
 #include "core/GameState.h"
 #include "level/LevelData.h"
+#include "platform/Engine.h"
 #include "platform/Input.h"
 #include "play/GamePlay.h"
 #include "play/mainscript.h"
@@ -35,6 +36,14 @@ inline void resetStatics() {
     creatorBall::Instance = nullptr;
     GamePlay::Instance = nullptr;
     mainscript::Instance = nullptr;
+}
+
+// Builds the level scene and runs it until the pre-level panel; false when it never gets there.
+inline bool startLevel(hx::Engine& engine) {
+    if (!engine.loadSceneNow("game")) return false;
+    for (int i = 0; i < 900 && (!GamePlay::Instance || GamePlay::Instance->GameStatus() != GameState::PreTutorial); ++i)
+        engine.frame(1.f / 60);
+    return GamePlay::Instance && GamePlay::Instance->GameStatus() == GameState::PreTutorial;
 }
 
 inline GameState gameState() { return GamePlay::Instance ? GamePlay::Instance->GameStatus() : GameState::BlockedGame; }

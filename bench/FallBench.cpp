@@ -32,7 +32,6 @@ constexpr int kFrames = 180; // three seconds at 60 frames a second
 
 
 using bench::fullLevel;
-using bench::gameState;
 using bench::resetStatics;
 
 void BM_ThreeHundredBallsFall(benchmark::State& state) {
@@ -47,12 +46,7 @@ void BM_ThreeHundredBallsFall(benchmark::State& state) {
         hx::Random::shared().seed(7);
         auto engine = std::make_unique<hx::Engine>();
         hexpop::registerScenes(*engine);
-        if (!engine->loadSceneNow("game")) {
-            state.SkipWithError("no level scene");
-            break;
-        }
-        for (int i = 0; i < 900 && gameState() != GameState::PreTutorial; ++i) engine->frame(1.f / 60);
-        if (gameState() != GameState::PreTutorial) {
+        if (!bench::startLevel(*engine)) {
             state.SkipWithError("the level never started");
             break;
         }

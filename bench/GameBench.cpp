@@ -1,12 +1,15 @@
 // Whole-game frame costs: a level driven by scripted shots through the script runner, every frame timed
 // with a steady clock (logic and physics; headless, so nothing is drawn). Reported as counters: the
-// median, 99th percentile and worst frame in microseconds, and the level start (scene load and first
+// median, 99th percentile and worst frame in microseconds, the world step (physics) and everything else
+// (logic) apart, and the level start (scene load and first
 // frame) in milliseconds. Levels: a shipped one, and full fields of 10, 35 and 70 rows in five colours.
 #include "BenchGame.h"
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -63,7 +66,10 @@ double percentile(std::vector<double> v, double p) {
 
 // Plays level 1 (the override, when given, replaces the shipped file) with the shots.
 void playLevel(benchmark::State& state, const std::string* levelText, int shotCount) {
-    std::vector<double> frameMicros, startMillis;
+    std::vector<double> frameMicros, physicsMicros, logicMicros, startMillis;
+    // HEXPOP_BENCH_SLOW=N prints where the time of every frame slower than N us went.
+    const char* slowEnv = std::getenv("HEXPOP_BENCH_SLOW");
+    const double slow = slowEnv ? std::atof(slowEnv) : 0;
     for (auto _ : state) {
         resetStatics();
         hx::TextAssets::clearOverrides();
@@ -88,7 +94,18 @@ void playLevel(benchmark::State& state, const std::string* levelText, int shotCo
         runner.setFrameFunction([&] {
             const auto f0 = Clock::now();
             engine->frame(hx::ScriptRunner::kFrameTime);
-            frameMicros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - f0).count());
+            const double us = std::chrono::duration<double, std::micro>(Clock::now() - f0).count();
+            const auto& t = engine->lastFrameTimings();
+            frameMicros.push_back(us);
+            physicsMicros.push_back(t.physics);
+            logicMicros.push_back(t.total - t.physics);
+            if (slow > 0 && us > slow)
+                std::fprintf(stderr,
+                             "frame %llu: %.0f us: fixed %.0f physics %.0f contacts %.0f update %.0f routines %.0f "
+                             "late %.0f render %.0f destroy %.0f (at %.6f s)\n",
+                             (unsigned long long)engine->frameCount(), us, t.fixed, t.physics, t.contacts, t.update,
+                             t.routines, t.late, t.render, t.destroy,
+                             std::chrono::duration<double>(f0.time_since_epoch()).count());
             hx::Input::endFrame();
         });
         std::string error;
@@ -104,6 +121,10 @@ void playLevel(benchmark::State& state, const std::string* levelText, int shotCo
     state.counters["median_frame_us"] = percentile(frameMicros, 0.5);
     state.counters["p99_frame_us"] = percentile(frameMicros, 0.99);
     state.counters["worst_frame_us"] = frameMicros.empty() ? 0 : *std::max_element(frameMicros.begin(), frameMicros.end());
+    state.counters["median_physics_us"] = percentile(physicsMicros, 0.5);
+    state.counters["p99_physics_us"] = percentile(physicsMicros, 0.99);
+    state.counters["median_logic_us"] = percentile(logicMicros, 0.5);
+    state.counters["p99_logic_us"] = percentile(logicMicros, 0.99);
     state.counters["level_start_ms"] = percentile(startMillis, 0.5);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include "platform/RoutineScheduler.h"
@@ -9,6 +10,10 @@ namespace hx {
 
 namespace {
 Engine* currentEngine = nullptr;
+
+double micros(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
+    return std::chrono::duration<double, std::micro>(b - a).count();
+}
 }
 
 GameObject* ObjectRef::get() const {
@@ -208,6 +213,7 @@ GameObject& Engine::cloneTree(const GameObject& original, GameObject* parent) {
         clone->owner_ = &copy;
         copy.components_.push_back(std::move(clone));
     }
+    copy.componentsChanged();
     for (auto* child : original.children_) cloneTree(*child, &copy);
     return copy;
 }
@@ -314,6 +320,7 @@ void Engine::processDestroyQueue() {
         }
         if (o->live_) component->onDetach();
         list.erase(it);
+        o->componentsChanged();
     }
     componentQueue_.clear();
     for (auto& d : delayedDestroy_)
@@ -393,18 +400,30 @@ GameObject* Engine::templateByPath(std::string_view path) const {
 }
 
 void Engine::fixedStep() {
+    using Clock = std::chrono::steady_clock;
     inFixed_ = true;
+    const auto t0 = Clock::now();
     runPendingStarts();
     forEachEnabled(&Behaviour::fixedUpdate);
     eachSystem([&](EngineSystem& s) { s.beforePhysicsStep(kFixedDeltaTime); });
+    const auto t1 = Clock::now();
     eachSystem([&](EngineSystem& s) { s.physicsStep(kFixedDeltaTime); });
     ++stepCount_;
+    const auto t2 = Clock::now();
     eachSystem([&](EngineSystem& s) { s.afterPhysicsStep(); });
+    const auto t3 = Clock::now();
     scheduler_->runPhysicsStepWaits(stepCount_);
+    const auto t4 = Clock::now();
+    timings_.fixed += micros(t0, t1) + micros(t3, t4);
+    timings_.physics += micros(t1, t2);
+    timings_.contacts += micros(t2, t3);
     inFixed_ = false;
 }
 
 void Engine::frame(float dt) {
+    using Clock = std::chrono::steady_clock;
+    timings_ = {};
+    const auto start = Clock::now();
     inFrame_ = true;
     ++frameCount_;
     events_.setFrame(frameCount_);
@@ -416,14 +435,26 @@ void Engine::frame(float dt) {
         fixedAccumulator_ -= double(kFixedDeltaTime);
         fixedStep();
     }
+    const auto t0 = Clock::now();
     runPendingStarts();
     forEachEnabled(&Behaviour::update);
+    const auto t1 = Clock::now();
     scheduler_->runFrameWaits(frameCount_, time_);
+    const auto t2 = Clock::now();
     eachSystem([&](EngineSystem& s) { s.lateFrame(dt); });
+    const auto t3 = Clock::now();
     eachSystem([&](EngineSystem& s) { s.render(); });
+    const auto t4 = Clock::now();
     scheduler_->runEndOfFrameWaits();
     processDestroyQueue();
     processSceneLoad();
+    const auto end = Clock::now();
+    timings_.update = micros(t0, t1);
+    timings_.routines = micros(t1, t2);
+    timings_.late = micros(t2, t3);
+    timings_.render = micros(t3, t4);
+    timings_.destroy = micros(t4, end);
+    timings_.total = micros(start, end);
     inFrame_ = false;
 }
 

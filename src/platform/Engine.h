@@ -79,6 +79,15 @@ public:
     // end-of-frame routines, deferred destruction and scene loads.
     void frame(float dt);
 
+    // Where the last frame's time went, in microseconds (steady clock). Physics is the world step
+    // itself; contacts is the dispatch of contact hooks after it; fixed is fixedUpdate and the
+    // physics-step routines; late covers tweens, animation, particles, UI and audio.
+    struct FrameTimings {
+        double fixed = 0, physics = 0, contacts = 0, update = 0, routines = 0, late = 0, render = 0,
+               destroy = 0, total = 0;
+    };
+    const FrameTimings& lastFrameTimings() const { return timings_; }
+
     // --- scenes --------------------------------------------------------------------------------
     using SceneBuilder = std::function<void(Engine&)>;
     void registerScene(int buildIndex, std::string name, SceneBuilder build);
@@ -204,6 +213,7 @@ private:
     int exitCode_ = 0;
     std::string failure_;
     bool inFrame_ = false;
+    FrameTimings timings_;
 
     Engine* previous_ = nullptr;
 };

@@ -180,6 +180,7 @@ Component& GameObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;
     components_.push_back(std::move(component));
+    componentsChanged();
     if (live_) {
         c.onAttach();
         if (auto* b = dynamic_cast<Behaviour*>(&c)) {

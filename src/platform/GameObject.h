@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/Behaviour.h"
@@ -79,11 +80,18 @@ public:
         return static_cast<T&>(attach(std::make_unique<T>(std::forward<Args>(args)...)));
     }
     Component& attach(std::unique_ptr<Component> component);
+    // The first component that is a T. Answers are remembered per type until the list changes: the
+    // game asks the same few questions of thousands of balls every frame.
     template <class T>
     T* getComponent() const {
+        const void* key = &componentKey<T>;
+        for (const auto& [k, found] : lookup_)
+            if (k == key) return static_cast<T*>(found);
+        T* found = nullptr;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(c.get()))) break;
+        lookup_.push_back({key, const_cast<void*>(static_cast<const void*>(found))});
+        return found;
     }
     template <class T>
     std::vector<T*> getComponents() const {
@@ -109,6 +117,10 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
 private:
+    template <class T>
+    static constexpr char componentKey = 0; // its address names the type T
+    void componentsChanged() { lookup_.clear(); }
+
     friend class Engine;
     friend class Behaviour;
     GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
@@ -134,6 +146,7 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::vector<std::pair<const void*, void*>> lookup_; // getComponent's answers by type
 
     Vec3 localPosition_;
     float localRotation_ = 0;

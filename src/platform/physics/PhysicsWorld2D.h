@@ -42,6 +42,8 @@ public:
     // Counters for tests and tools: static colliders moved to follow their object, fixtures built.
     std::uint64_t staticMoves() const { return staticMoves_; }
     std::uint64_t fixturesBuilt() const { return fixturesBuilt_; }
+    // Times a crowd of static colliders moving by one step was moved by shifting the world instead.
+    std::uint64_t sharedShifts() const { return sharedShifts_; }
 
     // Called by the components.
     void add(Collider2D& c);
@@ -59,6 +61,7 @@ private:
     std::vector<Collider2D*> scratchColliders_;
     std::uint64_t staticMoves_ = 0;
     std::uint64_t fixturesBuilt_ = 0;
+    std::uint64_t sharedShifts_ = 0;
 };
 
 } // namespace hx

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "platform/GameObject.h"
 #include "platform/physics/Collider2D.h"
@@ -70,12 +71,18 @@ void PhysicsWorldImpl::sync() {
     const std::uint64_t epoch = GameObject::transformEpoch();
     const bool anythingMoved = epoch != syncedEpoch;
     syncedEpoch = epoch;
+    movedStatics.clear();
     for (auto& e : colliders) {
         if (!all && !anythingMoved) break;
         if (!all && e.object->transformVersion() == e.version) continue;
+        if (plainStaticMove(*e.collider)) {
+            movedStatics.push_back(&e);
+            continue;
+        }
         syncCollider(*e.collider);
         e.version = e.collider->syncedVersion_;
     }
+    moveStatics(movedStatics);
     for (auto* rb : bodies)
         if (rb->body_ && rb->massDirty_) applyMass(*rb);
     refilterAll = false;
@@ -276,6 +283,66 @@ void PhysicsWorldImpl::moveStatic(Collider2D& c) {
     const GameObject& o = c.gameObject();
     c.ownBody_->SetTransform(toB2(o.position().xy()), o.rotation() * kDeg2Rad);
     ++owner.staticMoves_;
+}
+
+// A static collider whose object moved and changed nothing else: only its body has to follow.
+bool PhysicsWorldImpl::plainStaticMove(const Collider2D& c) const {
+    const GameObject& o = c.gameObject();
+    return !refilterAll && !c.dirty_ && c.fixture_ && !c.body_ && c.ownBody_ && o.transformVersion() != c.syncedVersion_ &&
+           o.layer() == c.syncedLayer_ && o.lossyScale() == c.syncedScale_;
+}
+
+void PhysicsWorldImpl::moveStatics(std::vector<Entry*>& moved) {
+    if (moved.empty()) return;
+    if (!shiftTogether(moved))
+        for (Entry* e : moved) moveStatic(*e->collider);
+    for (Entry* e : moved) {
+        e->collider->syncedVersion_ = e->object->transformVersion();
+        e->version = e->collider->syncedVersion_;
+    }
+}
+
+// A scrolling field moves hundreds of static colliders by the same step. Moving each body on its own
+// costs a broad-phase reinsertion every few steps for every shape; instead the whole world shifts by
+// that step (Box2D translates its tree in one pass) and the few bodies that did not move are put back.
+// Returns false when the moved colliders do not share one translation, or too few of them do: `moved`
+// then still needs moving one by one. On success, `moved` keeps only the colliders left to move alone.
+bool PhysicsWorldImpl::shiftTogether(std::vector<Entry*>& moved) {
+    constexpr std::size_t kMinShared = 64;
+    constexpr float kSame = 1e-4f; // world units: far below anything the game can tell apart
+    if (moved.size() < kMinShared) return false;
+    auto target = [](const Entry* e) { return toB2(e->object->position().xy()); };
+    auto angle = [](const Entry* e) { return e->object->rotation() * kDeg2Rad; };
+    const b2Body* first = moved.front()->collider->ownBody_;
+    const b2Vec2 step = target(moved.front()) - first->GetPosition();
+    auto shares = [&](const Entry* e) {
+        const b2Body* b = e->collider->ownBody_;
+        const b2Vec2 d = target(e) - b->GetPosition() - step;
+        return std::fabs(d.x) <= kSame && std::fabs(d.y) <= kSame && angle(e) == b->GetAngle();
+    };
+    // Shared movers first, in their original order; the rest after them.
+    auto rest = std::stable_partition(moved.begin(), moved.end(), shares);
+    const std::size_t shared = std::size_t(rest - moved.begin());
+    const std::size_t others = std::size_t(world.GetBodyCount()) - shared;
+    if (shared < kMinShared || others >= shared) return false;
+
+    // Everything that must stay where it is: every body but the shared movers.
+    for (Entry* e : std::span(moved.begin(), rest)) e->collider->ownBody_->GetUserData().pointer = 1;
+    kept.clear();
+    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+        if (b->GetUserData().pointer != 1) kept.push_back({b, b->GetPosition(), b->GetAngle()});
+    world.ShiftOrigin(-step);
+    for (const Kept& k : kept) k.body->SetTransform(k.position, k.angle);
+    for (Entry* e : std::span(moved.begin(), rest)) {
+        b2Body* b = e->collider->ownBody_;
+        b->GetUserData().pointer = 0;
+        // Rounding leaves each body within a hair of its object; correct the rare one that drifts.
+        const b2Vec2 d = target(e) - b->GetPosition();
+        if (std::fabs(d.x) > kSame || std::fabs(d.y) > kSame) moveStatic(*e->collider);
+    }
+    ++owner.sharedShifts_;
+    for (Entry* e : std::span(rest, moved.end())) moveStatic(*e->collider);
+    return true;
 }
 
 // --- after the step ---------------------------------------------------------------------------------

@@ -48,6 +48,9 @@ struct PhysicsWorldImpl : b2ContactFilter {
     void destroyFixture(Collider2D& c);
     void destroyOwnBody(Collider2D& c);
     void moveStatic(Collider2D& c);
+    bool plainStaticMove(const Collider2D& c) const;
+    void moveStatics(std::vector<Entry*>& moved);
+    bool shiftTogether(std::vector<Entry*>& moved);
     void markDirty(Collider2D& c);
     void writeBack();
     void compact();
@@ -66,6 +69,10 @@ struct PhysicsWorldImpl : b2ContactFilter {
     bool refilterAll = false;
     bool anyDirty = false; // some collider has dirty_ set
     std::uint64_t syncedEpoch = 0; // GameObject::transformEpoch() at the last sync
+    // Scratch of sync(): static colliders that only moved, and the bodies kept in place by a shift.
+    std::vector<Entry*> movedStatics;
+    struct Kept { b2Body* body; b2Vec2 position; float angle; };
+    std::vector<Kept> kept;
 };
 
 } // namespace hx

@@ -122,12 +122,61 @@ TEST_F(PhysicsTest, StillFieldCostsNoStaticMoves) {
     steps(10);
     Physics2D::overlapCircleAll({0, 0}, 1);
     EXPECT_EQ(world().staticMoves(), before);
-    field.translate({0, 0.5f});
-    steps(1);
-    EXPECT_EQ(world().staticMoves(), before + 800);
-    steps(5);
-    EXPECT_EQ(world().staticMoves(), before + 800);
+    EXPECT_EQ(world().sharedShifts(), 0u);
     EXPECT_EQ(world().fixturesBuilt(), builtBefore); // moving never rebuilds shapes
+}
+
+// A field scrolling as one piece moves every shape with one shift of the world; whatever did not move
+// (a wall, a falling ball) stays exactly where it was and keeps its speed.
+TEST_F(PhysicsTest, ScrollingFieldMovesAsOnePiece) {
+    GameObject& field = engine.create("-Meshes");
+    for (int r = 0; r < 20; ++r)
+        for (int c = 0; c < 10; ++c) box("cell", {float(c) * 0.67f, float(r) * -0.58f}, {0.5f, 0.5f}, false, 10, &field);
+    GameObject& wall = box("wall", {-3, 0}, {0.2f, 8});
+    GameObject& faller = circle("faller", {9, 5}, 0.2f, false, 3);
+    auto& rb = faller.addComponent<Rigidbody2D>();
+    steps(5);
+    const Vec2 fallerVelocity = rb.velocity();
+    const auto moves = world().staticMoves();
+    const auto built = world().fixturesBuilt();
+    for (int i = 1; i <= 30; ++i) {
+        field.translate({0, 0.037f});
+        steps(1);
+        ASSERT_EQ(world().sharedShifts(), std::uint64_t(i));
+    }
+    EXPECT_EQ(world().staticMoves(), moves);
+    EXPECT_EQ(world().fixturesBuilt(), built);
+    // The cells answer queries at their new places (30 x 0.037 = 1.11 higher), the wall at its old one.
+    const float y = 30 * 0.037f;
+    EXPECT_EQ(Physics2D::overlapCircleAll({0, y}, 0.05f, Physics2D::layerMask(10)).size(), 1u);
+    EXPECT_EQ(Physics2D::overlapCircleAll({0, y - 0.55f}, 0.02f, Physics2D::layerMask(10)).size(), 1u);
+    EXPECT_TRUE(Physics2D::overlapCircleAll({0, y + 0.3f}, 0.02f, Physics2D::layerMask(10)).empty());
+    EXPECT_EQ(Physics2D::overlapCircleAll({-3, 3.9f}, 0.05f).size(), 1u);
+    EXPECT_TRUE(Physics2D::overlapCircleAll({-3, 4.2f}, 0.05f).empty());
+    std::vector<RaycastHit2D> hits;
+    ASSERT_EQ(Physics2D::linecastAll({6.03f, 3}, {6.03f, -20}, Physics2D::layerMask(10), hits), 20);
+    EXPECT_NEAR(hits.front().point.y, y + 0.25f, 1e-3f);
+    // The falling ball went on under gravity alone: 30 more steps of 0.02 s.
+    EXPECT_NEAR(rb.velocity().y, fallerVelocity.y - 9.81f * 0.6f, 0.05f);
+    EXPECT_NEAR(faller.position().x, 9, 1e-5f);
+    (void)wall;
+}
+
+// A few colliders moving together are not worth a shift, and neither is a field that turns.
+TEST_F(PhysicsTest, TurningOrSmallGroupsMoveOneByOne) {
+    GameObject& few = engine.create("few");
+    for (int i = 0; i < 10; ++i) box("b", {float(i), 0}, {0.5f, 0.5f}, false, 0, &few);
+    GameObject& round = engine.create("round");
+    for (int i = 0; i < 100; ++i) box("r", {float(i % 10), float(i / 10) + 5}, {0.5f, 0.5f}, false, 0, &round);
+    steps(2);
+    const auto moves = world().staticMoves();
+    few.translate({0, 1});
+    round.rotate(10);
+    steps(1);
+    EXPECT_EQ(world().sharedShifts(), 0u);
+    EXPECT_EQ(world().staticMoves(), moves + 110);
+    const Vec3 p = round.transformPoint({3, 7, 0});
+    EXPECT_EQ(Physics2D::overlapCircleAll(p.xy(), 0.05f).size(), 1u);
 }
 
 TEST_F(PhysicsTest, LinecastHitsInOrderAlongTheSegment) {

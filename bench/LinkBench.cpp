@@ -1,0 +1,34 @@
+// Linking every ball of a full 70-row field to its neighbours, as done after every shot and at the
+// level start: one overlap query per ball.
+#include "BenchGame.h"
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "platform/Prefs.h"
+#include "platform/Random.h"
+#include "platform/TextAssets.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+void BM_LinkEveryBall(benchmark::State& state) {
+    hx::Prefs::useMemoryStore();
+    hx::Prefs::setInt("OpenLevel", 1);
+    hx::TextAssets::setOverride("Levels/1", bench::fullLevel());
+    bench::resetStatics();
+    hx::Random::shared().seed(7);
+    auto engine = std::make_unique<hx::Engine>();
+    hexpop::registerScenes(*engine);
+    if (!bench::startLevel(*engine) || !mainscript::Instance) {
+        state.SkipWithError("the level never started");
+        return;
+    }
+    for (auto _ : state) mainscript::Instance->connectNearBallsGlobal();
+    engine.reset();
+    bench::resetStatics();
+    hx::TextAssets::clearOverrides();
+}
+BENCHMARK(BM_LinkEveryBall)->Unit(benchmark::kMicrosecond);
+
+} // namespace
