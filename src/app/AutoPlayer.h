@@ -36,6 +36,11 @@ public:
     // The best shot for the launcher ball now, or none when there is nothing to shoot.
     static std::optional<Aim> chooseAim();
 
+    // Where a finger releases to shoot from `from` along `dir`: on the screen (half extents
+    // `screenHalf` about the middle), above the launch line, and above the middle when it can be.
+    // None when no point of the screen does.
+    static std::optional<hx::Vec2> releasePoint(hx::Vec2 from, hx::Vec2 dir, hx::Vec2 screenHalf);
+
     static nlohmann::json toJson(const Result& r);
 
 private:

@@ -19,6 +19,7 @@ constexpr int kColumns = creatorBall::columns;
 constexpr float kMarchStep = 0.02f;   // path resolution
 constexpr float kMaxPath = 80;        // longer paths are lost
 constexpr float kBottomY = -6.5f;
+constexpr float kLostHigh = 8.0f;
 constexpr float kAnchorDrop = 0.5f;   // a ball this close below the top wall hangs from it
 constexpr float kSearchStart = 0.1f, kSearchStep = 0.2f, kSearchMax = 3;
 
@@ -30,6 +31,51 @@ bool touchesSquare(hx::Vec2 c, float radius, hx::Vec2 centre, float half) {
 }
 
 bool isColour(const std::string& tag) { return BallColors::fromTag(tag).has_value(); }
+
+// The field's balls sorted into square buckets one touch distance wide, so that a step of the flight
+// looks only at the balls in the nine buckets around it.
+class BallBuckets {
+public:
+    explicit BallBuckets(const std::vector<ShotPredictor::Slot>& slots) : slots_(slots) {
+        bool any = false;
+        for (const auto& s : slots) {
+            if (s.tag.empty()) continue;
+            if (!any) lo_ = hi_ = s.pos;
+            lo_ = {std::min(lo_.x, s.pos.x), std::min(lo_.y, s.pos.y)};
+            hi_ = {std::max(hi_.x, s.pos.x), std::max(hi_.y, s.pos.y)};
+            any = true;
+        }
+        if (!any) return;
+        w_ = int((hi_.x - lo_.x) / kSize) + 1;
+        h_ = int((hi_.y - lo_.y) / kSize) + 1;
+        cells_.resize(std::size_t(w_) * std::size_t(h_));
+        for (std::size_t i = 0; i < slots.size(); ++i)
+            if (!slots[i].tag.empty()) cells_[index(column(slots[i].pos.x), row(slots[i].pos.y))].push_back(int(i));
+    }
+    bool touches(hx::Vec2 p) const {
+        if (cells_.empty()) return false;
+        const int c = column(p.x), r = row(p.y);
+        for (int rr = std::max(r - 1, 0); rr <= std::min(r + 1, h_ - 1); ++rr)
+            for (int cc = std::max(c - 1, 0); cc <= std::min(c + 1, w_ - 1); ++cc)
+                for (int i : cells_[index(cc, rr)])
+                    if (touchesSquare(p, ShotPredictor::kBallRadius, slots_[std::size_t(i)].pos, ShotPredictor::kBallHalf))
+                        return true;
+        return false;
+    }
+
+private:
+    static constexpr float kSize = ShotPredictor::kBallRadius + ShotPredictor::kBallHalf;
+    // Points far outside the balls' box land in a bucket at its edge or beyond, which holds nothing
+    // near enough to touch.
+    int column(float x) const { return int(std::floor((x - lo_.x) / kSize)); }
+    int row(float y) const { return int(std::floor((y - lo_.y) / kSize)); }
+    std::size_t index(int c, int r) const { return std::size_t(r) * std::size_t(w_) + std::size_t(c); }
+
+    const std::vector<ShotPredictor::Slot>& slots_;
+    hx::Vec2 lo_{0, 0}, hi_{0, 0};
+    int w_ = 0, h_ = 0;
+    std::vector<std::vector<int>> cells_;
+};
 
 } // namespace
 
@@ -97,7 +143,7 @@ int ShotPredictor::searchCell(const Field& field, hx::Vec2 stop) {
     return -1;
 }
 
-ShotPredictor::Landing ShotPredictor::predict(const Field& field, hx::Vec2 from, hx::Vec2 direction) {
+ShotPredictor::Landing ShotPredictor::predict(const Field& field, hx::Vec2 from, hx::Vec2 direction, bool topTurn) {
     Landing out;
     const float len = direction.length();
     if (len <= 0) return out;
@@ -105,20 +151,22 @@ ShotPredictor::Landing ShotPredictor::predict(const Field& field, hx::Vec2 from,
     hx::Vec2 p = from;
     const float side = field.wallX - kBallRadius;
     const float topStop = field.topWallY - 0.15f - kBallRadius;
-    bool turnedAtTop = false;
+    bool turnedAtTop = !topTurn;
+    const BallBuckets balls(field.slots);
     for (float walked = 0; walked < kMaxPath; walked += kMarchStep) {
         p += d * kMarchStep;
         if (p.x <= -side && d.x < 0) { d.x = -d.x; ++out.bounces; }
         if (p.x >= side && d.x > 0) { d.x = -d.x; ++out.bounces; }
         if (p.y <= kBottomY && d.y < 0) return out;
+        // Past the top of a round field nothing stops the ball any more.
+        if (field.mode == ModeGame::Rounded && p.y >= kLostHigh && d.y > 0) return out;
         bool stop = false;
         if (field.mode == ModeGame::Rounded) {
             if (p.y >= field.roundedTopY && d.y > 0 && !turnedAtTop) { d.y = -d.y; turnedAtTop = true; }
         } else if (p.y >= topStop) {
             stop = true;
         }
-        for (const Slot& s : field.slots)
-            if (!s.tag.empty() && touchesSquare(p, kBallRadius, s.pos, kBallHalf)) { stop = true; break; }
+        if (balls.touches(p)) stop = true;
         if (stop) {
             out.stop = p;
             out.cell = searchCell(field, p);
@@ -128,6 +176,56 @@ ShotPredictor::Landing ShotPredictor::predict(const Field& field, hx::Vec2 from,
     return out;
 }
 
+// Whether a ball in a cell counts for the level's goal: a top-row ball of a vertical level, a marked
+// ball of an animals level.
+bool ShotPredictor::countsForGoal(const Field& field, int cell) {
+    const Slot& s = field.slots[std::size_t(cell)];
+    if (field.mode == ModeGame::Vertical) return cell / kColumns == 0;
+    if (field.mode == ModeGame::Animals) return s.target;
+    return false;
+}
+
+ShotPredictor::Settled ShotPredictor::settle(const Field& field, int cell, const std::string& color) {
+    Settled st;
+    const std::size_t n = field.slots.size();
+    st.tags.resize(n);
+    for (std::size_t i = 0; i < n; ++i) st.tags[i] = field.slots[i].tag;
+    st.tags[std::size_t(cell)] = color;
+
+    // The group of the shot's colour.
+    st.group = {cell};
+    std::vector<char> seen(n, 0);
+    seen[std::size_t(cell)] = 1;
+    if (isColour(color))
+        for (std::size_t k = 0; k < st.group.size(); ++k)
+            for (int nb : neighbours(field, st.group[k]))
+                if (!seen[std::size_t(nb)] && st.tags[std::size_t(nb)] == color) {
+                    seen[std::size_t(nb)] = 1;
+                    st.group.push_back(nb);
+                }
+    st.removed.assign(n, 0);
+    st.bursts = isColour(color) && st.group.size() >= 3;
+    if (st.bursts)
+        for (int i : st.group) st.removed[std::size_t(i)] = 1;
+
+    // What still hangs: from the top wall, or from the centre ball of a round field.
+    st.held.assign(n, 0);
+    std::vector<int> queue;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (st.tags[i].empty() || st.removed[i]) continue;
+        bool anchor = field.mode == ModeGame::Rounded ? st.tags[i] == Tags::CenterBall
+                                                      : field.topWallY - field.slots[i].pos.y <= kAnchorDrop;
+        if (anchor) { st.held[i] = 1; queue.push_back(int(i)); }
+    }
+    for (std::size_t k = 0; k < queue.size(); ++k)
+        for (int nb : neighbours(field, queue[k]))
+            if (!st.held[std::size_t(nb)] && !st.removed[std::size_t(nb)] && !st.tags[std::size_t(nb)].empty()) {
+                st.held[std::size_t(nb)] = 1;
+                queue.push_back(nb);
+            }
+    return st;
+}
+
 ShotPredictor::Outcome ShotPredictor::evaluate(const Field& field, int cell, const std::string& color) {
     Outcome out;
     const int n = int(field.slots.size());
@@ -135,44 +233,9 @@ ShotPredictor::Outcome ShotPredictor::evaluate(const Field& field, int cell, con
         out.value = -100;
         return out;
     }
-    std::vector<std::string> tags(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) tags[std::size_t(i)] = field.slots[std::size_t(i)].tag;
-    tags[std::size_t(cell)] = color;
-
-    // The group of the shot's colour.
-    std::vector<int> group{cell};
-    std::vector<char> seen(std::size_t(n), 0);
-    seen[std::size_t(cell)] = 1;
-    if (isColour(color))
-        for (std::size_t k = 0; k < group.size(); ++k)
-            for (int nb : neighbours(field, group[k]))
-                if (!seen[std::size_t(nb)] && tags[std::size_t(nb)] == color) {
-                    seen[std::size_t(nb)] = 1;
-                    group.push_back(nb);
-                }
-    std::vector<char> removed(std::size_t(n), 0);
-    const bool bursts = isColour(color) && group.size() >= 3;
-    if (bursts) {
-        out.burst = int(group.size());
-        for (int i : group) removed[std::size_t(i)] = 1;
-    }
-
-    // What still hangs: from the top wall, or from the centre ball of a round field.
-    std::vector<char> held(std::size_t(n), 0);
-    std::vector<int> queue;
-    for (int i = 0; i < n; ++i) {
-        if (tags[std::size_t(i)].empty() || removed[std::size_t(i)]) continue;
-        bool anchor = field.mode == ModeGame::Rounded
-                          ? tags[std::size_t(i)] == Tags::CenterBall
-                          : field.topWallY - field.slots[std::size_t(i)].pos.y <= kAnchorDrop;
-        if (anchor) { held[std::size_t(i)] = 1; queue.push_back(i); }
-    }
-    for (std::size_t k = 0; k < queue.size(); ++k)
-        for (int nb : neighbours(field, queue[k]))
-            if (!held[std::size_t(nb)] && !removed[std::size_t(nb)] && !tags[std::size_t(nb)].empty()) {
-                held[std::size_t(nb)] = 1;
-                queue.push_back(nb);
-            }
+    const Settled st = settle(field, cell, color);
+    const auto& tags = st.tags;
+    if (st.bursts) out.burst = int(st.group.size());
 
     hx::Vec2 centre{0, 0};
     bool hasCentre = false;
@@ -182,33 +245,47 @@ ShotPredictor::Outcome ShotPredictor::evaluate(const Field& field, int cell, con
     double aroundCentre = 0;
     for (int i = 0; i < n; ++i) {
         if (tags[std::size_t(i)].empty() || tags[std::size_t(i)] == Tags::CenterBall) continue;
-        const bool gone = removed[std::size_t(i)] || !held[std::size_t(i)];
-        if (!gone || (i == cell && !bursts)) continue; // a shot that just hangs on is no gain
-        if (!removed[std::size_t(i)]) ++out.dropped;
-        const Slot& s = field.slots[std::size_t(i)];
-        if (field.mode == ModeGame::Vertical && i / kColumns == 0) ++out.targets;
-        if (field.mode == ModeGame::Animals && s.target) ++out.targets;
+        const bool gone = st.removed[std::size_t(i)] || !st.held[std::size_t(i)];
+        if (!gone || (i == cell && !st.bursts)) continue; // a shot that just hangs on is no gain
+        if (!st.removed[std::size_t(i)]) ++out.dropped;
+        if (countsForGoal(field, i)) ++out.targets;
         if (field.mode == ModeGame::Rounded && hasCentre) {
-            float dist = (s.pos - centre).length();
+            float dist = (field.slots[std::size_t(i)].pos - centre).length();
             aroundCentre += 2.0 / (1.0 + dist);
         }
     }
 
     out.value = out.burst + 1.5 * out.dropped + 6.0 * out.targets + 3.0 * aroundCentre;
-    if (!bursts) {
-        // Build towards a later burst: next to balls of its colour, away from the others.
-        int same = 0, other = 0;
+    if (!st.bursts) {
+        // Build towards a later burst: next to balls of its colour, away from the others, and best of
+        // all next to a goal ball of its colour, which the next ball of that colour then frees.
+        int same = 0, other = 0, goal = 0;
         for (int nb : neighbours(field, cell)) {
             const std::string& t = tags[std::size_t(nb)];
             if (t.empty()) continue;
             if (t == color) ++same; else ++other;
         }
-        out.value = 0.8 * same - 0.15 * other;
+        for (int i : st.group)
+            if (i != cell && countsForGoal(field, i)) ++goal;
+        out.value = 0.8 * same - 0.15 * other + 0.6 * goal;
     }
     // A ball placed low brings the end nearer.
     const float y = field.slots[std::size_t(cell)].pos.y;
     if (y < -1.5f) out.value -= (-1.5f - y) * 2;
     return out;
+}
+
+ShotPredictor::Field ShotPredictor::resolve(const Field& field, int cell, const std::string& color) {
+    Field after = field;
+    if (cell < 0 || cell >= int(field.slots.size())) return after;
+    const Settled st = settle(field, cell, color);
+    for (std::size_t i = 0; i < after.slots.size(); ++i) {
+        Slot& s = after.slots[i];
+        const bool gone = st.removed[i] || (!st.held[i] && st.tags[i] != Tags::CenterBall);
+        s.tag = gone ? std::string() : st.tags[i];
+        if (gone) s.target = false;
+    }
+    return after;
 }
 
 } // namespace hexpop

@@ -42,13 +42,27 @@ public:
     // The field of the level scene as it is now (empty when there is none).
     static Field capture();
 
-    static Landing predict(const Field& field, hx::Vec2 from, hx::Vec2 direction);
+    // `topTurn`: on a round field the ball turns back down at the top only when it was released
+    // above the middle of the screen (y > 0); released lower, it flies on past the top and is lost.
+    static Landing predict(const Field& field, hx::Vec2 from, hx::Vec2 direction, bool topTurn = true);
     static Outcome evaluate(const Field& field, int cell, const std::string& color);
+    // The field once a ball of `color` has taken `cell`: what bursts and what falls is gone, the ball
+    // stays when it burst nothing. The field is not moved as the game then moves it.
+    static Field resolve(const Field& field, int cell, const std::string& color);
     // The neighbouring cells of a cell (hex grid, odd rows shifted right).
     static std::vector<int> neighbours(const Field& field, int cell);
 
 private:
+    struct Settled {
+        std::vector<std::string> tags; // the field with the shot ball in its cell
+        std::vector<int> group;        // the shot's colour group, the shot first
+        std::vector<char> removed;     // burst
+        std::vector<char> held;        // still hanging after the burst
+        bool bursts = false;
+    };
     static int searchCell(const Field& field, hx::Vec2 stop);
+    static Settled settle(const Field& field, int cell, const std::string& color);
+    static bool countsForGoal(const Field& field, int cell);
 };
 
 } // namespace hexpop
