@@ -194,12 +194,10 @@ def finish(lv):
         lv.err(lv.line, 'a level has 2 to 5 colours')
     count = len(balls(lv))
     if lv.stars in (None, 'auto'):
-        # A burst of n balls pays 5 n (n + 1) (60 for three, 100 for four) and every dropped ball
-        # that lands in a pot pays the pot. A modest player averages a burst of three or four and
-        # a few drops a shot: about 45 points a move for one star, 80 for two, 120 for three. A
-        # small map caps that at about 12, 22 and 34 points a ball.
-        lv.stars = [max(100, round(min(count * per_ball, lv.moves * per_move) / 100.0) * 100)
-                    for per_ball, per_move in ((12, 45), (22, 80), (34, 120))]
+        # A first guess until the level is measured (see levels.txt): the built-in player scores
+        # about 55 to 80 points a ball of the map (bursts, pots, and the moves left after a win),
+        # so three stars at about 55 a ball, two at 38 and one at 22.
+        lv.stars = [max(100, round(count * per_ball / 100.0) * 100) for per_ball in (22, 38, 55)]
     if len(lv.stars) != 3 or not (0 < lv.stars[0] < lv.stars[1] < lv.stars[2]):
         lv.err(lv.line, 'stars are three rising positive numbers')
     check_shape(lv)
