@@ -24,11 +24,13 @@ void BM_LinkEveryBall(benchmark::State& state) {
         state.SkipWithError("the level never started");
         return;
     }
+    if (state.range(0) && creatorBall::Instance) creatorBall::Instance->EnableGridColliders();
     for (auto _ : state) mainscript::Instance->connectNearBallsGlobal();
     engine.reset();
     bench::resetStatics();
     hx::TextAssets::clearOverrides();
 }
-BENCHMARK(BM_LinkEveryBall)->Unit(benchmark::kMicrosecond);
+// Argument 1: with the 781 cell shapes switched on, as while a shot looks for its cell.
+BENCHMARK(BM_LinkEveryBall)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

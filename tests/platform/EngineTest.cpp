@@ -365,6 +365,23 @@ TEST_F(TraceFixture, ComponentRemovalWaitsForTheEndOfTheFrame) {
     EXPECT_TRUE(o.ref().alive());
 }
 
+// getComponent remembers its answers; every change of the list must show through.
+TEST_F(TraceFixture, ComponentLookupFollowsTheList) {
+    GameObject& t = engine.createTemplate("t");
+    EXPECT_EQ(t.getComponent<Hooks>(), nullptr); // a remembered "none"
+    auto& h = t.addComponent<Hooks>();
+    EXPECT_EQ(t.getComponent<Hooks>(), &h);
+    EXPECT_EQ(t.getComponent<Behaviour>(), &h); // a base finds the first component of that kind
+    GameObject& copy = engine.instantiate(t, Vec3{});
+    ASSERT_NE(copy.getComponent<Hooks>(), nullptr);
+    EXPECT_NE(copy.getComponent<Hooks>(), &h); // the copy's own, never the template's
+    EXPECT_EQ(&copy.getComponent<Hooks>()->gameObject(), &copy);
+    engine.destroyComponent(*copy.getComponent<Hooks>());
+    frames(1);
+    EXPECT_EQ(copy.getComponent<Behaviour>(), nullptr);
+    EXPECT_EQ(t.getComponent<Hooks>(), &h);
+}
+
 TEST_F(TraceFixture, ActiveCountFollowsActivationCreationAndDestruction) {
     std::size_t base = engine.activeCount();
     GameObject& p = engine.create("p");

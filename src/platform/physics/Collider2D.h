@@ -72,6 +72,11 @@ private:
     std::uint32_t syncedVersion_ = 0;
     Vec3 syncedScale_;
     int syncedLayer_ = -1;
+    // A static shape that has been switched off once is kept in a tree of its own and built into the
+    // world only where something needs it (a query, a moving body nearby): see PhysicsWorldImpl.
+    bool lazy_ = false;
+    int lazyProxy_ = -1;
+    Vec2 lazyLow_, lazyHigh_; // the box its proxy was last given
 };
 
 } // namespace hx

@@ -43,8 +43,7 @@ struct OverlapQuery : b2QueryCallback {
     std::uint32_t mask;
     std::vector<Collider2D*>* out;
     bool ReportFixture(b2Fixture* f) override {
-        Collider2D* c = colliderOf(f);
-        if (onLayers(mask, c->gameObject().layer()) && overlaps(f, center, radius)) out->push_back(c);
+        if (onLayers(mask, layerOf(f)) && overlaps(f, center, radius)) out->push_back(colliderOf(f));
         return true;
     }
 };
@@ -54,9 +53,8 @@ struct RayQuery : b2RayCastCallback {
     float length;
     std::vector<RaycastHit2D>* out;
     float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
-        Collider2D* c = colliderOf(f);
-        if (!onLayers(mask, c->gameObject().layer())) return -1;
-        out->push_back({c, toVec(point), toVec(normal), fraction * length, fraction});
+        if (!onLayers(mask, layerOf(f))) return -1;
+        out->push_back({colliderOf(f), toVec(point), toVec(normal), fraction * length, fraction});
         return 1; // keep going: we want every hit
     }
 };
@@ -67,8 +65,8 @@ struct PointQuery : b2QueryCallback {
     std::uint32_t mask;
     std::vector<RaycastHit2D>* out;
     bool ReportFixture(b2Fixture* f) override {
+        if (!onLayers(mask, layerOf(f)) || !f->TestPoint(point)) return true;
         Collider2D* c = colliderOf(f);
-        if (!onLayers(mask, c->gameObject().layer()) || !f->TestPoint(point)) return true;
         for (auto& h : *out)
             if (h.collider == c) return true;
         out->push_back({c, toVec(point), normal, 0, 0});
@@ -81,7 +79,10 @@ struct PointQuery : b2QueryCallback {
 PhysicsWorld2D::PhysicsWorld2D() : impl_(std::make_unique<PhysicsWorldImpl>(*this)) {}
 PhysicsWorld2D::~PhysicsWorld2D() = default;
 
-void PhysicsWorld2D::beforePhysicsStep(float) { sync(); }
+void PhysicsWorld2D::beforePhysicsStep(float) {
+    sync();
+    impl_->buildNearBodies();
+}
 
 void PhysicsWorld2D::physicsStep(float dt) {
     impl_->contacts.beginStep();
@@ -134,6 +135,7 @@ int PhysicsWorld2D::overlapCircle(Vec2 center, float radius, std::uint32_t layer
     b2AABB box;
     box.lowerBound = toB2(center - Vec2{radius, radius});
     box.upperBound = toB2(center + Vec2{radius, radius});
+    impl_->buildNear(box, layerMask);
     impl_->world.QueryAABB(&q, box);
     std::sort(out.begin(), out.end(), [](Collider2D* a, Collider2D* b) { return a->id() < b->id(); });
     return int(out.size());
@@ -142,6 +144,10 @@ int PhysicsWorld2D::overlapCircle(Vec2 center, float radius, std::uint32_t layer
 int PhysicsWorld2D::linecast(Vec2 a, Vec2 b, std::uint32_t layerMask, std::vector<RaycastHit2D>& out) {
     sync();
     out.clear();
+    b2AABB reach;
+    reach.lowerBound = toB2(Vec2{std::min(a.x, b.x), std::min(a.y, b.y)} - Vec2{1e-3f, 1e-3f});
+    reach.upperBound = toB2(Vec2{std::max(a.x, b.x), std::max(a.y, b.y)} + Vec2{1e-3f, 1e-3f});
+    impl_->buildNear(reach, layerMask);
     Vec2 d = b - a;
     float length = d.length();
     if (length > 1e-6f) {
@@ -177,6 +183,7 @@ void PhysicsWorld2D::add(Collider2D& c) {
 }
 
 void PhysicsWorld2D::remove(Collider2D& c) {
+    impl_->leaveLazy(c);
     impl_->destroyFixture(c);
     impl_->destroyOwnBody(c);
     auto& v = impl_->colliders;

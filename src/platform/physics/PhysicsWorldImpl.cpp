@@ -16,6 +16,7 @@ namespace {
 constexpr float kRestitutionThreshold = 0.05f;
 // Box2D cannot build shapes of zero size.
 constexpr float kMinExtent = 0.0005f;
+constexpr float kFixedStep = 0.02f;
 
 Rigidbody2D* liveBodyOf(const GameObject& o) {
     auto* rb = o.getComponent<Rigidbody2D>();
@@ -46,7 +47,7 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
 }
 
 bool PhysicsWorldImpl::ShouldCollide(b2Fixture* a, b2Fixture* b) {
-    return collide(colliderOf(a)->syncedLayer_, colliderOf(b)->syncedLayer_);
+    return collide(layerOf(a), layerOf(b));
 }
 
 Collider2D* PhysicsWorldImpl::lookup(std::uint64_t id) const {
@@ -193,10 +194,14 @@ void PhysicsWorldImpl::syncCollider(Collider2D& c) {
     std::uint32_t v = o.transformVersion();
     if (refilterAll && c.fixture_ && !c.dirty_) c.fixture_->Refilter();
     if (!c.dirty_ && v == c.syncedVersion_) return;
+    if (!c.dirty_ && c.lazy_ && !c.fixture_ && o.lossyScale() == c.syncedScale_) {
+        syncLazy(c);
+        return;
+    }
     if (!c.dirty_ && c.fixture_ && o.lossyScale() == c.syncedScale_) {
         if (o.layer() != c.syncedLayer_) {
             c.syncedLayer_ = o.layer();
-            c.fixture_->Refilter();
+            c.fixture_->SetFilterData(layerFilter(c.syncedLayer_)); // refilters its contacts too
         }
         if (!c.body_) moveStatic(c);
         c.syncedVersion_ = v;
@@ -208,35 +213,52 @@ void PhysicsWorldImpl::syncCollider(Collider2D& c) {
 void PhysicsWorldImpl::rebuildCollider(Collider2D& c) {
     GameObject& o = c.gameObject();
     bool want = c.enabled_ && o.activeInHierarchy();
-    Rigidbody2D* rb = want ? liveBodyOf(o) : nullptr;
+    Rigidbody2D* rb = o.activeInHierarchy() ? liveBodyOf(o) : nullptr;
     if (rb && !rb->body_) rb = nullptr; // not built (cannot happen after syncBody, but stay safe)
+    const bool wasBuilt = c.fixture_ != nullptr;
     destroyFixture(c);
     Vec3 scale = o.lossyScale();
     c.dirty_ = false;
     c.syncedVersion_ = o.transformVersion();
     c.syncedScale_ = scale;
+    if (c.syncedLayer_ != o.layer()) lazyMaskDirty = true;
     c.syncedLayer_ = o.layer();
+    // A static shape switched off (or switched on again after that) becomes lazy.
+    if (!rb && o.activeInHierarchy() && (c.lazy_ || !c.enabled_)) {
+        if (!c.lazy_) makeLazy(c);
+        placeLazy(c);
+        lazyMaskDirty = true;
+        if (!c.enabled_) destroyOwnBody(c);
+        else if (wasBuilt) buildStatic(c); // a changed shape that was in use stays in use
+        return;
+    }
+    if (c.lazy_) leaveLazy(c);
     if (!want) {
         destroyOwnBody(c);
         return;
     }
-    b2Body* target;
     if (rb) {
         destroyOwnBody(c);
-        target = rb->body_;
         c.body_ = rb;
         rb->massDirty_ = true;
+        buildFixture(c, rb->body_);
     } else {
-        if (!c.ownBody_) {
-            b2BodyDef d;
-            d.type = b2_staticBody;
-            c.ownBody_ = world.CreateBody(&d);
-        }
-        moveStatic(c);
-        target = c.ownBody_;
+        buildStatic(c);
     }
+}
 
-    ColliderShape s = c.shape(scale);
+void PhysicsWorldImpl::buildStatic(Collider2D& c) {
+    if (!c.ownBody_) {
+        b2BodyDef d;
+        d.type = b2_staticBody;
+        c.ownBody_ = world.CreateBody(&d);
+    }
+    moveStatic(c);
+    buildFixture(c, c.ownBody_);
+}
+
+void PhysicsWorldImpl::buildFixture(Collider2D& c, b2Body* target) {
+    ColliderShape s = c.shape(c.syncedScale_);
     b2CircleShape circle;
     b2PolygonShape box;
     b2FixtureDef fd;
@@ -254,8 +276,131 @@ void PhysicsWorldImpl::rebuildCollider(Collider2D& c) {
     fd.isSensor = c.trigger_;
     fd.density = c.trigger_ ? 0.f : 1.f;
     fd.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
+    fd.filter = layerFilter(c.syncedLayer_);
     c.fixture_ = target->CreateFixture(&fd);
     ++owner.fixturesBuilt_;
+}
+
+// --- lazy static colliders --------------------------------------------------------------------------
+
+namespace {
+// How far a lazy collider may move before its box in the tree is redone.
+constexpr float kLazyMargin = 0.5f;
+
+b2AABB worldBox(const Collider2D& c, const GameObject& o) {
+    ColliderShape s = c.shape(o.lossyScale());
+    const float a = o.rotation() * kDeg2Rad;
+    const float cs = std::cos(a), sn = std::sin(a);
+    const Vec2 p = o.position().xy();
+    const Vec2 centre{p.x + cs * s.center.x - sn * s.center.y, p.y + sn * s.center.x + cs * s.center.y};
+    Vec2 half{s.radius, s.radius};
+    if (s.kind == ColliderShape::Kind::Box)
+        half = {std::fabs(cs) * s.halfSize.x + std::fabs(sn) * s.halfSize.y,
+                std::fabs(sn) * s.halfSize.x + std::fabs(cs) * s.halfSize.y};
+    b2AABB box;
+    box.lowerBound = toB2(centre - half);
+    box.upperBound = toB2(centre + half);
+    return box;
+}
+} // namespace
+
+void PhysicsWorldImpl::makeLazy(Collider2D& c) {
+    c.lazy_ = true;
+    b2AABB box = worldBox(c, c.gameObject());
+    box.lowerBound -= b2Vec2(kLazyMargin, kLazyMargin);
+    box.upperBound += b2Vec2(kLazyMargin, kLazyMargin);
+    c.lazyProxy_ = lazyTree.CreateProxy(box, &c);
+    c.lazyLow_ = toVec(box.lowerBound);
+    c.lazyHigh_ = toVec(box.upperBound);
+}
+
+void PhysicsWorldImpl::leaveLazy(Collider2D& c) {
+    if (!c.lazy_) return;
+    lazyTree.DestroyProxy(c.lazyProxy_);
+    c.lazy_ = false;
+    c.lazyProxy_ = -1;
+    lazyMaskDirty = true;
+}
+
+// Keeps the collider's box in the tree around where it is now.
+void PhysicsWorldImpl::placeLazy(Collider2D& c) {
+    const b2AABB box = worldBox(c, c.gameObject());
+    if (box.lowerBound.x >= c.lazyLow_.x && box.lowerBound.y >= c.lazyLow_.y && box.upperBound.x <= c.lazyHigh_.x &&
+        box.upperBound.y <= c.lazyHigh_.y)
+        return;
+    b2AABB fat = box;
+    fat.lowerBound -= b2Vec2(kLazyMargin, kLazyMargin);
+    fat.upperBound += b2Vec2(kLazyMargin, kLazyMargin);
+    lazyTree.MoveProxy(c.lazyProxy_, fat, b2Vec2_zero);
+    c.lazyLow_ = toVec(fat.lowerBound);
+    c.lazyHigh_ = toVec(fat.upperBound);
+}
+
+// An unbuilt lazy collider whose object moved: only its box follows.
+void PhysicsWorldImpl::syncLazy(Collider2D& c) {
+    GameObject& o = c.gameObject();
+    if (o.layer() != c.syncedLayer_) {
+        c.syncedLayer_ = o.layer();
+        lazyMaskDirty = true;
+    }
+    placeLazy(c);
+    c.syncedVersion_ = o.transformVersion();
+}
+
+std::uint32_t PhysicsWorldImpl::lazyWanted() {
+    if (lazyMaskDirty) {
+        lazyMaskDirty = false;
+        lazyWantedMask = 0;
+        for (const Entry& e : colliders)
+            if (e.collider && e.collider->lazy_ && e.collider->enabled_ && e.collider->syncedLayer_ >= 0)
+                lazyWantedMask |= 1u << (e.collider->syncedLayer_ & 31);
+    }
+    return lazyWantedMask;
+}
+
+// Builds every switched-on lazy collider on `layerMask` whose box meets `box`.
+void PhysicsWorldImpl::buildNear(const b2AABB& box, std::uint32_t layerMask) {
+    if ((lazyWanted() & layerMask) == 0) return;
+    struct Finder {
+        const b2DynamicTree* tree;
+        std::vector<Collider2D*>* out;
+        bool QueryCallback(int id) {
+            out->push_back(static_cast<Collider2D*>(tree->GetUserData(id)));
+            return true;
+        }
+    } finder{&lazyTree, &lazyFound};
+    lazyFound.clear();
+    lazyTree.Query(&finder, box);
+    // Built in id order, so the world's contents never depend on the tree's inner order.
+    std::sort(lazyFound.begin(), lazyFound.end(), [](Collider2D* a, Collider2D* b) { return a->id() < b->id(); });
+    for (Collider2D* c : lazyFound)
+        if (c->enabled_ && !c->fixture_ && !c->dirty_ && ((layerMask >> (c->syncedLayer_ & 31)) & 1u)) buildStatic(*c);
+}
+
+// Before a step: whatever a moving body could touch during it must be in the world.
+void PhysicsWorldImpl::buildNearBodies() {
+    const std::uint32_t wanted = lazyWanted();
+    if (wanted == 0) return;
+    for (Rigidbody2D* rb : bodies) {
+        b2Body* b = rb ? rb->body_ : nullptr;
+        if (!b || !b->IsAwake() || !b->IsEnabled() || b->GetType() == b2_staticBody) continue;
+        std::uint32_t mask = 0;
+        b2AABB box;
+        bool any = false;
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            mask |= matrix[layerOf(f) & 31];
+            const b2AABB& a = f->GetAABB(0);
+            if (any) box.Combine(a);
+            else box = a;
+            any = true;
+        }
+        if (!any || (mask & wanted) == 0) continue;
+        const b2Vec2 v = b->GetLinearVelocity();
+        const float reach = 0.5f + 2 * kFixedStep * std::max(std::fabs(v.x), std::fabs(v.y));
+        box.lowerBound -= b2Vec2(reach, reach);
+        box.upperBound += b2Vec2(reach, reach);
+        buildNear(box, mask & wanted);
+    }
 }
 
 void PhysicsWorldImpl::destroyFixture(Collider2D& c) {
@@ -299,6 +444,7 @@ void PhysicsWorldImpl::moveStatics(std::vector<Entry*>& moved) {
     for (Entry* e : moved) {
         e->collider->syncedVersion_ = e->object->transformVersion();
         e->version = e->collider->syncedVersion_;
+        if (e->collider->lazy_) placeLazy(*e->collider);
     }
 }
 

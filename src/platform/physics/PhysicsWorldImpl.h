@@ -22,6 +22,15 @@ inline Collider2D* colliderOf(const b2Fixture* f) {
     return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
 }
 
+// Our contact filter replaces Box2D's category bits, so a fixture's filter data holds just its layer:
+// queries can turn a shape away without reaching into its collider.
+inline b2Filter layerFilter(int layer) {
+    b2Filter f;
+    f.groupIndex = static_cast<int16>(layer);
+    return f;
+}
+inline int layerOf(const b2Fixture* f) { return f->GetFilterData().groupIndex; }
+
 // The Box2D side of PhysicsWorld2D: the b2World, the registered components and the sync that keeps
 // Box2D in step with the scene.
 struct PhysicsWorldImpl : b2ContactFilter {
@@ -42,6 +51,8 @@ struct PhysicsWorldImpl : b2ContactFilter {
     void syncCollider(Collider2D& c);
     void rebuildCollider(Collider2D& c);
     void createBody(Rigidbody2D& rb);
+    void buildFixture(Collider2D& c, b2Body* target);
+    void buildStatic(Collider2D& c);
     void destroyBody(Rigidbody2D& rb);
     void applySettings(Rigidbody2D& rb);
     void applyMass(Rigidbody2D& rb);
@@ -53,6 +64,17 @@ struct PhysicsWorldImpl : b2ContactFilter {
     bool shiftTogether(std::vector<Entry*>& moved);
     void markDirty(Collider2D& c);
     void writeBack();
+
+    // Static colliders that were switched off at some point (the grid's cells, switched on only while
+    // a shot looks for its cell) are "lazy": their boxes live in lazyTree, and switching them on builds
+    // nothing until a query or a moving body comes near; only those get a fixture.
+    void syncLazy(Collider2D& c);
+    void makeLazy(Collider2D& c);
+    void leaveLazy(Collider2D& c);
+    void placeLazy(Collider2D& c);
+    void buildNear(const b2AABB& box, std::uint32_t layerMask);
+    void buildNearBodies();
+    std::uint32_t lazyWanted(); // layers of lazy colliders switched on
     void compact();
 
     Collider2D* lookup(std::uint64_t id) const;
@@ -73,6 +95,10 @@ struct PhysicsWorldImpl : b2ContactFilter {
     std::vector<Entry*> movedStatics;
     struct Kept { b2Body* body; b2Vec2 position; float angle; };
     std::vector<Kept> kept;
+    b2DynamicTree lazyTree;
+    std::vector<Collider2D*> lazyFound;
+    std::uint32_t lazyWantedMask = 0;
+    bool lazyMaskDirty = false;
 };
 
 } // namespace hx

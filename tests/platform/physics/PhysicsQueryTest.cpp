@@ -179,6 +179,52 @@ TEST_F(PhysicsTest, TurningOrSmallGroupsMoveOneByOne) {
     EXPECT_EQ(Physics2D::overlapCircleAll(p.xy(), 0.05f).size(), 1u);
 }
 
+// Shapes that were switched off once (a grid's cells) are built into the world only where something
+// needs them: switching on hundreds costs nothing until a query or a moving body comes near.
+TEST_F(PhysicsTest, SwitchedOnCellsAreBuiltWhereNeeded) {
+    GameObject& grid = engine.create("grid");
+    std::vector<BoxCollider2D*> cells;
+    for (int r = 0; r < 20; ++r)
+        for (int c = 0; c < 10; ++c)
+            cells.push_back(box("cell", {float(c), float(-r)}, {0.9f, 0.9f}, true, 10, &grid).getComponent<BoxCollider2D>());
+    steps(1);
+    for (auto* c : cells) c->setEnabled(false);
+    steps(1);
+    EXPECT_TRUE(Physics2D::overlapCircleAll({3, -3}, 0.2f, Physics2D::layerMask(10)).empty());
+    const auto built = world().fixturesBuilt();
+    for (auto* c : cells) c->setEnabled(true);
+    grid.translate({0.25f, 0}); // they follow their parent while waiting
+    steps(3);
+    EXPECT_EQ(world().fixturesBuilt(), built);
+    auto found = Physics2D::overlapCircleAll({3.25f, -3}, 0.2f, Physics2D::layerMask(10));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0]->gameObject().position().x, 3.25f);
+    EXPECT_LT(world().fixturesBuilt() - built, 20u); // only the neighbourhood of the query
+    EXPECT_EQ(Physics2D::overlapCircleAll({0.25f, -19}, 0.2f, Physics2D::layerMask(10)).size(), 1u);
+    std::vector<RaycastHit2D> hits;
+    EXPECT_EQ(Physics2D::linecastAll({9.25f, 1}, {9.25f, -30}, Physics2D::layerMask(10), hits), 20);
+    // Off again: queries do not see them, built or not.
+    for (auto* c : cells) c->setEnabled(false);
+    EXPECT_TRUE(Physics2D::overlapCircleAll({3.25f, -3}, 0.2f, Physics2D::layerMask(10)).empty());
+    EXPECT_TRUE(Physics2D::overlapCircleAll({5.25f, -8}, 0.2f, Physics2D::layerMask(10)).empty());
+}
+
+// A body moving towards a switched-on lazy shape meets it as if it had always been there.
+TEST_F(PhysicsTest, MovingBodyMeetsASwitchedOnLazyShape) {
+    GameObject& floor = box("floor", {0, 0}, {4, 0.5f});
+    auto* shape = floor.getComponent<BoxCollider2D>();
+    steps(1);
+    shape->setEnabled(false);
+    steps(1);
+    shape->setEnabled(true);
+    GameObject& ball = circle("ball", {0, 3}, 0.25f);
+    ball.addComponent<ContactRecorder>().log = &log;
+    body(ball, {0, -6});
+    steps(60);
+    EXPECT_NEAR(ball.position().y, 0.5f, 0.05f); // resting on the floor, not fallen through
+    EXPECT_NE(std::find(log.begin(), log.end(), "ball.enter:floor"), log.end());
+}
+
 TEST_F(PhysicsTest, LinecastHitsInOrderAlongTheSegment) {
     box("far", {3, 0}, {0.5f, 2});
     box("near", {1, 0}, {0.5f, 2}, true);
