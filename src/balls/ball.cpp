@@ -23,6 +23,8 @@ constexpr float kLaunchLine = -1.5f; // a release at or below this world height 
 constexpr float kMinSpeed = 15, kMaxSpeed = 20;
 constexpr float kFlatClimb = 1.5f, kClimb = 1.7f;
 constexpr float kOffScreenLow = -10, kOffScreenHigh = 5;
+// A ball this far past a round field's turning line has not been turned and never comes back.
+constexpr float kLostPastTheTop = 1;
 
 } // namespace
 
@@ -67,9 +69,12 @@ void ball::update() {
 
     if (setTarget) triggerEnter();
 
-    // A fire ball that leaves the screen completes the turn as if it had been placed.
+    // A fire ball that leaves the screen completes the turn as if it had been placed. So does an ordinary
+    // ball that flies past a round field's turning line at the top: released low, it is not turned back and
+    // nothing else would ever end its flight (the level would wait for it for good).
     const float y = o.position().y;
-    if ((y <= kOffScreenLow || y >= kOffScreenHigh) && fireBall && !destroyed) {
+    const bool lostAtTheTop = y >= topBorder + kLostPastTheTop && LevelData::mode == ModeGame::Rounded && setTarget;
+    if ((((y <= kOffScreenLow || y >= kOffScreenHigh) && fireBall) || lostAtTheTop) && !destroyed) {
         if (c) c->CheckFreeChicken();
         setTarget = false;
         launched = false;

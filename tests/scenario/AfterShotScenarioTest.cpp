@@ -129,4 +129,18 @@ TEST_F(AfterShotScenario, ARoundedLevelWhoseLastColouredBallsFallEndsInTheRescue
     EXPECT_TRUE(panelShown(ObjectNames::MenuComplete));
 }
 
+// Released low, a ball is not turned back at the top of a round field; one that misses the cluster
+// leaves the screen there, and its turn ends as if it had been placed instead of waiting for it for good.
+TEST_F(AfterShotScenario, ABallLostAtTheTopOfARoundFieldEndsItsTurn) {
+    hx::Random::shared().seed(1);
+    start(nullptr, 5);
+    run("play\nidle 10");
+    const float moves = LevelData::LimitAmount.get();
+    run("shoot -1.987 -1.0\nidle 20\nseconds 2"); // fails the test when the game never comes to rest
+    EXPECT_EQ(LevelData::LimitAmount.get(), moves - 1);
+    EXPECT_EQ(state(), GameState::Playing); // after the check for a cleared field
+    run("shoot 0 2\nidle 20"); // and the next shot can be played
+    EXPECT_EQ(LevelData::LimitAmount.get(), moves - 2);
+}
+
 } // namespace

@@ -37,9 +37,10 @@ protected:
         SoundBase::Instance = nullptr;
     }
 
-    // Starts the level and makes the runner for it.
-    void start(const std::string& level, int number = 1) {
-        startLevel(&level, number);
+    // Starts the level and makes the runner for it (no text: the shipped level `number`).
+    void start(const std::string& level, int number = 1) { start(&level, number); }
+    void start(const std::string* level, int number) {
+        startLevel(level, number);
         out_.str("");
         runner_ = std::make_unique<hx::ScriptRunner>(e(), out_);
         hexpop::addGameCommands(*runner_);
