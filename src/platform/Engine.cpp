@@ -10,6 +10,12 @@ namespace hx {
 
 namespace {
 Engine* currentEngine = nullptr;
+// Every engine alive, oldest first: the newest is current. An engine may die while a newer one lives
+// (a test replacing its engine builds the new one first), so this is a list, not a chain.
+std::vector<Engine*>& liveEngines() {
+    static std::vector<Engine*> engines;
+    return engines;
+}
 
 double micros(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
     return std::chrono::duration<double, std::micro>(b - a).count();
@@ -22,7 +28,7 @@ GameObject* ObjectRef::get() const {
 }
 
 Engine::Engine() : scheduler_(std::make_unique<RoutineScheduler>()) {
-    previous_ = currentEngine;
+    liveEngines().push_back(this);
     currentEngine = this;
 }
 
@@ -36,7 +42,8 @@ Engine::~Engine() {
     scheduler_.reset();
     systems_.clear();
     slots_.clear();
-    currentEngine = previous_;
+    std::erase(liveEngines(), this);
+    currentEngine = liveEngines().empty() ? nullptr : liveEngines().back();
 }
 
 Engine& Engine::current() {

@@ -215,7 +215,6 @@ private:
     bool inFrame_ = false;
     FrameTimings timings_;
 
-    Engine* previous_ = nullptr;
 };
 
 } // namespace hx

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -380,6 +381,21 @@ TEST_F(TraceFixture, ComponentLookupFollowsTheList) {
     frames(1);
     EXPECT_EQ(copy.getComponent<Behaviour>(), nullptr);
     EXPECT_EQ(t.getComponent<Hooks>(), &h);
+}
+
+// Replacing an engine builds the new one before the old one goes: the new one stays current.
+TEST(EngineLifetime, ANewerEngineStaysCurrentWhenAnOlderOneGoes) {
+    auto older = std::make_unique<Engine>();
+    auto newer = std::make_unique<Engine>();
+    GameObject& o = newer->create("kept");
+    const ObjectRef ref = o.ref();
+    older = std::make_unique<Engine>(); // a third engine, then the first one dies
+    EXPECT_EQ(Engine::currentOrNull(), older.get());
+    older.reset();
+    EXPECT_EQ(Engine::currentOrNull(), newer.get());
+    EXPECT_EQ(ref.get(), &o);
+    newer.reset();
+    EXPECT_EQ(Engine::currentOrNull(), nullptr);
 }
 
 TEST_F(TraceFixture, ActiveCountFollowsActivationCreationAndDestruction) {
