@@ -10,6 +10,7 @@
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/Replay.h"
+#include "platform/TextAssets.h"
 #include "platform/Script.h"
 #include "platform/ScriptRunner.h"
 #include "platform/SdlEventPump.h"
@@ -232,6 +233,7 @@ int AppHost::run(const AppConfig& given, SceneSetup registerScenes, RunnerSetup 
         std::unique_ptr<InputRecorder> rec;
         if (replay) {
             Replay::applyPreferences(replay->header.prefs); // over what the scene setup wrote
+            for (const auto& [path, text] : replay->header.texts) TextAssets::setOverride(path, text);
         } else if (cfg.recordFile) {
             ReplayHeader header;
             header.seed = cfg.seed;
@@ -240,6 +242,7 @@ int AppHost::run(const AppConfig& given, SceneSetup registerScenes, RunnerSetup 
             header.dev = cfg.dev;
             header.startScene = cfg.startScene;
             header.frameTime = ScriptRunner::kFrameTime;
+            header.texts = TextAssets::allOverrides();
             Prefs::save(); // the store as the first scene will see it
             if (PreferenceStore* store = Prefs::store()) header.prefs = Replay::readPreferences(store->file());
             rec = InputRecorder::open(*cfg.recordFile, header, &error);

@@ -75,7 +75,7 @@ bool ReplayEvent::fromJson(const nlohmann::json& j, ReplayEvent& out, std::strin
 nlohmann::json ReplayHeader::toJson() const {
     return {{"format", Replay::kFormat}, {"formatVersion", Replay::kFormatVersion}, {"version", version},
             {"seed", seed}, {"width", width}, {"height", height}, {"dev", dev}, {"startScene", startScene},
-            {"frameTime", frameTime}, {"prefs", prefs}};
+            {"frameTime", frameTime}, {"prefs", prefs}, {"texts", texts}};
 }
 
 std::optional<Replay> Replay::load(const std::filesystem::path& file, std::string* error) {
@@ -122,6 +122,12 @@ std::optional<Replay> Replay::parse(std::istream& in, const std::string& source,
                 if (!(h.frameTime > 0 && h.frameTime <= 1)) return refuse("the frame time is out of range");
                 h.prefs = line.value("prefs", nlohmann::json::object());
                 if (!h.prefs.is_object()) return refuse("the preferences are not an object");
+                const nlohmann::json texts = line.value("texts", nlohmann::json::object());
+                if (!texts.is_object()) return refuse("the texts are not an object");
+                for (const auto& [path, text] : texts.items()) {
+                    if (!text.is_string()) return refuse("the text of " + path + " is not a string");
+                    h.texts[path] = text.get<std::string>();
+                }
                 haveHeader = true;
             } else if (line.contains("end")) {
                 r.endFrame = line.at("end").get<long long>();

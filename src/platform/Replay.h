@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <istream>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +42,8 @@ struct ReplayHeader {
     std::string startScene;
     float frameTime = 1.f / 60.f;
     nlohmann::json prefs = nlohmann::json::object(); // the preference store as the first scene saw it
+    // Texts that replaced shipped files (a level given with --level-file), by resource path.
+    std::map<std::string, std::string> texts;
 
     nlohmann::json toJson() const;
 };

@@ -85,4 +85,6 @@ void TextAssets::setOverride(std::string path, std::string text) { overrides()[s
 
 void TextAssets::clearOverrides() { overrides().clear(); }
 
+std::map<std::string, std::string> TextAssets::allOverrides() { return {overrides().begin(), overrides().end()}; }
+
 } // namespace hx

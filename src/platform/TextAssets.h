@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,8 @@ public:
 
     static void setOverride(std::string path, std::string text);
     static void clearOverrides();
+    // Every override, path and text: a recording carries them so that it replays the same level.
+    static std::map<std::string, std::string> allOverrides();
 };
 
 } // namespace hx

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <sstream>
 #include <unistd.h>
 
@@ -185,6 +186,7 @@ TEST_F(ReplayTest, DamagedFilesAndOtherVersionsAreRefused) {
         {"pointer without numbers", headerLine() + "\n{\"f\":1,\"ev\":[[\"up\",\"a\",2]]}\n{\"end\":5}\n", "two numbers"},
         {"frame number of the wrong kind", headerLine() + "\n{\"f\":\"one\"}\n{\"end\":5}\n", "wrong kind"},
         {"a frame time of zero", headerLine() + "\n{\"f\":1,\"dt\":0}\n{\"end\":5}\n", "frame time"},
+        {"a level text that is no text", std::regex_replace(headerLine(), std::regex(R"("texts":\{\})"), R"("texts":{"Levels/1":7})") + "\n{\"end\":5}\n", "text of Levels/1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,7 @@
 // Recording a headless run through the real binary and playing it back to the same end.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 
 #include "ScenarioFixture.h"
@@ -144,6 +145,28 @@ TEST(ReplayScenario, DamagedRecordingsAndOtherVersionsAreRefusedWithExitCodeTwo)
         EXPECT_NE(played.err.find(c.says), std::string::npos) << played.err;
         EXPECT_TRUE(played.out.empty()) << "nothing is played: " << played.out.substr(0, 200);
     }
+}
+
+// A level played from a file of its own is carried in the recording: it replays without the file.
+TEST(ReplayScenario, ARecordingOfALevelFileReplaysWithoutTheFile) {
+    TempDir dir;
+    // Level 1 with its first row shifted by one cell: another field than the shipped one.
+    std::string level = scenario::readFile(std::filesystem::path(HEXPOP_DATA_DIR) / "Levels" / "1.tmx");
+    const auto first = level.find("<tile");
+    ASSERT_NE(first, std::string::npos);
+    level.insert(first, "<tile gid=\"0\"/>");
+    level.erase(level.rfind("<tile"), level.find("/>", level.rfind("<tile")) + 2 - level.rfind("<tile"));
+    scenario::writeFile(dir / "mine.tmx", level);
+    scenario::writeFile(dir / "script.txt", kScript);
+    auto run = scenario::runHexpop(dir, {"--headless", "--seed", "3", "--level-file", (dir / "mine.tmx").string(),
+                                         "--profile", (dir / "rec").string(), "--record", (dir / "run.replay").string(),
+                                         "--script", (dir / "script.txt").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::filesystem::remove(dir / "mine.tmx");
+    auto played = replay(dir, scenario::readFile(dir / "run.replay"));
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    EXPECT_EQ(lastDump(played), lastDump(run));
+    EXPECT_NE(lastDump(played)["field"], lastDump(record(dir).run)["field"]) << "the shipped level was replayed";
 }
 
 TEST(ReplayScenario, AMissingRecordingIsNamed) {
