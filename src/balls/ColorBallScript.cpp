@@ -38,7 +38,8 @@ void ColorBallScript::ChangeRandomColor() {
 
 void ColorBallScript::update() {
     hx::GameObject& o = gameObject();
-    if (o.position().y <= -16 && !o.parent()) o.engine().destroy(o);
+    // The parent test first: it is what keeps every field ball from working out its world position.
+    if (!o.parent() && o.position().y <= -16) o.engine().destroy(o);
 }
 
 void ColorBallScript::dumpFields(nlohmann::json& out) const { out["mainColor"] = int(mainColor); }

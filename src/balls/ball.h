@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/GameObject.h"
@@ -98,6 +99,8 @@ public:
     void dumpFields(nlohmann::json& out) const override;
 
 private:
+    // The anchored search with the objects of its list kept beside the list.
+    bool checkNearestBall(std::vector<hx::ObjectRef>& b, std::unordered_set<const hx::GameObject*>& listed);
     void launch();
     void contactRules(hx::GameObject& other);
     bool takeFreeCell(float radius, hx::Vec3 centre, hx::GameObject*& chosen); // one pass of the search

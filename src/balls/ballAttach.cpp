@@ -145,7 +145,7 @@ hx::Routine ball::pullToMesh() {
         co_await hx::NextPhysicsStep{};
     }
     if (auto* c = BallLinks::controller()) {
-        c->connectNearBallsGlobal();
+        c->connectNearBallsAfterShot();
         if (busyMesh) {
             c->animTable.clear();
             PlayHitAnim(o.position(), 0.15f);

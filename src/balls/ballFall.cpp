@@ -1,6 +1,9 @@
 // The ball's side of the sweep: its neighbour list, the anchored search that proves a ball hangs from
 // the field's anchor or collects its whole detached group, the fall itself, the flight of a target
 // ball of an animal level to the target counter, and the push-out of launcher balls after a win.
+#include <algorithm>
+#include <array>
+
 #include "balls/BallLinks.h"
 #include "balls/ball.h"
 #include "board/Grid.h"
@@ -36,16 +39,31 @@ void ball::connectNearBalls() {
     nearBalls.clear();
     const hx::Vec2 centre = gameObject().position().xy();
     hx::Physics2D::overlapCircleAll(centre, kNearReach, hx::Physics2D::layerMask(Layers::Ball), found);
+    // A ball brings its box and its circle: it is one neighbour, listed once. The objects listed so far
+    // are kept beside the list, so the test compares pointers instead of resolving handles.
+    std::array<const hx::GameObject*, kMaxNear> listed{};
+    std::size_t count = 0;
     for (hx::Collider2D* shape : found) {
-        if (nearBalls.size() >= kMaxNear) break;
-        // A ball brings its box and its circle: it is one neighbour, listed once.
+        if (count >= kMaxNear) break;
         hx::GameObject& o = shape->gameObject();
-        if (!BallLinks::inList(nearBalls, o)) nearBalls.push_back(o.ref());
+        if (std::find(listed.begin(), listed.begin() + long(count), &o) != listed.begin() + long(count)) continue;
+        listed[count++] = &o;
+        nearBalls.push_back(o.ref());
     }
     countNEarBalls = int(nearBalls.size());
 }
 
 bool ball::checkNearestBall(std::vector<hx::ObjectRef>& b) {
+    // A search may visit the whole field and asks at every ball whether it is listed already: the
+    // search's own list is indexed beside it (it only grows, or is emptied, during the search), the
+    // controller's list of anchored balls through the controller's index.
+    std::unordered_set<const hx::GameObject*> listed;
+    for (const hx::ObjectRef& r : b)
+        if (const hx::GameObject* o = r.get()) listed.insert(o);
+    return checkNearestBall(b, listed);
+}
+
+bool ball::checkNearestBall(std::vector<hx::ObjectRef>& b, std::unordered_set<const hx::GameObject*>& listed) {
     hx::GameObject& X = gameObject();
     mainscript* c = BallLinks::controller();
 
@@ -57,25 +75,28 @@ bool ball::checkNearestBall(std::vector<hx::ObjectRef>& b) {
         anchored = X.tag() == Tags::CenterBall;
     }
     if (anchored) {
-        if (c) addFrom(b, c->controlArray); // everything reached on the way hangs from here too
+        if (c) c->addToControlArray(b); // everything reached on the way hangs from here too
         b.clear();
+        listed.clear();
         return true;
     }
-    if (c && findInArray(c->controlArray, &X)) {
+    if (c && c->inControlArray(X)) {
         b.clear();
+        listed.clear();
         return true;
     }
 
     b.push_back(X.ref());
+    listed.insert(&X);
     // By index: the list is not rebuilt during a search, but it is read while deeper steps run.
     for (std::size_t i = 0; i < nearBalls.size(); ++i) {
         hx::GameObject* N = nearBalls[i].get();
         if (!N || N == &X || N->layer() != Layers::Ball) continue;
         const float d = BallLinks::planeDistance(X.position(), N->position());
-        if (!(d > 0 && d <= kLinkReach) || findInArray(b, N)) continue;
+        if (!(d > 0 && d <= kLinkReach) || listed.contains(N)) continue;
         if (c) c->arraycounter += 1;
         ball* next = N->getComponent<ball>();
-        if (next && next->checkNearestBall(b)) return true;
+        if (next && next->checkNearestBall(b, listed)) return true;
     }
     return false;
 }

@@ -206,7 +206,13 @@ hx::Routine creatorBall::getBallsForMesh() {
         auto* grid = cell->getComponent<Grid>();
         if (!grid) continue;
         hx::Physics2D::overlapCircleAll(cell->position().xy(), 0.2f, hx::Physics2D::layerMask(Layers::Ball), found);
-        for (auto* collider : found) grid->Busy(&collider->gameObject());
+        // A ball's box and circle come one after the other: taking the same ball again changes nothing.
+        const hx::GameObject* previous = nullptr;
+        for (auto* collider : found) {
+            if (&collider->gameObject() == previous) continue;
+            previous = &collider->gameObject();
+            grid->Busy(&collider->gameObject());
+        }
     }
     co_await hx::WaitSeconds{0.5f};
 }

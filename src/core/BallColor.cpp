@@ -23,8 +23,13 @@ std::string_view name(BallColor c) {
 }
 
 std::optional<BallColor> fromTag(std::string_view tag) {
-    for (int v = 1; v <= 7; ++v)
-        if (kNames[std::size_t(v)] == tag) return BallColor(v);
+    // Asked of every field ball every frame: the length and first letter turn most names away
+    // before any text is compared.
+    if (tag.empty()) return std::nullopt;
+    for (int v = 1; v <= 7; ++v) {
+        const std::string_view n = kNames[std::size_t(v)];
+        if (n.size() == tag.size() && n.front() == tag.front() && n == tag) return BallColor(v);
+    }
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #include "play/mainscript.h"
 
 #include <algorithm>
+#include <array>
 #include <nlohmann/json.hpp>
 
 #include "app/SoundBase.h"
@@ -13,7 +14,6 @@
 #include "core/Layers.h"
 #include "core/ModeGame.h"
 #include "core/ObjectNames.h"
-#include "core/Tags.h"
 #include "level/LevelData.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -269,20 +269,31 @@ void mainscript::DestroyBugs() {
 
 // --- colours in play -----------------------------------------------------------------------------
 
+// Runs every frame (the colour routine), so it makes one pass over the field without allocating and
+// leaves the map alone when the colours and their order of first appearance are what it holds.
 void mainscript::GetColorsInGame() {
-    colorsDict.clear();
-    hx::GameObject* balls = Balls.get();
-    if (!balls) return;
-    int index = 0;
-    for (auto* child : balls->children()) {
-        const std::string& tag = child->tag();
-        if (tag == Tags::CenterBall || tag == Tags::Empty || tag == Tags::Ball) continue;
-        auto color = BallColors::fromTag(tag);
-        if (!color || int(*color) >= int(BallColor::centerball)) continue;
-        bool known = false;
-        for (auto& [key, c] : colorsDict) known = known || c == *color;
-        if (!known) colorsDict[index++] = *color;
+    constexpr int kListable = int(BallColor::centerball) - 1; // the colours below the centre ball
+    std::array<BallColor, kListable> found{};
+    std::array<bool, kListable + 1> seen{};
+    int count = 0;
+    if (hx::GameObject* balls = Balls.get())
+        for (auto* child : balls->children()) {
+            // "Ball", "empty" and the other tags that name no colour give none; "centerball" is no colour in play.
+            auto color = BallColors::fromTag(child->tag());
+            if (!color || int(*color) >= int(BallColor::centerball) || seen[std::size_t(*color)]) continue;
+            seen[std::size_t(*color)] = true;
+            found[std::size_t(count++)] = *color;
+            if (count == kListable) break; // nothing more can be listed
+        }
+
+    bool same = colorsDict.size() == std::size_t(count);
+    for (int i = 0; same && i < count; ++i) {
+        auto it = colorsDict.find(i);
+        same = it != colorsDict.end() && it->second == found[std::size_t(i)];
     }
+    if (same) return;
+    colorsDict.clear();
+    for (int i = 0; i < count; ++i) colorsDict[i] = found[std::size_t(i)];
 }
 
 void mainscript::SetColorsForNewBall() {

@@ -79,6 +79,10 @@ public:
     void DestroyBugs();
     // Field upkeep: the sweep of detached balls and the neighbour links.
     void connectNearBallsGlobal();
+    // The links after a shot has settled in its cell. Only a sweep walking its candidates reads them
+    // before the next full linking (every sweep links the field itself first), so they are made only
+    // while one is walking; otherwise the sweep this shot starts makes them.
+    void connectNearBallsAfterShot();
     void destroyAloneBall();         // starts the sweep routine
     void CheckLosing();
     hx::Routine getBallsForMesh();   // re-binds balls to the cells they sit in
@@ -92,6 +96,9 @@ public:
     void OnMoveFinished() { dropingDown = false; }
     void destroyAllballs();          // every field ball but the centre ball (development key)
     static bool findInArray(const std::vector<hx::ObjectRef>& list, const hx::GameObject& obj);
+    // findInArray on controlArray and addFrom(b, controlArray), both through an index of the list.
+    bool inControlArray(const hx::GameObject& obj);
+    void addToControlArray(const std::vector<hx::ObjectRef>& b);
 
     void awake() override;  // scene start, step A
     void start() override;  // scene start, step B
@@ -110,14 +117,17 @@ private:
     hx::Routine sweep();
     hx::Routine rescueCheck();
     hx::Routine rescueFlight(hx::GameObject& centre);
-    bool inControlArray(const hx::GameObject& obj); // findInArray on controlArray, through an index
     void takeTotalTargets();
 
-    // Index of controlArray for the sweep's skip test. controlArray only grows within a sweep and is
-    // emptied when one starts, so the index follows it by its size.
+    // Index of controlArray for the sweep's skip test and the anchored search. controlArray is only
+    // appended to, or emptied (when a sweep starts, or by a test), so the index follows it by its size;
+    // the last entry indexed is checked as well, so a list emptied and refilled is indexed anew.
+    void syncControlIndex();
     std::unordered_set<hx::ObjectRef> controlIndex_;
     std::size_t controlIndexed_ = 0;
+    hx::ObjectRef lastIndexed_;
     bool totalTargetsTaken_ = false;
+    int sweepsWalking_ = 0; // sweeps between their linking and their last candidate
 
     static int score;
     int TargetCounter = 0;

@@ -60,17 +60,38 @@ void mainscript::connectNearBallsGlobal() {
         if (auto* b = o->getComponent<ball>()) b->connectNearBalls();
 }
 
+void mainscript::connectNearBallsAfterShot() {
+    if (sweepsWalking_ > 0) connectNearBallsGlobal();
+}
+
 // --- the sweep of detached balls -----------------------------------------------------------------
 
 void mainscript::destroyAloneBall() { startRoutine(sweep()); }
 
-bool mainscript::inControlArray(const hx::GameObject& obj) {
-    if (controlArray.size() < controlIndexed_) { // emptied by a newer sweep
+void mainscript::syncControlIndex() {
+    const bool stillThere = controlIndexed_ == 0 || (controlIndexed_ <= controlArray.size() &&
+                                                     controlArray[controlIndexed_ - 1].index() == lastIndexed_.index() &&
+                                                     controlArray[controlIndexed_ - 1].generation() == lastIndexed_.generation());
+    if (!stillThere) { // emptied (by a newer sweep) or replaced
         controlIndex_.clear();
         controlIndexed_ = 0;
     }
-    for (; controlIndexed_ < controlArray.size(); ++controlIndexed_) controlIndex_.insert(controlArray[controlIndexed_]);
+    for (; controlIndexed_ < controlArray.size(); ++controlIndexed_) {
+        lastIndexed_ = controlArray[controlIndexed_];
+        controlIndex_.insert(lastIndexed_);
+    }
+}
+
+bool mainscript::inControlArray(const hx::GameObject& obj) {
+    syncControlIndex();
     return controlIndex_.count(obj.ref()) > 0;
+}
+
+void mainscript::addToControlArray(const std::vector<hx::ObjectRef>& b) {
+    for (const hx::ObjectRef& r : b) {
+        const hx::GameObject* o = r.get();
+        if (o && !inControlArray(*o)) controlArray.push_back(r);
+    }
 }
 
 hx::Routine mainscript::sweep() {
@@ -80,12 +101,14 @@ hx::Routine mainscript::sweep() {
     connectNearBallsGlobal();
     destringAloneBall = true;
     arraycounter = 0;
-    const std::vector<hx::ObjectRef> candidates = snapshot(gameObject().engine());
+    // Every live object, as the linking has just taken them: linking creates and destroys nothing.
+    const std::vector<hx::ObjectRef> candidates = fixedBalls;
     controlArray.clear();
     controlIndex_.clear();
     controlIndexed_ = 0;
 
     // One candidate per frame: a candidate that is skipped costs no frame.
+    ++sweepsWalking_;
     for (const hx::ObjectRef& ref : candidates) {
         hx::GameObject* o = ref.get();
         if (!o || o->layer() != Layers::Ball) continue;
@@ -101,6 +124,7 @@ hx::Routine mainscript::sweep() {
         b->checkNearestBall(group);
         if (!group.empty()) destroy(group);
     }
+    --sweepsWalking_;
 
     destringAloneBall = false;
     startRoutine(getBallsForMesh());
@@ -120,8 +144,12 @@ hx::Routine mainscript::getBallsForMesh() {
         auto* grid = cell->getComponent<Grid>();
         if (!grid) continue;
         hx::Physics2D::overlapCircleAll(cell->position().xy(), kCellReach, hx::Physics2D::layerMask(Layers::Ball), found);
+        // A ball's box and circle come one after the other: taking the same ball again changes nothing.
+        const hx::GameObject* previous = nullptr;
         for (auto* collider : found) {
             hx::GameObject& b = collider->gameObject();
+            if (&b == previous) continue;
+            previous = &b;
             grid->Busy(&b);
             if (auto* move = b.getComponent<bouncer>()) move->offset = grid->offset;
         }
