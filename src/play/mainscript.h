@@ -119,13 +119,12 @@ private:
     hx::Routine rescueFlight(hx::GameObject& centre);
     void takeTotalTargets();
 
-    // Index of controlArray for the sweep's skip test and the anchored search. controlArray is only
-    // appended to, or emptied (when a sweep starts, or by a test), so the index follows it by its size;
-    // the last entry indexed is checked as well, so a list emptied and refilled is indexed anew.
+    // Index of controlArray for the sweep's skip test and the anchored search. The list mostly grows
+    // (and is emptied when a sweep starts), so the index keeps a copy of the entries it holds and only
+    // adds the new ones while that copy is still the list's first part.
     void syncControlIndex();
     std::unordered_set<hx::ObjectRef> controlIndex_;
-    std::size_t controlIndexed_ = 0;
-    hx::ObjectRef lastIndexed_;
+    std::vector<hx::ObjectRef> indexedCopy_;
     bool totalTargetsTaken_ = false;
     int sweepsWalking_ = 0; // sweeps between their linking and their last candidate
 

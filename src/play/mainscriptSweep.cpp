@@ -4,6 +4,8 @@
 #include "play/mainscript.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 #include "balls/ball.h"
 #include "balls/bouncer.h"
@@ -69,16 +71,19 @@ void mainscript::connectNearBallsAfterShot() {
 void mainscript::destroyAloneBall() { startRoutine(sweep()); }
 
 void mainscript::syncControlIndex() {
-    const bool stillThere = controlIndexed_ == 0 || (controlIndexed_ <= controlArray.size() &&
-                                                     controlArray[controlIndexed_ - 1].index() == lastIndexed_.index() &&
-                                                     controlArray[controlIndexed_ - 1].generation() == lastIndexed_.generation());
-    if (!stillThere) { // emptied (by a newer sweep) or replaced
+    // The part indexed so far must still be the list's first part, entry for entry; a list emptied,
+    // refilled or reordered since is indexed anew. Handles compare as plain bytes here.
+    static_assert(std::has_unique_object_representations_v<hx::ObjectRef>);
+    const bool stillThere = indexedCopy_.size() <= controlArray.size() &&
+                            std::memcmp(indexedCopy_.data(), controlArray.data(),
+                                        indexedCopy_.size() * sizeof(hx::ObjectRef)) == 0;
+    if (!stillThere) {
         controlIndex_.clear();
-        controlIndexed_ = 0;
+        indexedCopy_.clear();
     }
-    for (; controlIndexed_ < controlArray.size(); ++controlIndexed_) {
-        lastIndexed_ = controlArray[controlIndexed_];
-        controlIndex_.insert(lastIndexed_);
+    for (std::size_t i = indexedCopy_.size(); i < controlArray.size(); ++i) {
+        indexedCopy_.push_back(controlArray[i]);
+        controlIndex_.insert(controlArray[i]);
     }
 }
 
@@ -105,7 +110,7 @@ hx::Routine mainscript::sweep() {
     const std::vector<hx::ObjectRef> candidates = fixedBalls;
     controlArray.clear();
     controlIndex_.clear();
-    controlIndexed_ = 0;
+    indexedCopy_.clear();
 
     // One candidate per frame: a candidate that is skipped costs no frame.
     ++sweepsWalking_;
