@@ -81,7 +81,8 @@ public:
     void connectNearBallsGlobal();
     // The links after a shot has settled in its cell. Only a sweep walking its candidates reads them
     // before the next full linking (every sweep links the field itself first), so they are made only
-    // while one is walking; otherwise the sweep this shot starts makes them.
+    // while one is walking; otherwise the sweep this shot starts makes them. Whatever comes to read
+    // `nearBalls` or `fixedBalls` outside a sweep must link the field itself first.
     void connectNearBallsAfterShot();
     void destroyAloneBall();         // starts the sweep routine
     void CheckLosing();

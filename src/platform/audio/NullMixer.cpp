@@ -6,23 +6,27 @@
 
 namespace hx {
 
+// Nothing is heard, so a clip is only made (synthesized) when its length matters: a voice that ends.
 NullMixer::NullMixer()
     : NullMixer([](std::string_view name) -> std::optional<double> {
           const AudioClip* clip = ClipLibrary::instance().find(name);
           if (!clip) return std::nullopt;
           return clip->seconds();
-      }) {}
+      }) {
+    knows_ = [](std::string_view name) { return ClipLibrary::knows(name); };
+}
 
-NullMixer::NullMixer(LengthOf lengthOf) : lengthOf_(std::move(lengthOf)) {}
+NullMixer::NullMixer(LengthOf lengthOf)
+    : lengthOf_(std::move(lengthOf)), knows_([f = lengthOf_](std::string_view name) { return f(name).has_value(); }) {}
 
 bool NullMixer::playOneShot(std::string_view clip, float volume) {
-    if (!lengthOf_(clip)) return false;
+    if (!knows_(clip)) return false;
     played_.push_back({std::string(clip), clampVolume(volume), false});
     return true;
 }
 
 int NullMixer::startVoice(std::string_view clip, float volume, bool loop) {
-    const auto length = lengthOf_(clip);
+    const auto length = loop ? (knows_(clip) ? std::optional<double>(0) : std::nullopt) : lengthOf_(clip);
     if (!length) return -1;
     const int id = nextVoice_++;
     voices_[id] = Voice{clampVolume(volume), loop, *length};

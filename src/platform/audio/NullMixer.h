@@ -47,6 +47,7 @@ private:
     };
 
     LengthOf lengthOf_;
+    std::function<bool(std::string_view)> knows_;
     std::map<int, Voice> voices_;
     std::vector<Played> played_;
     int nextVoice_ = 1;

@@ -13,7 +13,8 @@ namespace hx {
 
 namespace {
 
-constexpr int kSampleSize = 128;
+// Colour samples need no detail: a small raster is made in a fraction of the time of a large one.
+constexpr int kSampleSize = 32;
 
 struct Pixels {
     int w = 0, h = 0;
