@@ -4,6 +4,7 @@
 
 #include "balls/ColorBallScript.h"
 #include "balls/ball.h"
+#include "board/Bug.h"
 #include "board/Grid.h"
 #include "board/LockLevelRounded.h"
 #include "core/GameState.h"
@@ -242,6 +243,31 @@ void creatorBall::CreateEmptyBall(hx::Vec3 p) {
         box->setOffset({0, 0});
         box->setSize({0.5f, 0.5f});
     }
+}
+
+void creatorBall::ShowBugs() {
+    CreateBug({-10, -3, 0}, 0);
+    CreateBug({10, -3, 0}, 0);
+}
+
+void creatorBall::CreateBug(hx::Vec3 position, int /*value*/) {
+    hx::Engine& e = gameObject().engine();
+    int taken = 0;
+    std::vector<Bug*> present;
+    if (hx::GameObject* places = e.find(ObjectNames::Spiders))
+        for (auto* place : places->children())
+            if (place->childCount() > 0) {
+                ++taken;
+                if (auto* spider = place->child(0)->getComponent<Bug>()) present.push_back(spider);
+            }
+    if (taken <= kMaxPlacesForNewBug) {
+        if (hx::GameObject* tmpl = bug.get()) e.instantiate(*tmpl, position).setRotation(0);
+        return;
+    }
+    std::vector<Bug*> plain;
+    for (Bug* spider : present)
+        if (spider->color == 0) plain.push_back(spider);
+    if (!plain.empty()) plain[std::size_t(hx::Random::shared().range(0, int(plain.size())))]->ChangeColor(1);
 }
 
 int creatorBall::setColorFrame(std::string_view name) {

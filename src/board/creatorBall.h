@@ -22,7 +22,7 @@ public:
 
     // Templates, set by the scene.
     hx::ObjectRef ball_hd, ball_ld, bug_hd, bug_ld, thePrefab;
-    hx::ObjectRef ball, bug; // the templates in use
+    hx::ObjectRef ball, bug; // the templates in use (bug: the spider, with its Bug component)
     int lastRow = 0;
     float offsetStep = 0.33f;
     hx::ObjectRef Meshes;                 // "-Ball", the parent of every ball in the field
@@ -53,8 +53,12 @@ public:
     void MoveLevelDown(); // the lift after a sweep
     void MoveLevelUp();   // the start-up lift, on request
 
-    // Spiders: their own code replaces this.
-    void ShowBugs() {}
+    // Spiders. ShowBugs brings in the two of the level start, from the far left and the far right.
+    // CreateBug adds a spider at `position` while at most five places are taken, else turns a random
+    // colour 0 spider into colour 1 (the combo count is unused: a new spider reads it when it starts).
+    static constexpr int kMaxPlacesForNewBug = 5;
+    void ShowBugs();
+    void CreateBug(hx::Vec3 position, int value);
 
     // Whether the level file could be read; when not, nothing was built and loadError says why.
     bool levelLoaded() const { return loaded_; }

@@ -2,7 +2,6 @@
 
 namespace PlaySeams {
 
-void CreateBug(hx::Vec3, int) {}
 void UpdateProgressBar(float) {}
 
 } // namespace PlaySeams

@@ -6,9 +6,6 @@
 // the call with the real operation.
 namespace PlaySeams {
 
-// A spider brought in or upgraded by a combo (CreateBug of the board builder): no spiders yet.
-void CreateBug(hx::Vec3 position, int combo);
-
 // The progress bar of the in-game display (UpdateDisplay): no bar yet.
 void UpdateProgressBar(float fraction);
 

@@ -243,7 +243,8 @@ void mainscript::ComboCount(int value) {
         if (sounds && index < int(sounds->combo.size())) sounds->PlayOneShot(sounds->combo[std::size_t(index)]);
     };
     playCombo(std::min(value - 1, 5));
-    PlaySeams::CreateBug(lastBall, value);
+    // A spider comes where the last shot came to rest (or an old one is upgraded).
+    if (creatorBall::Instance) creatorBall::Instance->CreateBug(lastBall, value);
     if (value >= 6) {
         playCombo(6);
         setShown(FireEffect, true);

@@ -62,6 +62,10 @@ void setCollisionMatrix() {
         hx::Physics2D::setLayerCollision(Layers::Falling, other, false);
     hx::Physics2D::setLayerCollision(Layers::Mesh, Layers::Mesh, false);
     hx::Physics2D::setLayerCollision(Layers::Mesh, Layers::Ball, false);
+    // A sitting spider meets only the flying shot (which stays on the launcher layer until it is
+    // placed): falling balls, the field, the cells and other spiders pass it by.
+    for (int layer = 0; layer < 32; ++layer)
+        hx::Physics2D::setLayerCollision(SpiderLayer, layer, layer == Layers::Launcher);
 }
 
 // Hides its object a while after each time it is shown (the praise popup).
@@ -172,7 +176,9 @@ void buildField(hx::Engine& e, hx::GameObject& camera) {
     object(e, "BottomBorder", nullptr, {0, -8.5f, 0}).setLayer(kBottomLayer);
 
     hx::GameObject& spiders = object(e, std::string(ObjectNames::Spiders));
-    const Vec2 places[] = {{-3.3f, 1.6f}, {3.3f, 1.6f}, {-3.3f, 0.2f}, {3.3f, 0.2f}, {-3.3f, -1.2f}, {3.3f, -1.2f}};
+    // The spiders' places: along the side walls between the lowest balls (kept above y = -0.3 in
+    // play) and the game-over line, where they never cover the field and a bank shot can meet them.
+    const Vec2 places[] = {{-3.3f, -0.75f}, {3.3f, -0.75f}, {-3.3f, -1.8f}, {3.3f, -1.8f}, {-3.3f, -2.85f}, {3.3f, -2.85f}};
     for (int i = 0; i < 6; ++i) object(e, "Place" + std::to_string(i), &spiders, places[i]);
 
     // The launcher: the ball to shoot and the next two.
@@ -222,6 +228,7 @@ void buildField(hx::Engine& e, hx::GameObject& camera) {
     auto& builder = creator.addComponent<creatorBall>();
     builder.ball_hd = builder.ball_ld = ballT.ref();
     builder.thePrefab = cellT.ref();
+    builder.bug_hd = builder.bug_ld = bugTemplate(e).ref();
     if (!e.templateByPath("Particles/BubbleExplosion"))
         e.registerTemplate("Particles/BubbleExplosion", bubbleExplosionTemplate(e));
 }

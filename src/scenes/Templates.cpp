@@ -4,6 +4,7 @@
 #include "balls/ColorBallScript.h"
 #include "balls/ball.h"
 #include "balls/bouncer.h"
+#include "board/Bug.h"
 #include "board/Grid.h"
 #include "core/Layers.h"
 #include "core/Tags.h"
@@ -34,6 +35,23 @@ hx::GameObject& ballTemplate(hx::Engine& e) {
     color.sprites = {{"ball_rainbow", s}, {"ball_blue", s},   {"ball_green", s},        {"ball_red", s},
                      {"ball_violet", s},  {"ball_yellow", s}, {"ball_rainbow", s},      {"ball_centerball", {2.1f, 2.1f}},
                      {"ball_fire", s},    {"ball_colorbomb", s}, {"light", s},          {"empty", s}};
+    return t;
+}
+
+hx::GameObject& bugTemplate(hx::Engine& e) {
+    hx::GameObject& t = e.createTemplate("bug");
+    t.setLayer(SpiderLayer);
+    t.setLocalPosition({0, 0, -1});
+    const Vec2 s{0.9f, 0.9f};
+    // Over the field's balls and walls, under the pots and the interface.
+    sprite(t, "spider_0", s, 320);
+    auto& circle = t.addComponent<hx::CircleCollider2D>();
+    circle.setRadius(0.36f);
+    circle.setOffset({0, -0.06f}); // the body; the legs reach wider
+    circle.setTrigger(true);
+    circle.bounciness = 1;
+    circle.friction = 0;
+    t.addComponent<Bug>().textures = {{"spider_0", s}, {"spider_1", s}, {"spider_2", s}};
     return t;
 }
 
