@@ -11,6 +11,7 @@
 #include "balls/ball.h"
 #include "core/BallColor.h"
 #include "board/Grid.h"
+#include "board/LockLevelRounded.h"
 #include "core/GameState.h"
 #include "level/LevelData.h"
 #include "platform/Engine.h"
@@ -60,6 +61,9 @@ bool readyToShoot() {
     hx::GameObject* held = launcherBall();
     auto* b = held ? held->getComponent<ball>() : nullptr;
     if (!b || !b->newBall) return false;
+    // The predictions read the field where it is now: a round field still swinging would have moved
+    // on by the time the ball gets there.
+    if (LockLevelRounded::Instance && LockLevelRounded::Instance->turning()) return false;
     // While a round field is checked for its last coloured ball the game still takes shots, but a good
     // player waits: a ball shot then would stick to the centre and spoil the rescue.
     return stateNow() == GameState::Playing;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "balls/ball.h"
 #include "board/Grid.h"
@@ -23,10 +24,19 @@ constexpr float kLostHigh = 8.0f;
 constexpr float kAnchorDrop = 0.5f;   // a ball this close below the top wall hangs from it
 constexpr float kSearchStart = 0.1f, kSearchStep = 0.2f, kSearchMax = 3;
 
-// Whether a circle touches an axis-aligned square.
-bool touchesSquare(hx::Vec2 c, float radius, hx::Vec2 centre, float half) {
-    float dx = std::max(std::abs(c.x - centre.x) - half, 0.f);
-    float dy = std::max(std::abs(c.y - centre.y) - half, 0.f);
+// The turn of the field's squares as a cosine and sine, so the test below does no trigonometry.
+struct Turn {
+    float c = 1, s = 0;
+    Turn() = default;
+    explicit Turn(float degrees) : c(std::cos(degrees * hx::kDeg2Rad)), s(std::sin(degrees * hx::kDeg2Rad)) {}
+};
+
+// Whether a circle touches a square turned by `turn` about its centre.
+bool touchesSquare(hx::Vec2 c, float radius, hx::Vec2 centre, float half, Turn turn = {}) {
+    const hx::Vec2 w = c - centre;
+    const hx::Vec2 v{w.x * turn.c + w.y * turn.s, -w.x * turn.s + w.y * turn.c}; // into the square's frame
+    float dx = std::max(std::abs(v.x) - half, 0.f);
+    float dy = std::max(std::abs(v.y) - half, 0.f);
     return dx * dx + dy * dy <= radius * radius;
 }
 
@@ -36,7 +46,7 @@ bool isColour(const std::string& tag) { return BallColors::fromTag(tag).has_valu
 // looks only at the balls in the nine buckets around it.
 class BallBuckets {
 public:
-    explicit BallBuckets(const std::vector<ShotPredictor::Slot>& slots) : slots_(slots) {
+    BallBuckets(const std::vector<ShotPredictor::Slot>& slots, float angle) : slots_(slots), turn_(angle) {
         bool any = false;
         for (const auto& s : slots) {
             if (s.tag.empty()) continue;
@@ -58,13 +68,14 @@ public:
         for (int rr = std::max(r - 1, 0); rr <= std::min(r + 1, h_ - 1); ++rr)
             for (int cc = std::max(c - 1, 0); cc <= std::min(c + 1, w_ - 1); ++cc)
                 for (int i : cells_[index(cc, rr)])
-                    if (touchesSquare(p, ShotPredictor::kBallRadius, slots_[std::size_t(i)].pos, ShotPredictor::kBallHalf))
+                    if (touchesSquare(p, ShotPredictor::kBallRadius, slots_[std::size_t(i)].pos, ShotPredictor::kBallHalf, turn_))
                         return true;
         return false;
     }
 
 private:
-    static constexpr float kSize = ShotPredictor::kBallRadius + ShotPredictor::kBallHalf;
+    // A square turned by 45 degrees reaches out to its corner, half a diagonal from its centre.
+    static constexpr float kSize = ShotPredictor::kBallRadius + ShotPredictor::kBallHalf * std::numbers::sqrt2_v<float>;
     // Points far outside the balls' box land in a bucket at its edge or beyond, which holds nothing
     // near enough to touch.
     int column(float x) const { return int(std::floor((x - lo_.x) / kSize)); }
@@ -72,6 +83,7 @@ private:
     std::size_t index(int c, int r) const { return std::size_t(r) * std::size_t(w_) + std::size_t(c); }
 
     const std::vector<ShotPredictor::Slot>& slots_;
+    Turn turn_;
     hx::Vec2 lo_{0, 0}, hi_{0, 0};
     int w_ = 0, h_ = 0;
     std::vector<std::vector<int>> cells_;
@@ -89,12 +101,14 @@ ShotPredictor::Field ShotPredictor::capture() {
         f.roundedTopY = c->topBorder;
         f.wallX = c->rightBorder + kBallRadius;
     }
+    bool turnSeen = false;
     f.slots.reserve(builder->squares.size());
     for (const auto& ref : builder->squares) {
         Slot s;
         hx::GameObject* cell = ref.get();
         if (cell) {
             s.pos = cell->position().xy();
+            if (!turnSeen) { f.angle = cell->rotation(); turnSeen = true; } // the cells turn with the field
             Grid* grid = cell->getComponent<Grid>();
             hx::GameObject* held = grid ? grid->Busy() : nullptr;
             if (held && !held->destroyPending()) {
@@ -131,11 +145,12 @@ std::vector<int> ShotPredictor::neighbours(const Field& field, int cell) {
 int ShotPredictor::searchCell(const Field& field, hx::Vec2 stop) {
     // As the ball does it: the highest free cell touching a small circle, the circle growing until
     // one is found; of equal heights the later cell.
+    const Turn turn(field.angle);
     for (float radius = kSearchStart; radius <= kSearchMax; radius += (radius == kSearchStart ? kSearchStep - kSearchStart : kSearchStep)) {
         int best = -1;
         for (int i = 0; i < int(field.slots.size()); ++i) {
             const Slot& s = field.slots[std::size_t(i)];
-            if (!s.tag.empty() || !touchesSquare(stop, radius, s.pos, kCellHalf)) continue;
+            if (!s.tag.empty() || !touchesSquare(stop, radius, s.pos, kCellHalf, turn)) continue;
             if (best < 0 || s.pos.y >= field.slots[std::size_t(best)].pos.y) best = i;
         }
         if (best >= 0) return best;
@@ -152,7 +167,7 @@ ShotPredictor::Landing ShotPredictor::predict(const Field& field, hx::Vec2 from,
     const float side = field.wallX - kBallRadius;
     const float topStop = field.topWallY - 0.15f - kBallRadius;
     bool turnedAtTop = !topTurn;
-    const BallBuckets balls(field.slots);
+    const BallBuckets balls(field.slots, field.angle);
     for (float walked = 0; walked < kMaxPath; walked += kMarchStep) {
         p += d * kMarchStep;
         if (p.x <= -side && d.x < 0) { d.x = -d.x; ++out.bounces; }

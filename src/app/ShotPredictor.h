@@ -22,6 +22,8 @@ public:
         float topWallY = 5.45f;    // world height of the top wall's centre (it moves with the field)
         float roundedTopY = 5.2f;  // a round field's shots turn back down here, once
         float wallX = 4.0f;        // inner faces of the side walls at -wallX and +wallX
+        float angle = 0;           // the field's turn in degrees (a round field): its cells and balls
+                                   // are squares turned with it about their centres
     };
     struct Landing {
         int cell = -1;             // the cell the ball takes; -1: lost (no free cell, or out below)

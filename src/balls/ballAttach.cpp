@@ -8,6 +8,7 @@
 #include "balls/ball.h"
 #include "balls/bouncer.h"
 #include "board/Grid.h"
+#include "board/LockLevelRounded.h"
 #include "board/creatorBall.h"
 #include "core/Layers.h"
 #include "core/ModeGame.h"
@@ -31,9 +32,10 @@ constexpr int kBottomLayer = 14;
 const unsigned kCellMask = hx::Physics2D::layerMask(Layers::Mesh);
 const unsigned kBallMask = hx::Physics2D::layerMask(Layers::Ball);
 
-// The round field turns when a ball settles in it. Seam: the turning comes with the round field's
-// own code; until then a round field stays as it is.
-void turnRoundField(hx::Vec3 /*direction*/, hx::Vec3 /*ballPos*/) {}
+// The round field turns when a ball settles in it, by how far off-centre the ball came to rest.
+void turnRoundField(hx::Vec3 direction, hx::Vec3 ballPos) {
+    if (LockLevelRounded* field = LockLevelRounded::Instance) field->Rotate(direction, ballPos);
+}
 
 } // namespace
 

@@ -4,6 +4,7 @@
 
 #include "balls/ball.h"
 #include "board/Grid.h"
+#include "board/LockLevelRounded.h"
 #include "core/GameState.h"
 #include "play/GamePlay.h"
 #include "platform/ui/UiSystem.h"
@@ -64,6 +65,9 @@ void addLevelFields(nlohmann::json& d) {
         d["palette"] = palette;
         d["stars_thresholds"] = {LevelData::star1, LevelData::star2, LevelData::star3};
         d["field"] = fieldOf(e);
+        // The round field's turn (z rotation of "-Meshes", degrees, counter-clockwise positive).
+        auto* meshes = e.find(ObjectNames::Meshes);
+        d["field_angle"] = meshes ? rounded(meshes->rotation()) : 0.0;
     }
     d["lives"] = InitScriptName::InitScript::Lifes;
     d["gems"] = InitScriptName::InitScript::Gems;
@@ -103,11 +107,12 @@ void addPlayFields(nlohmann::json& d) {
     d["shot"] = c && (c->newBall || c->newBall2 || c->checkBall);
 }
 
-// No shot under way and a ball ready to shoot in the catapult slot.
+// No shot under way, a round field done turning, and a ball ready to shoot in the catapult slot.
 bool gameIdle() {
     mainscript* c = mainscript::Instance;
     if (!c) return false;
     if (c->newBall || c->newBall2 || c->checkBall) return false;
+    if (LockLevelRounded::Instance && LockLevelRounded::Instance->turning()) return false;
     hx::GameObject* slot = c->boxCatapult.get();
     Grid* grid = slot ? slot->getComponent<Grid>() : nullptr;
     hx::GameObject* held = grid ? grid->Busy() : nullptr;

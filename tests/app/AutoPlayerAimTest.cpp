@@ -65,6 +65,16 @@ std::string roundLevel(int moves = 30) {
     return scenario::tileMapLevel(props, rows);
 }
 
+// A round cluster that holds each colour once: no shot can burst anything, so the ball always stays
+// in the cell it takes, whatever colour the launcher draws.
+std::string roundLevelOfSingles() {
+    Rows rows(10);
+    rows[7] = {0, 0, 0, 0, kRed, kGreen};
+    rows[8] = {0, 0, 0, 0, kBlue, kCentre, kYellow};
+    Properties props = {{"GM", "1"}, {"LMT", "30"}, {"STAR1", "50"}, {"STAR2", "100"}, {"STAR3", "200"}};
+    return scenario::tileMapLevel(props, rows);
+}
+
 class AutoPlayerRoundTest : public scenario::ShotTest {
 protected:
     hx::Vec2 launcherPos() {
@@ -104,7 +114,7 @@ TEST_F(AutoPlayerRoundTest, ReleasedBelowTheMiddleTheBallFliesOnPastTheTop) {
 }
 
 TEST_F(AutoPlayerRoundTest, ReleasedAboveTheMiddleTheBallComesBackToThePredictedCell) {
-    start(roundLevel());
+    start(roundLevelOfSingles());
     run("play\nidle");
     const ShotPredictor::Field f = ShotPredictor::capture();
     const auto dir = steepShotPastTheCluster(f);
