@@ -75,8 +75,8 @@ void mainscript::syncControlIndex() {
     // refilled or reordered since is indexed anew. Handles compare as plain bytes here.
     static_assert(std::has_unique_object_representations_v<hx::ObjectRef>);
     const bool stillThere = indexedCopy_.size() <= controlArray.size() &&
-                            std::memcmp(indexedCopy_.data(), controlArray.data(),
-                                        indexedCopy_.size() * sizeof(hx::ObjectRef)) == 0;
+                            (indexedCopy_.empty() || std::memcmp(indexedCopy_.data(), controlArray.data(),
+                                                                 indexedCopy_.size() * sizeof(hx::ObjectRef)) == 0);
     if (!stillThere) {
         controlIndex_.clear();
         indexedCopy_.clear();
