@@ -8,8 +8,11 @@
 #include "board/Grid.h"
 #include "board/creatorBall.h"
 #include "core/BallColor.h"
+#include "core/ObjectNames.h"
 #include "core/Tags.h"
 #include "level/LevelData.h"
+#include "platform/Engine.h"
+#include "platform/physics/CircleCollider2D.h"
 #include "play/mainscript.h"
 
 namespace hexpop {
@@ -30,6 +33,16 @@ struct Turn {
     Turn() = default;
     explicit Turn(float degrees) : c(std::cos(degrees * hx::kDeg2Rad)), s(std::sin(degrees * hx::kDeg2Rad)) {}
 };
+
+// Whether an upright square and a square turned by `turn` overlap (separating axes: the four edge
+// directions of the two squares).
+bool squaresOverlap(hx::Vec2 a, float halfA, hx::Vec2 b, float halfB, Turn turn) {
+    const hx::Vec2 d = b - a;
+    const float spread = std::abs(turn.c) + std::abs(turn.s); // a square's reach along the other's axes
+    if (std::abs(d.x) > halfA + halfB * spread || std::abs(d.y) > halfA + halfB * spread) return false;
+    const float du = d.x * turn.c + d.y * turn.s, dv = -d.x * turn.s + d.y * turn.c;
+    return std::abs(du) <= halfA * spread + halfB && std::abs(dv) <= halfA * spread + halfB;
+}
 
 // Whether a circle touches a square turned by `turn` about its centre.
 bool touchesSquare(hx::Vec2 c, float radius, hx::Vec2 centre, float half, Turn turn = {}) {
@@ -68,14 +81,23 @@ public:
         for (int rr = std::max(r - 1, 0); rr <= std::min(r + 1, h_ - 1); ++rr)
             for (int cc = std::max(c - 1, 0); cc <= std::min(c + 1, w_ - 1); ++cc)
                 for (int i : cells_[index(cc, rr)])
-                    if (touchesSquare(p, ShotPredictor::kBallRadius, slots_[std::size_t(i)].pos, ShotPredictor::kBallHalf, turn_))
-                        return true;
+                    if (touches(p, slots_[std::size_t(i)].pos)) return true;
         return false;
     }
 
 private:
-    // A square turned by 45 degrees reaches out to its corner, half a diagonal from its centre.
-    static constexpr float kSize = ShotPredictor::kBallRadius + ShotPredictor::kBallHalf * std::numbers::sqrt2_v<float>;
+    // The flying ball's shapes stay upright: its circle and its touch square. A field ball's circle
+    // is the same at any turn, its box turns with the field. The flying square meeting the field
+    // ball's circle reaches as far as the flying circle meeting a square of the circle's size.
+    bool touches(hx::Vec2 p, hx::Vec2 centre) const {
+        return touchesSquare(p, ShotPredictor::kBallRadius, centre, ShotPredictor::kBallHalf) ||
+               squaresOverlap(p, ShotPredictor::kBallHalf, centre, ShotPredictor::kFieldBoxHalf, turn_);
+    }
+
+    // The farthest a touch reaches along an axis: the flying circle with an upright square, or the
+    // flying square with a field box turned by 45 degrees (out to its corner).
+    static constexpr float kSize = std::max(ShotPredictor::kBallRadius + ShotPredictor::kBallHalf,
+                                            ShotPredictor::kBallHalf + ShotPredictor::kFieldBoxHalf * std::numbers::sqrt2_v<float>);
     // Points far outside the balls' box land in a bucket at its edge or beyond, which holds nothing
     // near enough to touch.
     int column(float x) const { return int(std::floor((x - lo_.x) / kSize)); }
@@ -101,6 +123,16 @@ ShotPredictor::Field ShotPredictor::capture() {
         f.roundedTopY = c->topBorder;
         f.wallX = c->rightBorder + kBallRadius;
     }
+    // The spiders sitting on their places. One on its way there lets shots through (its circle is a
+    // trigger until it sits), and a leaving one has left its place.
+    if (hx::GameObject* places = hx::Engine::current().find(ObjectNames::Spiders))
+        for (hx::GameObject* place : places->children()) {
+            if (place->childCount() == 0) continue;
+            const hx::GameObject* spider = place->child(0);
+            auto* circle = spider->getComponent<hx::CircleCollider2D>();
+            if (circle && circle->enabled() && !circle->isTrigger())
+                f.obstacles.push_back({spider->position().xy() + circle->offset(), circle->radius()});
+        }
     bool turnSeen = false;
     f.slots.reserve(builder->squares.size());
     for (const auto& ref : builder->squares) {
@@ -181,6 +213,8 @@ ShotPredictor::Landing ShotPredictor::predict(const Field& field, hx::Vec2 from,
         } else if (p.y >= topStop) {
             stop = true;
         }
+        for (const Obstacle& o : field.obstacles)
+            if ((p - o.pos).length() <= o.radius + kBallRadius) return out;
         if (balls.touches(p)) stop = true;
         if (stop) {
             out.stop = p;
