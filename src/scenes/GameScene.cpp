@@ -178,7 +178,7 @@ void buildField(hx::Engine& e, hx::GameObject& camera) {
     hx::GameObject& spiders = object(e, std::string(ObjectNames::Spiders));
     // The spiders' places: along the side walls between the lowest balls (kept above y = -0.3 in
     // play) and the game-over line, where they never cover the field and a bank shot can meet them.
-    const Vec2 places[] = {{-3.3f, -0.75f}, {3.3f, -0.75f}, {-3.3f, -1.8f}, {3.3f, -1.8f}, {-3.3f, -2.85f}, {3.3f, -2.85f}};
+    const Vec2 places[] = {{-3.3f, -0.7f}, {3.3f, -0.7f}, {-3.3f, -1.7f}, {3.3f, -1.7f}, {-3.3f, -2.7f}, {3.3f, -2.7f}};
     for (int i = 0; i < 6; ++i) object(e, "Place" + std::to_string(i), &spiders, places[i]);
 
     // The launcher: the ball to shoot and the next two.
