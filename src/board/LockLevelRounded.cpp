@@ -43,12 +43,12 @@ float LockLevelRounded::wrap(float degrees) { return float(wrapped(degrees)); }
 float LockLevelRounded::turnFor(hx::Vec2 launcher, hx::Vec2 pivot, hx::Vec2 p) {
     const hx::Vec2 a = launcher - p; // from the hit back to the launcher
     const hx::Vec2 b = p - pivot;    // the radius from the pivot to the hit
-    const double la = a.length(), lb = b.length();
     double unsignedDeg = 0;
     // A zero line (a hit on the pivot itself, or at the launcher) has no direction: no turn.
-    if (la > 1e-6 && lb > 1e-6) {
-        const double c = std::clamp(double(hx::Vec2::dot(a, b)) / (la * lb), -1.0, 1.0);
-        unsignedDeg = std::acos(c) * kToDeg;
+    if (a.length() > 1e-6f && b.length() > 1e-6f) {
+        // atan2 of the cross and dot products stays exact near 0 and 180, where acos does not.
+        const double cross = double(a.x) * b.y - double(a.y) * b.x, dot = double(a.x) * b.x + double(a.y) * b.y;
+        unsignedDeg = std::atan2(std::abs(cross), dot) * kToDeg;
     }
     double turn = unsignedDeg / 4;
     if (pivot.x < p.x) turn = -turn; // right of the pivot; exactly above or below counts as left
