@@ -98,22 +98,28 @@ struct LeavingSpider : hx::ComponentOf<LeavingSpider, hx::Behaviour> {
 };
 
 TEST_F(ScoreTest, AMissAfterAComboEndsTheFireAndSendsSpidersAway) {
-    for (int spiders : {0, 1, 3}) {
-        SCOPED_TRACE(spiders);
+    hx::GameObject& places = named(ObjectNames::Spiders);
+    auto clearPlaces = [&] {
+        for (auto* place : places.children())
+            for (auto* bug : place->children()) e().destroy(*bug);
+        frames(1);
+    };
+    // Every place held by a stand-in (no new spider can come), or none held when the miss comes.
+    for (bool full : {true, false}) {
+        SCOPED_TRACE(full ? "six spiders" : "no spider");
+        clearPlaces();
         LeavingSpider::moveOuts = 0;
-        hx::GameObject& places = named(ObjectNames::Spiders);
-        for (int i = 0; i < spiders; ++i)
-            e().create("bug" + std::to_string(i), places.child(i)).addComponent<LeavingSpider>();
+        if (full)
+            for (int i = 0; i < places.childCount(); ++i)
+                e().create("bug" + std::to_string(i), places.child(i)).addComponent<LeavingSpider>();
         for (int v = 1; v <= 8; ++v) controller().ComboCount(v);
         ASSERT_TRUE(controller().FireEffect->activeSelf());
+        if (!full) clearPlaces();
         controller().ComboCount(0);
         EXPECT_FALSE(controller().FireEffect->activeSelf());
         EXPECT_EQ(mainscript::doubleScore, 1);
         // Two passes, each picking one of the spiders present.
-        EXPECT_EQ(LeavingSpider::moveOuts, spiders > 0 ? 2 : 0);
-        for (auto* place : places.children())
-            for (auto* bug : place->children()) e().destroy(*bug);
-        frames(1);
+        EXPECT_EQ(LeavingSpider::moveOuts, full ? 2 : 0);
     }
 }
 
