@@ -75,6 +75,7 @@ private:
     // A static shape that has been switched off once is kept in a tree of its own and built into the
     // world only where something needs it (a query, a moving body nearby): see PhysicsWorldImpl.
     bool lazy_ = false;
+    bool lazyStale_ = false; // moved since its box in the tree was placed
     int lazyProxy_ = -1;
     Vec2 lazyLow_, lazyHigh_; // the box its proxy was last given
 };

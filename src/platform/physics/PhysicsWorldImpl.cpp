@@ -324,6 +324,7 @@ void PhysicsWorldImpl::leaveLazy(Collider2D& c) {
 
 // Keeps the collider's box in the tree around where it is now.
 void PhysicsWorldImpl::placeLazy(Collider2D& c) {
+    c.lazyStale_ = false;
     const b2AABB box = worldBox(c, c.gameObject());
     if (box.lowerBound.x >= c.lazyLow_.x && box.lowerBound.y >= c.lazyLow_.y && box.upperBound.x <= c.lazyHigh_.x &&
         box.upperBound.y <= c.lazyHigh_.y)
@@ -343,8 +344,22 @@ void PhysicsWorldImpl::syncLazy(Collider2D& c) {
         c.syncedLayer_ = o.layer();
         lazyMaskDirty = true;
     }
-    placeLazy(c);
+    markLazyMoved(c);
     c.syncedVersion_ = o.transformVersion();
+}
+
+// A scrolling field moves its switched-off cells every step; their boxes in the tree are only put
+// right when something is about to look in the tree.
+void PhysicsWorldImpl::markLazyMoved(Collider2D& c) {
+    c.lazyStale_ = true;
+    anyLazyStale = true;
+}
+
+void PhysicsWorldImpl::placeMovedLazy() {
+    if (!anyLazyStale) return;
+    anyLazyStale = false;
+    for (const Entry& e : colliders)
+        if (Collider2D* c = e.collider; c && c->lazy_ && c->lazyStale_) placeLazy(*c);
 }
 
 std::uint32_t PhysicsWorldImpl::lazyWanted() {
@@ -361,6 +376,7 @@ std::uint32_t PhysicsWorldImpl::lazyWanted() {
 // Builds every switched-on lazy collider on `layerMask` whose box meets `box`.
 void PhysicsWorldImpl::buildNear(const b2AABB& box, std::uint32_t layerMask) {
     if ((lazyWanted() & layerMask) == 0) return;
+    placeMovedLazy();
     struct Finder {
         const b2DynamicTree* tree;
         std::vector<Collider2D*>* out;
@@ -444,7 +460,7 @@ void PhysicsWorldImpl::moveStatics(std::vector<Entry*>& moved) {
     for (Entry* e : moved) {
         e->collider->syncedVersion_ = e->object->transformVersion();
         e->version = e->collider->syncedVersion_;
-        if (e->collider->lazy_) placeLazy(*e->collider);
+        if (e->collider->lazy_) markLazyMoved(*e->collider);
     }
 }
 

@@ -72,6 +72,8 @@ struct PhysicsWorldImpl : b2ContactFilter {
     void makeLazy(Collider2D& c);
     void leaveLazy(Collider2D& c);
     void placeLazy(Collider2D& c);
+    void markLazyMoved(Collider2D& c);
+    void placeMovedLazy();
     void buildNear(const b2AABB& box, std::uint32_t layerMask);
     void buildNearBodies();
     std::uint32_t lazyWanted(); // layers of lazy colliders switched on
@@ -99,6 +101,7 @@ struct PhysicsWorldImpl : b2ContactFilter {
     std::vector<Collider2D*> lazyFound;
     std::uint32_t lazyWantedMask = 0;
     bool lazyMaskDirty = false;
+    bool anyLazyStale = false;
 };
 
 } // namespace hx
