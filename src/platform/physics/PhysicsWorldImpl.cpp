@@ -510,6 +510,11 @@ bool PhysicsWorldImpl::shiftTogether(std::vector<Entry*>& moved) {
 // --- after the step ---------------------------------------------------------------------------------
 
 void PhysicsWorldImpl::writeBack() {
+    // When nothing else moved since the last sync and no moved body carries children, the only
+    // transforms changed here are the bodies' own, which Box2D already has: the next sync need not
+    // look at every collider for them.
+    const bool untouched = GameObject::transformEpoch() == syncedEpoch;
+    bool carriers = false;
     for (auto* rb : bodies) {
         if (!rb || !rb->body_) continue;
         GameObject& o = rb->gameObject();
@@ -517,7 +522,9 @@ void PhysicsWorldImpl::writeBack() {
         o.setPosition({p.x, p.y, o.position().z});
         if (!rb->freezeRotation) o.setRotation(rb->body_->GetAngle() * kRad2Deg);
         rb->writtenVersion_ = o.transformVersion();
+        carriers = carriers || o.childCount() > 0;
     }
+    if (untouched && !carriers) syncedEpoch = GameObject::transformEpoch();
 }
 
 } // namespace hx

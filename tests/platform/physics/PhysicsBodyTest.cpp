@@ -244,3 +244,17 @@ TEST(PhysicsDeterminism, SameSceneGivesTheSameResultsAndEvents) {
     ASSERT_GT(first.back(), 0); // there were events
     EXPECT_EQ(first, second);
 }
+
+// A falling body drags a child's shape along; a still shape elsewhere stays where it is.
+TEST_F(PhysicsTest, AFallingBodyCarriesItsChildsShape) {
+    GameObject& faller = circle("faller", {0, 5}, 0.2f);
+    body(faller, {0, 0}, 1);
+    GameObject& flag = box("flag", {1, 0}, {0.2f, 0.2f}, true, 4, &faller);
+    box("post", {-3, 0}, {0.2f, 0.2f}, true, 4);
+    steps(30);
+    const Vec2 at = flag.position().xy();
+    EXPECT_LT(at.y, 4.f);
+    EXPECT_EQ(Physics2D::overlapCircleAll(at, 0.05f, Physics2D::layerMask(4)).size(), 1u);
+    EXPECT_TRUE(Physics2D::overlapCircleAll({1, 5}, 0.05f, Physics2D::layerMask(4)).empty());
+    EXPECT_EQ(Physics2D::overlapCircleAll({-3, 0}, 0.05f, Physics2D::layerMask(4)).size(), 1u);
+}
