@@ -12,6 +12,12 @@ namespace {
 Engine* currentEngine = nullptr;
 // Every engine alive, oldest first: the newest is current. An engine may die while a newer one lives
 // (a test replacing its engine builds the new one first), so this is a list, not a chain.
+std::uint32_t nextGeneration() {
+    static std::uint32_t last = 0;
+    if (++last == 0) last = 1; // 0 is never a live object's
+    return last;
+}
+
 std::vector<Engine*>& liveEngines() {
     static std::vector<Engine*> engines;
     return engines;
@@ -72,6 +78,9 @@ GameObject& Engine::allocate(std::string name) {
         slots_.emplace_back();
     }
     Slot& s = slots_[index];
+    // Generations come from one counter for every engine: a handle kept from an engine that has gone
+    // never matches an object of a newer one that happens to sit in the same slot.
+    s.generation = nextGeneration();
     s.object.reset(new GameObject(*this, std::move(name)));
     s.object->self_ = ObjectRef(index, s.generation);
     s.object->serial_ = nextSerial_++;
@@ -303,8 +312,7 @@ void Engine::destroyNow(GameObject& obj) {
         Slot& s = slots_[o->self_.index_];
         o->children_.clear();
         auto doomed = std::move(s.object);
-        ++s.generation;
-        if (s.generation == 0) s.generation = 1;
+        s.generation = 0; // no handle resolves to an empty slot
         freeSlots_.push_back(o->self_.index_);
         doomed.reset();
     }

@@ -144,7 +144,7 @@ private:
 
     struct Slot {
         std::unique_ptr<GameObject> object;
-        std::uint32_t generation = 1;
+        std::uint32_t generation = 0; // of the object in the slot; 0 while the slot is empty
     };
 
     GameObject& allocate(std::string name);

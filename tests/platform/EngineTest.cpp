@@ -398,6 +398,22 @@ TEST(EngineLifetime, ANewerEngineStaysCurrentWhenAnOlderOneGoes) {
     EXPECT_EQ(Engine::currentOrNull(), nullptr);
 }
 
+// A handle kept from an engine that has gone resolves to nothing in the next one, even when an object
+// of the new engine sits in the same slot.
+TEST(EngineLifetime, HandlesFromAnEngineThatWentResolveToNothing) {
+    auto first = std::make_unique<Engine>();
+    GameObject& old = first->create("old");
+    const ObjectRef ref = old.ref();
+    const Ref<Hooks> hooks(&old.addComponent<Hooks>());
+    first.reset();
+    Engine second;
+    GameObject& fresh = second.create("fresh");
+    fresh.addComponent<Hooks>();
+    ASSERT_EQ(fresh.ref().index(), ref.index()); // the same slot
+    EXPECT_EQ(ref.get(), nullptr);
+    EXPECT_EQ(hooks.get(), nullptr);
+}
+
 TEST_F(TraceFixture, ActiveCountFollowsActivationCreationAndDestruction) {
     std::size_t base = engine.activeCount();
     GameObject& p = engine.create("p");
