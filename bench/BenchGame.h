@@ -14,18 +14,18 @@
 
 namespace bench {
 
-// An animals level in which every one of the 770 cells holds a ball of one of five colours.
-inline std::string fullLevel() {
+// An animals level whose first `rows` rows (all 70 by default) hold balls of five colours, mixed so that
+// a shot bursts small groups and frees the balls hanging under them.
+inline std::string fullLevel(int rows = 70) {
     std::string out = "<?xml version=\"1.0\"?>\n<map width=\"11\" height=\"70\">\n <properties>\n"
                       "  <property name=\"GM\" value=\"2\"/>\n  <property name=\"LMT\" value=\"40\"/>\n"
                       "  <property name=\"COLORS\" value=\"5\"/>\n </properties>\n <layer><data>\n";
     for (int i = 0; i < LevelData::cellCount; ++i) {
         const int row = i / LevelData::columns;
-        out += "<tile gid=\"" + std::to_string(1 + (i * 7 + row) % 5) + "\"/>";
+        out += "<tile gid=\"" + std::to_string(row < rows ? 1 + (i * 7 + row) % 5 : 0) + "\"/>";
     }
     return out + "\n </data></layer>\n</map>\n";
 }
-
 
 inline void resetStatics() {
     LevelData::ResetStatics();

@@ -1,8 +1,8 @@
 // Whole-game frame costs: a level driven by scripted shots through the script runner, every frame timed
-// with a steady clock (logic and physics; headless, so nothing is drawn). Reported as counters: the
-// median, 99th percentile and worst frame in microseconds, the world step (physics) and everything else
-// (logic) apart, and the level start (scene load and first
-// frame) in milliseconds. Levels: a shipped one, and full fields of 10, 35 and 70 rows in five colours.
+// with a steady clock (headless, so nothing is drawn). Reported as counters: the median, 99th percentile
+// and worst frame in microseconds, the world step (physics) and everything else (logic) apart, and the
+// level start (scene load and first frame) in milliseconds. Levels: a shipped one, and full fields of 10,
+// 35 and 70 rows in five colours.
 #include "BenchGame.h"
 #include <benchmark/benchmark.h>
 
@@ -33,19 +33,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// rows full rows of balls in five colours, mixed so that a shot bursts small groups and frees the
-// balls hanging under them.
-std::string fullLevel(int rows) {
-    std::string out = "<?xml version=\"1.0\"?>\n<map width=\"11\" height=\"70\">\n <properties>\n"
-                      "  <property name=\"GM\" value=\"2\"/>\n  <property name=\"LMT\" value=\"40\"/>\n"
-                      "  <property name=\"COLORS\" value=\"5\"/>\n </properties>\n <layer><data>\n";
-    for (int i = 0; i < LevelData::cellCount; ++i) {
-        const int row = i / LevelData::columns;
-        out += "<tile gid=\"" + std::to_string(row < rows ? 1 + (i * 7 + row) % 5 : 0) + "\"/>";
-    }
-    return out + "\n </data></layer>\n</map>\n";
-}
 
 // The same shots every time: play, then a fan of aims across the field, each waited out.
 std::string shots(int count) {
@@ -132,7 +119,7 @@ void BM_ShippedLevelPlayed(benchmark::State& state) { playLevel(state, nullptr, 
 BENCHMARK(BM_ShippedLevelPlayed)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_FullFieldPlayed(benchmark::State& state) {
-    const std::string level = fullLevel(int(state.range(0)));
+    const std::string level = bench::fullLevel(int(state.range(0)));
     playLevel(state, &level, 6);
 }
 BENCHMARK(BM_FullFieldPlayed)->Arg(10)->Arg(35)->Arg(70)->Unit(benchmark::kMillisecond)->Iterations(3);
