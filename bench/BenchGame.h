@@ -1,5 +1,7 @@
 #pragma once
 // What the whole-game benchmarks share: a clean slate of the game's statics between runs.
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "board/Grid.h"
@@ -8,9 +10,11 @@
 #include "level/LevelData.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/Random.h"
 #include "play/GamePlay.h"
 #include "play/mainscript.h"
 #include "progress/InitScript.h"
+#include "scenes/Scenes.h"
 
 namespace bench {
 
@@ -36,6 +40,15 @@ inline void resetStatics() {
     creatorBall::Instance = nullptr;
     GamePlay::Instance = nullptr;
     mainscript::Instance = nullptr;
+}
+
+// A new engine with the game's scenes, on a clean slate of statics and the shared random seeded.
+inline std::unique_ptr<hx::Engine> freshGame(std::uint64_t seed) {
+    resetStatics();
+    hx::Random::shared().seed(seed);
+    auto engine = std::make_unique<hx::Engine>();
+    hexpop::registerScenes(*engine);
+    return engine;
 }
 
 // Builds the level scene and runs it until the pre-level panel; false when it never gets there.

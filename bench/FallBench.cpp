@@ -42,10 +42,7 @@ void BM_ThreeHundredBallsFall(benchmark::State& state) {
     int landed = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        resetStatics();
-        hx::Random::shared().seed(7);
-        auto engine = std::make_unique<hx::Engine>();
-        hexpop::registerScenes(*engine);
+        auto engine = bench::freshGame(7);
         if (!bench::startLevel(*engine)) {
             state.SkipWithError("the level never started");
             break;

@@ -16,10 +16,7 @@ void BM_LinkEveryBall(benchmark::State& state) {
     hx::Prefs::useMemoryStore();
     hx::Prefs::setInt("OpenLevel", 1);
     hx::TextAssets::setOverride("Levels/1", bench::fullLevel());
-    bench::resetStatics();
-    hx::Random::shared().seed(7);
-    auto engine = std::make_unique<hx::Engine>();
-    hexpop::registerScenes(*engine);
+    auto engine = bench::freshGame(7);
     if (!bench::startLevel(*engine) || !mainscript::Instance) {
         state.SkipWithError("the level never started");
         return;

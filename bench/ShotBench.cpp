@@ -56,10 +56,7 @@ void BM_ShotOnAFullField(benchmark::State& state) {
     int shotFrames = 0, groupSize = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        resetStatics();
-        hx::Random::shared().seed(99);
-        auto engine = std::make_unique<hx::Engine>();
-        hexpop::registerScenes(*engine);
+        auto engine = bench::freshGame(99);
         hx::GameObject* shot = engine->loadSceneNow("game") ? readyShot(*engine) : nullptr;
         if (!shot) {
             state.SkipWithError("no ball became ready to shoot");
