@@ -59,6 +59,8 @@ inline bool startLevel(hx::Engine& engine) {
     return GamePlay::Instance && GamePlay::Instance->GameStatus() == GameState::PreTutorial;
 }
 
-inline GameState gameState() { return GamePlay::Instance ? GamePlay::Instance->GameStatus() : GameState::BlockedGame; }
+inline GameState gameState() {
+    return GamePlay::Instance ? GamePlay::Instance->GameStatus() : GameState::BlockedGame;
+}
 
 } // namespace bench

@@ -31,8 +31,11 @@ void BM_FrameWith2000TrivialBehaviours(benchmark::State& state) {
     if (tickers.front()->ticks < int(state.iterations())) state.SkipWithError("the behaviours did not run");
     state.SetItemsProcessed(std::int64_t(state.iterations()) * 2000);
 }
-BENCHMARK(BM_FrameWith2000TrivialBehaviours)->Unit(benchmark::kMicrosecond)->Repetitions(7)
-    ->ReportAggregatesOnly(true)->DisplayAggregatesOnly(true);
+BENCHMARK(BM_FrameWith2000TrivialBehaviours)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true)
+    ->DisplayAggregatesOnly(true);
 
 // 100 copies of a ball-like template (sprite, box and circle shapes, three behaviours) made, then
 // destroyed, then the frame that removes them.
@@ -52,14 +55,18 @@ void BM_InstantiateDestroyBallTemplate(benchmark::State& state) {
     made.reserve(kBatch);
     for (auto _ : state) {
         made.clear();
-        for (int i = 0; i < kBatch; ++i) made.push_back(&e.instantiate(t, {0.67f * float(i % 11), -0.58f * float(i / 11), -1}, &parent));
+        for (int i = 0; i < kBatch; ++i)
+            made.push_back(&e.instantiate(t, {0.67f * float(i % 11), -0.58f * float(i / 11), -1}, &parent));
         for (auto* o : made) e.destroy(*o);
         e.frame(1.f / 60);
     }
     if (parent.childCount() != 0) state.SkipWithError("copies were left behind");
     state.SetItemsProcessed(std::int64_t(state.iterations()) * kBatch);
 }
-BENCHMARK(BM_InstantiateDestroyBallTemplate)->Unit(benchmark::kMicrosecond)->Repetitions(7)
-    ->ReportAggregatesOnly(true)->DisplayAggregatesOnly(true);
+BENCHMARK(BM_InstantiateDestroyBallTemplate)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true)
+    ->DisplayAggregatesOnly(true);
 
 } // namespace

@@ -30,7 +30,6 @@ namespace {
 constexpr int kDropped = 300;
 constexpr int kFrames = 180; // three seconds at 60 frames a second
 
-
 using bench::fullLevel;
 using bench::resetStatics;
 

@@ -107,7 +107,8 @@ void playLevel(benchmark::State& state, const std::string* levelText, int shotCo
     state.counters["frames"] = double(frameMicros.size());
     state.counters["median_frame_us"] = percentile(frameMicros, 0.5);
     state.counters["p99_frame_us"] = percentile(frameMicros, 0.99);
-    state.counters["worst_frame_us"] = frameMicros.empty() ? 0 : *std::max_element(frameMicros.begin(), frameMicros.end());
+    state.counters["worst_frame_us"] =
+        frameMicros.empty() ? 0 : *std::max_element(frameMicros.begin(), frameMicros.end());
     state.counters["median_physics_us"] = percentile(physicsMicros, 0.5);
     state.counters["p99_physics_us"] = percentile(physicsMicros, 0.99);
     state.counters["median_logic_us"] = percentile(logicMicros, 0.5);
@@ -115,7 +116,9 @@ void playLevel(benchmark::State& state, const std::string* levelText, int shotCo
     state.counters["level_start_ms"] = percentile(startMillis, 0.5);
 }
 
-void BM_ShippedLevelPlayed(benchmark::State& state) { playLevel(state, nullptr, 6); }
+void BM_ShippedLevelPlayed(benchmark::State& state) {
+    playLevel(state, nullptr, 6);
+}
 BENCHMARK(BM_ShippedLevelPlayed)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_FullFieldPlayed(benchmark::State& state) {

@@ -10,9 +10,10 @@ namespace {
 std::string fullTileMap() {
     std::string out = "<?xml version=\"1.0\"?>\n<map orientation=\"hexagonal\" width=\"11\" height=\"70\">\n"
                       " <properties>\n";
-    const char* props[][2] = {{"GM", "0"}, {"LMT", "40"}, {"COLORS", "5"},
+    const char* props[][2] = {{"GM", "0"},       {"LMT", "40"},     {"COLORS", "5"},
                               {"STAR1", "1500"}, {"STAR2", "3000"}, {"STAR3", "4500"}};
-    for (auto& p : props) out += std::string("  <property name=\"") + p[0] + "\" type=\"int\" value=\"" + p[1] + "\"/>\n";
+    for (auto& p : props)
+        out += std::string("  <property name=\"") + p[0] + "\" type=\"int\" value=\"" + p[1] + "\"/>\n";
     out += " </properties>\n <layer id=\"1\" name=\"balls\" width=\"11\" height=\"70\">\n  <data>\n";
     for (int i = 0; i < 770; ++i) out += "<tile gid=\"" + std::to_string((i * 7 + i / 11) % 8) + "\"/>";
     out += "\n  </data>\n </layer>\n</map>\n";

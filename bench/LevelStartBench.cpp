@@ -74,7 +74,10 @@ void BM_LevelStart(benchmark::State& state) {
     resetStatics();
     hx::TextAssets::clearOverrides();
 }
-BENCHMARK(BM_LevelStart)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true)
+BENCHMARK(BM_LevelStart)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true)
     ->DisplayAggregatesOnly(true);
 
 } // namespace

@@ -14,7 +14,9 @@ namespace {
 
 constexpr float kPitchX = 0.67f, kPitchY = 0.58f;
 
-Vec2 cellPlace(int row, int col) { return {float(col) * kPitchX + (row % 2 ? 0.33f : 0.f), -float(row) * kPitchY}; }
+Vec2 cellPlace(int row, int col) {
+    return {float(col) * kPitchX + (row % 2 ? 0.33f : 0.f), -float(row) * kPitchY};
+}
 
 // A field of placed balls under one parent, as the game keeps them.
 GameObject& field(Engine& e, int rows, int cols, int layer) {

@@ -29,7 +29,6 @@
 
 namespace {
 
-
 using bench::fullLevel;
 using bench::gameState;
 using bench::resetStatics;

@@ -9,9 +9,9 @@
 
 #include "app/ShotPredictor.h"
 #include "balls/ball.h"
-#include "core/BallColor.h"
 #include "board/Grid.h"
 #include "board/LockLevelRounded.h"
+#include "core/BallColor.h"
 #include "core/GameState.h"
 #include "level/LevelData.h"
 #include "platform/Engine.h"
@@ -26,19 +26,23 @@ namespace hexpop {
 
 namespace {
 
-constexpr int kAngles = 121;                  // candidate directions, evenly between the two limits
+constexpr int kAngles = 121;                       // candidate directions, evenly between the two limits
 constexpr double kLowAngle = 12, kHighAngle = 168; // flatter climbs are steepened by the flight rule
-constexpr float kReleaseHeight = 2.0f;        // above 0, so a round field turns the ball at its top
-constexpr float kLaunchLine = -1.5f;          // releases at or below it aim at nothing
+constexpr float kReleaseHeight = 2.0f;             // above 0, so a round field turns the ball at its top
+constexpr float kLaunchLine = -1.5f;               // releases at or below it aim at nothing
 constexpr float kScreenMargin = 0.05f;
-constexpr std::size_t kLookahead = 6;         // best shots looked at again with the next ball
-constexpr double kNextWeight = 0.5;           // the next shot counts, but is less sure
-constexpr int kAimFrames = 18;                // about 0.3 s of visible aiming
-constexpr double kIdleLimit = 30;             // game seconds a shot may take to settle
-constexpr double kSettleSeconds = 2;          // after the end, for the score to settle
+constexpr std::size_t kLookahead = 6; // best shots looked at again with the next ball
+constexpr double kNextWeight = 0.5;   // the next shot counts, but is less sure
+constexpr int kAimFrames = 18;        // about 0.3 s of visible aiming
+constexpr double kIdleLimit = 30;     // game seconds a shot may take to settle
+constexpr double kSettleSeconds = 2;  // after the end, for the score to settle
 
-GameState stateNow() { return GamePlay::Instance ? GamePlay::Instance->GameStatus() : GameState::BlockedGame; }
-bool ended() { return stateNow() == GameState::Win || stateNow() == GameState::GameOver; }
+GameState stateNow() {
+    return GamePlay::Instance ? GamePlay::Instance->GameStatus() : GameState::BlockedGame;
+}
+bool ended() {
+    return stateNow() == GameState::Win || stateNow() == GameState::GameOver;
+}
 
 hx::GameObject* launcherBall() {
     mainscript* c = mainscript::Instance;
@@ -69,7 +73,9 @@ bool readyToShoot() {
     return stateNow() == GameState::Playing;
 }
 
-bool readyOrEnded() { return ended() || readyToShoot(); }
+bool readyOrEnded() {
+    return ended() || readyToShoot();
+}
 
 } // namespace
 
@@ -157,7 +163,8 @@ std::optional<AutoPlayer::Aim> AutoPlayer::chooseAim() {
         candidates[std::size_t(k)] = Aim{d.release, landing.cell, value};
     }
     if (candidates.empty()) return std::nullopt;
-    std::stable_sort(candidates.begin(), candidates.end(), [](const Aim& a, const Aim& b) { return a.value > b.value; });
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Aim& a, const Aim& b) { return a.value > b.value; });
 
     // A player also sees the next ball: of the best few shots, the one that leaves it the most.
     hx::GameObject* next = nextBall();
@@ -257,8 +264,8 @@ bool AutoPlayer::play(Result& out, std::string* error, double maxGameSeconds) {
 }
 
 nlohmann::json AutoPlayer::toJson(const Result& r) {
-    return {{"level", r.level},       {"result", r.result},      {"score", r.score}, {"stars", r.stars},
-            {"moves_used", r.movesUsed}, {"shots", r.shots}, {"frames", r.frames}};
+    return {{"level", r.level},          {"result", r.result}, {"score", r.score},  {"stars", r.stars},
+            {"moves_used", r.movesUsed}, {"shots", r.shots},   {"frames", r.frames}};
 }
 
 } // namespace hexpop

@@ -22,8 +22,8 @@ public:
         long frames = 0;
     };
     struct Aim {
-        hx::Vec2 release;   // world point of the release
-        int cell = -1;      // the cell the ball is expected to take
+        hx::Vec2 release; // world point of the release
+        int cell = -1;    // the cell the ball is expected to take
         double value = 0;
     };
 

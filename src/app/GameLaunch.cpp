@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <unistd.h>
 
@@ -53,14 +53,17 @@ private:
 };
 
 void addAutoplayCommand(hx::ScriptRunner& runner, bool watchable) {
-    runner.registerCommand("autoplay", 0, 0, [&runner, watchable](const hx::ScriptCommand&, std::string* error) {
-        AutoPlayer player(runner, watchable);
-        AutoPlayer::Result result;
-        if (!player.play(result, error)) return false;
-        runner.out() << AutoPlayer::toJson(result).dump() << '\n';
-        runner.out().flush();
-        return true;
-    }, "autoplay");
+    runner.registerCommand(
+        "autoplay", 0, 0,
+        [&runner, watchable](const hx::ScriptCommand&, std::string* error) {
+            AutoPlayer player(runner, watchable);
+            AutoPlayer::Result result;
+            if (!player.play(result, error)) return false;
+            runner.out() << AutoPlayer::toJson(result).dump() << '\n';
+            runner.out().flush();
+            return true;
+        },
+        "autoplay");
 }
 
 int checkLevels(const LaunchOptions& options) {

@@ -6,11 +6,11 @@
 namespace hexpop {
 
 struct LaunchOptions {
-    int level = 0;             // open this level directly (0: start at the start screen)
-    std::string levelFile;     // play this level file
-    bool autoplay = false;     // the built-in player plays the level
-    bool checkLevels = false;  // check the level files and let the built-in player try each
-    std::string levelRange;    // for checkLevels: "N" or "N-M"; empty: every file
+    int level = 0;            // open this level directly (0: start at the start screen)
+    std::string levelFile;    // play this level file
+    bool autoplay = false;    // the built-in player plays the level
+    bool checkLevels = false; // check the level files and let the built-in player try each
+    std::string levelRange;   // for checkLevels: "N" or "N-M"; empty: every file
 };
 
 // Registers the game's scenes and script commands and runs the host.

@@ -116,8 +116,8 @@ int LevelChecker::run(std::ostream& out) {
         return 1;
     }
     int broken = 0;
-    out << fmt::format("{:>5}  {:<9} {:<22} {:>4}  {:>10}  {:>16}  {:>5}  {:<20}\n", "level", "mode", "results",
-                       "wins", "moves left", "score", "stars", "STAR1/2/3");
+    out << fmt::format("{:>5}  {:<9} {:<22} {:>4}  {:>10}  {:>16}  {:>5}  {:<20}\n", "level", "mode", "results", "wins",
+                       "moves left", "score", "stars", "STAR1/2/3");
     for (int n : numbers) {
         LevelData::ResetStatics();
         if (!LevelData::LoadDataFromXML(n)) {

@@ -10,7 +10,7 @@ namespace hexpop {
 // is played by the built-in player with a few seeds, in-process. Prints a table for the designer.
 class LevelChecker {
 public:
-    int first = 1, last = 0;          // the range of level numbers; last 0: every file there is
+    int first = 1, last = 0; // the range of level numbers; last 0: every file there is
     std::vector<std::uint64_t> seeds{1, 2, 3};
 
     // Parses "N" or "N-M"; false and *error on anything else.

@@ -20,11 +20,11 @@ namespace hexpop {
 namespace {
 
 constexpr int kColumns = creatorBall::columns;
-constexpr float kMarchStep = 0.02f;   // path resolution
-constexpr float kMaxPath = 80;        // longer paths are lost
+constexpr float kMarchStep = 0.02f; // path resolution
+constexpr float kMaxPath = 80;      // longer paths are lost
 constexpr float kBottomY = -6.5f;
 constexpr float kLostHigh = 8.0f;
-constexpr float kAnchorDrop = 0.5f;   // a ball this close below the top wall hangs from it
+constexpr float kAnchorDrop = 0.5f; // a ball this close below the top wall hangs from it
 constexpr float kSearchStart = 0.1f, kSearchStep = 0.2f, kSearchMax = 3;
 
 // The turn of the field's squares as a cosine and sine, so the test below does no trigonometry.
@@ -53,7 +53,9 @@ bool touchesSquare(hx::Vec2 c, float radius, hx::Vec2 centre, float half, Turn t
     return dx * dx + dy * dy <= radius * radius;
 }
 
-bool isColour(const std::string& tag) { return BallColors::fromTag(tag).has_value(); }
+bool isColour(const std::string& tag) {
+    return BallColors::fromTag(tag).has_value();
+}
 
 // The field's balls sorted into square buckets one touch distance wide, so that a step of the flight
 // looks only at the balls in the nine buckets around it.
@@ -96,8 +98,9 @@ private:
 
     // The farthest a touch reaches along an axis: the flying circle with an upright square, or the
     // flying square with a field box turned by 45 degrees (out to its corner).
-    static constexpr float kSize = std::max(ShotPredictor::kBallRadius + ShotPredictor::kBallHalf,
-                                            ShotPredictor::kBallHalf + ShotPredictor::kFieldBoxHalf * std::numbers::sqrt2_v<float>);
+    static constexpr float kSize =
+        std::max(ShotPredictor::kBallRadius + ShotPredictor::kBallHalf,
+                 ShotPredictor::kBallHalf + ShotPredictor::kFieldBoxHalf * std::numbers::sqrt2_v<float>);
     // Points far outside the balls' box land in a bucket at its edge or beyond, which holds nothing
     // near enough to touch.
     int column(float x) const { return int(std::floor((x - lo_.x) / kSize)); }
@@ -140,7 +143,10 @@ ShotPredictor::Field ShotPredictor::capture() {
         hx::GameObject* cell = ref.get();
         if (cell) {
             s.pos = cell->position().xy();
-            if (!turnSeen) { f.angle = cell->rotation(); turnSeen = true; } // the cells turn with the field
+            if (!turnSeen) {
+                f.angle = cell->rotation();
+                turnSeen = true;
+            } // the cells turn with the field
             Grid* grid = cell->getComponent<Grid>();
             hx::GameObject* held = grid ? grid->Busy() : nullptr;
             if (held && !held->destroyPending()) {
@@ -178,7 +184,8 @@ int ShotPredictor::searchCell(const Field& field, hx::Vec2 stop) {
     // As the ball does it: the highest free cell touching a small circle, the circle growing until
     // one is found; of equal heights the later cell.
     const Turn turn(field.angle);
-    for (float radius = kSearchStart; radius <= kSearchMax; radius += (radius == kSearchStart ? kSearchStep - kSearchStart : kSearchStep)) {
+    for (float radius = kSearchStart; radius <= kSearchMax;
+         radius += (radius == kSearchStart ? kSearchStep - kSearchStart : kSearchStep)) {
         int best = -1;
         for (int i = 0; i < int(field.slots.size()); ++i) {
             const Slot& s = field.slots[std::size_t(i)];
@@ -202,14 +209,23 @@ ShotPredictor::Landing ShotPredictor::predict(const Field& field, hx::Vec2 from,
     const BallBuckets balls(field.slots, field.angle);
     for (float walked = 0; walked < kMaxPath; walked += kMarchStep) {
         p += d * kMarchStep;
-        if (p.x <= -side && d.x < 0) { d.x = -d.x; ++out.bounces; }
-        if (p.x >= side && d.x > 0) { d.x = -d.x; ++out.bounces; }
+        if (p.x <= -side && d.x < 0) {
+            d.x = -d.x;
+            ++out.bounces;
+        }
+        if (p.x >= side && d.x > 0) {
+            d.x = -d.x;
+            ++out.bounces;
+        }
         if (p.y <= kBottomY && d.y < 0) return out;
         // Past the top of a round field nothing stops the ball any more.
         if (field.mode == ModeGame::Rounded && p.y >= kLostHigh && d.y > 0) return out;
         bool stop = false;
         if (field.mode == ModeGame::Rounded) {
-            if (p.y >= field.roundedTopY && d.y > 0 && !turnedAtTop) { d.y = -d.y; turnedAtTop = true; }
+            if (p.y >= field.roundedTopY && d.y > 0 && !turnedAtTop) {
+                d.y = -d.y;
+                turnedAtTop = true;
+            }
         } else if (p.y >= topStop) {
             stop = true;
         }
@@ -264,7 +280,10 @@ ShotPredictor::Settled ShotPredictor::settle(const Field& field, int cell, const
         if (st.tags[i].empty() || st.removed[i]) continue;
         bool anchor = field.mode == ModeGame::Rounded ? st.tags[i] == Tags::CenterBall
                                                       : field.topWallY - field.slots[i].pos.y <= kAnchorDrop;
-        if (anchor) { st.held[i] = 1; queue.push_back(int(i)); }
+        if (anchor) {
+            st.held[i] = 1;
+            queue.push_back(int(i));
+        }
     }
     for (std::size_t k = 0; k < queue.size(); ++k)
         for (int nb : neighbours(field, queue[k]))
@@ -289,7 +308,10 @@ ShotPredictor::Outcome ShotPredictor::evaluate(const Field& field, int cell, con
     hx::Vec2 centre{0, 0};
     bool hasCentre = false;
     for (int i = 0; i < n; ++i)
-        if (field.slots[std::size_t(i)].tag == Tags::CenterBall) { centre = field.slots[std::size_t(i)].pos; hasCentre = true; }
+        if (field.slots[std::size_t(i)].tag == Tags::CenterBall) {
+            centre = field.slots[std::size_t(i)].pos;
+            hasCentre = true;
+        }
 
     double aroundCentre = 0;
     for (int i = 0; i < n; ++i) {
@@ -312,7 +334,10 @@ ShotPredictor::Outcome ShotPredictor::evaluate(const Field& field, int cell, con
         for (int nb : neighbours(field, cell)) {
             const std::string& t = tags[std::size_t(nb)];
             if (t.empty()) continue;
-            if (t == color) ++same; else ++other;
+            if (t == color)
+                ++same;
+            else
+                ++other;
         }
         for (int i : st.group)
             if (i != cell && countsForGoal(field, i)) ++goal;

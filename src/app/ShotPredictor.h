@@ -13,29 +13,29 @@ class ShotPredictor {
 public:
     struct Slot {
         hx::Vec2 pos;
-        std::string tag;      // empty: a free cell
-        bool target = false;  // a ball that counts for the level's target
+        std::string tag;     // empty: a free cell
+        bool target = false; // a ball that counts for the level's target
     };
     struct Obstacle {
         hx::Vec2 pos;
         float radius = 0;
     };
     struct Field {
-        std::vector<Slot> slots;   // row r, column c is entry c + 11 r
+        std::vector<Slot> slots; // row r, column c is entry c + 11 r
         // Round things a shot bounces off somewhere a player cannot well foresee (the spiders): a
         // path that meets one is counted as lost.
         std::vector<Obstacle> obstacles;
         ModeGame mode = ModeGame::Vertical;
-        float topWallY = 5.45f;    // world height of the top wall's centre (it moves with the field)
-        float roundedTopY = 5.2f;  // a round field's shots turn back down here, once
-        float wallX = 4.0f;        // inner faces of the side walls at -wallX and +wallX
-        float angle = 0;           // the field's turn in degrees (a round field): the boxes of its
-                                   // cells and balls turn with it about their centres
+        float topWallY = 5.45f;   // world height of the top wall's centre (it moves with the field)
+        float roundedTopY = 5.2f; // a round field's shots turn back down here, once
+        float wallX = 4.0f;       // inner faces of the side walls at -wallX and +wallX
+        float angle = 0;          // the field's turn in degrees (a round field): the boxes of its
+                                  // cells and balls turn with it about their centres
     };
     struct Landing {
-        int cell = -1;             // the cell the ball takes; -1: lost (no free cell, or out below)
-        hx::Vec2 stop;             // where it came to rest before the snap
-        int bounces = 0;           // side-wall bounces on the way
+        int cell = -1;   // the cell the ball takes; -1: lost (no free cell, or out below)
+        hx::Vec2 stop;   // where it came to rest before the snap
+        int bounces = 0; // side-wall bounces on the way
     };
     struct Outcome {
         int burst = 0;    // balls of the shot's colour that burst, the shot included
@@ -45,9 +45,9 @@ public:
     };
 
     static constexpr float kBallRadius = 0.3f;
-    static constexpr float kBallHalf = 0.3f;  // a flying ball touches on a 0.6 square and a 0.3 circle
+    static constexpr float kBallHalf = 0.3f;      // a flying ball touches on a 0.6 square and a 0.3 circle
     static constexpr float kFieldBoxHalf = 0.25f; // a placed ball's box is 0.5 wide and turns with the field
-    static constexpr float kCellHalf = 0.5f;  // cells are searched on a 1 x 1 square
+    static constexpr float kCellHalf = 0.5f;      // cells are searched on a 1 x 1 square
 
     // The field of the level scene as it is now (empty when there is none).
     static Field capture();

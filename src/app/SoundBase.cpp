@@ -6,7 +6,9 @@
 SoundBase* SoundBase::Instance = nullptr;
 
 namespace {
-hx::AudioSource* holderSource() { return SoundBase::Instance ? SoundBase::Instance->source() : nullptr; }
+hx::AudioSource* holderSource() {
+    return SoundBase::Instance ? SoundBase::Instance->source() : nullptr;
+}
 } // namespace
 
 void SoundBase::awake() {
@@ -21,7 +23,9 @@ void SoundBase::onDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-hx::AudioSource* SoundBase::source() const { return gameObject().getComponent<hx::AudioSource>(); }
+hx::AudioSource* SoundBase::source() const {
+    return gameObject().getComponent<hx::AudioSource>();
+}
 
 void SoundBase::PlayOneShot(std::string_view clip, float volumeScale) {
     if (auto* s = source()) s->playOneShot(clip, volumeScale);

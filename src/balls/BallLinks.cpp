@@ -20,7 +20,9 @@ mainscript* controller() {
     return nullptr;
 }
 
-GameState state() { return GamePlay::Instance ? GamePlay::Instance->GameStatus() : GameState::BlockedGame; }
+GameState state() {
+    return GamePlay::Instance ? GamePlay::Instance->GameStatus() : GameState::BlockedGame;
+}
 
 bool inPlay() {
     const GameState s = state();
@@ -44,7 +46,9 @@ std::vector<hx::GameObject*> shapesNear(hx::Vec2 centre, float radius, unsigned 
     return out;
 }
 
-float planeDistance(hx::Vec3 a, hx::Vec3 b) { return hx::Vec2::distance(a.xy(), b.xy()); }
+float planeDistance(hx::Vec3 a, hx::Vec3 b) {
+    return hx::Vec2::distance(a.xy(), b.xy());
+}
 
 bool inList(const std::vector<hx::ObjectRef>& list, const hx::GameObject& obj) {
     return std::any_of(list.begin(), list.end(), [&](const hx::ObjectRef& r) { return r.get() == &obj; });
@@ -57,8 +61,10 @@ void fillStep(hx::GameObject& from, std::vector<hx::ObjectRef>& b, int counter, 
         if (r->tag() != tag || planeDistance(from.position(), r->position()) > kFillReach || inList(b, *r)) continue;
         b.push_back(r->ref());
         bouncer* viaBouncer = continueThroughBouncer ? r->getComponent<bouncer>() : nullptr;
-        if (viaBouncer) viaBouncer->checkNextNearestColor(b, counter + 1);
-        else if (auto* viaBall = r->getComponent<ball>()) viaBall->checkNextNearestColor(b, counter + 1);
+        if (viaBouncer)
+            viaBouncer->checkNextNearestColor(b, counter + 1);
+        else if (auto* viaBall = r->getComponent<ball>())
+            viaBall->checkNextNearestColor(b, counter + 1);
     }
 }
 

@@ -4,8 +4,8 @@
 
 #include "balls/BallLinks.h"
 #include "platform/Engine.h"
-#include "platform/anim/Animation.h"
 #include "platform/Random.h"
+#include "platform/anim/Animation.h"
 #include "play/mainscript.h"
 
 void ColorBallScript::SetColor(BallColor color) {
@@ -42,4 +42,6 @@ void ColorBallScript::update() {
     if (!o.parent() && o.position().y <= -16) o.engine().destroy(o);
 }
 
-void ColorBallScript::dumpFields(nlohmann::json& out) const { out["mainColor"] = int(mainColor); }
+void ColorBallScript::dumpFields(nlohmann::json& out) const {
+    out["mainColor"] = int(mainColor);
+}

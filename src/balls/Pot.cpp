@@ -20,7 +20,9 @@ constexpr hx::Vec3 kPopupOffset{0, 1, 0};
 constexpr float kSplashLife = 2;
 } // namespace
 
-int Pot::worth() const { return score * mainscript::doubleScore; }
+int Pot::worth() const {
+    return score * mainscript::doubleScore;
+}
 
 void Pot::update() {
     if (hx::GameObject* o = label.get())
@@ -31,14 +33,17 @@ void Pot::onCollisionEnter(const hx::Collision2D& collision) {
     hx::GameObject* other = collision.gameObject;
     // A ball already taken (two of its shapes touching in one step) lands only once.
     if (!other || other->destroyPending() || !ObjectNames::contains(other->name(), ObjectNames::BallPrefix)) return;
-    if (auto* b = other->getComponent<ball>()) b->SplashDestroy();
-    else other->engine().destroy(*other);
+    if (auto* b = other->getComponent<ball>())
+        b->SplashDestroy();
+    else
+        other->engine().destroy(*other);
     if (auto* body = hx::Physics2D::rigidbody(*other)) {
         body->setKinematic(true);
         body->setVelocity({0, 0}); // it stays where it landed until it disappears
     }
     if (auto* first = other->getComponent<hx::Collider2D>()) first->setEnabled(false);
-    PlaySplash(collision.contacts.empty() ? gameObject().position() : hx::Vec3{collision.contacts[0].point.x, collision.contacts[0].point.y, 0});
+    PlaySplash(collision.contacts.empty() ? gameObject().position()
+                                          : hx::Vec3{collision.contacts[0].point.x, collision.contacts[0].point.y, 0});
 }
 
 void Pot::PlaySplash(hx::Vec3 /*pos*/) {

@@ -1,3 +1,5 @@
 #include "balls/Ratete.h"
 
-void Ratete::update() { gameObject().rotate(-1); }
+void Ratete::update() {
+    gameObject().rotate(-1);
+}

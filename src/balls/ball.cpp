@@ -85,8 +85,10 @@ void ball::update() {
 
 hx::Vec2 ball::regulatedVelocity(hx::Vec2 v) {
     const float m = v.length();
-    if (m > kMaxSpeed) v = v / (m / kMaxSpeed);
-    else if (m < kMinSpeed && m / kMinSpeed != 0) v = v / (m / kMinSpeed);
+    if (m > kMaxSpeed)
+        v = v / (m / kMaxSpeed);
+    else if (m < kMinSpeed && m / kMinSpeed != 0)
+        v = v / (m / kMinSpeed);
     if (v.y > 0 && v.y < kFlatClimb) v.y = kClimb;
     return v;
 }

@@ -15,17 +15,17 @@
 // (ballMatch.cpp).
 class ball : public hx::ComponentOf<ball, hx::Behaviour> {
 public:
-    std::vector<hx::Sprite> boosts;   // element 0: colour-ball sprite, element 1: fire-ball sprite
-    bool isTarget = false;            // counts for the level target
+    std::vector<hx::Sprite> boosts; // element 0: colour-ball sprite, element 1: fire-ball sprite
+    bool isTarget = false;          // counts for the level target
     hx::Vec3 target;
     hx::Vec2 worldPos;
-    bool setTarget = false;           // in flight
-    hx::ObjectRef mesh;               // the cell that holds this ball
+    bool setTarget = false; // in flight
+    hx::ObjectRef mesh;     // the cell that holds this ball
     bool findMesh = false;
     hx::Vec3 dropTarget;
-    bool newBall = false;             // arrived in the launcher, may be launched
+    bool newBall = false; // arrived in the launcher, may be launched
     bool stopedBall = false;
-    bool NotSorting = false;          // template flag: cells leave order and `mesh` alone
+    bool NotSorting = false; // template flag: cells leave order and `mesh` alone
     std::vector<hx::ObjectRef> fireballArray;
     std::vector<hx::ObjectRef> nearBalls;
     hx::ObjectRef Meshes;
@@ -41,25 +41,25 @@ public:
     bool animStarted = false;
 
     bool Destroyed() const { return destroyed; }
-    void Destroyed(bool value);       // true also hides the ball and switches off its box shape
+    void Destroyed(bool value); // true also hides the ball and switches off its box shape
     int HitBug1() const { return HitBug; }
     void HitBug1(int value) {
         if (value <= 2) HitBug = value;
     }
 
     // --- flight and attachment ----------------------------------------------------------------
-    void start() override;                  // initialisation of a launcher ball
-    void update() override;                 // launch check, speed regulation, border and off-screen rules
-    void fixedUpdate() override;            // the snap into the chosen cell
+    void start() override;       // initialisation of a launcher ball
+    void update() override;      // launch check, speed regulation, border and off-screen rules
+    void fixedUpdate() override; // the snap into the chosen cell
     void onTriggerEnter(hx::Collider2D& other) override;
     void onCollisionEnter(const hx::Collision2D& collision) override;
     bool call(std::string_view operation) override; // "CanceltouchedSide"
-    void triggerEnter();                    // the border rules of a flying ball
+    void triggerEnter();                            // the border rules of a flying ball
     // The flight speed rule: held between 15 and 20 units per second (at rest stays at rest), and a
     // climb flatter than 1.5 made 1.7.
     static hx::Vec2 regulatedVelocity(hx::Vec2 v);
     void StopBall(bool pulltoMesh);
-    hx::Routine pullToMesh();               // the cell search
+    hx::Routine pullToMesh(); // the cell search
     // The hit wobble around a newly placed ball. `force` is the push the touching balls get (0.15 for
     // a shot); the wobbling balls are kept in the controller's animTable, at most 50 of them.
     void PlayHitAnim(hx::Vec3 newBallPos, float force);
@@ -80,21 +80,21 @@ public:
     void SplashDestroy();
 
     // --- boost balls and special field balls: their own code fills these in ----------------------
-    void DestroyAround();              // colour ball stopped: nothing yet
+    void DestroyAround();                 // colour ball stopped: nothing yet
     void FindLight(hx::GameObject& shot); // lights near a shot: nothing yet
-    void CheckNearCloud();             // clouds near a burst: nothing yet
-    void DestroyLine();                // a burst light's row: nothing yet
+    void CheckNearCloud();                // clouds near a burst: nothing yet
+    void DestroyLine();                   // a burst light's row: nothing yet
 
     // --- detached balls, falling and pots -------------------------------------------------------
     int countNEarBalls = 0;
-    void connectNearBalls();                                   // rebuilds nearBalls (layer 9, radius 0.5, at most 8)
-    bool checkNearestBall(std::vector<hx::ObjectRef>& b);      // true: anchored (b emptied); false: b = detached group
+    void connectNearBalls();                              // rebuilds nearBalls (layer 9, radius 0.5, at most 8)
+    bool checkNearestBall(std::vector<hx::ObjectRef>& b); // true: anchored (b emptied); false: b = detached group
     static bool findInArray(const std::vector<hx::ObjectRef>& b, const hx::GameObject* destObj);
     static std::vector<hx::ObjectRef>& addFrom(const std::vector<hx::ObjectRef>& b, std::vector<hx::ObjectRef>& b2);
     void StartFall();
     hx::Routine FlyToTarget();
     void PushBallAFterWin();
-    hx::Routine fallAfter(float seconds);                      // StartFall once the delay has passed
+    hx::Routine fallAfter(float seconds); // StartFall once the delay has passed
 
     void dumpFields(nlohmann::json& out) const override;
 

@@ -39,7 +39,9 @@ void turnRoundField(hx::Vec3 direction, hx::Vec3 ballPos) {
 
 } // namespace
 
-void ball::onTriggerEnter(hx::Collider2D& other) { contactRules(other.gameObject()); }
+void ball::onTriggerEnter(hx::Collider2D& other) {
+    contactRules(other.gameObject());
+}
 
 void ball::onCollisionEnter(const hx::Collision2D& collision) {
     if (collision.gameObject) contactRules(*collision.gameObject);

@@ -21,10 +21,10 @@
 
 namespace {
 
-constexpr float kNearReach = 0.5f;       // the circle the neighbour list is gathered in
-constexpr std::size_t kMaxNear = 8;      // the ball itself and up to seven others
-constexpr float kAnchorDrop = 0.5f;      // a ball this close below the top wall hangs from it
-constexpr float kLinkReach = 0.9f;       // neighbours farther apart do not touch
+constexpr float kNearReach = 0.5f;  // the circle the neighbour list is gathered in
+constexpr std::size_t kMaxNear = 8; // the ball itself and up to seven others
+constexpr float kAnchorDrop = 0.5f; // a ball this close below the top wall hangs from it
+constexpr float kLinkReach = 0.9f;  // neighbours farther apart do not touch
 constexpr float kFallRadius = 0.3f;
 constexpr int kKickLow = -2, kKickHigh = 2; // horizontal kick of a fall, the high bound excluded
 constexpr hx::Vec2 kTargetPoint{2.3f, 6.0f};

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr float kFirstRing = 0.9f;  // the shot ball's touching neighbours, found by tag
+constexpr float kFirstRing = 0.9f; // the shot ball's touching neighbours, found by tag
 constexpr int kMinGroup = 3;
 constexpr float kMatchPace = 0.00001f; // shorter than a frame: one ball per frame
 constexpr float kGrowTime = 0.1f;
@@ -30,7 +30,6 @@ void playBurst(int n) {
 }
 
 } // namespace
-
 
 void ball::checkNextNearestColor(std::vector<hx::ObjectRef>& b, int counter) {
     BallLinks::fillStep(gameObject(), b, counter, true);
@@ -149,7 +148,9 @@ hx::Routine ball::explode() {
     e.destroy(B, kRemoveAfter);
 }
 
-void ball::growUp() { startRoutine(explode()); }
+void ball::growUp() {
+    startRoutine(explode());
+}
 
 void ball::SplashDestroy() {
     if (setTarget)

@@ -29,9 +29,14 @@ void bouncer::bounceTo(hx::Vec3 v) {
     hx::GameObject& b = gameObject();
     targetPrepare = {v.x, v.y, b.position().z};
     switch (BallLinks::state()) {
-    case GameState::Playing: hx::Tween::moveTo(b, targetPrepare, moveTime, hx::Ease::Linear); break;
-    case GameState::Win: hx::Tween::moveTo(b, targetPrepare, kAtOnce, hx::Ease::Linear); break;
-    default: break;
+    case GameState::Playing:
+        hx::Tween::moveTo(b, targetPrepare, moveTime, hx::Ease::Linear);
+        break;
+    case GameState::Win:
+        hx::Tween::moveTo(b, targetPrepare, kAtOnce, hx::Ease::Linear);
+        break;
+    default:
+        break;
     }
 }
 

@@ -14,17 +14,19 @@
 
 namespace {
 
-constexpr float kReferenceLine = -1.3f; // the lowest balls are measured against this world height
-constexpr float kStartClearance = 2.5f; // level start: the lowest ball ends at y = 1.2
+constexpr float kReferenceLine = -1.3f;  // the lowest balls are measured against this world height
+constexpr float kStartClearance = 2.5f;  // level start: the lowest ball ends at y = 1.2
 constexpr float kInGameClearance = 1.5f; // in play: the lowest counted ball ends at y = 0.2
 constexpr float kNearBand = 1.0f;        // in play, a ball below y = -0.3 asks for a lift
 constexpr float kHiddenTop = 5.0f;       // while the top border is above this, every ball counts
 constexpr float kDownwardStop = 5.5f;    // a downward move in play stops once the top border is this low
 constexpr float kStartDelay = 0.1f;
 constexpr float kInitialPace = 0.5f;
-constexpr float kPaceGrowth = 1.5f;      // the pace divisor grows by (frame time) / 1.5
+constexpr float kPaceGrowth = 1.5f; // the pace divisor grows by (frame time) / 1.5
 
-GamePlay* statusHolder() { return GamePlay::Instance; }
+GamePlay* statusHolder() {
+    return GamePlay::Instance;
+}
 
 // The top wall of the field: the controller's reference, or the scene object of that name while the
 // controller does not carry one.
@@ -64,9 +66,13 @@ Measure measure(hx::Engine& e, hx::GameObject* fieldBalls, bool inGame) {
 
 } // namespace
 
-void creatorBall::MoveLevelDown() { startRoutine(MoveUpDownCor(true)); }
+void creatorBall::MoveLevelDown() {
+    startRoutine(MoveUpDownCor(true));
+}
 
-void creatorBall::MoveLevelUp() { startRoutine(MoveUpDownCor(false)); }
+void creatorBall::MoveLevelUp() {
+    startRoutine(MoveUpDownCor(false));
+}
 
 // Two lifts never move the field at once: each lift takes a new number when it begins, and a lift
 // whose number is no longer the latest stops at its next resume, leaving the field where it stands.
@@ -121,7 +127,9 @@ hx::Routine creatorBall::MoveUpDownCor(bool inGame) {
 
     if (auto* gp = statusHolder()) {
         const GameState s = gp->GameStatus();
-        if (s == GameState::BlockedGame) gp->GameStatus(GameState::PreTutorial);
-        else if (s != GameState::GameOver && s != GameState::Win) gp->GameStatus(GameState::Playing);
+        if (s == GameState::BlockedGame)
+            gp->GameStatus(GameState::PreTutorial);
+        else if (s != GameState::GameOver && s != GameState::Win)
+            gp->GameStatus(GameState::Playing);
     }
 }

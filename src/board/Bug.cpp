@@ -16,20 +16,24 @@
 
 namespace {
 
-constexpr float kArcRise = 3;          // how far above its start a flight climbs at its middle
+constexpr float kArcRise = 3;                       // how far above its start a flight climbs at its middle
 constexpr float kMinSpeed = 0.4f, kMaxSpeed = 0.6f; // path time per second of an arrival
 constexpr float kSwishFrom = 0.8f, kSwishTo = 0.81f;
 constexpr float kLeaveSpeed = 0.6f;
-constexpr float kLeaveHeight = 10;     // above the top of the play area
-constexpr float kRecoilRate = 25;      // each half of the recoil takes 1/25 s
+constexpr float kLeaveHeight = 10; // above the top of the play area
+constexpr float kRecoilRate = 25;  // each half of the recoil takes 1/25 s
 constexpr float kRecoilPush = 0.5f;
 constexpr hx::Vec3 kSquashed{1.2f, 0.8f, 1};
 constexpr hx::Vec3 kDropOffset{0, 1, 0}; // where a colour 2 spider's ball appears
 constexpr int kDropSound = 5;            // the entry of the combo list a dropped ball plays
 
-hx::Vec3 lerp(hx::Vec3 a, hx::Vec3 b, float t) { return a + (b - a) * t; }
+hx::Vec3 lerp(hx::Vec3 a, hx::Vec3 b, float t) {
+    return a + (b - a) * t;
+}
 
-hx::CircleCollider2D* circleOf(hx::GameObject& o) { return o.getComponent<hx::CircleCollider2D>(); }
+hx::CircleCollider2D* circleOf(hx::GameObject& o) {
+    return o.getComponent<hx::CircleCollider2D>();
+}
 
 } // namespace
 
@@ -98,7 +102,8 @@ void Bug::onCollisionEnter(const hx::Collision2D& collision) {
     mainscript* controller = BallLinks::controller();
     if (controller) {
         controller->startRoutine(SoundsCounter(*controller));
-        if (controller->bugSounds <= kMaxHitSounds && SoundBase::Instance) BallLinks::playOnce(SoundBase::Instance->bug);
+        if (controller->bugSounds <= kMaxHitSounds && SoundBase::Instance)
+            BallLinks::playOnce(SoundBase::Instance->bug);
     }
     int hits = 1;
     if (auto* shot = other->getComponent<ball>()) {
@@ -113,7 +118,8 @@ void Bug::onCollisionEnter(const hx::Collision2D& collision) {
             BallLinks::playOnce(SoundBase::Instance->combo[std::size_t(kDropSound)]);
         ChangeColor(1);
         if (creatorBall* builder = creatorBall::Instance)
-            if (hx::GameObject* dropped = builder->createBall(self.position() + kDropOffset, BallColor::random, false, 1))
+            if (hx::GameObject* dropped =
+                    builder->createBall(self.position() + kDropOffset, BallColor::random, false, 1))
                 if (auto* b = dropped->getComponent<ball>()) b->StartFall();
     }
 }

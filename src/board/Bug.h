@@ -17,23 +17,23 @@ class mainscript;
 // solid) -> leaving (no parent) -> destroyed.
 class Bug : public hx::ComponentOf<Bug, hx::Behaviour> {
 public:
-    static constexpr int kMaxHitSounds = 4;     // hit sounds heard at once at most
+    static constexpr int kMaxHitSounds = 4; // hit sounds heard at once at most
     static constexpr float kHitSoundWindow = 0.3f;
 
-    hx::ObjectRef spiders;              // "Spiders", the holder of the places; found at start
-    std::vector<hx::Sprite> textures;   // one sprite per colour (template data)
-    int color = 0;                      // 0, 1 or 2; higher is worth more
-    int score = 25;                     // base points of a hit
+    hx::ObjectRef spiders;            // "Spiders", the holder of the places; found at start
+    std::vector<hx::Sprite> textures; // one sprite per colour (template data)
+    int color = 0;                    // 0, 1 or 2; higher is worth more
+    int score = 25;                   // base points of a hit
 
-    void start() override;              // colour by the combo, then SelectPlace
+    void start() override;                                            // colour by the combo, then SelectPlace
     void onCollisionEnter(const hx::Collision2D& collision) override; // hit by a ball
     bool call(std::string_view operation) override;                   // "MoveOut"
     void dumpFields(nlohmann::json& out) const override;
 
     void ChangeColor(int i);
-    void SelectPlace();                 // flies to a random free place
+    void SelectPlace(); // flies to a random free place
     hx::Routine MoveToPlace(hx::GameObject& place);
-    void MoveOut();                     // leaves its place and flies off the top, then is gone
+    void MoveOut();                          // leaves its place and flies off the top, then is gone
     hx::Routine StartAnim(hx::Vec3 ballPos); // the recoil of a hit
     // Counts one hit sound on the controller's bugSounds for kHitSoundWindow seconds. It runs on the
     // controller, so a spider that leaves or is destroyed meanwhile does not leave the count raised.

@@ -4,12 +4,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "balls/BallLinks.h"
 #include "balls/ball.h"
+#include "balls/bouncer.h"
 #include "core/DrawingOrder.h"
 #include "core/ObjectNames.h"
 #include "core/Tags.h"
-#include "balls/BallLinks.h"
-#include "balls/bouncer.h"
 #include "level/LevelData.h"
 #include "platform/Engine.h"
 #include "platform/physics/Collision2D.h"
@@ -87,7 +87,8 @@ void Grid::release(Slot kind) {
     case Slot::Second:
         if (away > secondRelease) busy = {};
         break;
-    case Slot::None: break;
+    case Slot::None:
+        break;
     }
 }
 

@@ -6,12 +6,12 @@
 // takes it from there, and both let a ball go once it has moved on.
 class Grid : public hx::ComponentOf<Grid, hx::Behaviour> {
 public:
-    static bool waitForAnim; // while set, the launcher slots neither refill nor release
+    static bool waitForAnim;                     // while set, the launcher slots neither refill nor release
     static constexpr float secondRelease = 0.9f; // "boxSecond" lets its ball go beyond this
     static constexpr float firstRelease = 2.0f;  // "boxFirst" likewise
 
-    float offset = 0;          // the row's horizontal shift: 0.33 on odd rows, 0 on even rows
-    hx::ObjectRef boxSecond;   // on "boxCatapult": the slot it takes its next ball from
+    float offset = 0;        // the row's horizontal shift: 0.33 on odd rows, 0 on even rows
+    hx::ObjectRef boxSecond; // on "boxCatapult": the slot it takes its next ball from
 
     hx::GameObject* Busy() const { return busy.get(); }
     // Takes the ball: its drawing order follows this place's height and the ball learns its cell

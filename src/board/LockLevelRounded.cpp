@@ -27,7 +27,9 @@ double wrapped(double degrees) {
 
 } // namespace
 
-void LockLevelRounded::awake() { Instance = this; }
+void LockLevelRounded::awake() {
+    Instance = this;
+}
 
 void LockLevelRounded::start() {
     Instance = this;
@@ -38,7 +40,9 @@ void LockLevelRounded::onDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-float LockLevelRounded::wrap(float degrees) { return float(wrapped(degrees)); }
+float LockLevelRounded::wrap(float degrees) {
+    return float(wrapped(degrees));
+}
 
 float LockLevelRounded::turnFor(hx::Vec2 launcher, hx::Vec2 pivot, hx::Vec2 p) {
     const hx::Vec2 a = launcher - p; // from the hit back to the launcher
@@ -70,9 +74,13 @@ float LockLevelRounded::approach(float from, float to, float t) {
     return float(wrapped(double(from) + step));
 }
 
-float LockLevelRounded::remaining() const { return wrap(newRot - gameObject().rotation()); }
+float LockLevelRounded::remaining() const {
+    return wrap(newRot - gameObject().rotation());
+}
 
-bool LockLevelRounded::turning(float tolerance) const { return std::abs(remaining()) > tolerance; }
+bool LockLevelRounded::turning(float tolerance) const {
+    return std::abs(remaining()) > tolerance;
+}
 
 void LockLevelRounded::Rotate(hx::Vec3 /*direction*/, hx::Vec3 p) {
     hx::GameObject& field = gameObject();

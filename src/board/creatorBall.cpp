@@ -7,8 +7,8 @@
 #include "board/Bug.h"
 #include "board/Grid.h"
 #include "board/LockLevelRounded.h"
-#include "core/GameState.h"
 #include "core/DrawingOrder.h"
+#include "core/GameState.h"
 #include "core/Layers.h"
 #include "core/ObjectNames.h"
 #include "core/Tags.h"
@@ -25,14 +25,19 @@ creatorBall* creatorBall::Instance = nullptr;
 
 namespace {
 
-struct ColorFrames { std::string_view name; int frame, bugFrame, randomIndex; };
+struct ColorFrames {
+    std::string_view name;
+    int frame, bugFrame, randomIndex;
+};
 constexpr ColorFrames kColorFrames[] = {
-    {"Orange", 7, 5, 0}, {"Red", 3, 3, 1},     {"Yellow", 1, 1, 2},   {"Rainbow", 4, 4, 3},
+    {"Orange", 7, 5, 0},  {"Red", 3, 3, 1},    {"Yellow", 1, 1, 2},    {"Rainbow", 4, 4, 3},
     {"Pearl", 6, 10, -1}, {"Blue", 11, 10, 4}, {"DarkBlue", 8, 8, -1}, {"Green", 10, 7, 5},
-    {"Pink", 5, 4, 6},   {"Violet", 2, 2, 7},  {"Brown", 9, 9, 8},    {"Gray", 12, 6, 9},
+    {"Pink", 5, 4, 6},    {"Violet", 2, 2, 7}, {"Brown", 9, 9, 8},     {"Gray", 12, 6, 9},
 };
 
-GameState gameStatus() { return GamePlay::Instance ? GamePlay::Instance->GameStatus() : GameState::BlockedGame; }
+GameState gameStatus() {
+    return GamePlay::Instance ? GamePlay::Instance->GameStatus() : GameState::BlockedGame;
+}
 
 void setGameStatus(GameState s) {
     if (GamePlay::Instance) GamePlay::Instance->GameStatus(s);
@@ -102,8 +107,10 @@ void creatorBall::buildRow(int row, bool asWorldPosition) {
         cell.setLocalRotation(gameObject().rotation());
         hx::Vec3 p = cellPosition(origin, row, c, cell.localScale());
         cell.setParent(meshes, true);
-        if (asWorldPosition) cell.setPosition(p);
-        else cell.setLocalPosition(p);
+        if (asWorldPosition)
+            cell.setPosition(p);
+        else
+            cell.setLocalPosition(p);
         cell.setLocalRotation(0);
         // Named after the number of cells that exist with it.
         cell.setName(cell.name() + std::to_string(++meshCount));
@@ -118,7 +125,9 @@ void creatorBall::createMesh() {
     if (Instance) Instance->OffGridColliders();
 }
 
-void creatorBall::AddMesh() { buildRow(lastRow + 1, true); }
+void creatorBall::AddMesh() {
+    buildRow(lastRow + 1, true);
+}
 
 hx::GameObject* creatorBall::GetSquare(int row, int column) const {
     std::size_t i = std::size_t(column + columns * row);
@@ -224,8 +233,12 @@ void creatorBall::setGridColliders(bool enabled) {
             if (auto* box = cell->getComponent<hx::BoxCollider2D>()) box->setEnabled(enabled);
 }
 
-void creatorBall::EnableGridColliders() { setGridColliders(true); }
-void creatorBall::OffGridColliders() { setGridColliders(false); }
+void creatorBall::EnableGridColliders() {
+    setGridColliders(true);
+}
+void creatorBall::OffGridColliders() {
+    setGridColliders(false);
+}
 
 void creatorBall::CreateEmptyBall(hx::Vec3 p) {
     hx::Engine& e = gameObject().engine();

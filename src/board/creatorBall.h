@@ -25,8 +25,8 @@ public:
     hx::ObjectRef ball, bug; // the templates in use (bug: the spider, with its Bug component)
     int lastRow = 0;
     float offsetStep = 0.33f;
-    hx::ObjectRef Meshes;                 // "-Ball", the parent of every ball in the field
-    std::vector<hx::ObjectRef> squares;   // every cell; row r, column c is entry c + 11 r
+    hx::ObjectRef Meshes;               // "-Ball", the parent of every ball in the field
+    std::vector<hx::ObjectRef> squares; // every cell; row r, column c is entry c + 11 r
     std::array<int, LevelData::cellCount> map{};
 
     int executionOrder() const override { return 30; } // after the state and the controller

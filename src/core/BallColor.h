@@ -11,8 +11,8 @@ enum class BallColor : int {
     red = 3,
     violet = 4,
     yellow = 5,
-    random = 6,      // a request only: ball creation picks a colour; never the colour of a ball in play
-    centerball = 7,  // the big centre ball of a rounded level; never matches
+    random = 6,     // a request only: ball creation picks a colour; never the colour of a ball in play
+    centerball = 7, // the big centre ball of a rounded level; never matches
 };
 
 // Conversions between a colour, its number, its tag (the colour's name) and its sprite.
@@ -22,11 +22,17 @@ inline constexpr int firstPlayable = 1;
 inline constexpr int lastPlayable = 5;
 
 // 1 to 5: the colours a ball in play can have.
-constexpr bool isPlayable(int value) { return value >= firstPlayable && value <= lastPlayable; }
-constexpr bool isPlayable(BallColor c) { return isPlayable(int(c)); }
+constexpr bool isPlayable(int value) {
+    return value >= firstPlayable && value <= lastPlayable;
+}
+constexpr bool isPlayable(BallColor c) {
+    return isPlayable(int(c));
+}
 
 // 1 to 7: a value of the enumeration.
-constexpr bool isValid(int value) { return value >= 1 && value <= 7; }
+constexpr bool isValid(int value) {
+    return value >= 1 && value <= 7;
+}
 
 // The colour with that number, or none for a number outside 1..7.
 std::optional<BallColor> fromInt(int value);

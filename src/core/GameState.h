@@ -4,9 +4,9 @@
 // The state of the level in progress (held by GamePlay). The numbers are fixed.
 enum class GameState : int {
     Playing = 0,
-    Highscore = 1,       // declared; no rule enters it
+    Highscore = 1, // declared; no rule enters it
     GameOver = 2,
-    Pause = 3,           // the boost shop is open over the level
+    Pause = 3, // the boost shop is open over the level
     Win = 4,
     WaitForPopup = 5,    // declared; no rule enters it
     WaitAfterClose = 6,  // a dialog was just closed; play resumes after 1 s

@@ -9,18 +9,24 @@ std::optional<ModeGame> fromInt(int value) {
 
 std::string_view name(ModeGame m) {
     switch (m) {
-    case ModeGame::Vertical: return "Vertical";
-    case ModeGame::Rounded: return "Rounded";
-    case ModeGame::Animals: return "Animals";
+    case ModeGame::Vertical:
+        return "Vertical";
+    case ModeGame::Rounded:
+        return "Rounded";
+    case ModeGame::Animals:
+        return "Animals";
     }
     return {};
 }
 
 std::string_view goalText(ModeGame m) {
     switch (m) {
-    case ModeGame::Vertical: return "Clear the top";
-    case ModeGame::Rounded: return "Rescue the Big Cherry Monster";
-    case ModeGame::Animals: return "";
+    case ModeGame::Vertical:
+        return "Clear the top";
+    case ModeGame::Rounded:
+        return "Rescue the Big Cherry Monster";
+    case ModeGame::Animals:
+        return "";
     }
     return {};
 }

@@ -4,9 +4,9 @@
 
 // The kind of level, read from the level file ("GM").
 enum class ModeGame : int {
-    Vertical = 0,  // hangs from the top; clear six target stars in the top row
-    Rounded = 1,   // a round cluster around a centre ball that turns when hit
-    Animals = 2,   // hangs from the top; targets are counted against a total
+    Vertical = 0, // hangs from the top; clear six target stars in the top row
+    Rounded = 1,  // a round cluster around a centre ball that turns when hit
+    Animals = 2,  // hangs from the top; targets are counted against a total
 };
 
 namespace Modes {

@@ -5,13 +5,13 @@
 // name (BallColors::name); these are the other tags.
 namespace Tags {
 
-inline constexpr std::string_view CenterBall = "centerball";  // the centre ball of a rounded level
-inline constexpr std::string_view Ball = "Ball";       // a ball that has left play (falling, boost ball, pushed out)
-inline constexpr std::string_view Empty = "empty";     // a placeholder cell holding no colour
-inline constexpr std::string_view Animal = "animal";   // a creature standing in the field
+inline constexpr std::string_view CenterBall = "centerball"; // the centre ball of a rounded level
+inline constexpr std::string_view Ball = "Ball";     // a ball that has left play (falling, boost ball, pushed out)
+inline constexpr std::string_view Empty = "empty";   // a placeholder cell holding no colour
+inline constexpr std::string_view Animal = "animal"; // a creature standing in the field
 inline constexpr std::string_view BlackHole = "black_hole";
 inline constexpr std::string_view Light = "light";
 inline constexpr std::string_view Cloud = "cloud";
-inline constexpr std::string_view Mesh = "Mesh";       // a grid cell of the field
+inline constexpr std::string_view Mesh = "Mesh"; // a grid cell of the field
 
 } // namespace Tags

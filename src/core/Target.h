@@ -3,8 +3,8 @@
 
 // The goal of a level as the level map remembers it; mirrors ModeGame 0 and 1.
 enum class Target : int {
-    Top = 0,     // "Clear the top"
-    Cherry = 1,  // "Rescue the Big Cherry Monster"
+    Top = 0,    // "Clear the top"
+    Cherry = 1, // "Rescue the Big Cherry Monster"
 };
 
 namespace Targets {

@@ -20,11 +20,15 @@ std::string LevelData::lastError_;
 
 namespace {
 
-std::string levelName(int level) { return "level " + std::to_string(level); }
+std::string levelName(int level) {
+    return "level " + std::to_string(level);
+}
 
 } // namespace
 
-std::string LevelData::LevelPath(int level) { return "Levels/" + std::to_string(level); }
+std::string LevelData::LevelPath(int level) {
+    return "Levels/" + std::to_string(level);
+}
 
 bool LevelData::LoadDataFromXML(int currentLevel) {
     requestMissions.clear();
@@ -56,7 +60,9 @@ std::optional<Mission> LevelData::GetMission(MissionType type) {
     return std::nullopt;
 }
 
-const std::string& LevelData::lastError() { return lastError_; }
+const std::string& LevelData::lastError() {
+    return lastError_;
+}
 
 bool LevelData::fail(std::string message) {
     lastError_ = std::move(message);

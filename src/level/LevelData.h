@@ -26,11 +26,11 @@ class LevelData {
 public:
     static constexpr int columns = 11;
     static constexpr int rows = 70;
-    static constexpr int cellCount = columns * rows;  // 770
+    static constexpr int cellCount = columns * rows; // 770
 
     // Cell values: negative = nothing, 0 = empty, 1..5 = a ball of that colour, 6 = a ball of a
     // random palette colour, 7 = the centre ball. Index = column + 11 * row.
-    static constexpr int lowestCellValue = 0;   // below this: "nothing is created"
+    static constexpr int lowestCellValue = 0; // below this: "nothing is created"
     static constexpr int highestCellValue = 7;
 
     static std::array<int, cellCount> map;
@@ -38,7 +38,7 @@ public:
     static ModeGame mode;
     static float limitAmount;
     static bool startReadData;
-    static std::map<int, BallColor> colorsDict;  // the level palette: key 0, 1, 2, ... to a colour
+    static std::map<int, BallColor> colorsDict; // the level palette: key 0, 1, 2, ... to a colour
     static int key;
     static int colors;
     static int star1;
@@ -53,7 +53,7 @@ public:
     static bool ProcessGameDataFromXML(std::string_view text, std::string_view source = {});
     static bool LoadDataFromLocal(int currentLevel);
     static bool ProcessGameDataFromString(std::string_view text, std::string_view source = {});
-    static void LoadDataFromURL(int currentLevel);  // does nothing
+    static void LoadDataFromURL(int currentLevel); // does nothing
 
     // The amount of the Stars mission of the level's plain-text file; 0 when it has none or the
     // file cannot be read.

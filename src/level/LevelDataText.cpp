@@ -59,8 +59,7 @@ bool LevelData::ProcessGameDataFromString(std::string_view text, std::string_vie
         auto keyValue = [&](std::string_view prefix) -> std::optional<int> {
             const std::string rest = removeAll(line, prefix);
             const auto v = LevelText::parseInt32(rest);
-            if (!v)
-                fail(fmt::format("{}: \"{}\" is not a 32-bit integer", where(), LevelText::trim(rest)));
+            if (!v) fail(fmt::format("{}: \"{}\" is not a 32-bit integer", where(), LevelText::trim(rest)));
             return v;
         };
 
@@ -69,8 +68,8 @@ bool LevelData::ProcessGameDataFromString(std::string_view text, std::string_vie
             if (!v) return false;
             const auto m = Modes::fromInt(*v);
             if (!m)
-                return fail(fmt::format("{}: the mode {} is none of 0 (Vertical), 1 (Rounded), 2 (Animals)",
-                                        where(), *v));
+                return fail(
+                    fmt::format("{}: the mode {} is none of 0 (Vertical), 1 (Rounded), 2 (Animals)", where(), *v));
             mode = *m;
         } else if (line.starts_with("LMT=")) {
             const auto v = keyValue("LMT=");
@@ -94,12 +93,13 @@ bool LevelData::ProcessGameDataFromString(std::string_view text, std::string_vie
             for (std::size_t c = 0; c < pieces.size(); ++c) {
                 const auto v = LevelText::parseInt32(pieces[c]);
                 if (!v)
-                    return fail(fmt::format("{}: value {} of data row {} (\"{}\") is not a 32-bit integer",
-                                            where(), c, dataRow, LevelText::trim(pieces[c])));
+                    return fail(fmt::format("{}: value {} of data row {} (\"{}\") is not a 32-bit integer", where(), c,
+                                            dataRow, LevelText::trim(pieces[c])));
                 if (*v > highestCellValue)
                     return fail(fmt::format("{}: value {} of data row {} is {}; a cell holds 0 (empty), 1 to 5 "
                                             "(a colour), 6 (random), 7 (the centre ball) or a negative value "
-                                            "(nothing)", where(), c, dataRow, *v));
+                                            "(nothing)",
+                                            where(), c, dataRow, *v));
                 const std::size_t index = c + std::size_t(columns) * std::size_t(dataRow);
                 if (index >= map.size())
                     return fail(fmt::format("{}: value {} of data row {} lies beyond the {} cells of the board",

@@ -47,21 +47,21 @@ bool LevelData::ProcessGameDataFromXML(std::string_view text, std::string_view s
         const auto name = prop.attribute("name");
         if (!name || !isKey(*name)) continue;
         const auto valueAttr = prop.attribute("value");
-        if (!valueAttr)
-            return fail(fmt::format("{}: the property \"{}\" has no \"value\" attribute", who, *name));
+        if (!valueAttr) return fail(fmt::format("{}: the property \"{}\" has no \"value\" attribute", who, *name));
         const std::string_view valueText = *valueAttr;
         const auto value = LevelText::parseInt32(valueText);
         if (!value)
-            return fail(fmt::format("{}: the property \"{}\" has the value \"{}\", which is not a 32-bit integer",
-                                    who, *name, valueText));
+            return fail(fmt::format("{}: the property \"{}\" has the value \"{}\", which is not a 32-bit integer", who,
+                                    *name, valueText));
         if (*name == "GM") {
             const auto m = Modes::fromInt(*value);
             if (!m)
                 return fail(fmt::format("{}: the property \"GM\" is {}, but the modes are 0 (Vertical), "
-                                        "1 (Rounded) and 2 (Animals)", who, *value));
+                                        "1 (Rounded) and 2 (Animals)",
+                                        who, *value));
             mode = *m;
         } else if (*name == "LMT") {
-            limitAmount = float(*value);  // not clamped: only writes through LimitAmount are
+            limitAmount = float(*value); // not clamped: only writes through LimitAmount are
         } else {
             *intProperty(*name) = *value;
         }
@@ -84,13 +84,15 @@ bool LevelData::ProcessGameDataFromXML(std::string_view text, std::string_view s
                 const auto gid = LevelText::parseInt32(*gidText);
                 if (!gid)
                     return fail(fmt::format("{}: tile {} (row {}, column {}) has the gid \"{}\", which is not a "
-                                            "32-bit integer", who, index, row, col, *gidText));
+                                            "32-bit integer",
+                                            who, index, row, col, *gidText));
                 v = *gid;
             }
             if (v > highestCellValue)
                 return fail(fmt::format("{}: tile {} (row {}, column {}) has the value {}; a cell holds 0 (empty), "
                                         "1 to 5 (a colour), 6 (random), 7 (the centre ball) or a negative "
-                                        "value (nothing)", who, index, row, col, v));
+                                        "value (nothing)",
+                                        who, index, row, col, v));
             if (BallColors::isPlayable(v)) {
                 bool known = false;
                 for (const auto& [k, c] : colorsDict) known = known || int(c) == v;
@@ -103,7 +105,8 @@ bool LevelData::ProcessGameDataFromXML(std::string_view text, std::string_view s
     if (colorsDict.empty()) {
         if (colors > 5)
             return fail(fmt::format("{} holds no ball of a plain colour and asks for {} colours (COLORS), but a "
-                                    "level can have at most 5", who, colors));
+                                    "level can have at most 5",
+                                    who, colors));
         colorsDict[0] = BallColor::yellow;
         colorsDict[1] = BallColor::red;
         static constexpr BallColor kOthers[] = {BallColor::blue, BallColor::green, BallColor::violet};

@@ -6,7 +6,9 @@ namespace LevelText {
 
 namespace {
 
-constexpr bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+constexpr bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 } // namespace
 
@@ -16,7 +18,9 @@ std::string_view trim(std::string_view text) {
     return text;
 }
 
-bool isBlank(std::string_view text) { return trim(text).empty(); }
+bool isBlank(std::string_view text) {
+    return trim(text).empty();
+}
 
 std::optional<int> parseInt32(std::string_view text) {
     text = trim(text);

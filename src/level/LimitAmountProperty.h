@@ -10,9 +10,18 @@ public:
     void set(float value);
 
     operator float() const { return get(); }
-    LimitAmountProperty& operator=(float value) { set(value); return *this; }
-    LimitAmountProperty& operator+=(float delta) { set(get() + delta); return *this; }
-    LimitAmountProperty& operator-=(float delta) { set(get() - delta); return *this; }
+    LimitAmountProperty& operator=(float value) {
+        set(value);
+        return *this;
+    }
+    LimitAmountProperty& operator+=(float delta) {
+        set(get() + delta);
+        return *this;
+    }
+    LimitAmountProperty& operator-=(float delta) {
+        set(get() - delta);
+        return *this;
+    }
 
     LimitAmountProperty() = default;
     LimitAmountProperty(const LimitAmountProperty&) = delete;

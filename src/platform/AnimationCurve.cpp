@@ -7,7 +7,9 @@ namespace hx {
 
 namespace {
 
-bool earlier(const Keyframe& a, const Keyframe& b) { return a.time < b.time; }
+bool earlier(const Keyframe& a, const Keyframe& b) {
+    return a.time < b.time;
+}
 
 float slope(const Keyframe& a, const Keyframe& b) {
     const float dt = b.time - a.time;

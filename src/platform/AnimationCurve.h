@@ -25,7 +25,7 @@ public:
     // A key at either end takes the slope of its only segment. Out-of-range indices are ignored.
     void smoothTangents(int index, float weight = 0);
 
-    float evaluate(float time) const;  // 0 for a curve without keys
+    float evaluate(float time) const; // 0 for a curve without keys
     const std::vector<Keyframe>& keys() const { return keys_; }
 
 private:

@@ -10,10 +10,10 @@
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/Replay.h"
-#include "platform/TextAssets.h"
 #include "platform/Script.h"
 #include "platform/ScriptRunner.h"
 #include "platform/SdlEventPump.h"
+#include "platform/TextAssets.h"
 #include "platform/audio/SdlMixer.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/sound/AudioSystem.h"
@@ -45,16 +45,20 @@ bool screenshot(RenderSystem& rs, RenderBackend* window, int w, int h, const std
 
 // A dump takes the events logged so far, so the replay has to take them at the same moment.
 void recordDumps(ScriptRunner& runner, InputRecorder& rec) {
-    runner.registerCommand("dump", 0, 1, [&runner, &rec](const ScriptCommand& c, std::string*) {
-        if (c.args.empty()) rec.noteDump();
-        runner.out() << (c.args.empty() ? runner.dump() : runner.dumpObjects()).dump() << '\n';
-        runner.out().flush();
-        return true;
-    }, "dump | dump objects", [](const ScriptCommand& c, std::string* error) {
-        if (c.args.empty() || c.args[0] == "objects") return true;
-        *error = "dump takes nothing or 'objects', got '" + c.args[0] + "'";
-        return false;
-    });
+    runner.registerCommand(
+        "dump", 0, 1,
+        [&runner, &rec](const ScriptCommand& c, std::string*) {
+            if (c.args.empty()) rec.noteDump();
+            runner.out() << (c.args.empty() ? runner.dump() : runner.dumpObjects()).dump() << '\n';
+            runner.out().flush();
+            return true;
+        },
+        "dump | dump objects",
+        [](const ScriptCommand& c, std::string* error) {
+            if (c.args.empty() || c.args[0] == "objects") return true;
+            *error = "dump takes nothing or 'objects', got '" + c.args[0] + "'";
+            return false;
+        });
 }
 
 // A scripted run: headless, or in the window when one is open (the script then drives the frames).
@@ -108,11 +112,21 @@ int runReplay(const Replay& replay, Engine& engine, UiSystem& ui, const AppHost:
         for (const auto& ev : events) dumpsLeft += ev.type == ReplayEvent::Type::Dump;
         for (const auto& ev : events) {
             switch (ev.type) {
-            case ReplayEvent::Type::Down: Input::feedPointerDown(ev.screen); break;
-            case ReplayEvent::Type::Move: Input::feedPointerMove(ev.screen); break;
-            case ReplayEvent::Type::Up: Input::feedPointerUp(ev.screen); break;
-            case ReplayEvent::Type::Key: Input::feedKeyDown(ev.key); break;
-            case ReplayEvent::Type::KeyUp: Input::feedKeyUp(ev.key); break;
+            case ReplayEvent::Type::Down:
+                Input::feedPointerDown(ev.screen);
+                break;
+            case ReplayEvent::Type::Move:
+                Input::feedPointerMove(ev.screen);
+                break;
+            case ReplayEvent::Type::Up:
+                Input::feedPointerUp(ev.screen);
+                break;
+            case ReplayEvent::Type::Key:
+                Input::feedKeyDown(ev.key);
+                break;
+            case ReplayEvent::Type::KeyUp:
+                Input::feedKeyUp(ev.key);
+                break;
             case ReplayEvent::Type::Tap:
                 if (!ui.clickByPath(ev.path)) {
                     error = "the replay went out of step before frame " + std::to_string(frame) +
@@ -225,8 +239,10 @@ int AppHost::run(const AppConfig& given, SceneSetup registerScenes, RunnerSetup 
         rs.setBackend(window.get());
         auto& audio = engine.system<AudioSystem>();
         if (!cfg.headless) {
-            if (auto mixer = SdlMixer::create(&error)) audio.setMixer(std::move(mixer));
-            else std::fprintf(stderr, "hexpop: playing without sound (%s)\n", error.c_str());
+            if (auto mixer = SdlMixer::create(&error))
+                audio.setMixer(std::move(mixer));
+            else
+                std::fprintf(stderr, "hexpop: playing without sound (%s)\n", error.c_str());
         }
         auto& ui = engine.system<UiSystem>();
         registerScenes(engine);
@@ -257,9 +273,12 @@ int AppHost::run(const AppConfig& given, SceneSetup registerScenes, RunnerSetup 
             std::fprintf(stderr, "hexpop: the first scene could not be loaded\n");
             return 1;
         }
-        if (replay) code = runReplay(*replay, engine, ui, extendRunner);
-        else if (cfg.headless || cfg.script) code = runScripted(cfg, engine, rs, ui, extendRunner, window.get(), rec.get());
-        else code = runWindow(engine, rec.get());
+        if (replay)
+            code = runReplay(*replay, engine, ui, extendRunner);
+        else if (cfg.headless || cfg.script)
+            code = runScripted(cfg, engine, rs, ui, extendRunner, window.get(), rec.get());
+        else
+            code = runWindow(engine, rec.get());
         if (rec && !rec->finish(&error)) {
             std::fprintf(stderr, "hexpop: %s\n", error.c_str());
             if (code == 0) code = 1;

@@ -13,15 +13,15 @@ class ScriptRunner;
 struct AppConfig {
     bool headless = false;
     std::uint64_t seed = 1;
-    std::optional<std::filesystem::path> profileDir;   // where the preference store lives
-    std::optional<std::filesystem::path> script;       // headless script
-    bool dev = false;                                  // development keys
-    int width = 540, height = 960;                     // window / screenshot size in pixels
+    std::optional<std::filesystem::path> profileDir; // where the preference store lives
+    std::optional<std::filesystem::path> script;     // headless script
+    bool dev = false;                                // development keys
+    int width = 540, height = 960;                   // window / screenshot size in pixels
     std::string title = "Hexpop";
-    std::string startScene;                            // empty: build index 0
-    double headlessSeconds = 10;                       // a headless run without a script runs this long
-    std::optional<std::filesystem::path> recordFile;   // --record: write the run's input to this file
-    std::optional<std::filesystem::path> replayFile;   // --replay: play a recorded run back headless
+    std::string startScene;                          // empty: build index 0
+    double headlessSeconds = 10;                     // a headless run without a script runs this long
+    std::optional<std::filesystem::path> recordFile; // --record: write the run's input to this file
+    std::optional<std::filesystem::path> replayFile; // --replay: play a recorded run back headless
 };
 
 // Runs the game: opens the preference store, builds the engine and its systems (window or headless),

@@ -10,8 +10,10 @@ void Behaviour::setEnabled(bool enabled) {
     enabled_ = enabled;
     if (!attached() || !gameObject().live_ || !gameObject().activeInHierarchy()) return;
     Engine& e = gameObject().engine();
-    if (enabled) e.behaviourActivated(*this);
-    else e.behaviourDeactivated(*this);
+    if (enabled)
+        e.behaviourActivated(*this);
+    else
+        e.behaviourDeactivated(*this);
 }
 
 bool Behaviour::isActiveAndEnabled() const {

@@ -67,24 +67,28 @@ bool Browser::isAllowed(std::string_view url) {
     if (url.size() > 4096) return false;
     for (const char c : url) {
         const auto u = static_cast<unsigned char>(c);
-        if (u <= 0x20 || u >= 0x7f) return false;  // controls, space, DEL and non-ASCII bytes
-        if (c == '\\') return false;  // browsers read it as "/", other parsers do not: ambiguous
+        if (u <= 0x20 || u >= 0x7f) return false; // controls, space, DEL and non-ASCII bytes
+        if (c == '\\') return false;              // browsers read it as "/", other parsers do not: ambiguous
     }
     std::string_view rest;
-    if (startsWithNoCase(url, "https://")) rest = url.substr(8);
-    else if (startsWithNoCase(url, "http://")) rest = url.substr(7);
-    else return false;
+    if (startsWithNoCase(url, "https://"))
+        rest = url.substr(8);
+    else if (startsWithNoCase(url, "http://"))
+        rest = url.substr(7);
+    else
+        return false;
     const std::size_t hostEnd = rest.find_first_of("/?#");
     std::string_view authority = rest.substr(0, hostEnd);
     if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) authority = authority.substr(at + 1);
-    if (const std::size_t colon = authority.rfind(':'); colon != std::string_view::npos && authority.find(']') == std::string_view::npos)
+    if (const std::size_t colon = authority.rfind(':');
+        colon != std::string_view::npos && authority.find(']') == std::string_view::npos)
         authority = authority.substr(0, colon);
     return !authority.empty();
 }
 
 bool Browser::open(const std::string& url) {
     if (!isAllowed(url)) {
-        std::string shown;  // never echo control characters to the terminal
+        std::string shown; // never echo control characters to the terminal
         for (const char c : url.substr(0, 200)) {
             const auto u = static_cast<unsigned char>(c);
             shown += (u < 0x20 || u == 0x7f) ? fmt::format("\\x{:02x}", u) : std::string(1, c);
@@ -97,6 +101,8 @@ bool Browser::open(const std::string& url) {
     return spawnDetached(argv);
 }
 
-void Browser::setLauncherForTesting(Launcher launcher) { testLauncher() = std::move(launcher); }
+void Browser::setLauncherForTesting(Launcher launcher) {
+    testLauncher() = std::move(launcher);
+}
 
 } // namespace hx

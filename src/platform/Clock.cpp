@@ -55,8 +55,8 @@ DateTime Clock::now() {
     const std::time_t t = std::time(nullptr);
     std::tm local{};
     if (!localtime_r(&t, &local)) return DateTime{static_cast<std::int64_t>(t) + offset};
-    DateTime d = fromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                           local.tm_min, local.tm_sec);
+    DateTime d =
+        fromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
     d.seconds += offset;
     return d;
 }
@@ -67,13 +67,19 @@ void Clock::setNow(std::optional<DateTime> fixed) {
 }
 
 void Clock::advance(std::int64_t seconds) {
-    if (frozen) frozen->seconds += seconds;
-    else offset += seconds;
+    if (frozen)
+        frozen->seconds += seconds;
+    else
+        offset += seconds;
 }
 
-bool Clock::isFrozen() { return frozen.has_value(); }
+bool Clock::isFrozen() {
+    return frozen.has_value();
+}
 
-bool Clock::isLeapYear(std::int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool Clock::isLeapYear(std::int64_t y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int Clock::daysInMonth(std::int64_t y, int month) {
     static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -87,8 +93,7 @@ DateTime Clock::fromCivil(std::int64_t y, int mo, int d, int h, int mi, int s) {
     y += floorDiv(m0, 12);
     const int m = static_cast<int>(m0 - floorDiv(m0, 12) * 12) + 1;
     const std::int64_t days = daysFromCivil(y, m, 1) + (static_cast<std::int64_t>(d) - 1);
-    return DateTime{days * 86400 + static_cast<std::int64_t>(h) * 3600 +
-                    static_cast<std::int64_t>(mi) * 60 + s};
+    return DateTime{days * 86400 + static_cast<std::int64_t>(h) * 3600 + static_cast<std::int64_t>(mi) * 60 + s};
 }
 
 CivilTime Clock::toCivil(DateTime t) {
@@ -104,8 +109,7 @@ CivilTime Clock::toCivil(DateTime t) {
 
 std::string Clock::toIso(DateTime t) {
     const CivilTime c = toCivil(t);
-    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", c.year, c.month, c.day, c.hour,
-                       c.minute, c.second);
+    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", c.year, c.month, c.day, c.hour, c.minute, c.second);
 }
 
 std::optional<DateTime> Clock::parseIso(std::string_view s) {
@@ -116,8 +120,7 @@ std::optional<DateTime> Clock::parseIso(std::string_view s) {
     if (!digits(s, 0, 4, y) || !digits(s, 5, 2, mo) || !digits(s, 8, 2, d) || !digits(s, 11, 2, h) ||
         !digits(s, 14, 2, mi) || !digits(s, 17, 2, sec))
         return std::nullopt;
-    if (mo < 1 || mo > 12 || d < 1 || d > daysInMonth(y, mo) || h > 23 || mi > 59 || sec > 59)
-        return std::nullopt;
+    if (mo < 1 || mo > 12 || d < 1 || d > daysInMonth(y, mo) || h > 23 || mi > 59 || sec > 59) return std::nullopt;
     return fromCivil(y, mo, d, h, mi, sec);
 }
 

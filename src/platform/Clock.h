@@ -25,15 +25,15 @@ struct CivilTime {
 // 8601 text form, never a locale's form, so a stored date reads back the same on every machine.
 class Clock {
 public:
-    static DateTime now();                              // local time, or the frozen value when set
-    static void setNow(std::optional<DateTime> fixed);  // freeze (nullopt = back to the real clock)
+    static DateTime now();                             // local time, or the frozen value when set
+    static void setNow(std::optional<DateTime> fixed); // freeze (nullopt = back to the real clock)
     // Moves a frozen clock forward. On the real clock it adds to an offset instead, so development
     // tools can skip time while the game runs; setNow() clears that offset.
     static void advance(std::int64_t seconds);
     static bool isFrozen();
 
-    static std::string toIso(DateTime t);                            // "2026-12-22T21:05:09"
-    static std::optional<DateTime> parseIso(std::string_view text);  // strict: exactly that form
+    static std::string toIso(DateTime t);                           // "2026-12-22T21:05:09"
+    static std::optional<DateTime> parseIso(std::string_view text); // strict: exactly that form
     // Fields outside their range carry over (month 13 is January of the next year, second 60 the next
     // minute), so callers can do calendar arithmetic by adding to a field.
     static DateTime fromCivil(std::int64_t y, int mo, int d, int h, int mi, int s);

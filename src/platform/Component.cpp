@@ -1,14 +1,16 @@
 #include "platform/Component.h"
 
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <typeinfo>
 
 #include "platform/GameObject.h"
 
 namespace hx {
 
-ObjectRef Component::object() const { return owner_ ? owner_->ref() : ObjectRef{}; }
+ObjectRef Component::object() const {
+    return owner_ ? owner_->ref() : ObjectRef{};
+}
 
 std::string Component::typeName() const {
     const char* mangled = typeid(*this).name();

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
-#include <string>
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 
 #include "platform/ObjectRef.h"
 
@@ -40,8 +40,7 @@ private:
 };
 
 // Gives a component type its copy-based clone().
-template <class Derived, class Base = Component>
-class ComponentOf : public Base {
+template <class Derived, class Base = Component> class ComponentOf : public Base {
 public:
     using Base::Base;
     std::unique_ptr<Component> clone() const override {

@@ -26,7 +26,7 @@ std::vector<Engine*>& liveEngines() {
 double micros(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
     return std::chrono::duration<double, std::micro>(b - a).count();
 }
-}
+} // namespace
 
 GameObject* ObjectRef::get() const {
     if (generation_ == 0 || !currentEngine) return nullptr;
@@ -60,7 +60,9 @@ Engine& Engine::current() {
     return *currentEngine;
 }
 
-Engine* Engine::currentOrNull() { return currentEngine; }
+Engine* Engine::currentOrNull() {
+    return currentEngine;
+}
 
 GameObject* Engine::resolve(ObjectRef ref) const {
     if (ref.index_ >= slots_.size()) return nullptr;
@@ -183,9 +185,8 @@ void Engine::runPendingStarts() {
     while (!pendingStart_.empty()) {
         std::vector<Behaviour*> batch;
         batch.swap(pendingStart_);
-        std::stable_sort(batch.begin(), batch.end(), [](Behaviour* a, Behaviour* b) {
-            return a->executionOrder() < b->executionOrder();
-        });
+        std::stable_sort(batch.begin(), batch.end(),
+                         [](Behaviour* a, Behaviour* b) { return a->executionOrder() < b->executionOrder(); });
         for (auto* b : batch) {
             if (!b || b->started_ || !b->isActiveAndEnabled() || b->gameObject().destroyPending_) continue;
             b->started_ = true;
@@ -407,7 +408,9 @@ std::vector<GameObject*> Engine::roots() const {
     return out;
 }
 
-void Engine::registerTemplate(std::string path, GameObject& tmpl) { templates_[std::move(path)] = tmpl.ref(); }
+void Engine::registerTemplate(std::string path, GameObject& tmpl) {
+    templates_[std::move(path)] = tmpl.ref();
+}
 
 GameObject* Engine::templateByPath(std::string_view path) const {
     auto it = templates_.find(std::string(path));
@@ -479,14 +482,20 @@ void Engine::registerScene(int buildIndex, std::string name, SceneBuilder build)
 
 bool Engine::loadScene(std::string_view name) {
     for (auto& s : scenes_)
-        if (s.name == name) { pendingScene_ = &s; return true; }
+        if (s.name == name) {
+            pendingScene_ = &s;
+            return true;
+        }
     std::fprintf(stderr, "hexpop: there is no scene named '%.*s'\n", int(name.size()), name.data());
     return false;
 }
 
 bool Engine::loadScene(int buildIndex) {
     for (auto& s : scenes_)
-        if (s.index == buildIndex) { pendingScene_ = &s; return true; }
+        if (s.index == buildIndex) {
+            pendingScene_ = &s;
+            return true;
+        }
     std::fprintf(stderr, "hexpop: there is no scene with build index %d\n", buildIndex);
     return false;
 }
@@ -539,7 +548,9 @@ void Engine::processSceneLoad() {
     events_.add("scene_loaded", {{"scene", sceneName_}, {"index", sceneIndex_}});
 }
 
-void Engine::dontDestroyOnLoad(GameObject& obj) { obj.root()->keepOnLoad_ = true; }
+void Engine::dontDestroyOnLoad(GameObject& obj) {
+    obj.root()->keepOnLoad_ = true;
+}
 
 void Engine::setPaused(bool paused) {
     if (paused_ == paused) return;

@@ -50,15 +50,14 @@ public:
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllOnLayer(int layer) const;
-    template <class T>
-    T* findObjectOfType() const {
+    template <class T> T* findObjectOfType() const {
         for (auto* o : liveObjects())
             if (o->activeInHierarchy())
                 if (auto* t = o->getComponent<T>()) return t;
         return nullptr;
     }
     std::vector<GameObject*> liveObjects() const; // every live object, in creation order
-    std::vector<GameObject*> roots() const;        // live root objects, in creation order
+    std::vector<GameObject*> roots() const;       // live root objects, in creation order
     std::size_t liveCount() const { return liveCount_; }
     std::size_t activeCount() const { return activeCount_; } // live and active in the hierarchy
 
@@ -83,8 +82,8 @@ public:
     // itself; contacts is the dispatch of contact hooks after it; fixed is fixedUpdate and the
     // physics-step routines; late covers tweens, animation, particles, UI and audio.
     struct FrameTimings {
-        double fixed = 0, physics = 0, contacts = 0, update = 0, routines = 0, late = 0, render = 0,
-               destroy = 0, total = 0;
+        double fixed = 0, physics = 0, contacts = 0, update = 0, routines = 0, late = 0, render = 0, destroy = 0,
+               total = 0;
     };
     const FrameTimings& lastFrameTimings() const { return timings_; }
 
@@ -124,14 +123,12 @@ public:
 
     // --- systems -------------------------------------------------------------------------------
     EngineSystem& addSystem(std::unique_ptr<EngineSystem> system);
-    template <class T>
-    T* findSystem() const {
+    template <class T> T* findSystem() const {
         for (auto& s : systems_)
             if (auto* t = dynamic_cast<T*>(s.get())) return t;
         return nullptr;
     }
-    template <class T>
-    T& system() {
+    template <class T> T& system() {
         if (auto* t = findSystem<T>()) return *t;
         return static_cast<T&>(addSystem(std::make_unique<T>()));
     }
@@ -165,8 +162,7 @@ private:
     void fixedStep();
     void forEachEnabled(void (Behaviour::*hook)());
     // By index, not by iterator: a hook may add a system (the first canvas or particle effect of a run).
-    template <class F>
-    void eachSystem(F&& f) {
+    template <class F> void eachSystem(F&& f) {
         for (std::size_t i = 0; i < systems_.size(); ++i) f(*systems_[i]);
     }
 
@@ -183,14 +179,21 @@ private:
     int awakeDeferral_ = 0;
     std::vector<Behaviour*> pendingAwake_;
 
-    struct DelayedDestroy { ObjectRef obj; double at; };
+    struct DelayedDestroy {
+        ObjectRef obj;
+        double at;
+    };
     std::vector<DelayedDestroy> delayedDestroy_;
     std::vector<ObjectRef> destroyQueue_;
     std::vector<std::pair<ObjectRef, Component*>> componentQueue_;
 
     std::unordered_map<std::string, ObjectRef> templates_;
 
-    struct SceneEntry { int index; std::string name; SceneBuilder build; };
+    struct SceneEntry {
+        int index;
+        std::string name;
+        SceneBuilder build;
+    };
     std::vector<SceneEntry> scenes_;
     const SceneEntry* pendingScene_ = nullptr;
     std::string sceneName_;
@@ -214,7 +217,6 @@ private:
     std::string failure_;
     bool inFrame_ = false;
     FrameTimings timings_;
-
 };
 
 } // namespace hx

@@ -11,8 +11,8 @@ public:
     virtual ~EngineSystem() = default;
     virtual void beforePhysicsStep(float /*dt*/) {} // after the behaviours' physics-step code
     virtual void physicsStep(float /*dt*/) {}
-    virtual void afterPhysicsStep() {}              // contact callbacks
-    virtual void lateFrame(float /*dt*/) {}         // after frame updates and routines: tweens, animation
+    virtual void afterPhysicsStep() {}      // contact callbacks
+    virtual void lateFrame(float /*dt*/) {} // after frame updates and routines: tweens, animation
     virtual void render() {}
     virtual void onObjectDestroyed(GameObject& /*obj*/) {}
     virtual void onSceneUnloaded() {}

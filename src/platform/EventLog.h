@@ -9,7 +9,7 @@ namespace hx {
 class EventLog {
 public:
     void add(std::string_view type, nlohmann::json fields = nlohmann::json::object());
-    nlohmann::json take();                 // the events so far, clearing the log
+    nlohmann::json take(); // the events so far, clearing the log
     const nlohmann::json& peek() const { return events_; }
     void setFrame(unsigned long long frame) { frame_ = frame; }
     void setEnabled(bool enabled) { enabled_ = enabled; }

@@ -92,7 +92,10 @@ GameObject* GameObject::findChild(std::string_view path) const {
         std::string_view part = path.substr(0, slash);
         const GameObject* next = nullptr;
         for (auto* c : at->children_)
-            if (c->name_ == part && !c->destroyPending_) { next = c; break; }
+            if (c->name_ == part && !c->destroyPending_) {
+                next = c;
+                break;
+            }
         if (!next) return nullptr;
         at = next;
         if (slash == std::string_view::npos) break;
@@ -151,9 +154,18 @@ void GameObject::setLocalScale(Vec3 s) {
     markTransformDirty();
 }
 
-Vec3 GameObject::position() const { updateWorld(); return worldPosition_; }
-float GameObject::rotation() const { updateWorld(); return worldRotation_; }
-Vec3 GameObject::lossyScale() const { updateWorld(); return worldScale_; }
+Vec3 GameObject::position() const {
+    updateWorld();
+    return worldPosition_;
+}
+float GameObject::rotation() const {
+    updateWorld();
+    return worldRotation_;
+}
+Vec3 GameObject::lossyScale() const {
+    updateWorld();
+    return worldScale_;
+}
 
 void GameObject::setPosition(Vec3 p) {
     setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p);

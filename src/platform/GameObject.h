@@ -75,15 +75,13 @@ public:
     static std::uint64_t transformEpoch() { return transformEpoch_; }
 
     // Components, in the order they were added.
-    template <class T, class... Args>
-    T& addComponent(Args&&... args) {
+    template <class T, class... Args> T& addComponent(Args&&... args) {
         return static_cast<T&>(attach(std::make_unique<T>(std::forward<Args>(args)...)));
     }
     Component& attach(std::unique_ptr<Component> component);
     // The first component that is a T. Answers are remembered per type until the list changes: the
     // game asks the same few questions of thousands of balls every frame.
-    template <class T>
-    T* getComponent() const {
+    template <class T> T* getComponent() const {
         const void* key = &componentKey<T>;
         for (const auto& [k, found] : lookup_)
             if (k == key) return static_cast<T*>(found);
@@ -93,23 +91,20 @@ public:
         lookup_.push_back({key, const_cast<void*>(static_cast<const void*>(found))});
         return found;
     }
-    template <class T>
-    std::vector<T*> getComponents() const {
+    template <class T> std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         return out;
     }
-    template <class T>
-    T* getComponentInChildren(bool includeInactive = false) const {
+    template <class T> T* getComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_ && !isTemplate_) return nullptr;
         if (auto* t = getComponent<T>()) return t;
         for (auto* c : children_)
             if (auto* t = c->getComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
-    template <class T>
-    T* getComponentInParent() const {
+    template <class T> T* getComponentInParent() const {
         for (const GameObject* o = this; o; o = o->parent_)
             if (auto* t = o->getComponent<T>()) return t;
         return nullptr;
@@ -117,8 +112,7 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
 private:
-    template <class T>
-    static constexpr char componentKey = 0; // its address names the type T
+    template <class T> static constexpr char componentKey = 0; // its address names the type T
     void componentsChanged() { lookup_.clear(); }
 
     friend class Engine;
@@ -137,11 +131,11 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false; // becomes true when the object enters the live scene active
     bool isTemplate_ = false;
-    bool live_ = false;              // part of the running scene (not a template, not destroyed)
+    bool live_ = false; // part of the running scene (not a template, not destroyed)
     bool destroyPending_ = false;
     bool keepOnLoad_ = false;
     std::uint64_t serial_ = 0;
-    int routineCount_ = 0;           // routines owned by behaviours of this object
+    int routineCount_ = 0; // routines owned by behaviours of this object
 
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;

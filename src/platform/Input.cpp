@@ -6,10 +6,10 @@
 namespace hx {
 
 namespace {
-constexpr std::string_view kNames[] = {
-    "ESCAPE", "SPACE", "RETURN", "UP", "DOWN", "LEFT", "RIGHT",
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U",
-    "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+constexpr std::string_view kNames[] = {"ESCAPE", "SPACE", "RETURN", "UP", "DOWN", "LEFT", "RIGHT", "A", "B", "C", "D",
+                                       "E",      "F",     "G",      "H",  "I",    "J",    "K",     "L", "M", "N", "O",
+                                       "P",      "Q",     "R",      "S",  "T",    "U",    "V",     "W", "X", "Y", "Z",
+                                       "0",      "1",     "2",      "3",  "4",    "5",    "6",     "7", "8", "9"};
 static_assert(std::size(kNames) == std::size_t(Key::Count));
 } // namespace
 
@@ -25,7 +25,9 @@ void Input::feedPointerDown(Vec2 screen) {
     s.held = true;
 }
 
-void Input::feedPointerMove(Vec2 screen) { state().position = screen; }
+void Input::feedPointerMove(Vec2 screen) {
+    state().position = screen;
+}
 
 void Input::feedPointerUp(Vec2 screen) {
     State& s = state();
@@ -41,7 +43,9 @@ void Input::feedKeyDown(Key k) {
     s.keysHeld[std::size_t(k)] = true;
 }
 
-void Input::feedKeyUp(Key k) { state().keysHeld[std::size_t(k)] = false; }
+void Input::feedKeyUp(Key k) {
+    state().keysHeld[std::size_t(k)] = false;
+}
 
 void Input::endFrame() {
     State& s = state();
@@ -68,6 +72,8 @@ bool Input::parseKey(std::string_view name, Key& out) {
     return false;
 }
 
-std::string_view Input::keyName(Key k) { return kNames[std::size_t(k)]; }
+std::string_view Input::keyName(Key k) {
+    return kNames[std::size_t(k)];
+}
 
 } // namespace hx

@@ -7,9 +7,49 @@
 namespace hx {
 
 enum class Key {
-    Escape, Space, Return, Up, Down, Left, Right,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+    Escape,
+    Space,
+    Return,
+    Up,
+    Down,
+    Left,
+    Right,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Num0,
+    Num1,
+    Num2,
+    Num3,
+    Num4,
+    Num5,
+    Num6,
+    Num7,
+    Num8,
+    Num9,
     Count
 };
 
@@ -32,7 +72,7 @@ public:
     static void feedPointerUp(Vec2 screen);
     static void feedKeyDown(Key k);
     static void feedKeyUp(Key k);
-    static void endFrame();   // clears the edges
+    static void endFrame(); // clears the edges
     static void reset();
     static void setDevKeysAllowed(bool allowed) { state().devKeys = allowed; }
     static bool devKeysAllowed() { return state().devKeys; }

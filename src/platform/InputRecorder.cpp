@@ -38,7 +38,9 @@ void InputRecorder::scanClicks() {
     logSeen_ = events.size();
 }
 
-void InputRecorder::afterFrame() { logSeen_ = log_ ? log_->peek().size() : 0; }
+void InputRecorder::afterFrame() {
+    logSeen_ = log_ ? log_->peek().size() : 0;
+}
 
 void InputRecorder::noteDump() {
     scanClicks();
@@ -53,8 +55,10 @@ std::vector<ReplayEvent> InputRecorder::changes(const Seen& before, Seen* after)
     const bool down = Input::pointerDown(), up = Input::pointerUp(), held = Input::pointerHeld();
     // Only the last position and the edges are visible to the frame; this order recreates both.
     if (down && up) {
-        if (held) out.push_back({T::Up, p, {}, {}}), out.push_back({T::Down, p, {}, {}});
-        else out.push_back({T::Down, p, {}, {}}), out.push_back({T::Up, p, {}, {}});
+        if (held)
+            out.push_back({T::Up, p, {}, {}}), out.push_back({T::Down, p, {}, {}});
+        else
+            out.push_back({T::Down, p, {}, {}}), out.push_back({T::Up, p, {}, {}});
     } else if (down) {
         out.push_back({T::Down, p, {}, {}});
     } else if (up) {

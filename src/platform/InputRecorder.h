@@ -26,9 +26,9 @@ public:
 
     void watchClicks(const EventLog* log);
     void noteTap(std::string_view path);
-    void noteDump();             // just before a dump takes the event log
+    void noteDump(); // just before a dump takes the event log
     void beforeFrame(float dt);
-    void afterFrame();           // clicks logged from here to the next frame were made by name
+    void afterFrame(); // clicks logged from here to the next frame were made by name
     bool finish(std::string* error);
     long long frames() const { return frame_; }
 

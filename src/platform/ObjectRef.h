@@ -34,8 +34,7 @@ private:
 };
 
 // A checked handle to a component: resolves to nothing once its object is destroyed.
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
@@ -55,8 +54,7 @@ private:
 
 } // namespace hx
 
-template <>
-struct std::hash<hx::ObjectRef> {
+template <> struct std::hash<hx::ObjectRef> {
     std::size_t operator()(const hx::ObjectRef& r) const noexcept {
         return (std::size_t(r.index()) << 32) ^ r.generation();
     }

@@ -15,14 +15,13 @@ namespace hx {
 
 namespace {
 
-constexpr int kApplicationId = 0x48455850;  // "HEXP": marks the file as ours
+constexpr int kApplicationId = 0x48455850; // "HEXP": marks the file as ours
 constexpr int kSchemaVersion = 1;
-constexpr const char* kSchema =
-    "BEGIN;"
-    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
-    "PRAGMA application_id = 1212504144;"
-    "PRAGMA user_version = 1;"
-    "COMMIT;";
+constexpr const char* kSchema = "BEGIN;"
+                                "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                                "PRAGMA application_id = 1212504144;"
+                                "PRAGMA user_version = 1;"
+                                "COMMIT;";
 static_assert(kApplicationId == 1212504144);
 
 // What became of an attempt to open an existing file.
@@ -40,7 +39,9 @@ struct Db {
     }
 };
 
-std::string quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
+std::string quoted(const fs::path& p) {
+    return "\"" + p.string() + "\"";
+}
 
 bool isDamage(int rc) {
     rc &= 0xff;
@@ -96,7 +97,7 @@ Check checkExisting(const fs::path& file, Db& out, std::string& why) {
     if (check != "ok") {
         why = "damaged: " + check.value_or("no answer from the integrity check");
         for (char& c : why)
-            if (c == '\n') c = ' ';  // one line in the log
+            if (c == '\n') c = ' '; // one line in the log
         return Check::Broken;
     }
     const auto appId = single(out.db, "PRAGMA application_id", rc);
@@ -126,8 +127,8 @@ Check checkExisting(const fs::path& file, Db& out, std::string& why) {
 // fresh store) to "<file>.broken-YYYYmmdd-HHMMSS", adding "-2", "-3"... if that name is taken.
 std::optional<fs::path> moveAside(const fs::path& file, std::string& why) {
     const CivilTime c = Clock::toCivil(Clock::now());
-    const std::string base = fmt::format("{}.broken-{:04}{:02}{:02}-{:02}{:02}{:02}", file.string(), c.year,
-                                         c.month, c.day, c.hour, c.minute, c.second);
+    const std::string base = fmt::format("{}.broken-{:04}{:02}{:02}-{:02}{:02}{:02}", file.string(), c.year, c.month,
+                                         c.day, c.hour, c.minute, c.second);
     fs::path target = base;
     std::error_code ec;
     for (int n = 2; fs::exists(fs::symlink_status(target, ec)); ++n) target = fmt::format("{}-{}", base, n);
@@ -188,8 +189,10 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const fs::path& file, std
             const std::string reason = why;
             moved = moveAside(file, why);
             if (!moved) return fail(why);
-            fmt::print(stderr, "The preference store {} was unreadable ({}); it was moved to {} and a fresh one "
-                               "was started.\n", quoted(file), reason, quoted(*moved));
+            fmt::print(stderr,
+                       "The preference store {} was unreadable ({}); it was moved to {} and a fresh one "
+                       "was started.\n",
+                       quoted(file), reason, quoted(*moved));
         }
     }
     if (!db.db && !createFresh(file, db, why)) return fail(why);
@@ -235,8 +238,10 @@ bool PreferenceStore::load(std::string* error) {
     sqlite3_stmt* st = nullptr;
     const char* sql = "SELECT key, value FROM prefs";
     if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(db_, "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
-                                "ON CONFLICT (key) DO UPDATE SET value = excluded.value", -1, &upsert_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_,
+                           "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+                           "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+                           -1, &upsert_, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &erase_, nullptr) != SQLITE_OK) {
         *error = fmt::format("Cannot read the preference store {}: {}.", quoted(file_), sqlite3_errmsg(db_));
         sqlite3_finalize(st);
@@ -249,17 +254,22 @@ bool PreferenceStore::load(std::string* error) {
         switch (sqlite3_column_type(st, 1)) {
         case SQLITE_INTEGER: {
             const sqlite3_int64 v = sqlite3_column_int64(st, 1);
-            if (v < INT_MIN || v > INT_MAX) ++skipped;
-            else values_[std::move(key)] = static_cast<int>(v);
+            if (v < INT_MIN || v > INT_MAX)
+                ++skipped;
+            else
+                values_[std::move(key)] = static_cast<int>(v);
             break;
         }
-        case SQLITE_FLOAT: values_[std::move(key)] = static_cast<float>(sqlite3_column_double(st, 1)); break;
+        case SQLITE_FLOAT:
+            values_[std::move(key)] = static_cast<float>(sqlite3_column_double(st, 1));
+            break;
         case SQLITE_TEXT: {
             const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
             values_[std::move(key)] = std::string(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(st, 1)));
             break;
         }
-        default: ++skipped;
+        default:
+            ++skipped;
         }
     }
     sqlite3_finalize(st);
@@ -294,16 +304,24 @@ std::string PreferenceStore::getString(std::string_view key, std::string_view de
     return v && std::holds_alternative<std::string>(*v) ? std::get<std::string>(*v) : std::string(def);
 }
 
-bool PreferenceStore::hasKey(std::string_view key) const { return find(key) != nullptr; }
+bool PreferenceStore::hasKey(std::string_view key) const {
+    return find(key) != nullptr;
+}
 
 void PreferenceStore::set(std::string_view key, Value v) {
     values_.insert_or_assign(std::string(key), v);
     pending_.insert_or_assign(std::string(key), std::move(v));
 }
 
-void PreferenceStore::setInt(std::string_view key, int v) { set(key, v); }
-void PreferenceStore::setFloat(std::string_view key, float v) { set(key, v); }
-void PreferenceStore::setString(std::string_view key, std::string_view v) { set(key, std::string(v)); }
+void PreferenceStore::setInt(std::string_view key, int v) {
+    set(key, v);
+}
+void PreferenceStore::setFloat(std::string_view key, float v) {
+    set(key, v);
+}
+void PreferenceStore::setString(std::string_view key, std::string_view v) {
+    set(key, std::string(v));
+}
 
 void PreferenceStore::deleteKey(std::string_view key) {
     if (const auto it = values_.find(key); it != values_.end()) values_.erase(it);
@@ -342,8 +360,10 @@ bool PreferenceStore::writePending(int& writes) {
         // Keys are bound, never spliced into the SQL text: any character is safe in a key.
         sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
         if (value) {
-            if (const int* i = std::get_if<int>(&*value)) sqlite3_bind_int(st, 2, *i);
-            else if (const float* f = std::get_if<float>(&*value)) sqlite3_bind_double(st, 2, *f);
+            if (const int* i = std::get_if<int>(&*value))
+                sqlite3_bind_int(st, 2, *i);
+            else if (const float* f = std::get_if<float>(&*value))
+                sqlite3_bind_double(st, 2, *f);
             else {
                 const auto& s = std::get<std::string>(*value);
                 sqlite3_bind_text(st, 2, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);

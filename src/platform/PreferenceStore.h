@@ -28,18 +28,18 @@ public:
     static std::unique_ptr<PreferenceStore> open(const std::filesystem::path& file, std::string* error);
     // A store that lives in memory only (tests and tools); it never touches the disk.
     static std::unique_ptr<PreferenceStore> openInMemory();
-    static std::filesystem::path defaultDirectory();  // $XDG_DATA_HOME/hexpop, else ~/.local/share/hexpop
-    static constexpr const char* kFileName = "preferences.sqlite";  // the file inside that folder
+    static std::filesystem::path defaultDirectory();               // $XDG_DATA_HOME/hexpop, else ~/.local/share/hexpop
+    static constexpr const char* kFileName = "preferences.sqlite"; // the file inside that folder
 
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
-    ~PreferenceStore();  // commits unsaved writes
+    ~PreferenceStore(); // commits unsaved writes
 
     int getInt(std::string_view key, int def = 0) const;
     float getFloat(std::string_view key, float def = 0.f) const;
     std::string getString(std::string_view key, std::string_view def = "") const;
     bool hasKey(std::string_view key) const;
-    void setInt(std::string_view key, int v);  // in memory until save()
+    void setInt(std::string_view key, int v); // in memory until save()
     void setFloat(std::string_view key, float v);
     void setString(std::string_view key, std::string_view v);
     void deleteKey(std::string_view key);
@@ -69,7 +69,7 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* erase_ = nullptr;
     std::map<std::string, Value, std::less<>> values_;
-    std::map<std::string, std::optional<Value>, std::less<>> pending_;  // nullopt = delete
+    std::map<std::string, std::optional<Value>, std::less<>> pending_; // nullopt = delete
     bool clearPending_ = false;
     std::optional<std::filesystem::path> movedAside_;
     std::string lastError_;

@@ -24,8 +24,7 @@ MemoryStore& memory() {
     return m;
 }
 
-template <class T>
-T memoryGet(std::string_view key, T def) {
+template <class T> T memoryGet(std::string_view key, T def) {
     auto it = memory().values.find(key);
     if (it == memory().values.end()) return def;
     if (auto* v = std::get_if<T>(&it->second)) return *v;
@@ -34,8 +33,12 @@ T memoryGet(std::string_view key, T def) {
 
 } // namespace
 
-void Prefs::install(std::unique_ptr<PreferenceStore> store) { installed() = std::move(store); }
-PreferenceStore* Prefs::store() { return installed().get(); }
+void Prefs::install(std::unique_ptr<PreferenceStore> store) {
+    installed() = std::move(store);
+}
+PreferenceStore* Prefs::store() {
+    return installed().get();
+}
 
 void Prefs::useMemoryStore() {
     installed().reset();
@@ -55,25 +58,37 @@ bool Prefs::hasKey(std::string_view key) {
     return store() ? store()->hasKey(key) : memory().values.count(key) > 0;
 }
 void Prefs::setInt(std::string_view key, int v) {
-    if (store()) store()->setInt(key, v);
-    else memory().values.insert_or_assign(std::string(key), v);
+    if (store())
+        store()->setInt(key, v);
+    else
+        memory().values.insert_or_assign(std::string(key), v);
 }
 void Prefs::setFloat(std::string_view key, float v) {
-    if (store()) store()->setFloat(key, v);
-    else memory().values.insert_or_assign(std::string(key), v);
+    if (store())
+        store()->setFloat(key, v);
+    else
+        memory().values.insert_or_assign(std::string(key), v);
 }
 void Prefs::setString(std::string_view key, std::string_view v) {
-    if (store()) store()->setString(key, v);
-    else memory().values.insert_or_assign(std::string(key), std::string(v));
+    if (store())
+        store()->setString(key, v);
+    else
+        memory().values.insert_or_assign(std::string(key), std::string(v));
 }
 void Prefs::deleteKey(std::string_view key) {
-    if (store()) store()->deleteKey(key);
-    else if (auto it = memory().values.find(key); it != memory().values.end()) memory().values.erase(it);
+    if (store())
+        store()->deleteKey(key);
+    else if (auto it = memory().values.find(key); it != memory().values.end())
+        memory().values.erase(it);
 }
 void Prefs::deleteAll() {
-    if (store()) store()->deleteAll();
-    else memory().values.clear();
+    if (store())
+        store()->deleteAll();
+    else
+        memory().values.clear();
 }
-bool Prefs::save() { return store() ? store()->save() : true; }
+bool Prefs::save() {
+    return store() ? store()->save() : true;
+}
 
 } // namespace hx

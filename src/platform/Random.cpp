@@ -6,7 +6,9 @@ namespace hx {
 
 namespace {
 
-std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+std::uint64_t rotl(std::uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 
 std::uint64_t splitmix64(std::uint64_t& state) {
     std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
@@ -17,7 +19,9 @@ std::uint64_t splitmix64(std::uint64_t& state) {
 
 } // namespace
 
-Random::Random(std::uint64_t s) { seed(s); }
+Random::Random(std::uint64_t s) {
+    seed(s);
+}
 
 void Random::seed(std::uint64_t s) {
     // splitmix64 never yields four zero words in a row, so every seed (0 too) gives a live state.

@@ -12,12 +12,12 @@ public:
     explicit Random(std::uint64_t seed = 1);
     void seed(std::uint64_t s);
 
-    std::uint64_t next();               // the raw 64-bit output
-    int range(int lo, int hi);          // lo <= r < hi, uniform; lo (and no draw) when hi <= lo
-    float range(float lo, float hi);    // lo <= r <= hi; with hi < lo the result lies in [hi, lo]
-    float value();                      // 0 <= r <= 1
+    std::uint64_t next();            // the raw 64-bit output
+    int range(int lo, int hi);       // lo <= r < hi, uniform; lo (and no draw) when hi <= lo
+    float range(float lo, float hi); // lo <= r <= hi; with hi < lo the result lies in [hi, lo]
+    float value();                   // 0 <= r <= 1
 
-    static Random& shared();            // the game's one random source (seeded from --seed)
+    static Random& shared(); // the game's one random source (seeded from --seed)
 
 private:
     std::array<std::uint64_t, 4> s_{};

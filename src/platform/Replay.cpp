@@ -48,7 +48,8 @@ nlohmann::json ReplayEvent::toJson() const {
 }
 
 bool ReplayEvent::fromJson(const nlohmann::json& j, ReplayEvent& out, std::string* error) {
-    if (!j.is_array() || j.empty() || !j[0].is_string()) return fail(error, "an event is not [\"type\", ...]: " + j.dump());
+    if (!j.is_array() || j.empty() || !j[0].is_string())
+        return fail(error, "an event is not [\"type\", ...]: " + j.dump());
     const std::string name = j[0];
     int type = -1;
     for (int i = 0; i < int(std::size(kTypeNames)); ++i)
@@ -73,9 +74,17 @@ bool ReplayEvent::fromJson(const nlohmann::json& j, ReplayEvent& out, std::strin
 }
 
 nlohmann::json ReplayHeader::toJson() const {
-    return {{"format", Replay::kFormat}, {"formatVersion", Replay::kFormatVersion}, {"version", version},
-            {"seed", seed}, {"width", width}, {"height", height}, {"dev", dev}, {"startScene", startScene},
-            {"frameTime", frameTime}, {"prefs", prefs}, {"texts", texts}};
+    return {{"format", Replay::kFormat},
+            {"formatVersion", Replay::kFormatVersion},
+            {"version", version},
+            {"seed", seed},
+            {"width", width},
+            {"height", height},
+            {"dev", dev},
+            {"startScene", startScene},
+            {"frameTime", frameTime},
+            {"prefs", prefs},
+            {"texts", texts}};
 }
 
 std::optional<Replay> Replay::load(const std::filesystem::path& file, std::string* error) {
@@ -107,7 +116,8 @@ std::optional<Replay> Replay::parse(std::istream& in, const std::string& source,
                 if (line.value("format", "") != kFormat) return refuse("the first line is not a replay header");
                 if (line.value("formatVersion", 0) != kFormatVersion)
                     return refuse("replay format " + line.value("formatVersion", nlohmann::json()).dump() +
-                                  " is not known to this game (it reads format " + std::to_string(kFormatVersion) + ")");
+                                  " is not known to this game (it reads format " + std::to_string(kFormatVersion) +
+                                  ")");
                 ReplayHeader& h = r.header;
                 h.version = line.at("version").get<std::string>();
                 if (h.version != HEXPOP_VERSION)
@@ -170,8 +180,12 @@ nlohmann::json Replay::readPreferences(const std::filesystem::path& storeFile) {
                 auto key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
                 if (!key) continue;
                 switch (sqlite3_column_type(st, 1)) {
-                case SQLITE_INTEGER: out[key] = {{"int", sqlite3_column_int(st, 1)}}; break;
-                case SQLITE_FLOAT: out[key] = {{"float", float(sqlite3_column_double(st, 1))}}; break;
+                case SQLITE_INTEGER:
+                    out[key] = {{"int", sqlite3_column_int(st, 1)}};
+                    break;
+                case SQLITE_FLOAT:
+                    out[key] = {{"float", float(sqlite3_column_double(st, 1))}};
+                    break;
                 default: {
                     auto text = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
                     out[key] = {{"string", text ? text : ""}};
@@ -188,9 +202,12 @@ nlohmann::json Replay::readPreferences(const std::filesystem::path& storeFile) {
 void Replay::applyPreferences(const nlohmann::json& prefs) {
     for (const auto& [key, v] : prefs.items()) {
         if (!v.is_object()) continue;
-        if (v.contains("int") && v["int"].is_number_integer()) Prefs::setInt(key, v["int"].get<int>());
-        else if (v.contains("float") && v["float"].is_number()) Prefs::setFloat(key, v["float"].get<float>());
-        else if (v.contains("string") && v["string"].is_string()) Prefs::setString(key, v["string"].get<std::string>());
+        if (v.contains("int") && v["int"].is_number_integer())
+            Prefs::setInt(key, v["int"].get<int>());
+        else if (v.contains("float") && v["float"].is_number())
+            Prefs::setFloat(key, v["float"].get<float>());
+        else if (v.contains("string") && v["string"].is_string())
+            Prefs::setString(key, v["string"].get<std::string>());
     }
 }
 

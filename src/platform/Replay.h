@@ -18,7 +18,7 @@ namespace hx {
 struct ReplayEvent {
     enum class Type { Down, Move, Up, Key, KeyUp, Tap, Dump };
     Type type = Type::Move;
-    Vec2 screen;      // pointer events: screen pixels (y down) of a viewport of the header's size
+    Vec2 screen; // pointer events: screen pixels (y down) of a viewport of the header's size
     hx::Key key = hx::Key::Escape;
     std::string path; // Tap: the interface element clicked by name or path
 
@@ -29,7 +29,7 @@ struct ReplayEvent {
 
 // The events before one frame, and its frame time when it was not the header's.
 struct ReplayFrame {
-    long long frame = 0;          // counted from 0, the first frame after the first scene loaded
+    long long frame = 0; // counted from 0, the first frame after the first scene loaded
     std::optional<float> dt;
     std::vector<ReplayEvent> events;
 };
@@ -67,8 +67,8 @@ public:
 
     ReplayHeader header;
     std::vector<ReplayFrame> frames;
-    long long endFrame = 0;                 // frames played in all
-    std::vector<ReplayEvent> endEvents;     // after the last frame (a final dump)
+    long long endFrame = 0;             // frames played in all
+    std::vector<ReplayEvent> endEvents; // after the last frame (a final dump)
 };
 
 } // namespace hx

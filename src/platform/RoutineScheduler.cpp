@@ -140,7 +140,10 @@ void RoutineScheduler::runPhysicsStepWaits(std::uint64_t completedSteps) {
     for (std::size_t i = 0; i < tasks_.size(); ++i) {
         Task& t = *tasks_[i];
         if (t.stopped || t.running || t.kind != WaitKind::PhysicsStep || completedSteps < t.want) continue;
-        if (!t.owner.alive()) { t.stopped = true; continue; }
+        if (!t.owner.alive()) {
+            t.stopped = true;
+            continue;
+        }
         resume(t);
     }
     sweep();
@@ -165,7 +168,10 @@ void RoutineScheduler::runFrameWaits(std::uint64_t frame, double time) {
         bool due = (t.kind == WaitKind::Frame) || (t.kind == WaitKind::Seconds && time >= t.until) ||
                    (t.kind == WaitKind::Until && (!t.predicate || t.predicate()));
         if (!due) continue;
-        if (!t.owner.alive()) { t.stopped = true; continue; }
+        if (!t.owner.alive()) {
+            t.stopped = true;
+            continue;
+        }
         resume(t);
     }
     sweep();
@@ -176,7 +182,10 @@ void RoutineScheduler::runEndOfFrameWaits() {
     for (std::size_t i = 0; i < tasks_.size(); ++i) {
         Task& t = *tasks_[i];
         if (t.stopped || t.running || t.kind != WaitKind::EndOfFrame || t.want > endOfFrameEpoch_) continue;
-        if (!t.owner.alive()) { t.stopped = true; continue; }
+        if (!t.owner.alive()) {
+            t.stopped = true;
+            continue;
+        }
         resume(t);
     }
     inEndOfFrame_ = false;

@@ -8,7 +8,7 @@
 namespace hx {
 
 struct ScriptCommand {
-    std::string name;              // "frames", "dump", "dump objects" is name "dump" with args {"objects"}
+    std::string name; // "frames", "dump", "dump objects" is name "dump" with args {"objects"}
     std::vector<std::string> args;
     int line = 0;
 };

@@ -24,7 +24,9 @@ bool parseFloat(const std::string& s, double& out) {
     return end == s.c_str() + s.size() && std::isfinite(out);
 }
 
-nlohmann::json vec(Vec3 v) { return {std::round(double(v.x) * 1000) / 1000, std::round(double(v.y) * 1000) / 1000}; }
+nlohmann::json vec(Vec3 v) {
+    return {std::round(double(v.x) * 1000) / 1000, std::round(double(v.y) * 1000) / 1000};
+}
 
 std::string pathOf(const GameObject& o) {
     std::string p = o.name();
@@ -141,70 +143,100 @@ bool ScriptRunner::pointerCommand(const ScriptCommand& c, int phase, std::string
 }
 
 void ScriptRunner::registerBuiltins() {
-    registerCommand("frames", 1, 1, [this](const ScriptCommand& c, std::string* error) {
-        long long n;
-        if (!parseInt(c.args[0], n) || n < 0) {
-            *error = "frames needs a whole number of frames, got '" + c.args[0] + "'";
-            return false;
-        }
-        advanceFrames(int(n));
-        return true;
-    }, "frames N", checkCount);
-    registerCommand("seconds", 1, 1, [this](const ScriptCommand& c, std::string* error) {
-        double s;
-        if (!parseFloat(c.args[0], s) || s < 0) {
-            *error = "seconds needs a number of seconds, got '" + c.args[0] + "'";
-            return false;
-        }
-        advanceSeconds(s);
-        return true;
-    }, "seconds S", checkSeconds);
-    registerCommand("press", 2, 2, [this](const ScriptCommand& c, std::string* e) { return pointerCommand(c, 0, e); }, "press X Y", checkPoint);
-    registerCommand("move", 2, 2, [this](const ScriptCommand& c, std::string* e) { return pointerCommand(c, 1, e); }, "move X Y", checkPoint);
-    registerCommand("release", 2, 2, [this](const ScriptCommand& c, std::string* e) { return pointerCommand(c, 2, e); }, "release X Y", checkPoint);
-    registerCommand("shoot", 2, 2, [this](const ScriptCommand& c, std::string* e) { return pointerCommand(c, 3, e); }, "shoot X Y", checkPoint);
-    registerCommand("tap", 1, 1, [this](const ScriptCommand& c, std::string* error) {
-        if (!tap_) {
-            *error = "this run has no user interface to tap";
-            return false;
-        }
-        if (!tap_(c.args[0], error)) return false;
-        advanceFrames(1);
-        return true;
-    }, "tap NAME");
-    registerCommand("key", 1, 1, [this](const ScriptCommand& c, std::string*) {
-        Key k = Key::Escape;
-        Input::parseKey(c.args[0], k); // checked before the run
-        Input::feedKeyDown(k);
-        advanceFrames(1);
-        Input::feedKeyUp(k);
-        return true;
-    }, "key NAME", checkKey);
-    registerCommand("idle", 0, 1, [this](const ScriptCommand& c, std::string* error) {
-        double limit = 60;
-        if (!c.args.empty() && (!parseFloat(c.args[0], limit) || limit <= 0)) {
-            *error = "idle takes an optional limit in seconds, got '" + c.args[0] + "'";
-            return false;
-        }
-        auto idle = idle_ ? idle_ : [] { return true; };
-        if (!advanceUntil(idle, limit)) {
-            *error = std::string("the game did not become idle within ") + (c.args.empty() ? std::string("60") : c.args[0]) + " s";
-            return false;
-        }
-        return true;
-    }, "idle [MAX_SECONDS]", checkSeconds);
-    registerCommand("dump", 0, 1, [this](const ScriptCommand& c, std::string*) {
-        out_ << (c.args.empty() ? dump() : dumpObjects()).dump() << '\n';
-        out_.flush();
-        return true;
-    }, "dump | dump objects", checkDump);
-    registerCommand("screenshot", 1, 1, [this](const ScriptCommand& c, std::string* error) {
-        if (!screenshot_) {
-            *error = "screenshots are not available in this run";
-            return false;
-        }
-        return screenshot_(c.args[0], error);
-    }, "screenshot FILE.png");
+    registerCommand(
+        "frames", 1, 1,
+        [this](const ScriptCommand& c, std::string* error) {
+            long long n;
+            if (!parseInt(c.args[0], n) || n < 0) {
+                *error = "frames needs a whole number of frames, got '" + c.args[0] + "'";
+                return false;
+            }
+            advanceFrames(int(n));
+            return true;
+        },
+        "frames N", checkCount);
+    registerCommand(
+        "seconds", 1, 1,
+        [this](const ScriptCommand& c, std::string* error) {
+            double s;
+            if (!parseFloat(c.args[0], s) || s < 0) {
+                *error = "seconds needs a number of seconds, got '" + c.args[0] + "'";
+                return false;
+            }
+            advanceSeconds(s);
+            return true;
+        },
+        "seconds S", checkSeconds);
+    registerCommand(
+        "press", 2, 2, [this](const ScriptCommand& c, std::string* e) { return pointerCommand(c, 0, e); }, "press X Y",
+        checkPoint);
+    registerCommand(
+        "move", 2, 2, [this](const ScriptCommand& c, std::string* e) { return pointerCommand(c, 1, e); }, "move X Y",
+        checkPoint);
+    registerCommand(
+        "release", 2, 2, [this](const ScriptCommand& c, std::string* e) { return pointerCommand(c, 2, e); },
+        "release X Y", checkPoint);
+    registerCommand(
+        "shoot", 2, 2, [this](const ScriptCommand& c, std::string* e) { return pointerCommand(c, 3, e); }, "shoot X Y",
+        checkPoint);
+    registerCommand(
+        "tap", 1, 1,
+        [this](const ScriptCommand& c, std::string* error) {
+            if (!tap_) {
+                *error = "this run has no user interface to tap";
+                return false;
+            }
+            if (!tap_(c.args[0], error)) return false;
+            advanceFrames(1);
+            return true;
+        },
+        "tap NAME");
+    registerCommand(
+        "key", 1, 1,
+        [this](const ScriptCommand& c, std::string*) {
+            Key k = Key::Escape;
+            Input::parseKey(c.args[0], k); // checked before the run
+            Input::feedKeyDown(k);
+            advanceFrames(1);
+            Input::feedKeyUp(k);
+            return true;
+        },
+        "key NAME", checkKey);
+    registerCommand(
+        "idle", 0, 1,
+        [this](const ScriptCommand& c, std::string* error) {
+            double limit = 60;
+            if (!c.args.empty() && (!parseFloat(c.args[0], limit) || limit <= 0)) {
+                *error = "idle takes an optional limit in seconds, got '" + c.args[0] + "'";
+                return false;
+            }
+            auto idle = idle_ ? idle_ : [] { return true; };
+            if (!advanceUntil(idle, limit)) {
+                *error = std::string("the game did not become idle within ") +
+                         (c.args.empty() ? std::string("60") : c.args[0]) + " s";
+                return false;
+            }
+            return true;
+        },
+        "idle [MAX_SECONDS]", checkSeconds);
+    registerCommand(
+        "dump", 0, 1,
+        [this](const ScriptCommand& c, std::string*) {
+            out_ << (c.args.empty() ? dump() : dumpObjects()).dump() << '\n';
+            out_.flush();
+            return true;
+        },
+        "dump | dump objects", checkDump);
+    registerCommand(
+        "screenshot", 1, 1,
+        [this](const ScriptCommand& c, std::string* error) {
+            if (!screenshot_) {
+                *error = "screenshots are not available in this run";
+                return false;
+            }
+            return screenshot_(c.args[0], error);
+        },
+        "screenshot FILE.png");
 }
 
 int ScriptRunner::run(const Script& script, std::string* error) {

@@ -48,7 +48,12 @@ public:
     static constexpr float kFrameTime = 1.f / 60.f;
 
 private:
-    struct Command { int minArgs, maxArgs; Handler handler; std::string usage; Handler check; };
+    struct Command {
+        int minArgs, maxArgs;
+        Handler handler;
+        std::string usage;
+        Handler check;
+    };
     void registerBuiltins();
     bool pointerCommand(const ScriptCommand& c, int phase, std::string* error);
 

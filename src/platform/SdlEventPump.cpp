@@ -30,23 +30,51 @@ Vec2 fingerToPixels(const SDL_TouchFingerEvent& f) {
 }
 
 bool mapKey(SDL_Keycode k, Key& out) {
-    if (k >= SDLK_a && k <= SDLK_z) { out = Key(int(Key::A) + (k - SDLK_a)); return true; }
-    if (k >= SDLK_0 && k <= SDLK_9) { out = Key(int(Key::Num0) + (k - SDLK_0)); return true; }
+    if (k >= SDLK_a && k <= SDLK_z) {
+        out = Key(int(Key::A) + (k - SDLK_a));
+        return true;
+    }
+    if (k >= SDLK_0 && k <= SDLK_9) {
+        out = Key(int(Key::Num0) + (k - SDLK_0));
+        return true;
+    }
     switch (k) {
-    case SDLK_ESCAPE: case SDLK_AC_BACK: out = Key::Escape; return true;
-    case SDLK_SPACE: out = Key::Space; return true;
-    case SDLK_RETURN: out = Key::Return; return true;
-    case SDLK_UP: out = Key::Up; return true;
-    case SDLK_DOWN: out = Key::Down; return true;
-    case SDLK_LEFT: out = Key::Left; return true;
-    case SDLK_RIGHT: out = Key::Right; return true;
-    default: return false;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+        out = Key::Escape;
+        return true;
+    case SDLK_SPACE:
+        out = Key::Space;
+        return true;
+    case SDLK_RETURN:
+        out = Key::Return;
+        return true;
+    case SDLK_UP:
+        out = Key::Up;
+        return true;
+    case SDLK_DOWN:
+        out = Key::Down;
+        return true;
+    case SDLK_LEFT:
+        out = Key::Left;
+        return true;
+    case SDLK_RIGHT:
+        out = Key::Right;
+        return true;
+    default:
+        return false;
     }
 }
 
-void down(Vec2 p) { Input::feedPointerDown(p); }
-void move(Vec2 p) { Input::feedPointerMove(p); }
-void up(Vec2 p) { Input::feedPointerUp(p); }
+void down(Vec2 p) {
+    Input::feedPointerDown(p);
+}
+void move(Vec2 p) {
+    Input::feedPointerMove(p);
+}
+void up(Vec2 p) {
+    Input::feedPointerUp(p);
+}
 
 } // namespace
 
@@ -105,7 +133,9 @@ bool SdlEventPump::pump(Engine& engine) {
     return true;
 }
 
-double SdlEventPump::seconds() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
+double SdlEventPump::seconds() {
+    return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+}
 
 void SdlEventPump::sleepSeconds(double s) {
     if (s > 0) SDL_Delay(Uint32(s * 1000));

@@ -10,7 +10,7 @@ class SdlEventPump {
 public:
     // Returns false when the window was closed.
     static bool pump(Engine& engine);
-    static double seconds();          // a monotonic clock for frame timing
+    static double seconds(); // a monotonic clock for frame timing
     static void sleepSeconds(double s);
 };
 

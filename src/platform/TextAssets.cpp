@@ -35,8 +35,7 @@ std::string refusal(std::string_view path) {
     if (p.is_absolute() || p.has_root_name() || p.has_root_directory() || path.front() == '/' || path.front() == '\\')
         return "the asset path \"" + std::string(path) + "\" is absolute; asset paths are relative to the data folder";
     for (const auto& piece : p)
-        if (piece == "..")
-            return "the asset path \"" + std::string(path) + "\" leaves the data folder (\"..\")";
+        if (piece == "..") return "the asset path \"" + std::string(path) + "\" leaves the data folder (\"..\")";
     if (path.find('\0') != std::string_view::npos) return "the asset path contains a NUL character";
     return {};
 }
@@ -71,20 +70,29 @@ std::optional<std::string> TextAssets::load(std::string_view path, std::string* 
         std::error_code ec;
         if (std::filesystem::is_regular_file(candidate, ec)) return readFile(candidate, error);
     }
-    fail(error, "there is no file for \"" + std::string(path) + "\" in " + rootPath().string() +
-                    " (looked for " + std::string(path) + ".tmx, " + std::string(path) + ".txt and " +
-                    std::string(path) + ")");
+    fail(error, "there is no file for \"" + std::string(path) + "\" in " + rootPath().string() + " (looked for " +
+                    std::string(path) + ".tmx, " + std::string(path) + ".txt and " + std::string(path) + ")");
     return std::nullopt;
 }
 
-void TextAssets::setRoot(std::filesystem::path root) { rootPath() = std::move(root); }
+void TextAssets::setRoot(std::filesystem::path root) {
+    rootPath() = std::move(root);
+}
 
-std::filesystem::path TextAssets::root() { return rootPath(); }
+std::filesystem::path TextAssets::root() {
+    return rootPath();
+}
 
-void TextAssets::setOverride(std::string path, std::string text) { overrides()[std::move(path)] = std::move(text); }
+void TextAssets::setOverride(std::string path, std::string text) {
+    overrides()[std::move(path)] = std::move(text);
+}
 
-void TextAssets::clearOverrides() { overrides().clear(); }
+void TextAssets::clearOverrides() {
+    overrides().clear();
+}
 
-std::map<std::string, std::string> TextAssets::allOverrides() { return {overrides().begin(), overrides().end()}; }
+std::map<std::string, std::string> TextAssets::allOverrides() {
+    return {overrides().begin(), overrides().end()};
+}
 
 } // namespace hx

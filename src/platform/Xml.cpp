@@ -8,9 +8,13 @@ namespace hx {
 
 namespace {
 
-pugi::xml_node nodeOf(pugi::xml_node_struct* n) { return pugi::xml_node(n); }
+pugi::xml_node nodeOf(pugi::xml_node_struct* n) {
+    return pugi::xml_node(n);
+}
 
-bool sameName(const pugi::xml_node& n, std::string_view tag) { return std::string_view(n.name()) == tag; }
+bool sameName(const pugi::xml_node& n, std::string_view tag) {
+    return std::string_view(n.name()) == tag;
+}
 
 // Element descendants of `from` (and `from` itself when asked) named `tag`, in document order.
 // Walks iteratively, so a deeply nested document cannot exhaust the stack.
@@ -37,39 +41,53 @@ std::vector<pugi::xml_node_struct*> collect(pugi::xml_node from, std::string_vie
 
 // The line of the first character at or after `offset` that is not white space.
 std::size_t lineAt(std::string_view text, std::ptrdiff_t offset) {
-    auto end = static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(offset, 0, static_cast<std::ptrdiff_t>(text.size())));
-    while (end < text.size() && (text[end] == ' ' || text[end] == '\t' || text[end] == '\r' || text[end] == '\n')) ++end;
-    return 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+    auto end =
+        static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(offset, 0, static_cast<std::ptrdiff_t>(text.size())));
+    while (end < text.size() && (text[end] == ' ' || text[end] == '\t' || text[end] == '\r' || text[end] == '\n'))
+        ++end;
+    return 1 +
+           static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
 }
 
 std::string describe(pugi::xml_parse_status status, bool atEnd) {
     switch (status) {
-    case pugi::status_ok: return "no error";
-    case pugi::status_no_document_element: return "the document has no root element";
+    case pugi::status_ok:
+        return "no error";
+    case pugi::status_no_document_element:
+        return "the document has no root element";
     case pugi::status_end_element_mismatch:
         return atEnd ? "unexpected end of data (an element is not closed)"
                      : "the closing tag does not match the open element";
-    case pugi::status_unrecognized_tag: return atEnd ? "unexpected end of data" : "a tag is malformed";
+    case pugi::status_unrecognized_tag:
+        return atEnd ? "unexpected end of data" : "a tag is malformed";
     case pugi::status_bad_start_element:
     case pugi::status_bad_end_element:
         return atEnd ? "unexpected end of data inside a tag" : "a tag is malformed";
     case pugi::status_bad_attribute:
         return atEnd ? "unexpected end of data inside an attribute" : "an attribute is malformed";
     case pugi::status_bad_pi:
-        return atEnd ? "unexpected end of data inside a processing instruction" : "a processing instruction is malformed";
-    case pugi::status_bad_comment: return atEnd ? "unexpected end of data inside a comment" : "a comment is malformed";
+        return atEnd ? "unexpected end of data inside a processing instruction"
+                     : "a processing instruction is malformed";
+    case pugi::status_bad_comment:
+        return atEnd ? "unexpected end of data inside a comment" : "a comment is malformed";
     case pugi::status_bad_cdata:
         return atEnd ? "unexpected end of data inside a CDATA section" : "a CDATA section is malformed";
-    case pugi::status_bad_doctype: return "the document type declaration is malformed";
-    case pugi::status_bad_pcdata: return "the text is malformed";
-    case pugi::status_out_of_memory: return "out of memory";
-    default: return "the XML is malformed";
+    case pugi::status_bad_doctype:
+        return "the document type declaration is malformed";
+    case pugi::status_bad_pcdata:
+        return "the text is malformed";
+    case pugi::status_out_of_memory:
+        return "out of memory";
+    default:
+        return "the XML is malformed";
     }
 }
 
 } // namespace
 
-std::string_view XmlElement::name() const { return node_ ? nodeOf(node_).name() : std::string_view(); }
+std::string_view XmlElement::name() const {
+    return node_ ? nodeOf(node_).name() : std::string_view();
+}
 
 std::optional<std::string_view> XmlElement::attribute(std::string_view name) const {
     if (!node_) return std::nullopt;
@@ -78,7 +96,9 @@ std::optional<std::string_view> XmlElement::attribute(std::string_view name) con
     return std::nullopt;
 }
 
-std::string_view XmlElement::text() const { return node_ ? nodeOf(node_).text().get() : std::string_view(); }
+std::string_view XmlElement::text() const {
+    return node_ ? nodeOf(node_).text().get() : std::string_view();
+}
 
 std::vector<XmlElement> XmlElement::children() const {
     std::vector<XmlElement> out;
@@ -123,14 +143,17 @@ std::optional<XmlDocument> XmlDocument::parse(std::string_view text, std::string
                 problem = fmt::format("line {}: text outside the root element", lineAt(text, n.offset_debug()));
         }
         if (problem.empty() && roots == 0)
-            problem = fmt::format("line {}: the document has no root element", lineAt(text, static_cast<std::ptrdiff_t>(text.size())));
+            problem = fmt::format("line {}: the document has no root element",
+                                  lineAt(text, static_cast<std::ptrdiff_t>(text.size())));
     }
     if (problem.empty()) return XmlDocument(std::move(doc));
     if (error) *error = std::move(problem);
     return std::nullopt;
 }
 
-XmlElement XmlDocument::root() const { return XmlElement(doc_, doc_->document_element().internal_object()); }
+XmlElement XmlDocument::root() const {
+    return XmlElement(doc_, doc_->document_element().internal_object());
+}
 
 std::vector<XmlElement> XmlDocument::elementsByTagName(std::string_view tag) const {
     std::vector<XmlElement> out;

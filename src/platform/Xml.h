@@ -16,15 +16,15 @@ namespace hx {
 // views it hands out) stays valid after the XmlDocument it came from is gone.
 class XmlElement {
 public:
-    XmlElement() = default;  // an empty element: no name, no attributes, no children
+    XmlElement() = default; // an empty element: no name, no attributes, no children
 
     explicit operator bool() const { return node_ != nullptr; }
     std::string_view name() const;
     std::optional<std::string_view> attribute(std::string_view name) const;
-    std::string_view text() const;                  // the first text (or CDATA) child, "" if none
-    std::vector<XmlElement> children() const;       // element children in document order
-    std::vector<XmlElement> elementsByTagName(std::string_view tag) const;  // descendants, in order
-    XmlElement child(std::string_view tag) const;   // first element child with that name, or empty
+    std::string_view text() const;            // the first text (or CDATA) child, "" if none
+    std::vector<XmlElement> children() const; // element children in document order
+    std::vector<XmlElement> elementsByTagName(std::string_view tag) const; // descendants, in order
+    XmlElement child(std::string_view tag) const; // first element child with that name, or empty
 
 private:
     friend class XmlDocument;
@@ -43,7 +43,7 @@ public:
     static std::optional<XmlDocument> parse(std::string_view text, std::string* error);
 
     XmlElement root() const;
-    std::vector<XmlElement> elementsByTagName(std::string_view tag) const;  // the root included
+    std::vector<XmlElement> elementsByTagName(std::string_view tag) const; // the root included
 
 private:
     explicit XmlDocument(std::shared_ptr<const pugi::xml_document> doc) : doc_(std::move(doc)) {}

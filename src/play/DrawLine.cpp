@@ -34,7 +34,9 @@ bool isSideWall(const hx::GameObject& o) {
            o.name() != ObjectNames::BorderForRoundedLevels;
 }
 
-void setPlace(hx::GameObject& o, hx::Vec2 p) { o.setPosition({p.x, p.y, o.position().z}); }
+void setPlace(hx::GameObject& o, hx::Vec2 p) {
+    o.setPosition({p.x, p.y, o.position().z});
+}
 
 } // namespace
 
@@ -104,7 +106,8 @@ void DrawLine::feedLine(hx::Vec2 finger) {
     if (!l) return;
     const float z = gameObject().position().z;
     const hx::Vec2 middle = bent_ ? finger : waypoints[1];
-    l->setPositions({{waypoints[0].x, waypoints[0].y, z}, {middle.x, middle.y, z}, {waypoints[2].x, waypoints[2].y, z}});
+    l->setPositions(
+        {{waypoints[0].x, waypoints[0].y, z}, {middle.x, middle.y, z}, {waypoints[2].x, waypoints[2].y, z}});
 }
 
 hx::GameObject* DrawLine::catapultBall() const {
@@ -162,8 +165,8 @@ void DrawLine::hideAll() {
 void DrawLine::dumpFields(nlohmann::json& out) const {
     out["draw"] = draw;
     out["startAnim"] = startAnim;
-    out["waypoints"] = {{waypoints[0].x, waypoints[0].y}, {waypoints[1].x, waypoints[1].y},
-                        {waypoints[2].x, waypoints[2].y}};
+    out["waypoints"] = {
+        {waypoints[0].x, waypoints[0].y}, {waypoints[1].x, waypoints[1].y}, {waypoints[2].x, waypoints[2].y}};
     int shown = 0;
     for (auto* run : {&pointers, &pointers2})
         for (const hx::ObjectRef& r : *run)

@@ -18,21 +18,21 @@ public:
     static constexpr int kSecondRunDots = 3;
     static constexpr float kFirstRunDotsPerUnit = 1.5f; // dots two thirds of a unit apart
     static constexpr float kSecondRunDotsPerUnit = 2;   // and half a unit apart
-    static constexpr float kCastLength = 10;    // how far ahead the path is looked for
-    static constexpr float kMirrorLength = 100; // the second run's end lies far beyond the wall
+    static constexpr float kCastLength = 10;            // how far ahead the path is looked for
+    static constexpr float kMirrorLength = 100;         // the second run's end lies far beyond the wall
     // The layer of the walls the path reflects from or stops at.
     static constexpr int kBorderLayer = 8;
 
     // The origin, the first stop and the end of the second run.
     static std::array<hx::Vec2, 3> waypoints;
 
-    bool draw = false;                  // the finger is down
-    hx::Color col = hx::Color::clear(); // the dots' colour, until a launcher ball is first seen
-    hx::ObjectRef pointer;              // the dot template (a sprite and a LinePoint)
+    bool draw = false;                    // the finger is down
+    hx::Color col = hx::Color::clear();   // the dots' colour, until a launcher ball is first seen
+    hx::ObjectRef pointer;                // the dot template (a sprite and a LinePoint)
     std::vector<hx::ObjectRef> pointers;  // the dots of the first run
     std::vector<hx::ObjectRef> pointers2; // the dots of the second run
-    hx::Vec3 lastMousePos;              // the finger's world point in the previous frame
-    bool startAnim = false;             // the finger has not moved since the previous frame
+    hx::Vec3 lastMousePos;                // the finger's world point in the previous frame
+    bool startAnim = false;               // the finger has not moved since the previous frame
     // Optional: a three-point line fed every frame (origin, first stop or finger, end of the second run).
     // Taken from this object when not set.
     hx::Ref<hx::LineRenderer> line;

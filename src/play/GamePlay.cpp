@@ -40,7 +40,9 @@ void fall(hx::GameObject& o) {
 
 } // namespace
 
-void GamePlay::awake() { Instance = this; }
+void GamePlay::awake() {
+    Instance = this;
+}
 
 void GamePlay::onDestroy() {
     // The next level scene sets its own; a handle to a torn-down scene must not be followed.
@@ -53,13 +55,17 @@ void GamePlay::record(GameState value) {
     gameStatus = value;
 }
 
-void GamePlay::GameStatusDirect(GameState value) { record(value); }
+void GamePlay::GameStatusDirect(GameState value) {
+    record(value);
+}
 
 void GamePlay::GameStatus(GameState value) {
     const GameState current = gameStatus;
     if (value != current) {
         switch (value) {
-        case GameState::GameOver: startRoutine(losing()); break;
+        case GameState::GameOver:
+            startRoutine(losing());
+            break;
         case GameState::Win:
             if (!winStarted) startRoutine(winning());
             break;
@@ -70,7 +76,8 @@ void GamePlay::GameStatus(GameState value) {
         case GameState::PreTutorial:
             if (current != GameState::Playing) ShowPreTutorial();
             break;
-        default: break;
+        default:
+            break;
         }
     } else if (value == GameState::WaitAfterClose) {
         // Another close while waiting: play resumes a full second after the last one.
@@ -80,7 +87,9 @@ void GamePlay::GameStatus(GameState value) {
     record(value);
 }
 
-void GamePlay::ShowPreTutorial() { showCanvasChild(gameObject().engine(), ObjectNames::PreTutorial, true); }
+void GamePlay::ShowPreTutorial() {
+    showCanvasChild(gameObject().engine(), ObjectNames::PreTutorial, true);
+}
 
 hx::Routine GamePlay::waitAfterClose() {
     co_await hx::WaitSeconds{1};

@@ -23,7 +23,7 @@ public:
     void ShowPreTutorial();
 
     void awake() override;
-    void update() override;    // development keys
+    void update() override; // development keys
     void onDestroy() override;
     int executionOrder() const override { return 10; } // starts before the controller and the builder
 

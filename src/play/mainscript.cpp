@@ -38,15 +38,21 @@ int mainscript::score = 0;
 
 namespace {
 
-GameState gameState() { return GamePlay::Instance ? GamePlay::Instance->GameStatus() : GameState::BlockedGame; }
+GameState gameState() {
+    return GamePlay::Instance ? GamePlay::Instance->GameStatus() : GameState::BlockedGame;
+}
 
 void setGameState(GameState s) {
     if (GamePlay::Instance) GamePlay::Instance->GameStatus(s);
 }
 
-bool inPlay(GameState s) { return s == GameState::Playing || s == GameState::WaitForTarget2; }
+bool inPlay(GameState s) {
+    return s == GameState::Playing || s == GameState::WaitForTarget2;
+}
 
-float storedVolume(std::string_view key) { return std::clamp(float(hx::Prefs::getInt(key, 0)), 0.f, 1.f); }
+float storedVolume(std::string_view key) {
+    return std::clamp(float(hx::Prefs::getInt(key, 0)), 0.f, 1.f);
+}
 
 void setShown(const hx::ObjectRef& ref, bool shown) {
     if (auto* o = ref.get()) o->setActive(shown);
@@ -138,8 +144,8 @@ void mainscript::resolveShot() {
     hx::Engine& e = gameObject().engine();
     hx::GameObject* shot = checkBall.get();
     if (auto* b = shot ? shot->getComponent<ball>() : nullptr) b->checkNearestColor();
-    e.events().add("shot", {{"group", countOfPreparedToDestroy}, {"bounceCounter", bounceCounter},
-                            {"combo", _ComboCount}});
+    e.events().add("shot",
+                   {{"group", countOfPreparedToDestroy}, {"bounceCounter", bounceCounter}, {"combo", _ComboCount}});
     if (countOfPreparedToDestroy >= 3) e.events().add("burst", {{"size", countOfPreparedToDestroy}});
 
     LevelData::LimitAmount -= 1;
@@ -185,9 +191,12 @@ void mainscript::TargetCounter1(int value) {
 
 int mainscript::GoalSize() const {
     switch (LevelData::mode) {
-    case ModeGame::Vertical: return 6;
-    case ModeGame::Rounded: return 1;
-    default: return TotalTargets;
+    case ModeGame::Vertical:
+        return 6;
+    case ModeGame::Rounded:
+        return 1;
+    default:
+        return TotalTargets;
     }
 }
 

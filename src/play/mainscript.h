@@ -17,12 +17,12 @@ public:
     // --- statics, reset at every level start --------------------------------------------------
     static mainscript* Instance;
     static int stage;
-    static constexpr int STAGE_1 = 0, STAGE_2 = 300, STAGE_3 = 750, STAGE_4 = 1400, STAGE_5 = 2850,
-                         STAGE_6 = 4100, STAGE_7 = 5500, STAGE_8 = 6900, STAGE_9 = 8500;
+    static constexpr int STAGE_1 = 0, STAGE_2 = 300, STAGE_3 = 750, STAGE_4 = 1400, STAGE_5 = 2850, STAGE_6 = 4100,
+                         STAGE_7 = 5500, STAGE_8 = 6900, STAGE_9 = 8500;
     static bool ElectricBoost;
-    static bool StopControl;        // touches neither aim nor launch while set
-    static hx::Vec3 lastBall;       // where the last shot ball came to rest
-    static int doubleScore;         // pot score multiplier, 1 or 2
+    static bool StopControl;                    // touches neither aim nor launch while set
+    static hx::Vec3 lastBall;                   // where the last shot ball came to rest
+    static int doubleScore;                     // pot score multiplier, 1 or 2
     static std::map<int, BallColor> colorsDict; // the colours in play, keys 0..n-1
     static int Score() { return score; }
     static void Score(int value) { score = value; }
@@ -35,14 +35,14 @@ public:
     // The most targets an animals level can count. Left at 0 by the scene, it is taken at the first
     // frame from the level's map: the field balls marked as targets.
     int TotalTargets = 0;
-    int GoalSize() const;           // what the player is asked for: 6, 1 or TotalTargets
+    int GoalSize() const; // what the player is asked for: 6, 1 or TotalTargets
     int ComboCount() const { return _ComboCount; }
-    void ComboCount(int value);     // applies the combo rules
+    void ComboCount(int value); // applies the combo rules
 
     // --- shot cycle ---------------------------------------------------------------------------
-    hx::ObjectRef newBall;          // the shot, from launch until the end of its sweep
-    hx::ObjectRef newBall2;         // the shot, from launch until its sweep begins
-    hx::ObjectRef checkBall;        // a ball that has come to rest, waiting to be resolved
+    hx::ObjectRef newBall;   // the shot, from launch until the end of its sweep
+    hx::ObjectRef newBall2;  // the shot, from launch until its sweep begins
+    hx::ObjectRef checkBall; // a ball that has come to rest, waiting to be resolved
     int bounceCounter = 0;
     int countOfPreparedToDestroy = 0;
     float dropDownTime = 0;         // game time of the post-shot refresh; 0 = none due
@@ -61,7 +61,7 @@ public:
     hx::ObjectRef Balls, TopBorder;
     std::vector<hx::ObjectRef> starsObject;
     hx::ObjectRef perfect, FireEffect, arrows, ElectricLiana;
-    hx::ObjectRef popupScore;       // score popup template
+    hx::ObjectRef popupScore; // score popup template
     int bugSounds = 0, potSounds = 0;
 
     // --- field borders and flags (scene values) -----------------------------------------------
@@ -84,18 +84,18 @@ public:
     // while one is walking; otherwise the sweep this shot starts makes them. Whatever comes to read
     // `nearBalls` or `fixedBalls` outside a sweep must link the field itself first.
     void connectNearBallsAfterShot();
-    void destroyAloneBall();         // starts the sweep routine
+    void destroyAloneBall(); // starts the sweep routine
     void CheckLosing();
-    hx::Routine getBallsForMesh();   // re-binds balls to the cells they sit in
+    hx::Routine getBallsForMesh(); // re-binds balls to the cells they sit in
     void CheckBallsBorderCross();
     // Makes a detached group fall (the balls not yet destroyed), then the rescue check.
     void destroy(const std::vector<hx::ObjectRef>& group);
     // Removes one ball from play without making it fall (its burst growth runs).
     void destroy(hx::GameObject& obj);
-    void dropDown();                 // the arcade row drop: every field ball one row down, a new top row
-    void dropUp();                   // the field one row of cells up (nothing calls it in play)
+    void dropDown(); // the arcade row drop: every field ball one row down, a new top row
+    void dropUp();   // the field one row of cells up (nothing calls it in play)
     void OnMoveFinished() { dropingDown = false; }
-    void destroyAllballs();          // every field ball but the centre ball (development key)
+    void destroyAllballs(); // every field ball but the centre ball (development key)
     static bool findInArray(const std::vector<hx::ObjectRef>& list, const hx::GameObject& obj);
     // findInArray on controlArray and addFrom(b, controlArray), both through an index of the list.
     bool inControlArray(const hx::GameObject& obj);

@@ -26,7 +26,9 @@
 
 namespace {
 
-GameState gameState() { return GamePlay::Instance ? GamePlay::Instance->GameStatus() : GameState::BlockedGame; }
+GameState gameState() {
+    return GamePlay::Instance ? GamePlay::Instance->GameStatus() : GameState::BlockedGame;
+}
 
 void setGameState(GameState s) {
     if (GamePlay::Instance) GamePlay::Instance->GameStatus(s);
@@ -35,8 +37,8 @@ void setGameState(GameState s) {
 // A ball's neighbour list counts itself, so 1..6 entries: a ball with at most five touching
 // neighbours. A ball surrounded on all six sides is reached from a neighbour's search instead.
 constexpr std::size_t kMaxCandidateLinks = 6;
-constexpr float kCellReach = 0.1f;          // a ball within this of a cell sits in it
-constexpr float kMinSweepDelay = 0.6f;      // the wait before a sweep, longer after a big burst
+constexpr float kCellReach = 0.1f;     // a ball within this of a cell sits in it
+constexpr float kMinSweepDelay = 0.6f; // the wait before a sweep, longer after a big burst
 constexpr float kSweepDelayPerBall = 1.f / 50;
 
 constexpr hx::Vec3 kRescueTarget{2.3f, 6, 0};
@@ -54,7 +56,9 @@ std::vector<hx::ObjectRef> snapshot(hx::Engine& e) {
 
 } // namespace
 
-void mainscript::CheckLosing() { fixedBalls = snapshot(gameObject().engine()); }
+void mainscript::CheckLosing() {
+    fixedBalls = snapshot(gameObject().engine());
+}
 
 void mainscript::connectNearBallsGlobal() {
     CheckLosing();
@@ -68,7 +72,9 @@ void mainscript::connectNearBallsAfterShot() {
 
 // --- the sweep of detached balls -----------------------------------------------------------------
 
-void mainscript::destroyAloneBall() { startRoutine(sweep()); }
+void mainscript::destroyAloneBall() {
+    startRoutine(sweep());
+}
 
 void mainscript::syncControlIndex() {
     // The part indexed so far must still be the list's first part, entry for entry; a list emptied,
@@ -134,8 +140,10 @@ hx::Routine mainscript::sweep() {
     destringAloneBall = false;
     startRoutine(getBallsForMesh());
     dropingDown = false;
-    if (LevelData::mode == ModeGame::Rounded) CheckBallsBorderCross();
-    else if (creatorBall* builder = creatorBallRef ? creatorBallRef : creatorBall::Instance) builder->MoveLevelDown();
+    if (LevelData::mode == ModeGame::Rounded)
+        CheckBallsBorderCross();
+    else if (creatorBall* builder = creatorBallRef ? creatorBallRef : creatorBall::Instance)
+        builder->MoveLevelDown();
     co_await hx::NextFrame{};
     GetColorsInGame();
     newBall = {}; // from here on the level may be lost
@@ -148,7 +156,8 @@ hx::Routine mainscript::getBallsForMesh() {
     for (auto* cell : e.findAllWithTag(Tags::Mesh)) {
         auto* grid = cell->getComponent<Grid>();
         if (!grid) continue;
-        hx::Physics2D::overlapCircleAll(cell->position().xy(), kCellReach, hx::Physics2D::layerMask(Layers::Ball), found);
+        hx::Physics2D::overlapCircleAll(cell->position().xy(), kCellReach, hx::Physics2D::layerMask(Layers::Ball),
+                                        found);
         // A ball's box and circle come one after the other: taking the same ball again changes nothing.
         const hx::GameObject* previous = nullptr;
         for (auto* collider : found) {
@@ -228,7 +237,8 @@ void mainscript::dropUp() {
     if (creatorBall* builder = creatorBallRef ? creatorBallRef : creatorBall::Instance) builder->AddMesh();
     dropingDown = true;
     if (hx::GameObject* meshes = gameObject().engine().find(ObjectNames::Meshes))
-        hx::Tween::moveBy(*meshes, {0, 0.5f, 0}, 0.3f, hx::Ease::Linear, hx::TweenCompletion::message("OnMoveFinished"));
+        hx::Tween::moveBy(*meshes, {0, 0.5f, 0}, 0.3f, hx::Ease::Linear,
+                          hx::TweenCompletion::message("OnMoveFinished"));
 }
 
 bool mainscript::call(std::string_view operation) {

@@ -16,9 +16,13 @@ void noteUnowned(std::string_view hook, nlohmann::json fields = nlohmann::json::
     }
 }
 
-void applyBoostDefault(int boostType) { noteUnowned("applyBoostToCatapultBall", {{"boostType", boostType}}); }
+void applyBoostDefault(int boostType) {
+    noteUnowned("applyBoostToCatapultBall", {{"boostType", boostType}});
+}
 
-hx::AudioSource* effectsSourceDefault() { return nullptr; }
+hx::AudioSource* effectsSourceDefault() {
+    return nullptr;
+}
 
 void playEffectDefault(std::string_view clip) {
     hx::AudioSource* source = effectsSource ? effectsSource() : nullptr;
@@ -34,7 +38,9 @@ void subscribeDefault(const void*, std::function<void(int)>) {}
 
 void unsubscribeDefault(const void*) {}
 
-bool pointerOverUiDefault() { return false; }
+bool pointerOverUiDefault() {
+    return false;
+}
 
 } // namespace
 

@@ -30,7 +30,7 @@ namespace {
 
 constexpr int kFirstLaunchGems = 5;
 constexpr int kFiveBallsExtraMoves = 5;
-constexpr int kLevelSceneBuildIndex = 2;  // leaving a level is not leaving the game
+constexpr int kLevelSceneBuildIndex = 2; // leaving a level is not leaving the game
 
 // A problem with stored data or scene data: told on stderr and in the event log, never fatal.
 void warn(const std::string& message) {
@@ -46,7 +46,9 @@ void saveNow() {
                      store && !store->lastError().empty() ? store->lastError() : "unknown reason"));
 }
 
-float storedVolume(std::string_view key) { return std::clamp(float(hx::Prefs::getInt(key, 0)), 0.f, 1.f); }
+float storedVolume(std::string_view key) {
+    return std::clamp(float(hx::Prefs::getInt(key, 0)), 0.f, 1.f);
+}
 
 hx::GameObject* menuPlay(const hx::Engine& engine) {
     hx::GameObject* canvas = engine.find(ObjectNames::Canvas);

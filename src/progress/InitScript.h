@@ -15,12 +15,12 @@ namespace InitScriptName {
 // starts and takes the choice of a level on the map.
 class InitScript : public hx::ComponentOf<InitScript, hx::Behaviour> {
 public:
-    static hx::Ref<InitScript> Instance;  // the one that started last; none once its object is gone
+    static hx::Ref<InitScript> Instance; // the one that started last; none once its object is gone
     static int Lifes;
     static int CapOfLife;
     static int Gems;
-    static float RestLifeTimer;       // seconds until the next life
-    static std::string DateOfExit;    // ISO 8601 local date and time, or empty when unknown
+    static float RestLifeTimer;    // seconds until the next life
+    static std::string DateOfExit; // ISO 8601 local date and time, or empty when unknown
 
     // Back to the values of a fresh process (tests, and tools that run several games in one process).
     static void ResetStatics();
@@ -29,11 +29,11 @@ public:
     int FiveBallsBoost = 0;
     int ColorBallBoost = 0;
     int FireBallBoost = 0;
-    std::vector<Target> targets;  // target kind per level number (entry 0 unused); scene data
+    std::vector<Target> targets; // target kind per level number (entry 0 unused); scene data
     Target currentTarget = Target::Top;
 
     void AddGems(int count);
-    void SpendGems(int count);  // no balance check: callers check that the player can pay
+    void SpendGems(int count); // no balance check: callers check that the player can pay
     void RestoreLifes();
     void AddLife(int count);
     int GetLife();

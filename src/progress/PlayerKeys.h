@@ -6,19 +6,19 @@
 // through this table, so a key is spelled once.
 namespace PlayerKeys {
 
-inline constexpr std::string_view Lauched = "Lauched";       // 0 until the first launch has run
+inline constexpr std::string_view Lauched = "Lauched"; // 0 until the first launch has run
 inline constexpr std::string_view Gems = "Gems";
 inline constexpr std::string_view Lifes = "Lifes";
-inline constexpr std::string_view RestLifeTimer = "RestLifeTimer";  // float seconds to the next life
-inline constexpr std::string_view DateOfExit = "DateOfExit";        // ISO 8601 local date and time
-inline constexpr std::string_view Music = "Music";           // 1 = on, 0 = off
-inline constexpr std::string_view Sound = "Sound";           // 1 = on, 0 = off
-inline constexpr std::string_view OpenLevel = "OpenLevel";   // the level chosen on the map
+inline constexpr std::string_view RestLifeTimer = "RestLifeTimer"; // float seconds to the next life
+inline constexpr std::string_view DateOfExit = "DateOfExit";       // ISO 8601 local date and time
+inline constexpr std::string_view Music = "Music";                 // 1 = on, 0 = off
+inline constexpr std::string_view Sound = "Sound";                 // 1 = on, 0 = off
+inline constexpr std::string_view OpenLevel = "OpenLevel";         // the level chosen on the map
 inline constexpr std::string_view FiveBallsBoost = "FiveBallsBoost";
 inline constexpr std::string_view ColorBallBoost = "ColorBallBoost";
 inline constexpr std::string_view FireBallBoost = "FireBallBoost";
-inline constexpr std::string_view firsttime = "firsttime";   // 0 shows the privacy consent panel
-inline constexpr std::string_view noSound = "noSound";       // read by the level controller only
+inline constexpr std::string_view firsttime = "firsttime"; // 0 shows the privacy consent panel
+inline constexpr std::string_view noSound = "noSound";     // read by the level controller only
 
 // Best star count of a level: "Level." + the number with at least three digits + ".StarsCount".
 std::string StarsKey(int level);

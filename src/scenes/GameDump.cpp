@@ -5,11 +5,9 @@
 #include "balls/ball.h"
 #include "board/Grid.h"
 #include "board/LockLevelRounded.h"
-#include "core/GameState.h"
-#include "play/GamePlay.h"
-#include "platform/ui/UiSystem.h"
 #include "board/creatorBall.h"
 #include "core/BallColor.h"
+#include "core/GameState.h"
 #include "core/Layers.h"
 #include "core/ModeGame.h"
 #include "core/ObjectNames.h"
@@ -17,6 +15,8 @@
 #include "level/LevelData.h"
 #include "platform/Engine.h"
 #include "platform/ScriptRunner.h"
+#include "platform/ui/UiSystem.h"
+#include "play/GamePlay.h"
 #include "play/mainscript.h"
 #include "progress/InitScript.h"
 #include "scenes/Scenes.h"
@@ -25,7 +25,9 @@ namespace hexpop {
 
 namespace {
 
-double rounded(float v) { return std::round(double(v) * 1000) / 1000; }
+double rounded(float v) {
+    return std::round(double(v) * 1000) / 1000;
+}
 
 nlohmann::json fieldOf(hx::Engine& e) {
     nlohmann::json field = nlohmann::json::array();
@@ -93,7 +95,8 @@ nlohmann::json colorOfSlot(const hx::ObjectRef& slot) {
 
 void addPlayFields(nlohmann::json& d) {
     if (hx::Engine::current().sceneName() != kGameSceneName) return;
-    d["state"] = GamePlay::Instance ? nlohmann::json(GameStates::name(GamePlay::Instance->GameStatus())) : nlohmann::json(nullptr);
+    d["state"] = GamePlay::Instance ? nlohmann::json(GameStates::name(GamePlay::Instance->GameStatus()))
+                                    : nlohmann::json(nullptr);
     d["score"] = mainscript::Score();
     mainscript* c = mainscript::Instance;
     d["combo"] = c ? c->ComboCount() : 0;
@@ -120,7 +123,9 @@ bool gameIdle() {
     return b && b->newBall;
 }
 
-GameState stateNow() { return GamePlay::Instance ? GamePlay::Instance->GameStatus() : GameState::BlockedGame; }
+GameState stateNow() {
+    return GamePlay::Instance ? GamePlay::Instance->GameStatus() : GameState::BlockedGame;
+}
 
 hx::GameObject* preLevelPanel(hx::Engine& e) {
     hx::GameObject* canvas = e.find(ObjectNames::Canvas);
@@ -164,9 +169,9 @@ void addGameCommands(hx::ScriptRunner& runner) {
     runner.addDumpFields(addLevelFields);
     runner.addDumpFields(addPlayFields);
     runner.setIdlePredicate(gameIdle);
-    runner.registerCommand("play", 0, 0, [&runner](const hx::ScriptCommand&, std::string* error) {
-        return playCommand(runner, error);
-    }, "play");
+    runner.registerCommand(
+        "play", 0, 0, [&runner](const hx::ScriptCommand&, std::string* error) { return playCommand(runner, error); },
+        "play");
 }
 
 } // namespace hexpop

@@ -45,14 +45,15 @@ void buildGameHud(hx::Engine& e, hx::GameObject& canvas) {
     hx::GameObject& hud = uiObject(e, "Hud", canvas, {0.5f, 1}, {0, -46}, {540, 92});
     hud.addComponent<hx::UiImage>("score_frame");
     text(e, "Level", hud, {0, 0.5f}, {90, 0}, {160, 50}, 26);
-    auto& icon = uiObject(e, "MovesIcon", hud, {0.5f, 0.5f}, {-34, 0}, {44, 44}).addComponent<hx::UiImage>("icon_moves");
+    auto& icon =
+        uiObject(e, "MovesIcon", hud, {0.5f, 0.5f}, {-34, 0}, {44, 44}).addComponent<hx::UiImage>("icon_moves");
     icon.preserveAspect = true;
     text(e, "Moves", hud, {0.5f, 0.5f}, {22, 0}, {80, 56}, 38);
     text(e, "Score", hud, {1, 0.5f}, {-90, 0}, {160, 50}, 28);
     // The stars reached so far, shown by the controller as the score passes each threshold.
     for (int i = 0; i < 3; ++i) {
-        hx::GameObject& star = uiObject(e, "StarIndicator" + std::to_string(i), hud, {1, 0}, {-130.f + 40.f * float(i), 4},
-                                        {34, 34});
+        hx::GameObject& star =
+            uiObject(e, "StarIndicator" + std::to_string(i), hud, {1, 0}, {-130.f + 40.f * float(i), 4}, {34, 34});
         star.addComponent<hx::UiImage>("star_full").preserveAspect = true;
         star.setActive(false);
     }

@@ -6,31 +6,31 @@
 #include "balls/ball.h"
 #include "balls/bouncer.h"
 #include "board/Grid.h"
+#include "board/RemainLine.h"
+#include "board/SmoothMove.h"
 #include "board/creatorBall.h"
 #include "core/Layers.h"
 #include "core/ObjectNames.h"
 #include "core/Tags.h"
+#include "platform/anim/LineRenderer.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/anim/TextMesh.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/sound/AudioSource.h"
-#include "board/RemainLine.h"
-#include "board/SmoothMove.h"
-#include "platform/anim/LineRenderer.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiImage.h"
+#include "platform/view/Camera.h"
 #include "play/GamePlay.h"
 #include "play/ScorePopup.h"
 #include "play/mainscript.h"
-#include "platform/ui/UiImage.h"
 #include "scenes/AimLineScene.h"
 #include "scenes/CameraFit.h"
 #include "scenes/GameHud.h"
 #include "scenes/PreLevelPanel.h"
 #include "scenes/SceneKit.h"
-#include "scenes/Templates.h"
 #include "scenes/Scenes.h"
-#include "platform/view/Camera.h"
+#include "scenes/Templates.h"
 
 using namespace hexpop::kit;
 using hx::Vec2;
@@ -265,7 +265,8 @@ void buildEffects(hx::Engine& e, hx::GameObject& canvas, mainscript& controller)
 
     controller.popupScore = popupScoreTemplate(e).ref();
     for (int i = 0; i < 3; ++i)
-        if (auto* star = canvas.findChild("Hud/StarIndicator" + std::to_string(i))) controller.starsObject.push_back(star->ref());
+        if (auto* star = canvas.findChild("Hud/StarIndicator" + std::to_string(i)))
+            controller.starsObject.push_back(star->ref());
 }
 
 // The controller's scene references.
@@ -291,9 +292,9 @@ void wireController(hx::Engine& e, mainscript& c) {
 void buildInterface(hx::Engine& e) {
     hx::GameObject& canvas = object(e, std::string(ObjectNames::Canvas));
     canvas.addComponent<hx::Canvas>().sortingOrder = 10;
-    for (auto name : {ObjectNames::LevelCleared, ObjectNames::MenuComplete, ObjectNames::OutOfMoves,
-                      ObjectNames::MenuPreGameOver, ObjectNames::MenuGameOver, ObjectNames::MenuPlay,
-                      ObjectNames::LiveShop, ObjectNames::BoostShop})
+    for (auto name :
+         {ObjectNames::LevelCleared, ObjectNames::MenuComplete, ObjectNames::OutOfMoves, ObjectNames::MenuPreGameOver,
+          ObjectNames::MenuGameOver, ObjectNames::MenuPlay, ObjectNames::LiveShop, ObjectNames::BoostShop})
         object(e, std::string(name), &canvas).setActive(false); // their contents come with the dialogs
     buildPreLevelPanel(e, canvas);
     buildLevelErrorPanel(e, canvas);

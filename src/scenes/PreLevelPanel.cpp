@@ -34,16 +34,19 @@ public:
     }
 
     void Stop() {
-        if (SoundBase::Instance && SoundBase::Instance->swish.size() > 1) SoundBase::Instance->PlayOneShot(SoundBase::Instance->swish[1]);
+        if (SoundBase::Instance && SoundBase::Instance->swish.size() > 1)
+            SoundBase::Instance->PlayOneShot(SoundBase::Instance->swish[1]);
         if (GamePlay::Instance) GamePlay::Instance->GameStatus(GameState::Playing);
         gameObject().setActive(false);
     }
 
     void onEnable() override {
         hx::GameObject& o = gameObject();
-        if (SoundBase::Instance && !SoundBase::Instance->swish.empty()) SoundBase::Instance->PlayOneShot(SoundBase::Instance->swish[0]);
+        if (SoundBase::Instance && !SoundBase::Instance->swish.empty())
+            SoundBase::Instance->PlayOneShot(SoundBase::Instance->swish[0]);
         int level = mainscript::Instance ? mainscript::Instance->currentLevel : 1;
-        if (auto* title = o.findChild("Window/Title")) title->getComponent<hx::UiText>()->text = "Level " + std::to_string(level);
+        if (auto* title = o.findChild("Window/Title"))
+            title->getComponent<hx::UiText>()->text = "Level " + std::to_string(level);
         std::string goal(Modes::goalText(LevelData::mode));
         if (goal.empty()) goal = "Free the animals";
         if (auto* text = o.findChild("Window/Goal")) text->getComponent<hx::UiText>()->text = wrap(goal, 18);
@@ -91,7 +94,8 @@ public:
         if (shown_ || e.failureMessage().empty()) return;
         shown_ = true;
         if (auto* panel = gameObject().findChild("LevelError")) {
-            if (auto* m = panel->findChild("Window/Message")) m->getComponent<hx::UiText>()->text = wrap(e.failureMessage(), 36);
+            if (auto* m = panel->findChild("Window/Message"))
+                m->getComponent<hx::UiText>()->text = wrap(e.failureMessage(), 36);
             panel->setActive(true);
         }
     }
@@ -130,11 +134,11 @@ void buildLevelErrorPanel(hx::Engine& e, hx::GameObject& canvas) {
     panel.addComponent<hx::UiPanel>("", hx::Color{0.05f, 0.05f, 0.15f, 0.7f});
     hx::GameObject& window = uiObject(e, "Window", panel, {0.5f, 0.5f}, {0, 0}, {480, 320});
     window.addComponent<hx::UiPanel>("panel");
-    label(e, "Title", window, {0.5f, 1}, {0, -60}, {440, 60}, 34, {0.7f, 0.15f, 0.1f, 1}).text = "This level cannot be played";
+    label(e, "Title", window, {0.5f, 1}, {0, -60}, {440, 60}, 34, {0.7f, 0.15f, 0.1f, 1}).text =
+        "This level cannot be played";
     label(e, "Message", window, {0.5f, 0.5f}, {0, -20}, {440, 160}, 22, {0.3f, 0.2f, 0.1f, 1});
     panel.setActive(false);
     canvas.addComponent<LevelErrorWatcher>();
 }
-
 
 } // namespace hexpop

@@ -15,7 +15,7 @@ hx::BoxCollider2D& box(hx::GameObject& o, hx::Vec2 size, bool trigger = false);
 // An interface element under `parent` anchored at `anchor` (0..1 of the parent), offset and sized in
 // reference pixels.
 hx::UiRect& uiRect(hx::GameObject& o, hx::Vec2 anchor, hx::Vec2 offset, hx::Vec2 size);
-hx::GameObject& uiObject(hx::Engine& e, std::string name, hx::GameObject& parent, hx::Vec2 anchor,
-                         hx::Vec2 offset, hx::Vec2 size);
+hx::GameObject& uiObject(hx::Engine& e, std::string name, hx::GameObject& parent, hx::Vec2 anchor, hx::Vec2 offset,
+                         hx::Vec2 size);
 
 } // namespace hexpop::kit

@@ -32,9 +32,9 @@ hx::GameObject& ballTemplate(hx::Engine& e) {
     auto& color = t.addComponent<ColorBallScript>();
     const Vec2 s{0.66f, 0.66f};
     // Index = colour number; 7 is the big centre creature, 11 the placeholder's sleepy cat.
-    color.sprites = {{"ball_rainbow", s}, {"ball_blue", s},   {"ball_green", s},        {"ball_red", s},
-                     {"ball_violet", s},  {"ball_yellow", s}, {"ball_rainbow", s},      {"ball_centerball", {2.1f, 2.1f}},
-                     {"ball_fire", s},    {"ball_colorbomb", s}, {"light", s},          {"empty", s}};
+    color.sprites = {{"ball_rainbow", s}, {"ball_blue", s},      {"ball_green", s},   {"ball_red", s},
+                     {"ball_violet", s},  {"ball_yellow", s},    {"ball_rainbow", s}, {"ball_centerball", {2.1f, 2.1f}},
+                     {"ball_fire", s},    {"ball_colorbomb", s}, {"light", s},        {"empty", s}};
     return t;
 }
 

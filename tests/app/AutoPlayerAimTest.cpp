@@ -28,14 +28,12 @@ TEST(AutoPlayerReleaseTest, ReleaseLiesOnTheAimOnTheScreenAndAboveTheMiddleWhenI
         bool exists, aboveMiddle;
     };
     const Case cases[] = {
-        {90, true, true},    // straight up
-        {60, true, true},    // steep to the right
-        {125, true, true},   // steep to the left
-        {45, true, false},   // reaches the side of the screen below the middle, still above the launch line
-        {132, true, false},
-        {25, false, false},  // would have to be released below the launch line
-        {160, false, false},
-        {-30, false, false}, // downwards
+        {90, true, true},  // straight up
+        {60, true, true},  // steep to the right
+        {125, true, true}, // steep to the left
+        {45, true, false}, // reaches the side of the screen below the middle, still above the launch line
+        {132, true, false},  {25, false, false},  // would have to be released below the launch line
+        {160, false, false}, {-30, false, false}, // downwards
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.degrees);
@@ -61,7 +59,8 @@ std::string roundLevel(int moves = 30) {
     rows[7] = {0, 0, 0, 0, kRed, kRed};
     rows[8] = {0, 0, 0, 0, kBlue, kCentre, kBlue};
     rows[9] = {0, 0, 0, 0, kYellow, kYellow};
-    Properties props = {{"GM", "1"}, {"LMT", std::to_string(moves)}, {"STAR1", "50"}, {"STAR2", "100"}, {"STAR3", "200"}};
+    Properties props = {
+        {"GM", "1"}, {"LMT", std::to_string(moves)}, {"STAR1", "50"}, {"STAR2", "100"}, {"STAR3", "200"}};
     return scenario::tileMapLevel(props, rows);
 }
 
@@ -88,7 +87,8 @@ protected:
         for (int deg = 60; deg <= 120; ++deg) {
             const double rad = deg * std::numbers::pi / 180;
             const hx::Vec2 d{float(std::cos(rad)), float(std::sin(rad))};
-            if (ShotPredictor::predict(f, from, d, false).cell < 0 && ShotPredictor::predict(f, from, d, true).cell >= 0)
+            if (ShotPredictor::predict(f, from, d, false).cell < 0 &&
+                ShotPredictor::predict(f, from, d, true).cell >= 0)
                 return d;
         }
         return std::nullopt;
@@ -169,8 +169,12 @@ ShotPredictor::Field fieldOf(ModeGame mode, const std::vector<std::string>& rows
             auto& s = f.slots[c + 11 * r];
             const char ch = rows[r][c];
             const char up = char(std::toupper(ch));
-            s.tag = up == 'B' ? "blue" : up == 'G' ? "green" : up == 'R' ? "red" : up == 'Y' ? "yellow"
-                  : up == 'C' ? std::string(Tags::CenterBall) : "";
+            s.tag = up == 'B'   ? "blue"
+                    : up == 'G' ? "green"
+                    : up == 'R' ? "red"
+                    : up == 'Y' ? "yellow"
+                    : up == 'C' ? std::string(Tags::CenterBall)
+                                : "";
             s.target = ch != up;
         }
     return f;
@@ -200,14 +204,34 @@ TEST(ShotPredictorResolveTest, TheFieldAfterAShotLosesWhatBurstsAndWhatFalls) {
         std::vector<std::string> after;
     };
     const Case cases[] = {
-        {"a burst in the top row drops the ball that hung only from it", ModeGame::Vertical,
-         {"GRR", "..B"}, 0, 3, "red", {"G", ""}},
-        {"a shot that bursts nothing stays where it is", ModeGame::Vertical,
-         {"GRR", "..B"}, 0, 3, "blue", {"GRRB", "..B"}},
-        {"a burst below the top leaves what hangs elsewhere", ModeGame::Vertical,
-         {"GGGG", "RR.Y", "...Y", "..Y"}, 1, 2, "red", {"GGGG", "...Y", "...Y", "..Y"}},
-        {"a round field holds on to its centre ball, what is cut off from it falls", ModeGame::Rounded,
-         {"", "", "", "....RC", "....R", "...YY"}, 3, 3, "red", {"", "", "", ".....C", "", ""}},
+        {"a burst in the top row drops the ball that hung only from it",
+         ModeGame::Vertical,
+         {"GRR", "..B"},
+         0,
+         3,
+         "red",
+         {"G", ""}},
+        {"a shot that bursts nothing stays where it is",
+         ModeGame::Vertical,
+         {"GRR", "..B"},
+         0,
+         3,
+         "blue",
+         {"GRRB", "..B"}},
+        {"a burst below the top leaves what hangs elsewhere",
+         ModeGame::Vertical,
+         {"GGGG", "RR.Y", "...Y", "..Y"},
+         1,
+         2,
+         "red",
+         {"GGGG", "...Y", "...Y", "..Y"}},
+        {"a round field holds on to its centre ball, what is cut off from it falls",
+         ModeGame::Rounded,
+         {"", "", "", "....RC", "....R", "...YY"},
+         3,
+         3,
+         "red",
+         {"", "", "", ".....C", "", ""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

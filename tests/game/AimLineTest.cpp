@@ -28,7 +28,7 @@ using hx::Vec2;
 
 constexpr float kEps = 2e-3f;
 constexpr int kBorderLayer = 8;
-constexpr Vec2 kOrigin{0, -4};   // the launcher, where the path starts
+constexpr Vec2 kOrigin{0, -4};    // the launcher, where the path starts
 constexpr float kWallFace = 3.0f; // inner faces of the side walls at x = -3 and x = 3
 constexpr float kBallRadius = 0.3f;
 
@@ -37,7 +37,9 @@ void expectNear(Vec2 got, Vec2 want, const std::string& what) {
     EXPECT_NEAR(got.y, want.y, kEps) << what;
 }
 
-std::string at(Vec2 p) { return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")"; }
+std::string at(Vec2 p) {
+    return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+}
 
 // A small level scene: a camera, two side walls, a launcher slot holding a red ball and the aim line
 // at the slot. Tests add the field balls and obstacles they need.
@@ -280,7 +282,7 @@ TEST_F(AimLineTest, OnlyFieldBallsAndSideWallsEndThePath) {
         {"GameOverBorder", kBorderLayer, false},
         {"borderForRoundedLevels", kBorderLayer, false},
         {"GameOverBorder", 14, false},
-        {"Border", 14, false},        // a wall's name on another layer
+        {"Border", 14, false}, // a wall's name on another layer
         {"cell", Layers::Mesh, false},
         {"Border", kBorderLayer, true}, // the rule's counterpart: this one bends the path
     };
@@ -464,11 +466,19 @@ TEST_F(AimLineTest, ADotCrawlsToItsNextPointAndStartsOver) {
         std::vector<Vec2> path; // positions after each frame
     };
     const Crawl cases[] = {
-        {"up", {1, 1}, {1, 1}, {1, 2},
-         {{1, 1.3125f}, {1, 1.625f}, {1, 1.9375f}, {1, 1}, {1, 1.3125f}}},
-        {"along (0.6, 0.8), first shown at the origin", {0, 0}, {0.6f, 0.8f}, {1.2f, 1.6f},
-         {{0.1875f, 0.25f}, {0.375f, 0.5f}, {0.5625f, 0.75f}, {0.75f, 1.0f}, {0.9375f, 1.25f}, {1.125f, 1.5f},
-          {0.6f, 0.8f}, {0.7875f, 1.05f}}},
+        {"up", {1, 1}, {1, 1}, {1, 2}, {{1, 1.3125f}, {1, 1.625f}, {1, 1.9375f}, {1, 1}, {1, 1.3125f}}},
+        {"along (0.6, 0.8), first shown at the origin",
+         {0, 0},
+         {0.6f, 0.8f},
+         {1.2f, 1.6f},
+         {{0.1875f, 0.25f},
+          {0.375f, 0.5f},
+          {0.5625f, 0.75f},
+          {0.75f, 1.0f},
+          {0.9375f, 1.25f},
+          {1.125f, 1.5f},
+          {0.6f, 0.8f},
+          {0.7875f, 1.05f}}},
     };
     for (const Crawl& c : cases) {
         SCOPED_TRACE(c.name);
@@ -480,8 +490,8 @@ TEST_F(AimLineTest, ADotCrawlsToItsNextPointAndStartsOver) {
         p.nextPoint = c.next;
         for (std::size_t i = 0; i < c.path.size(); ++i) {
             frame(kDt);
-            expectNear(dot.position().xy(), c.path[i], "after frame " + std::to_string(i + 1) + " at " +
-                                                         at(dot.position().xy()));
+            expectNear(dot.position().xy(), c.path[i],
+                       "after frame " + std::to_string(i + 1) + " at " + at(dot.position().xy()));
             EXPECT_TRUE(dot.activeSelf());
         }
         engine.destroy(dot);

@@ -20,7 +20,8 @@ const std::vector<int> kGreenTop(11, kGreen);
 const std::vector<int> kMixedTop = {kGreen, kBlue, kGreen, kBlue, kGreen, kBlue, kGreen, kBlue, kGreen, kBlue, kGreen};
 
 std::string level(const Rows& rows, int moves = 20) {
-    Properties props = {{"GM", "0"}, {"LMT", std::to_string(moves)}, {"STAR1", "50"}, {"STAR2", "100"}, {"STAR3", "200"}};
+    Properties props = {
+        {"GM", "0"}, {"LMT", std::to_string(moves)}, {"STAR1", "50"}, {"STAR2", "100"}, {"STAR3", "200"}};
     return scenario::tileMapLevel(props, rows);
 }
 
@@ -117,7 +118,8 @@ TEST_F(AutoPlayerTest, EvaluateCountsBurstAndDropAndTopRowTargets) {
 
 TEST_F(AutoPlayerTest, PlaysASmallLevelToAWin) {
     start(level({{kRed, kRed, kBlue, kBlue, kRed, kRed, kBlue, kBlue, kRed, kRed, kBlue},
-                 {kBlue, kRed, kRed, kBlue, kBlue, kRed, kRed, kBlue, kBlue, kRed}}, 30));
+                 {kBlue, kRed, kRed, kBlue, kBlue, kRed, kRed, kBlue, kBlue, kRed}},
+                30));
     AutoPlayer player(*runner_, false);
     AutoPlayer::Result r;
     std::string error;

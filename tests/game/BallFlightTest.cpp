@@ -92,7 +92,8 @@ TEST_F(BallFlightTest, ReleaseLaunchesOnlyWhenEveryConditionHolds) {
         {"another shot in progress", GameState::Playing, 2.0f, true, false, false, false, false},
         {"touch launching blocked", GameState::Playing, 2.0f, false, true, false, true, false},
         {"the controller's game over flag", GameState::Playing, 2.0f, false, false, true, false, false},
-        {"looking for the last ball of a round field", GameState::WaitForTarget2, 2.0f, false, false, false, true, true},
+        {"looking for the last ball of a round field", GameState::WaitForTarget2, 2.0f, false, false, false, true,
+         true},
         {"the pre-level panel", GameState::PreTutorial, 2.0f, false, false, false, false, false},
         {"the boost shop", GameState::Pause, 2.0f, false, false, false, false, false},
         {"the field moving", GameState::BlockedGame, 2.0f, false, false, false, false, false},
@@ -183,11 +184,13 @@ TEST_F(BallFlightTest, TheShotLeavesAtFifteenAlongTheAim) {
 }
 
 TEST(BallSpeedRule, HoldsTheSpeedBetweenFifteenAndTwentyAndLiftsFlatClimbs) {
-    struct Case { hx::Vec2 in, out; };
+    struct Case {
+        hx::Vec2 in, out;
+    };
     const Case cases[] = {
-        {{25, 0}, {20, 0}},      {{0, -25}, {0, -20}},  {{30, 40}, {12, 16}},  {{3, 0}, {15, 0}},
-        {{0, -3}, {0, -15}},     {{0, 0}, {0, 0}},      {{12, 16}, {12, 16}},  {{15, 0}, {15, 0}},
-        {{19, 1.0f}, {19, 1.7f}}, {{19, 0}, {19, 0}},   {{19, -1}, {19, -1}},  {{19, 1.5f}, {19, 1.5f}},
+        {{25, 0}, {20, 0}},         {{0, -25}, {0, -20}}, {{30, 40}, {12, 16}}, {{3, 0}, {15, 0}},
+        {{0, -3}, {0, -15}},        {{0, 0}, {0, 0}},     {{12, 16}, {12, 16}}, {{15, 0}, {15, 0}},
+        {{19, 1.0f}, {19, 1.7f}},   {{19, 0}, {19, 0}},   {{19, -1}, {19, -1}}, {{19, 1.5f}, {19, 1.5f}},
         {{-18, 0.2f}, {-18, 1.7f}},
     };
     for (const auto& c : cases) {
@@ -224,7 +227,10 @@ TEST_F(BallFlightTest, AShotStoppedByAPlacedBallSettlesInTheNearestFreeCell) {
 }
 
 TEST_F(BallFlightTest, TheSnapHappensInThePhysicsStepAndHandsTheBallOver) {
-    struct Case { const char* what; bool newBall, gameOver, moves, handsOver; };
+    struct Case {
+        const char* what;
+        bool newBall, gameOver, moves, handsOver;
+    };
     const Case cases[] = {
         {"a shot ball", true, false, true, true},
         {"a ball that is no shot", false, false, true, false},
@@ -269,7 +275,11 @@ TEST_F(BallFlightTest, AShotThatReachesTheTopWallTakesAFreeCellOfTheTopRow) {
 
 TEST_F(BallFlightTest, ContactRulesStopOnPlacedBallsAndTheTopWallOnly) {
     enum class Other { PlacedBall, NextLauncherBall, TopWall, SideWall };
-    struct Case { const char* what; Other other; bool stops; };
+    struct Case {
+        const char* what;
+        Other other;
+        bool stops;
+    };
     const Case cases[] = {
         {"a placed ball", Other::PlacedBall, true},
         {"the next ball in the launcher", Other::NextLauncherBall, false},
@@ -286,10 +296,18 @@ TEST_F(BallFlightTest, ContactRulesStopOnPlacedBallsAndTheTopWallOnly) {
         ASSERT_TRUE(shot.setTarget);
         hx::GameObject* other = nullptr;
         switch (c.other) {
-        case Other::PlacedBall: other = fieldBalls().front(); break;
-        case Other::NextLauncherBall: other = named("boxSecond").getComponent<Grid>()->Busy(); break;
-        case Other::TopWall: other = &named("TopBorder"); break;
-        case Other::SideWall: other = &named("Border"); break;
+        case Other::PlacedBall:
+            other = fieldBalls().front();
+            break;
+        case Other::NextLauncherBall:
+            other = named("boxSecond").getComponent<Grid>()->Busy();
+            break;
+        case Other::TopWall:
+            other = &named("TopBorder");
+            break;
+        case Other::SideWall:
+            other = &named("Border");
+            break;
         }
         ASSERT_NE(other, nullptr);
         shot.onTriggerEnter(*other->getComponent<hx::Collider2D>());
@@ -361,7 +379,11 @@ TEST_F(BallFlightTest, TheWobbleMovesAtMostFiftyBallsAndPutsThemBack) {
 }
 
 TEST_F(BallFlightTest, ABallOverTheBottomLineOrALauncherBallBurstsOnTheBorderCheck) {
-    struct Case { const char* what; const char* near; bool bursts; };
+    struct Case {
+        const char* what;
+        const char* near;
+        bool bursts;
+    };
     const Case cases[] = {
         {"on the line the field must not cross", "GameOverBorder", true},
         {"on a ball waiting in the launcher", "boxSecond", true},

@@ -24,10 +24,12 @@ using scenario::tileMapLevel;
 constexpr float kEps = 1e-3f;
 constexpr float kDt = 1.f / 60;
 constexpr float kRowPitch = 0.58f;
-constexpr float kRow0Y = 5.0f;     // "Creator" stands at y 5 under "-Meshes"
+constexpr float kRow0Y = 5.0f; // "Creator" stands at y 5 under "-Meshes"
 constexpr float kTopAboveRow0 = 0.45f;
 
-float rowY(int row) { return kRow0Y - kRowPitch * float(row); }
+float rowY(int row) {
+    return kRow0Y - kRowPitch * float(row);
+}
 
 // A vertical level whose top row is full (so no target stars count) and whose column 5 holds a ball in
 // every row down to `lowestRow`.
@@ -85,7 +87,10 @@ struct BoardScrollTest : scenario::LevelSceneTest {
 // --- the start lift ------------------------------------------------------------------------------
 
 TEST_F(BoardScrollTest, StartLiftLeavesTheLowestBallAt1_2OrLeavesAShortMapAlone) {
-    struct Case { const char* what; int lowestRow; };
+    struct Case {
+        const char* what;
+        int lowestRow;
+    };
     const Case cases[] = {
         {"lowest ball just under the line", 11},
         {"a third of the map below the screen", 20},
@@ -142,7 +147,10 @@ TEST_F(BoardScrollTest, StartLiftHoldsBlockedGameUntilTheFieldStandsThenShowsThe
 TEST_F(BoardScrollTest, StartLiftWaitsATenthThenEasesOutOverOneAndAHalfSeconds) {
     startLevel(columnLevel(40));
     const float distance = 1.2f - rowY(40);
-    struct Sample { double time; float fraction; };
+    struct Sample {
+        double time;
+        float fraction;
+    };
     std::vector<Sample> samples;
     while (state() == GameState::BlockedGame && samples.size() < 600) {
         frames(1);
@@ -161,7 +169,8 @@ TEST_F(BoardScrollTest, StartLiftWaitsATenthThenEasesOutOverOneAndAHalfSeconds) 
     };
     EXPECT_NEAR(at(0.5), 0.6f, 0.02f);
     EXPECT_NEAR(at(1.0), 0.86f, 0.02f);
-    auto arrival = std::find_if(samples.begin(), samples.end(), [](const Sample& s) { return s.fraction >= 1 - 1e-5f; });
+    auto arrival =
+        std::find_if(samples.begin(), samples.end(), [](const Sample& s) { return s.fraction >= 1 - 1e-5f; });
     ASSERT_NE(arrival, samples.end());
     EXPECT_NEAR(arrival->time - moveStart, 1.5, 3 * kDt) << "the move lasts about 1.5 s";
     EXPECT_NEAR(samples.back().fraction, 1.f, 1e-4f);
@@ -218,7 +227,8 @@ TEST_F(BoardScrollTest, LiftInPlayKeepsTheLowestCountedBallAt0_2) {
             hx::GameObject* added = builder().GetSquare(builder().lastRow, 0);
             ASSERT_NE(added, nullptr);
             EXPECT_NEAR(added->position().y, builder().GetSquare(builder().lastRow - 1, 0)->position().y - kRowPitch,
-                        kEps) << "the new row lines up under the last one";
+                        kEps)
+                << "the new row lines up under the last one";
         }
         if (c.expectedLowest == c.lowestBefore) {
             EXPECT_NEAR(fieldY(), before, 1e-6f);
@@ -249,7 +259,9 @@ TEST_F(BoardScrollTest, DownwardMoveInPlayStopsOnceTheTopBorderIsAt5_5) {
 }
 
 TEST_F(BoardScrollTest, LiftInPlayLeavesTheStateAloneUntilItEndsThenOnlyAWinOrALossStays) {
-    struct Case { GameState during, after; };
+    struct Case {
+        GameState during, after;
+    };
     const Case cases[] = {
         {GameState::Playing, GameState::Playing},
         {GameState::WaitForTarget2, GameState::Playing},
@@ -434,7 +446,10 @@ TEST_F(MarkerTest, TheLevelsMarkersInEmptyTopCellsCountAndRideUpWithTheStartLift
 // --- the top line --------------------------------------------------------------------------------
 
 TEST(RemainLineTest, PlacedForTheCameraSizeAndShortenedFromBothEnds) {
-    struct Case { float cameraSize; float x, y; };
+    struct Case {
+        float cameraSize;
+        float x, y;
+    };
     const Case cases[] = {{5, 0, 5.8f}, {6, 0, 6.7f}, {7, 1, 3}, {5.5f, 1, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cameraSize);

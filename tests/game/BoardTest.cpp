@@ -25,7 +25,9 @@ using scenario::tileMapLevel;
 constexpr int kColumns = 11;
 constexpr float kEps = 1e-4f;
 
-std::string colorName(int v) { return std::string(BallColors::name(BallColor(v))); }
+std::string colorName(int v) {
+    return std::string(BallColors::name(BallColor(v)));
+}
 
 struct BoardTest : scenario::LevelSceneTest {
     hx::GameObject& cell(int row, int column) {
@@ -93,7 +95,10 @@ TEST_F(BoardTest, EveryBallOfTheMapStandsInItsCellAndKnowsIt) {
 }
 
 TEST_F(BoardTest, TargetStarsMarkOnlyTheEmptyTopCellsOfAVerticalLevel) {
-    struct Case { std::string mode; std::vector<int> starColumns; };
+    struct Case {
+        std::string mode;
+        std::vector<int> starColumns;
+    };
     const Case cases[] = {{"0", {1, 3, 6, 7, 8, 9, 10}}, {"1", {}}, {"2", {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE("GM " + c.mode);
@@ -123,7 +128,11 @@ TEST_F(BoardTest, TargetStarsMarkOnlyTheEmptyTopCellsOfAVerticalLevel) {
 }
 
 TEST_F(BoardTest, RandomCellsTakeColoursOfTheLevelPalette) {
-    struct Case { Rows rows; std::string colors; std::set<std::string> allowed; };
+    struct Case {
+        Rows rows;
+        std::string colors;
+        std::set<std::string> allowed;
+    };
     const std::vector<int> sixes(kColumns, 6);
     const Case cases[] = {
         {{{3, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6}, sixes, sixes}, "4", {"red"}},
@@ -235,12 +244,14 @@ TEST_F(BoardTest, SetColorWithANumberShowsThatSpriteAndKeepsTheTag) {
 }
 
 TEST_F(BoardTest, ColourNameTables) {
-    struct Case { std::string name; int frame, bugFrame; };
+    struct Case {
+        std::string name;
+        int frame, bugFrame;
+    };
     const Case cases[] = {
-        {"Orange", 7, 5}, {"Red", 3, 3},     {"Yellow", 1, 1},   {"Rainbow", 4, 4}, {"Pearl", 6, 10},
-        {"Blue", 11, 10}, {"DarkBlue", 8, 8}, {"Green", 10, 7},  {"Pink", 5, 4},    {"Violet", 2, 2},
-        {"Brown", 9, 9},  {"Gray", 12, 6},   {"red", 0, 0},      {"", 0, 0},        {"Grey", 0, 0},
-        {"Blue ", 0, 0},  {"DARKBLUE", 0, 0},
+        {"Orange", 7, 5},   {"Red", 3, 3},    {"Yellow", 1, 1}, {"Rainbow", 4, 4}, {"Pearl", 6, 10},   {"Blue", 11, 10},
+        {"DarkBlue", 8, 8}, {"Green", 10, 7}, {"Pink", 5, 4},   {"Violet", 2, 2},  {"Brown", 9, 9},    {"Gray", 12, 6},
+        {"red", 0, 0},      {"", 0, 0},       {"Grey", 0, 0},   {"Blue ", 0, 0},   {"DARKBLUE", 0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(creatorBall::setColorFrame(c.name), c.frame) << '"' << c.name << '"';
@@ -250,7 +261,10 @@ TEST_F(BoardTest, ColourNameTables) {
 
 TEST_F(BoardTest, RandomColourNamesWidenWithTheStage) {
     startLevel(tileMapLevel({{"GM", "0"}}, {{1}}));
-    struct Case { int stage; std::set<std::string> names; };
+    struct Case {
+        int stage;
+        std::set<std::string> names;
+    };
     const Case cases[] = {
         {0, {"Orange", "Red", "Yellow"}},
         {2, {"Orange", "Red", "Yellow", "Rainbow", "Blue"}},
@@ -345,7 +359,12 @@ TEST_F(BoardTest, APlaceholderBallSleepsInTheField) {
 // A broken level file builds nothing and says which level broke and why.
 TEST_F(BoardTest, ABrokenLevelFileBuildsNoBoard) {
     const std::string good = tileMapLevel({{"GM", "0"}, {"LMT", "30"}}, {{1, 2, 3, 3}, {2, 2}});
-    struct Case { std::string what; std::optional<std::string> text; int level; std::string reason; };
+    struct Case {
+        std::string what;
+        std::optional<std::string> text;
+        int level;
+        std::string reason;
+    };
     const Case cases[] = {
         {"missing file", std::nullopt, 9876, "cannot be loaded"},
         {"not XML", std::string("this is not a level at all <map"), 1, "not well-formed XML"},

@@ -67,7 +67,10 @@ TEST_F(ControllerTest, ALevelStartsFromCleanCountersWhateverTheLastOneLeft) {
 
 TEST_F(ControllerTest, ColoursInPlayAreTheDistinctColoursOfTheFieldInChildOrder) {
     startPlaying(tileMapLevel({{"GM", "2"}, {"LMT", "20"}}, {{1, 2, 3, 0, 1}, {2, 3}})); // six balls
-    struct Case { std::vector<std::string> tags; std::vector<std::string> want; };
+    struct Case {
+        std::vector<std::string> tags;
+        std::vector<std::string> want;
+    };
     const Case cases[] = {
         {{"blue", "green", "red", "blue", "green", "red"}, {"blue", "green", "red"}},
         {{"red", "Ball", "empty", "centerball", "red", "yellow"}, {"red", "yellow"}},
@@ -85,12 +88,16 @@ TEST_F(ControllerTest, ColoursInPlayAreTheDistinctColoursOfTheFieldInChildOrder)
 
 TEST_F(ControllerTest, TheLauncherBallTakesAColourInPlayOnlyWhenItsOwnHasGone) {
     startPlaying();
-    struct Case { BallColor held; std::vector<BallColor> inPlay; std::vector<std::string> allowed; };
+    struct Case {
+        BallColor held;
+        std::vector<BallColor> inPlay;
+        std::vector<std::string> allowed;
+    };
     const Case cases[] = {
         {BallColor::blue, {BallColor::red}, {"red"}},
         {BallColor::yellow, {BallColor::green, BallColor::red}, {"green", "red"}},
         {BallColor::red, {BallColor::green, BallColor::red}, {"red"}}, // still in play: kept
-        {BallColor::violet, {}, {"violet"}},                          // empty field: kept
+        {BallColor::violet, {}, {"violet"}},                           // empty field: kept
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(BallColors::name(c.held));
@@ -139,15 +146,22 @@ TEST_F(ControllerTest, AShotAtRestWaitsForPlayThenCostsAMoveAndHandsTheLauncherB
 }
 
 TEST_F(ControllerTest, TheEndOfALevelFollowsTheRulesInTheirOrder) {
-    struct Case { std::string mode; int targets; GameState from; float moves; bool shotUnderWay; GameState want; };
+    struct Case {
+        std::string mode;
+        int targets;
+        GameState from;
+        float moves;
+        bool shotUnderWay;
+        GameState want;
+    };
     const Case cases[] = {
-        {"0", 6, GameState::Playing, 0, false, GameState::Win},       // the win is checked first
+        {"0", 6, GameState::Playing, 0, false, GameState::Win}, // the win is checked first
         {"0", 5, GameState::Playing, 3, false, GameState::Playing},
         {"0", 6, GameState::Pause, 3, false, GameState::Pause},
-        {"1", 1, GameState::Playing, 3, false, GameState::Playing},   // rounded: only from WaitForTarget2
+        {"1", 1, GameState::Playing, 3, false, GameState::Playing}, // rounded: only from WaitForTarget2
         {"1", 1, GameState::WaitForTarget2, 0, false, GameState::Win},
         {"1", 0, GameState::WaitForTarget2, 0, false, GameState::WaitForTarget2},
-        {"0", 0, GameState::Playing, 0, true, GameState::Playing},    // not lost while a shot is under way
+        {"0", 0, GameState::Playing, 0, true, GameState::Playing}, // not lost while a shot is under way
         {"0", 0, GameState::Playing, 0, false, GameState::GameOver},
         {"2", 0, GameState::Playing, 0, false, GameState::GameOver},
         {"2", 0, GameState::Pause, 0, false, GameState::Pause},

@@ -244,7 +244,8 @@ TEST_F(FallTest, AFallingTargetBallOfAHangingLevelLeavesAStarWhereItWas) {
     EXPECT_GT(e().liveCount(), before);
     bool found = false;
     for (auto* o : e().liveObjects())
-        if (o->name().find("TargetStar") != std::string::npos && hx::Vec2::distance(o->position().xy(), where.xy()) < 0.01f)
+        if (o->name().find("TargetStar") != std::string::npos &&
+            hx::Vec2::distance(o->position().xy(), where.xy()) < 0.01f)
             found = true;
     EXPECT_TRUE(found) << "a target star at the ball's place";
 

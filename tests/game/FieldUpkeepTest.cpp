@@ -108,20 +108,21 @@ TEST_F(FieldUpkeepTest, TheIndexOfAnchoredBallsFollowsTheListHoweverItIsRefilled
     };
     const Step steps[] = {
         {{&A}, {&A}},
-        {{&A, &B}, {&A, &B}},           // appended
-        {{}, {}},                       // emptied
-        {{&C}, {&C}},                   // emptied and refilled before anyone asked
-        {{&D}, {&D}},                   // replaced, same size
-        {{&B, &E}, {&B, &E}},           // replaced and grown
-        {{&E, &B}, {&E, &B}},           // reordered
-        {{&A, &B, &C}, {&A, &B, &C}},   // replaced and grown past the old size
+        {{&A, &B}, {&A, &B}},         // appended
+        {{}, {}},                     // emptied
+        {{&C}, {&C}},                 // emptied and refilled before anyone asked
+        {{&D}, {&D}},                 // replaced, same size
+        {{&B, &E}, {&B, &E}},         // replaced and grown
+        {{&E, &B}, {&E, &B}},         // reordered
+        {{&A, &B, &C}, {&A, &B, &C}}, // replaced and grown past the old size
     };
     for (const Step& s : steps) {
         c.controlArray.clear();
         for (auto* o : s.list) c.controlArray.push_back(o->ref());
         for (hx::GameObject* o : {&A, &B, &C, &D, &E})
             EXPECT_EQ(c.inControlArray(*o), s.in.count(o) > 0)
-                << o->name() << " with " << s.list.size() << " listed, first " << (s.list.empty() ? "-" : s.list[0]->name());
+                << o->name() << " with " << s.list.size() << " listed, first "
+                << (s.list.empty() ? "-" : s.list[0]->name());
     }
 
     // Adding appends in order, once, and passes over destroyed objects.

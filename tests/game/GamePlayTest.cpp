@@ -13,7 +13,9 @@ using namespace scenario;
 namespace {
 
 // A full top row: an empty top cell of a vertical level is a target already won.
-std::string smallField() { return tileMapLevel({{"GM", "0"}, {"LMT", "20"}}, {{1, 2, 3, 1, 1, 2, 2, 3, 3, 1, 2}, {2, 3}}); }
+std::string smallField() {
+    return tileMapLevel({{"GM", "0"}, {"LMT", "20"}}, {{1, 2, 3, 1, 1, 2, 2, 3, 3, 1, 2}, {2, 3}});
+}
 
 class GamePlayTest : public ShotTest {
 protected:
@@ -60,7 +62,10 @@ TEST_F(GamePlayTest, WaitAfterCloseResumesOneSecondAfterTheLastRequest) {
 }
 
 TEST_F(GamePlayTest, TheLosingSequenceOffersMovesOnlyWhenNoneAreLeft) {
-    struct Case { float moves; bool offer; };
+    struct Case {
+        float moves;
+        bool offer;
+    };
     for (const Case c : {Case{0, true}, Case{3, false}}) {
         SCOPED_TRACE(c.moves);
         startPlaying();
@@ -114,7 +119,9 @@ TEST_F(GamePlayTest, AWonLevelEndsInTheCompleteDialogWithTheFieldGoneAndALifeBac
 TEST_F(GamePlayTest, AWonLevelStoresStarsAndBestScoreOnlyWhenHigher) {
     // The winning sequence drops the field into the pots, which pay on top of the score reached, so the
     // stored best score is the higher of the stored one and the final score.
-    struct Case { int level, storedStars, storedScore, stars, score, wantStars; };
+    struct Case {
+        int level, storedStars, storedScore, stars, score, wantStars;
+    };
     const Case cases[] = {
         {7, 0, 0, 2, 1500, 2},
         {7, 3, 90000, 1, 200, 3},

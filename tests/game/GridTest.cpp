@@ -120,7 +120,10 @@ TEST_F(GridTest, AddedRowsLineUpWithTheFieldAfterItMoved) {
 
 TEST_F(GridTest, BusyGivesTheBallADrawingOrderByHeight) {
     startSmallLevel();
-    struct Case { float y; int order; };
+    struct Case {
+        float y;
+        int order;
+    };
     const Case cases[] = {{5, 6}, {2, 8}, {0, 10}, {-5, 20}, {2.5f, 8}, {-0.1f, 10}, {-9.5f, 200}};
     hx::GameObject* ballObject = builder().createBall({0, 0, 0}, BallColor::green, false, 3);
     ASSERT_NE(ballObject, nullptr);

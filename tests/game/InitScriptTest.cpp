@@ -104,10 +104,13 @@ TEST_F(InitScriptTest, ReturningPlayerReadsStoreAndStoredVolumes) {
 }
 
 TEST_F(InitScriptTest, UnreadableStoredValuesAreTakenAsAbsent) {
-    struct Case { const char* stored; const char* expected; };
+    struct Case {
+        const char* stored;
+        const char* expected;
+    };
     const Case cases[] = {
         {"2026-03-14T10:00:00", "2026-03-14T10:00:00"},
-        {"14.03.2026 10:00:00", ""},  // a locale's form is not ours
+        {"14.03.2026 10:00:00", ""}, // a locale's form is not ours
         {"garbage", ""},
         {"2026-02-30T10:00:00", ""},
         {"", ""},
@@ -133,7 +136,9 @@ TEST_F(InitScriptTest, UnreadableStoredValuesAreTakenAsAbsent) {
 }
 
 TEST_F(InitScriptTest, AddLifeNeverGoesAboveTheCap) {
-    struct Case { int lifes, add, expected; };
+    struct Case {
+        int lifes, add, expected;
+    };
     for (const Case c : {Case{5, 1, 5}, Case{4, 3, 5}, Case{2, 1, 3}, Case{0, 5, 5}}) {
         SCOPED_TRACE(::testing::Message() << c.lifes << " + " << c.add);
         Prefs::useMemoryStore();
@@ -187,7 +192,7 @@ TEST_F(InitScriptTest, GemsAreSavedAndSpendingPlaysCoinsOnce) {
     EXPECT_EQ(Prefs::getInt("Gems"), 14);
     EXPECT_TRUE(played.empty());
 
-    init.SpendGems(20);  // no balance check: callers check first
+    init.SpendGems(20); // no balance check: callers check first
     EXPECT_EQ(InitScript::Gems, -6);
     EXPECT_EQ(Prefs::getInt("Gems"), -6);
     EXPECT_EQ(played, std::vector<std::string>{"coins"});
@@ -207,7 +212,11 @@ TEST_F(InitScriptTest, DefaultEffectHookPlaysOnTheEffectsSource) {
 }
 
 TEST_F(InitScriptTest, BuyingThenSpendingEachBoost) {
-    struct Case { BoostType type; const char* key; int InitScript::*field; };
+    struct Case {
+        BoostType type;
+        const char* key;
+        int InitScript::*field;
+    };
     const Case cases[] = {
         {BoostType::FiveBallsBoost, "FiveBallsBoost", &InitScript::FiveBallsBoost},
         {BoostType::ColorBallBoost, "ColorBallBoost", &InitScript::ColorBallBoost},
@@ -217,7 +226,7 @@ TEST_F(InitScriptTest, BuyingThenSpendingEachBoost) {
         SCOPED_TRACE(c.key);
         Prefs::useMemoryStore();
         returning(5, 10);
-        Prefs::setInt(c.key, 4);  // buying sets the count, it does not add
+        Prefs::setInt(c.key, 4); // buying sets the count, it does not add
         InitScript& init = launch();
         init.BuyBoost(c.type, 1, 3);
         EXPECT_EQ(InitScript::Gems, 7);
@@ -232,7 +241,11 @@ TEST_F(InitScriptTest, BuyingThenSpendingEachBoost) {
 }
 
 TEST_F(InitScriptTest, SpendingABoostActsOnlyWhereItShould) {
-    struct Case { BoostType type; int extraMoves; std::vector<int> ballBoosts; };
+    struct Case {
+        BoostType type;
+        int extraMoves;
+        std::vector<int> ballBoosts;
+    };
     const Case cases[] = {
         {BoostType::FiveBallsBoost, 5, {}},
         {BoostType::ColorBallBoost, 0, {1}},
@@ -253,7 +266,10 @@ TEST_F(InitScriptTest, SpendingABoostActsOnlyWhereItShould) {
 }
 
 TEST_F(InitScriptTest, PauseWritesLeavingStateButKeepsAStoredTimerWhenTheRunningOneIsZero) {
-    struct Case { float running; float expectedStored; };
+    struct Case {
+        float running;
+        float expectedStored;
+    };
     for (const Case c : {Case{0.f, 123.f}, Case{42.5f, 42.5f}}) {
         SCOPED_TRACE(c.running);
         Prefs::useMemoryStore();
@@ -279,7 +295,11 @@ TEST_F(InitScriptTest, PauseWritesLeavingStateButKeepsAStoredTimerWhenTheRunning
     }
 }
 
-struct DisableCase { int sceneIndex; const char* scene; bool writesDate; };
+struct DisableCase {
+    int sceneIndex;
+    const char* scene;
+    bool writesDate;
+};
 
 TEST_F(InitScriptTest, DisableWritesLeavingStateAndSkipsTheExitTimeInTheLevelScene) {
     const DisableCase cases[] = {{1, "map", true}, {2, "game", false}, {0, "start", true}};
@@ -297,7 +317,7 @@ TEST_F(InitScriptTest, DisableWritesLeavingStateAndSkipsTheExitTimeInTheLevelSce
         InitScript::Lifes = 4;
         InitScript::Gems = 9;
 
-        ASSERT_TRUE(local.loadSceneNow(7));  // unloading the scene disables the behaviour
+        ASSERT_TRUE(local.loadSceneNow(7)); // unloading the scene disables the behaviour
         EXPECT_FLOAT_EQ(Prefs::getFloat("RestLifeTimer", -1), 0.f) << "the disable write always stores the timer";
         EXPECT_EQ(Prefs::getInt("Lifes"), 4);
         EXPECT_EQ(Prefs::getInt("Gems"), 9);
@@ -403,23 +423,34 @@ TEST_F(InitScriptTest, SavingOperationsReachTheFileAtOnce) {
     returning(3, 20);
     InitScript& init = launch();
 
-    struct Op { const char* name; std::function<void()> run; };
+    struct Op {
+        const char* name;
+        std::function<void()> run;
+    };
     const Op ops[] = {
         {"AddGems", [&] { init.AddGems(2); }},
         {"SpendGems", [&] { init.SpendGems(1); }},
         {"RestoreLifes", [&] { init.RestoreLifes(); }},
         {"SpendLife", [&] { init.SpendLife(1); }},
         {"AddLife", [&] { init.AddLife(1); }},
-        {"GetLife", [&] { InitScript::Lifes = 9; init.GetLife(); }},
+        {"GetLife",
+         [&] {
+             InitScript::Lifes = 9;
+             init.GetLife();
+         }},
         {"BuyBoost", [&] { init.BuyBoost(BoostType::FireBallBoost, 1, 2); }},
         {"SpendBoost", [&] { init.SpendBoost(BoostType::FireBallBoost); }},
         {"OnLevelClicked", [&] { init.OnLevelClicked(3); }},
-        {"pause", [&] { engine.setPaused(true); engine.setPaused(false); }},
+        {"pause",
+         [&] {
+             engine.setPaused(true);
+             engine.setPaused(false);
+         }},
         {"disable", [&] { init.setEnabled(false); }},
     };
     for (const Op& op : ops) {
         SCOPED_TRACE(op.name);
-        Prefs::setInt("marker", 1);  // an unsaved write that the operation's save must carry
+        Prefs::setInt("marker", 1); // an unsaved write that the operation's save must carry
         op.run();
         EXPECT_FALSE(Prefs::store()->hasUnsavedChanges());
     }
@@ -428,7 +459,11 @@ TEST_F(InitScriptTest, SavingOperationsReachTheFileAtOnce) {
 }
 
 TEST(PlayerKeysTest, KeyFormats) {
-    struct Case { int level; const char* stars; const char* score; };
+    struct Case {
+        int level;
+        const char* stars;
+        const char* score;
+    };
     const Case cases[] = {
         {7, "Level.007.StarsCount", "Score7"},
         {1234, "Level.1234.StarsCount", "Score1234"},

@@ -44,11 +44,14 @@ struct BareLauncher : ::testing::Test {
 };
 
 TEST_F(BareLauncher, SlotsLetABallGoOnlyOnceItIsFartherThanTheirReach) {
-    struct Case { const char* slot; float away; bool keeps; };
+    struct Case {
+        const char* slot;
+        float away;
+        bool keeps;
+    };
     const Case cases[] = {
-        {"boxSecond", 0.9f, true}, {"boxSecond", 0.91f, false}, {"boxSecond", 0.f, true},
-        {"boxFirst", 2.0f, true},  {"boxFirst", 2.01f, false},  {"boxFirst", 0.95f, true},
-        {"a cell", 5.f, true},
+        {"boxSecond", 0.9f, true},  {"boxSecond", 0.91f, false}, {"boxSecond", 0.f, true}, {"boxFirst", 2.0f, true},
+        {"boxFirst", 2.01f, false}, {"boxFirst", 0.95f, true},   {"a cell", 5.f, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.slot) + " at " + std::to_string(c.away));
@@ -94,7 +97,14 @@ TEST_F(BareLauncher, WhileTheSlotsWaitForAnAnimationTheyNeitherTakeNorRelease) {
 }
 
 TEST_F(BareLauncher, SetColorByColourOrByNumber) {
-    struct Case { const char* what; bool byNumber; int value; int mainColor; const char* sprite; const char* tag; };
+    struct Case {
+        const char* what;
+        bool byNumber;
+        int value;
+        int mainColor;
+        const char* sprite;
+        const char* tag;
+    };
     const Case cases[] = {
         {"a colour with a sprite", false, int(BallColor::green), 2, "ball_green", "green"},
         {"a colour without a sprite", false, int(BallColor::yellow), 5, "ball_red", "red"},
@@ -108,8 +118,10 @@ TEST_F(BareLauncher, SetColorByColourOrByNumber) {
         auto& color = b.addComponent<ColorBallScript>();
         color.sprites = {{"ball_rainbow", {1, 1}}, {"ball_red", {1, 1}}, {"ball_green", {1, 1}}};
         color.SetColor(BallColor::red);
-        if (c.byNumber) color.SetColor(c.value);
-        else color.SetColor(BallColor(c.value));
+        if (c.byNumber)
+            color.SetColor(c.value);
+        else
+            color.SetColor(BallColor(c.value));
         EXPECT_EQ(int(color.mainColor), c.mainColor);
         EXPECT_EQ(b.getComponent<hx::SpriteRenderer>()->sprite.name, c.sprite);
         EXPECT_EQ(b.tag(), c.tag);
@@ -153,7 +165,11 @@ TEST_F(BareLauncher, ChangeRandomColorPicksAmongTheColoursInPlayAndStopsTheAnima
 }
 
 TEST_F(BareLauncher, ABallWithoutAParentFallsOutBelowSixteen) {
-    struct Case { float y; bool parented; bool stays; };
+    struct Case {
+        float y;
+        bool parented;
+        bool stays;
+    };
     const Case cases[] = {{-15.9f, false, true}, {-16.f, false, false}, {-30.f, false, false}, {-16.f, true, true}};
     hx::GameObject& holder = e.create("-Ball");
     for (const auto& c : cases) {
@@ -189,7 +205,12 @@ struct LauncherTest : scenario::LevelSceneTest {
 };
 
 TEST_F(LauncherTest, TheNextBallIsMadeOnlyWhilePlayingWithMovesLeft) {
-    struct Case { const char* what; float limit; GameState state; bool makes; };
+    struct Case {
+        const char* what;
+        float limit;
+        GameState state;
+        bool makes;
+    };
     const Case cases[] = {
         {"no moves left", 0.f, GameState::Playing, false},
         {"half a move left", 0.5f, GameState::Playing, true},
@@ -247,7 +268,12 @@ TEST_F(LauncherTest, TheBallTravelsIntoTheCatapultInAThirdOfASecondAndOnlyThenIs
 }
 
 TEST_F(LauncherTest, APlainMoveDependsOnTheGameState) {
-    struct Case { const char* what; GameState state; float afterOneFrame; float afterHalf; };
+    struct Case {
+        const char* what;
+        GameState state;
+        float afterOneFrame;
+        float afterHalf;
+    };
     // The fraction of the way done after one frame and after 0.15 s.
     const Case cases[] = {
         {"playing: a third of a second", GameState::Playing, 1.f / 18, 0.5f},
@@ -275,12 +301,24 @@ TEST_F(LauncherTest, TheRowDropLandsOnTheCellBelowShiftedByItsRow) {
     startSettled();
     builder().EnableGridColliders();
     frames(1);
-    struct Case { const char* what; int row, column; float ownOffset; hx::Vec3 (*expected)(hx::Vec3, hx::Vec3); int belowRow, belowColumn; };
+    struct Case {
+        const char* what;
+        int row, column;
+        float ownOffset;
+        hx::Vec3 (*expected)(hx::Vec3, hx::Vec3);
+        int belowRow, belowColumn;
+    };
     const Case cases[] = {
         {"from a shifted row onto a plain one", 1, 2, 0.33f,
-         [](hx::Vec3, hx::Vec3 cellBelow) { return hx::Vec3{cellBelow.x, cellBelow.y, 0}; }, 2, 2},
+         [](hx::Vec3, hx::Vec3 cellBelow) {
+             return hx::Vec3{cellBelow.x, cellBelow.y, 0};
+         },
+         2, 2},
         {"from a plain row onto a shifted one", 0, 3, 0.f,
-         [](hx::Vec3 ballPos, hx::Vec3 cellBelow) { return hx::Vec3{ballPos.x + 0.33f, cellBelow.y, 0}; }, 1, 2},
+         [](hx::Vec3 ballPos, hx::Vec3 cellBelow) {
+             return hx::Vec3{ballPos.x + 0.33f, cellBelow.y, 0};
+         },
+         1, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <optional>
-#include <fstream>
 #include <set>
 #include <string>
 #include <utility>
@@ -76,9 +76,10 @@ TEST_F(LevelDataTest, InitialValuesOfAFreshProcess) {
 
 TEST_F(LevelDataTest, TheWorkedTileMapExample) {
     LevelData::requestMissions.emplace_back(500, MissionType::Stars);
-    hx::TextAssets::setOverride("Levels/3", tileMap({{"GM", "1"}, {"LMT", "25"}, {"COLORS", "4"}, {"STAR1", "1000"},
-                                                     {"STAR2", "2500"}, {"STAR3", "4000"}},
-                                                    ints({0, 3, 3, 1, 6, 7})));
+    hx::TextAssets::setOverride(
+        "Levels/3",
+        tileMap({{"GM", "1"}, {"LMT", "25"}, {"COLORS", "4"}, {"STAR1", "1000"}, {"STAR2", "2500"}, {"STAR3", "4000"}},
+                ints({0, 3, 3, 1, 6, 7})));
     ASSERT_TRUE(LevelData::LoadDataFromXML(3)) << LevelData::lastError();
     EXPECT_EQ(LevelData::mode, ModeGame::Rounded);
     EXPECT_EQ(LevelData::limitAmount, 25.0f);
@@ -95,7 +96,11 @@ TEST_F(LevelDataTest, TheWorkedTileMapExample) {
 }
 
 TEST_F(LevelDataTest, PaletteFollowsTheFirstOccurrenceOfEachPlainColour) {
-    struct Case { std::vector<int> cells; std::string colors; std::vector<BallColor> expected; };
+    struct Case {
+        std::vector<int> cells;
+        std::string colors;
+        std::vector<BallColor> expected;
+    };
     using C = BallColor;
     const std::vector<Case> cases = {
         {{3, 1, 5}, "1", {C::red, C::blue, C::yellow}},
@@ -128,8 +133,8 @@ TEST_F(LevelDataTest, PaletteOfARowMajorMapIsReadRowByRow) {
 TEST_F(LevelDataTest, DefaultPaletteForEveryColourCount) {
     const std::set<BallColor> others = {BallColor::blue, BallColor::green, BallColor::violet};
     for (int colors = 0; colors <= 5; ++colors) {
-        ASSERT_TRUE(LevelData::ProcessGameDataFromXML(
-            tileMap({{"COLORS", std::to_string(colors)}}, ints({6, 0, 6, 7, -1}))))
+        ASSERT_TRUE(
+            LevelData::ProcessGameDataFromXML(tileMap({{"COLORS", std::to_string(colors)}}, ints({6, 0, 6, 7, -1}))))
             << LevelData::lastError();
         const std::vector<BallColor> p = palette();
         ASSERT_EQ(p.size(), std::size_t(std::max(2, colors))) << "COLORS " << colors;
@@ -157,9 +162,9 @@ TEST_F(LevelDataTest, DefaultPaletteDrawsTheThirdColourFromTheSharedRandom) {
 }
 
 TEST_F(LevelDataTest, AFileInheritsWhatItOmits) {
-    ASSERT_TRUE(LevelData::ProcessGameDataFromXML(tileMap(
-        {{"GM", "1"}, {"LMT", "22"}, {"COLORS", "4"}, {"STAR1", "10"}, {"STAR2", "20"}, {"STAR3", "30"}},
-        ints({1, 2}))));
+    ASSERT_TRUE(LevelData::ProcessGameDataFromXML(
+        tileMap({{"GM", "1"}, {"LMT", "22"}, {"COLORS", "4"}, {"STAR1", "10"}, {"STAR2", "20"}, {"STAR3", "30"}},
+                ints({1, 2}))));
     ASSERT_TRUE(LevelData::ProcessGameDataFromXML(tileMap({{"STAR2", "77"}, {"Other", "x"}}, ints({3}))));
     EXPECT_EQ(LevelData::mode, ModeGame::Rounded);
     EXPECT_EQ(LevelData::limitAmount, 22.0f);
@@ -245,7 +250,10 @@ TEST_F(LevelDataTest, DataRowsBeforeDataAreIgnoredAndTheFlagStaysSet) {
 }
 
 TEST_F(LevelDataTest, MissionLines) {
-    struct Case { std::string line; std::vector<Mission> expected; };
+    struct Case {
+        std::string line;
+        std::vector<Mission> expected;
+    };
     const std::vector<Case> cases = {
         {"MNS/7", {Mission(7, MissionType::Stars)}},
         {"MNS0/0/0", {}},
@@ -276,9 +284,12 @@ TEST_F(LevelDataTest, ScoreTargetWithoutAStarsMissionIsZero) {
 }
 
 TEST_F(LevelDataTest, LimitAmountClampsWritesOnly) {
-    struct Case { float write; float stored; };
-    const Case cases[] = {{12.5f, 12.5f}, {0.0f, 0.0f}, {-0.5f, 0.0f}, {-40.0f, 0.0f},
-                          {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
+    struct Case {
+        float write;
+        float stored;
+    };
+    const Case cases[] = {
+        {12.5f, 12.5f}, {0.0f, 0.0f}, {-0.5f, 0.0f}, {-40.0f, 0.0f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
     for (const Case& c : cases) {
         LevelData::LimitAmount = c.write;
         EXPECT_EQ(LevelData::limitAmount, c.stored) << c.write;
@@ -315,8 +326,8 @@ TEST_F(LevelDataTest, BrokenTileMapsFailWithAReasonAndKeepWhatCameBefore) {
         const char* what;
         std::string text;
         std::vector<std::string> inMessage;
-        int lastStoredIndex;   // map index known to be written before the failure (-1: none)
-        int untouchedIndex;    // map index that must still hold the sentinel (-1: the whole map was read)
+        int lastStoredIndex; // map index known to be written before the failure (-1: none)
+        int untouchedIndex;  // map index that must still hold the sentinel (-1: the whole map was read)
     };
     std::vector<std::string> badGid(20, "2");
     badGid[5] = "12abc";
@@ -331,17 +342,26 @@ TEST_F(LevelDataTest, BrokenTileMapsFailWithAReasonAndKeepWhatCameBefore) {
     const std::vector<Case> cases = {
         {"not XML", "<map><layer></map>", {"level 9", "not well-formed XML"}, -1, 0},
         {"plain text", "GM=0\nLMT=3\n", {"level 9", "XML"}, -1, 0},
-        {"too few tiles", tileMap({}, std::vector<std::string>(300, "4"), 300),
-         {"level 9", "300 tiles", "770"}, 299, 300},
-        {"csv layer", "<map><layer><data encoding=\"csv\">1,2,3</data></layer></map>",
-         {"level 9", "0 tiles", "csv"}, -1, 0},
+        {"too few tiles",
+         tileMap({}, std::vector<std::string>(300, "4"), 300),
+         {"level 9", "300 tiles", "770"},
+         299,
+         300},
+        {"csv layer",
+         "<map><layer><data encoding=\"csv\">1,2,3</data></layer></map>",
+         {"level 9", "0 tiles", "csv"},
+         -1,
+         0},
         {"gid not a number", tileMap({}, badGid), {"level 9", "tile 5", "12abc", "32-bit integer"}, 4, 5},
         {"gid a fraction", tileMap({}, fraction), {"tile 13", "\"1.5\""}, 12, 13},
         {"gid empty", tileMap({}, empty), {"tile 3", "\"\""}, 2, 3},
         {"gid beyond int32", tileMap({}, huge), {"tile 7", "99999999999"}, 6, 7},
         {"cell value above 7", tileMap({}, tooHigh), {"tile 9", "value 8"}, 8, 9},
-        {"no plain colour, six colours", tileMap({{"COLORS", "6"}}, ints({6, 6, 0, 7})),
-         {"level 9", "COLORS", "6"}, 3, -1},
+        {"no plain colour, six colours",
+         tileMap({{"COLORS", "6"}}, ints({6, 6, 0, 7})),
+         {"level 9", "COLORS", "6"},
+         3,
+         -1},
     };
     for (const Case& c : cases) {
         LevelData::ResetStatics();
@@ -361,7 +381,10 @@ TEST_F(LevelDataTest, BrokenTileMapsFailWithAReasonAndKeepWhatCameBefore) {
 }
 
 TEST_F(LevelDataTest, ABrokenPropertyStopsTheLoadAtThatProperty) {
-    struct Case { Props props; std::vector<std::string> inMessage; };
+    struct Case {
+        Props props;
+        std::vector<std::string> inMessage;
+    };
     const std::vector<Case> cases = {
         {{{"GM", "1"}, {"LMT", "abc"}, {"STAR1", "100"}}, {"\"LMT\"", "\"abc\""}},
         {{{"GM", "1"}, {"COLORS", "3x"}, {"STAR1", "100"}}, {"\"COLORS\"", "\"3x\""}},
@@ -395,18 +418,17 @@ TEST_F(LevelDataTest, AMissingLevelFileFailsAndNamesThePath) {
 }
 
 TEST_F(LevelDataTest, BrokenPlainTextFailsWithAReason) {
-    struct Case { const char* text; std::vector<std::string> inMessage; };
+    struct Case {
+        const char* text;
+        std::vector<std::string> inMessage;
+    };
     std::string tooMany = "data=\n";
     for (int r = 0; r < 71; ++r) tooMany += "1,1,1,1,1,1,1,1,1,1,1\n";
     const std::vector<Case> cases = {
-        {"GM=x", {"level 2", "line 1", "\"x\""}},
-        {"GM=4", {"level 2", "mode 4"}},
-        {"GM=0\nLMT=12abc", {"line 2", "\"12abc\""}},
-        {"MNS5/x/3", {"mission 1", "\"x\""}},
-        {"data=\n1,2,q", {"line 2", "value 2", "\"q\""}},
-        {"data=\n1,2,9", {"line 2", "is 9"}},
-        {tooMany.c_str(), {"line 72", "beyond", "770"}},
-        {"<map></map>", {"level 2", "tile map"}},
+        {"GM=x", {"level 2", "line 1", "\"x\""}},         {"GM=4", {"level 2", "mode 4"}},
+        {"GM=0\nLMT=12abc", {"line 2", "\"12abc\""}},     {"MNS5/x/3", {"mission 1", "\"x\""}},
+        {"data=\n1,2,q", {"line 2", "value 2", "\"q\""}}, {"data=\n1,2,9", {"line 2", "is 9"}},
+        {tooMany.c_str(), {"line 72", "beyond", "770"}},  {"<map></map>", {"level 2", "tile map"}},
     };
     for (const Case& c : cases) {
         LevelData::ResetStatics();
@@ -442,13 +464,30 @@ TEST_F(LevelDataTest, ASuccessfulLoadClearsTheLastError) {
 }
 
 TEST(LevelTextTest, Int32Parsing) {
-    struct Case { const char* text; std::optional<int> value; };
+    struct Case {
+        const char* text;
+        std::optional<int> value;
+    };
     const Case cases[] = {
-        {"12", 12},           {" 12 ", 12},           {"\t42\r\n", 42},     {"+7", 7},
-        {"-0", 0},            {"-2147483648", -2147483647 - 1},             {"2147483647", 2147483647},
-        {"2147483648", {}},   {"-2147483649", {}},    {"12abc", {}},        {"1.5", {}},
-        {"", {}},             {"   ", {}},            {"-", {}},            {"+", {}},
-        {"+-1", {}},          {"- 3", {}},            {"1 2", {}},          {"0x10", {}},
+        {"12", 12},
+        {" 12 ", 12},
+        {"\t42\r\n", 42},
+        {"+7", 7},
+        {"-0", 0},
+        {"-2147483648", -2147483647 - 1},
+        {"2147483647", 2147483647},
+        {"2147483648", {}},
+        {"-2147483649", {}},
+        {"12abc", {}},
+        {"1.5", {}},
+        {"", {}},
+        {"   ", {}},
+        {"-", {}},
+        {"+", {}},
+        {"+-1", {}},
+        {"- 3", {}},
+        {"1 2", {}},
+        {"0x10", {}},
         {"007", 7},
     };
     for (const Case& c : cases) EXPECT_EQ(LevelText::parseInt32(c.text), c.value) << '"' << c.text << '"';
@@ -502,7 +541,10 @@ TEST_F(TextAssetsTest, AnOverrideWinsOverTheFiles) {
 
 TEST_F(TextAssetsTest, PathsOutsideTheRootAndMissingFilesAreRefusedWithAReason) {
     write("secret.txt", "no");
-    struct Case { std::string path; const char* inMessage; };
+    struct Case {
+        std::string path;
+        const char* inMessage;
+    };
     const std::vector<Case> cases = {
         {"Levels/../secret", "leaves the data folder"},
         {"../hexpop-assets-x/secret", "leaves the data folder"},
@@ -510,7 +552,7 @@ TEST_F(TextAssetsTest, PathsOutsideTheRootAndMissingFilesAreRefusedWithAReason) 
         {"/etc/hostname", "absolute"},
         {"", "empty"},
         {"Levels/99", "Levels/99"},
-        {"Levels", "Levels"},  // a folder is no text asset
+        {"Levels", "Levels"}, // a folder is no text asset
     };
     for (const Case& c : cases) {
         std::string error;
@@ -530,9 +572,14 @@ TEST_F(TextAssetsTest, TheRootCanBeMoved) {
 
 // ---- the levels the game ships ------------------------------------------------------------
 
-struct Cell { int row; int col; };
+struct Cell {
+    int row;
+    int col;
+};
 
-int cellAt(int row, int col) { return LevelData::map[std::size_t(col + LevelData::columns * row)]; }
+int cellAt(int row, int col) {
+    return LevelData::map[std::size_t(col + LevelData::columns * row)];
+}
 
 // The cells touching a cell; odd rows sit half a cell to the right.
 std::vector<Cell> neighbours(Cell c) {
@@ -540,7 +587,8 @@ std::vector<Cell> neighbours(Cell c) {
     const int a = c.row % 2 ? 0 : -1;
     for (int dr : {-1, 1})
         for (int dc : {a, a + 1}) out.push_back({c.row + dr, c.col + dc});
-    std::erase_if(out, [](Cell n) { return n.row < 0 || n.row >= LevelData::rows || n.col < 0 || n.col >= LevelData::columns; });
+    std::erase_if(
+        out, [](Cell n) { return n.row < 0 || n.row >= LevelData::rows || n.col < 0 || n.col >= LevelData::columns; });
     return out;
 }
 

@@ -38,8 +38,8 @@ struct GroupCase {
     const char* what;
     Rows rows;
     int shotRow, shotColumn;
-    int size;      // entries of the group, doubles counted
-    int bursting;  // distinct balls that burst
+    int size;     // entries of the group, doubles counted
+    int bursting; // distinct balls that burst
     int score;
 };
 

@@ -64,9 +64,7 @@ TEST_F(PotTest, TheSceneHasFivePotsWithTheirPointsAndLabels) {
 }
 
 TEST_F(PotTest, ALandingBallPaysTheDoubledScoreOnceAndTheLabelAgrees) {
-    const struct {
-        int doubled, pot, paid;
-    } cases[] = {{1, 2, 100}, {2, 2, 200}, {2, 0, 20}, {1, 3, 50}};
+    const struct { int doubled, pot, paid; } cases[] = {{1, 2, 100}, {2, 2, 200}, {2, 0, 20}, {1, 3, 50}};
     for (const auto& k : cases) {
         SCOPED_TRACE(testing::Message() << "pot " << k.pot << " times " << k.doubled);
         startField({{1, 2}, {3}}); // a top-row ball would be an animal flying to the counter

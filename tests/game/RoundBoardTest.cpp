@@ -40,7 +40,11 @@ TEST(RoundBoardTurnTest, AQuarterOfTheAngleBetweenTheShotAndTheRadiusSignedBySid
         {"grazing at right angles to the radius, right", {2, -5}, pivot, {2, 3}, -22.5},
         {"grazing at right angles to the radius, left", {-2, -5}, pivot, {-2, 3}, 22.5},
         {"exactly above the pivot counts as left, and is the largest turn", {0, -4.85f}, pivot, {0, 4}, 45},
-        {"the shot's line 120 degrees off the radius, right", {float(1 - 5 * c60), float(3 + 5 * s60)}, pivot, {1, 3}, -30},
+        {"the shot's line 120 degrees off the radius, right",
+         {float(1 - 5 * c60), float(3 + 5 * s60)},
+         pivot,
+         {1, 3},
+         -30},
         {"a hit on the pivot itself has no radius", {1, -4}, pivot, pivot, 0},
     };
     for (const Case& c : cases) {
@@ -60,8 +64,10 @@ TEST(RoundBoardTurnTest, NeverMoreThanFortyFiveDegreesAndTheSignFollowsTheSide) 
             SCOPED_TRACE(testing::Message() << x << "," << y);
             EXPECT_NEAR(std::abs(turn), headingGap(launcher - p, p - pivot) / 4, 1e-3);
             EXPECT_LE(std::abs(turn), 45.f);
-            if (x > pivot.x) EXPECT_LE(turn, 0.f);
-            else EXPECT_GE(turn, 0.f);
+            if (x > pivot.x)
+                EXPECT_LE(turn, 0.f);
+            else
+                EXPECT_GE(turn, 0.f);
             ++checked;
         }
     EXPECT_GT(checked, 1000); // the grid is really walked
@@ -75,7 +81,10 @@ double quaternionStep(double from, double to, double t) {
     const double a = from * kPi / 360, b = to * kPi / 360; // half angles
     double w2 = std::cos(b), z2 = std::sin(b);
     const double w1 = std::cos(a), z1 = std::sin(a);
-    if (w1 * w2 + z1 * z2 < 0) { w2 = -w2; z2 = -z2; }
+    if (w1 * w2 + z1 * z2 < 0) {
+        w2 = -w2;
+        z2 = -z2;
+    }
     const double w = (1 - t) * w1 + t * w2, z = (1 - t) * z1 + t * z2;
     const double len = std::hypot(w, z);
     double deg = 2 * std::atan2(z / len, w / len) * 180 / kPi;
@@ -92,7 +101,8 @@ double angleGap(double a, double b) {
 }
 
 TEST(RoundBoardSwingTest, OneStepIsTheNormalisedBlendOfTheTwoRotations) {
-    const double pairs[][2] = {{0, 10}, {0, -45}, {30, -15}, {170, -170}, {-120, 100}, {5, 5}, {-179, 179}, {90, -90.5}};
+    const double pairs[][2] = {{0, 10},     {0, -45}, {30, -15},   {170, -170},
+                               {-120, 100}, {5, 5},   {-179, 179}, {90, -90.5}};
     const double fractions[] = {0, 1.0 / 60, 0.25, 0.5, 0.9, 1};
     for (const auto& pr : pairs)
         for (double t : fractions) {
@@ -282,8 +292,8 @@ TEST_F(RoundBoardTest, ShotsOnAShippedRoundLevelTurnTheFieldAndEveryBallKeepsIts
         SCOPED_TRACE(shot);
         const auto aim = hexpop::AutoPlayer::chooseAim();
         ASSERT_TRUE(aim.has_value());
-        const auto dumps = run("shoot " + std::to_string(aim->release.x) + " " + std::to_string(aim->release.y) +
-                               "\nidle\ndump");
+        const auto dumps =
+            run("shoot " + std::to_string(aim->release.x) + " " + std::to_string(aim->release.y) + "\nidle\ndump");
         ASSERT_EQ(dumps.size(), 1u);
         const nlohmann::json& d = dumps[0];
         int turns = 0;

@@ -28,7 +28,10 @@ protected:
 };
 
 TEST_F(ScoreTest, APopupAddsItsPointsAndShowsThemWhereTheyWereWon) {
-    struct Case { int value; hx::Vec3 at; };
+    struct Case {
+        int value;
+        hx::Vec3 at;
+    };
     const Case cases[] = {{60, {1.5f, 2.0f, 0}}, {0, {-2, 3, 0}}, {3250, {0, -1, 0}}};
     int total = 0;
     for (const Case& c : cases) {
@@ -66,9 +69,14 @@ TEST_F(ScoreTest, APopupRisesFadesAndIsGoneAfterOneSecond) {
 // Each combo plays sound min(v - 1, 5) of the list, and from 6 on sound 6 as well, with the fire
 // effect and the doubled pot score.
 TEST_F(ScoreTest, CombosPlayRisingSoundsAndFromSixOnDoubleThePots) {
-    struct Case { int combo; std::vector<int> sounds; bool fire; int doubled; };
+    struct Case {
+        int combo;
+        std::vector<int> sounds;
+        bool fire;
+        int doubled;
+    };
     const Case cases[] = {
-        {1, {0}, false, 1}, {2, {1}, false, 1}, {3, {2}, false, 1}, {4, {3}, false, 1},
+        {1, {0}, false, 1}, {2, {1}, false, 1},   {3, {2}, false, 1},   {4, {3}, false, 1},
         {5, {4}, false, 1}, {6, {5, 6}, true, 2}, {7, {5, 6}, true, 2}, {8, {5, 6}, true, 2},
     };
     const auto& list = SoundBase::Instance->combo;
@@ -124,7 +132,10 @@ TEST_F(ScoreTest, AMissAfterAComboEndsTheFireAndSendsSpidersAway) {
 }
 
 TEST_F(ScoreTest, StarsFollowTheThresholdsAndNeverGoBack) {
-    struct Case { int score, stars; std::vector<bool> shown; };
+    struct Case {
+        int score, stars;
+        std::vector<bool> shown;
+    };
     const Case cases[] = {
         {50, 0, {false, false, false}}, {100, 1, {true, false, false}}, {250, 2, {true, true, false}},
         {400, 3, {true, true, true}},   {0, 3, {true, true, true}},

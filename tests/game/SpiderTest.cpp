@@ -110,13 +110,17 @@ TEST_F(SpiderTest, TwoSpidersComeInFromBothSidesAndSitOnTwoDifferentPlaces) {
     while (elapsed < 1.6) {
         frames(1);
         elapsed += 1.0 / 60;
-        for (int i = 0; i < 2; ++i) highest[std::size_t(i)] = std::max(highest[std::size_t(i)], coming[std::size_t(i)]->gameObject().position().y);
+        for (int i = 0; i < 2; ++i)
+            highest[std::size_t(i)] =
+                std::max(highest[std::size_t(i)], coming[std::size_t(i)]->gameObject().position().y);
     }
     for (Bug* b : coming) EXPECT_FALSE(b->settled()) << "no flight is over before 1/0.6 s";
     while (elapsed < 2.55) {
         frames(1);
         elapsed += 1.0 / 60;
-        for (int i = 0; i < 2; ++i) highest[std::size_t(i)] = std::max(highest[std::size_t(i)], coming[std::size_t(i)]->gameObject().position().y);
+        for (int i = 0; i < 2; ++i)
+            highest[std::size_t(i)] =
+                std::max(highest[std::size_t(i)], coming[std::size_t(i)]->gameObject().position().y);
     }
     for (int i = 0; i < 2; ++i) {
         Bug& b = *coming[std::size_t(i)];
@@ -133,7 +137,9 @@ TEST_F(SpiderTest, TwoSpidersComeInFromBothSidesAndSitOnTwoDifferentPlaces) {
 
 // The height curve of the flights: level at both ends, through the rise at the middle, held after.
 TEST(SpiderPath, TheArcRisesThreeAtTheMiddleAndIsLevelAtBothEnds) {
-    struct Case { float from, to; };
+    struct Case {
+        float from, to;
+    };
     for (const Case c : {Case{-3.f, 0.f}, Case{1.5f, 10.f}, Case{0.f, 0.f}, Case{-0.75f, 10.f}}) {
         SCOPED_TRACE(c.from);
         const hx::AnimationCurve a = Bug::arc(c.from, c.to);
@@ -194,7 +200,9 @@ TEST_F(SpiderTest, CombosFillTheSixPlacesThenTheNextUpgradesAPlainSpider) {
 // The combo count a spider finds when it starts sets its colour: multiples of 3 give 1, of 5 give 2.
 TEST_F(SpiderTest, TheComboCountChoosesTheColourOfANewSpider) {
     playAndSettle();
-    struct Case { int combo, colour; };
+    struct Case {
+        int combo, colour;
+    };
     const Case cases[] = {{1, 0}, {2, 0}, {3, 1}, {4, 0}, {5, 2}, {6, 1}, {7, 0}, {9, 1}, {10, 2}, {15, 2}, {30, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.combo);
@@ -215,7 +223,9 @@ TEST_F(SpiderTest, TheComboCountChoosesTheColourOfANewSpider) {
 TEST_F(SpiderTest, AHitPaysTheBaseTimesTheBallsSpiderCountTimesTheColour) {
     playAndSettle();
     Bug& spider = *seated().at(0);
-    struct Case { int colour, hitsBefore, points; };
+    struct Case {
+        int colour, hitsBefore, points;
+    };
     const Case cases[] = {{0, 0, 25}, {0, 1, 50}, {0, 2, 50}, {1, 0, 50}, {1, 1, 100}, {2, 0, 75}, {2, 1, 150}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "colour " << c.colour << ", hits before " << c.hitsBefore);
@@ -365,7 +375,8 @@ TEST_F(SpiderTest, AShotBouncesOffASittingSpiderAndPassesAnArrivingOne) {
         if (!second.alive()) break;
         highest = std::max(highest, second->position().y);
         if (second->position().y > inPath.y && second->position().y < inPath.y + 0.5f) {
-            EXPECT_LT(std::abs(second->position().x - arriving->gameObject().position().x), 0.5f) << "not in the spider's way";
+            EXPECT_LT(std::abs(second->position().x - arriving->gameObject().position().x), 0.5f)
+                << "not in the spider's way";
         }
     }
     EXPECT_GT(highest, inPath.y + 1) << "the shot did not get past the arriving spider";

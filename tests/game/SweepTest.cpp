@@ -16,7 +16,9 @@ std::string hanging(const Rows& rows, const std::string& mode = "2") {
 }
 
 // A rounded level: the centre ball (7) in row 4 with coloured balls around it.
-std::string rounded(const Rows& rows) { return hanging(rows, "1"); }
+std::string rounded(const Rows& rows) {
+    return hanging(rows, "1");
+}
 
 class SweepTest : public ShotTest {
 protected:
@@ -55,7 +57,10 @@ protected:
 };
 
 TEST_F(SweepTest, TheSweepWaitsLongerAfterABigBurst) {
-    struct Case { int burst; double delay; };
+    struct Case {
+        int burst;
+        double delay;
+    };
     for (const Case k : {Case{0, 0.6}, Case{30, 0.6}, Case{45, 0.9}, Case{60, 1.2}}) {
         SCOPED_TRACE(k.burst);
         // Six balls that do not touch keep the sweep busy for six frames once it begins.
@@ -93,7 +98,8 @@ TEST_F(SweepTest, EachExaminedCandidateCostsAFrame) {
     TearDown();
     SetUp();
     // Balls that do not touch: each is a candidate of its own.
-    for (const Rows& rows : {Rows{{1, 0, 1}}, Rows{{1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1}}, Rows{{1, 0, 1, 0, 1}, {}, {2, 0, 2}}}) {
+    for (const Rows& rows :
+         {Rows{{1, 0, 1}}, Rows{{1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1}}, Rows{{1, 0, 1, 0, 1}, {}, {2, 0, 2}}}) {
         startPlaying(hanging(rows));
         const int balls = int(fieldBalls().size());
         EXPECT_GE(framesUntilShotEnds() - single, balls - 1);
@@ -177,10 +183,16 @@ TEST_F(SweepTest, TheArcadeDropMarksTheFieldMovingAndAddsATopRow) {
 }
 
 TEST_F(SweepTest, TheRescueCheckStartsOnlyInARoundedLevelInPlay) {
-    struct Case { std::string mode; bool playing; bool starts; };
-    for (const Case& k : {Case{"1", true, true}, Case{"1", false, false}, Case{"0", true, false}, Case{"2", true, false}}) {
+    struct Case {
+        std::string mode;
+        bool playing;
+        bool starts;
+    };
+    for (const Case& k :
+         {Case{"1", true, true}, Case{"1", false, false}, Case{"0", true, false}, Case{"2", true, false}}) {
         SCOPED_TRACE(k.mode);
-        startPlaying(hanging({{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, {}, {}, {0, 0, 0, 0, 1, 2}, {0, 0, 0, 0, 1, 7, 2}}, k.mode));
+        startPlaying(
+            hanging({{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, {}, {}, {0, 0, 0, 0, 1, 2}, {0, 0, 0, 0, 1, 7, 2}}, k.mode));
         if (!k.playing) GamePlay::Instance->GameStatus(GameState::Pause);
         const GameState before = state();
         controller().CheckFreeChicken();

@@ -11,8 +11,9 @@ namespace {
 
 // A full top row, so a vertical level starts with no target already won.
 std::string fullTop(int mode) {
-    return tileMapLevel({{"GM", std::to_string(mode)}, {"LMT", "10"}, {"STAR1", "50"}, {"STAR2", "100"}, {"STAR3", "200"}},
-                        {{1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2}});
+    return tileMapLevel(
+        {{"GM", std::to_string(mode)}, {"LMT", "10"}, {"STAR1", "50"}, {"STAR2", "100"}, {"STAR3", "200"}},
+        {{1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2}});
 }
 
 class TargetTest : public ShotTest {};
@@ -20,16 +21,29 @@ class TargetTest : public ShotTest {};
 TEST_F(TargetTest, TheFirstEndRuleThatHoldsIsTaken) {
     const auto V = ModeGame::Vertical, R = ModeGame::Rounded, A = ModeGame::Animals;
     const auto P = GameState::Playing, W2 = GameState::WaitForTarget2, Win = GameState::Win, Over = GameState::GameOver;
-    struct Case { ModeGame mode; GameState in; int targets, total, moves; bool shot; GameState out; };
+    struct Case {
+        ModeGame mode;
+        GameState in;
+        int targets, total, moves;
+        bool shot;
+        GameState out;
+    };
     const Case cases[] = {
-        {V, P, 6, 0, 5, false, Win},   {V, P, 5, 0, 5, false, P},    {V, W2, 6, 0, 5, false, W2},
-        {V, P, 6, 0, 0, false, Win},   // both a win and the loss hold: won
-        {R, W2, 1, 0, 5, false, Win},  {R, P, 1, 0, 5, false, P},    {R, W2, 1, 0, 0, false, Win},
-        {R, W2, 0, 0, 0, false, W2},   // the rescue check is under way: not lost
-        {A, P, 3, 3, 5, false, Win},   {A, P, 2, 3, 5, false, P},    {A, P, 4, 0, 5, false, P},
+        {V, P, 6, 0, 5, false, Win},
+        {V, P, 5, 0, 5, false, P},
+        {V, W2, 6, 0, 5, false, W2},
+        {V, P, 6, 0, 0, false, Win}, // both a win and the loss hold: won
+        {R, W2, 1, 0, 5, false, Win},
+        {R, P, 1, 0, 5, false, P},
+        {R, W2, 1, 0, 0, false, Win},
+        {R, W2, 0, 0, 0, false, W2}, // the rescue check is under way: not lost
+        {A, P, 3, 3, 5, false, Win},
+        {A, P, 2, 3, 5, false, P},
+        {A, P, 4, 0, 5, false, P},
         {A, P, 3, 3, 0, false, Win},
-        {A, P, 0, 3, 0, false, Over},  {V, P, 0, 0, -1, false, Over},
-        {A, P, 0, 3, 0, true, P},      // the last shot is still being swept
+        {A, P, 0, 3, 0, false, Over},
+        {V, P, 0, 0, -1, false, Over},
+        {A, P, 0, 3, 0, true, P}, // the last shot is still being swept
         {A, GameState::Pause, 0, 3, 0, false, GameState::Pause},
     };
     for (const Case& k : cases) {
@@ -56,7 +70,10 @@ TEST_F(TargetTest, TheFirstEndRuleThatHoldsIsTaken) {
 }
 
 TEST_F(TargetTest, TheGoalShownDependsOnTheMode) {
-    struct Case { int mode; int goal; };
+    struct Case {
+        int mode;
+        int goal;
+    };
     for (const Case k : {Case{0, 6}, Case{1, 1}}) {
         start(fullTop(k.mode));
         EXPECT_EQ(dumpNow()["targets_total"], k.goal);

@@ -18,32 +18,51 @@ namespace {
 // Level files, stored values and comparisons use these numbers; a renumbered enumerator breaks
 // every saved game and level file.
 TEST(VocabularyTest, EnumerationsKeepTheirNumbers) {
-    struct Case { int actual; int expected; const char* what; };
+    struct Case {
+        int actual;
+        int expected;
+        const char* what;
+    };
     const Case cases[] = {
-        {int(BallColor::blue), 1, "blue"},           {int(BallColor::green), 2, "green"},
-        {int(BallColor::red), 3, "red"},             {int(BallColor::violet), 4, "violet"},
-        {int(BallColor::yellow), 5, "yellow"},       {int(BallColor::random), 6, "random"},
+        {int(BallColor::blue), 1, "blue"},
+        {int(BallColor::green), 2, "green"},
+        {int(BallColor::red), 3, "red"},
+        {int(BallColor::violet), 4, "violet"},
+        {int(BallColor::yellow), 5, "yellow"},
+        {int(BallColor::random), 6, "random"},
         {int(BallColor::centerball), 7, "centerball"},
-        {int(GameState::Playing), 0, "Playing"},     {int(GameState::Highscore), 1, "Highscore"},
-        {int(GameState::GameOver), 2, "GameOver"},   {int(GameState::Pause), 3, "Pause"},
-        {int(GameState::Win), 4, "Win"},             {int(GameState::WaitForPopup), 5, "WaitForPopup"},
+        {int(GameState::Playing), 0, "Playing"},
+        {int(GameState::Highscore), 1, "Highscore"},
+        {int(GameState::GameOver), 2, "GameOver"},
+        {int(GameState::Pause), 3, "Pause"},
+        {int(GameState::Win), 4, "Win"},
+        {int(GameState::WaitForPopup), 5, "WaitForPopup"},
         {int(GameState::WaitAfterClose), 6, "WaitAfterClose"},
-        {int(GameState::BlockedGame), 7, "BlockedGame"}, {int(GameState::Tutorial), 8, "Tutorial"},
-        {int(GameState::PreTutorial), 9, "PreTutorial"}, {int(GameState::WaitForTarget2), 10, "WaitForTarget2"},
-        {int(ModeGame::Vertical), 0, "Vertical"},    {int(ModeGame::Rounded), 1, "Rounded"},
+        {int(GameState::BlockedGame), 7, "BlockedGame"},
+        {int(GameState::Tutorial), 8, "Tutorial"},
+        {int(GameState::PreTutorial), 9, "PreTutorial"},
+        {int(GameState::WaitForTarget2), 10, "WaitForTarget2"},
+        {int(ModeGame::Vertical), 0, "Vertical"},
+        {int(ModeGame::Rounded), 1, "Rounded"},
         {int(ModeGame::Animals), 2, "Animals"},
-        {int(MissionType::Stars), 0, "Stars"},       {int(MissionType::CircleEntity), 1, "CircleEntity"},
+        {int(MissionType::Stars), 0, "Stars"},
+        {int(MissionType::CircleEntity), 1, "CircleEntity"},
         {int(MissionType::Entity), 2, "Entity"},
         {int(BoostType::FiveBallsBoost), 0, "FiveBallsBoost"},
         {int(BoostType::ColorBallBoost), 1, "ColorBallBoost"},
         {int(BoostType::FireBallBoost), 2, "FireBallBoost"},
-        {int(Target::Top), 0, "Top"},                {int(Target::Cherry), 1, "Cherry"},
+        {int(Target::Top), 0, "Top"},
+        {int(Target::Cherry), 1, "Cherry"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected) << c.what;
 }
 
 TEST(VocabularyTest, ColourTagsAndSpritesRoundTrip) {
-    struct Case { BallColor color; const char* tag; const char* sprite; };
+    struct Case {
+        BallColor color;
+        const char* tag;
+        const char* sprite;
+    };
     const Case cases[] = {
         {BallColor::blue, "blue", "ball_blue"},       {BallColor::green, "green", "ball_green"},
         {BallColor::red, "red", "ball_red"},          {BallColor::violet, "violet", "ball_violet"},
@@ -59,17 +78,20 @@ TEST(VocabularyTest, ColourTagsAndSpritesRoundTrip) {
 }
 
 TEST(VocabularyTest, TagsThatAreNoColourNameDoNotParse) {
-    for (const char* tag : {"Ball", "empty", "animal", "black_hole", "light", "cloud", "Mesh", "Blue", "RED",
-                            " red", "red ", "", "ball_red"})
+    for (const char* tag : {"Ball", "empty", "animal", "black_hole", "light", "cloud", "Mesh", "Blue", "RED", " red",
+                            "red ", "", "ball_red"})
         EXPECT_FALSE(BallColors::fromTag(tag).has_value()) << '"' << tag << '"';
 }
 
 TEST(VocabularyTest, OnlyThePlainColourTagsCountAsColoursInPlay) {
-    struct Case { const char* tag; bool counts; };
+    struct Case {
+        const char* tag;
+        bool counts;
+    };
     const Case cases[] = {
-        {"blue", true},   {"green", true},       {"red", true},  {"violet", true}, {"yellow", true},
-        {"Ball", false},  {"empty", false},      {"centerball", false},            {"random", false},
-        {"animal", false}, {"Mesh", false},      {"", false},    {"Yellow", false},
+        {"blue", true},  {"green", true},  {"red", true},         {"violet", true},  {"yellow", true},
+        {"Ball", false}, {"empty", false}, {"centerball", false}, {"random", false}, {"animal", false},
+        {"Mesh", false}, {"", false},      {"Yellow", false},
     };
     for (const Case& c : cases) EXPECT_EQ(BallColors::countsAsColorInPlay(c.tag), c.counts) << c.tag;
 }
@@ -102,10 +124,13 @@ TEST(VocabularyTest, ModeAndStateNumbersConvert) {
 }
 
 TEST(VocabularyTest, DrawingOrderOfASlotFollowsItsHeight) {
-    struct Case { float y; int order; };
+    struct Case {
+        float y;
+        int order;
+    };
     const Case cases[] = {
-        {0.0f, 10}, {-5.0f, 20}, {5.0f, 6}, {2.0f, 8}, {-9.0f, 100}, {90.0f, 1}, {91.0f, 0},
-        {-0.01f, 10}, {0.01f, 9}, {-7.5f, 40},
+        {0.0f, 10}, {-5.0f, 20}, {5.0f, 6},    {2.0f, 8},  {-9.0f, 100},
+        {90.0f, 1}, {91.0f, 0},  {-0.01f, 10}, {0.01f, 9}, {-7.5f, 40},
     };
     for (const Case& c : cases) EXPECT_EQ(DrawingOrder::forSlot(c.y), c.order) << "y = " << c.y;
 }

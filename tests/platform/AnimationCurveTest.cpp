@@ -28,17 +28,17 @@ TEST(AnimationCurveTest, RescuePathDipsThenRisesAndHolds) {
             ASSERT_LE(x.evaluate(t), 2.3f + 1e-5f);
             ASSERT_GE(x.evaluate(t), x0 - 1e-5f);
         }
-        EXPECT_LE(lowest, y0 - 1 + 1e-5f);  // it really dips ...
-        EXPECT_GT(lowestAt, 0.05f);         // ... near the middle key, not at the start
+        EXPECT_LE(lowest, y0 - 1 + 1e-5f); // it really dips ...
+        EXPECT_GT(lowestAt, 0.05f);        // ... near the middle key, not at the start
         EXPECT_LE(lowestAt, 0.2f);
-        EXPECT_GT(y.evaluate(0.4f), y0 - 1);  // ... and rises again
+        EXPECT_GT(y.evaluate(0.4f), y0 - 1); // ... and rises again
 
-        EXPECT_EQ(y.evaluate(0.5f), 6.f);  // ends exactly at the end value
+        EXPECT_EQ(y.evaluate(0.5f), 6.f); // ends exactly at the end value
         EXPECT_EQ(x.evaluate(0.5f), 2.3f);
-        EXPECT_EQ(y.evaluate(0.75f), 6.f);  // and holds after it
+        EXPECT_EQ(y.evaluate(0.75f), 6.f); // and holds after it
         EXPECT_EQ(y.evaluate(1e6f), 6.f);
         EXPECT_EQ(x.evaluate(3.f), 2.3f);
-        EXPECT_EQ(y.evaluate(-1.f), y0);  // holds the first value before it
+        EXPECT_EQ(y.evaluate(-1.f), y0); // holds the first value before it
 
         // Flat at both ends: the path leaves and arrives without a kink.
         EXPECT_NEAR((y.evaluate(1e-4f) - y0) / 1e-4f, 0, 0.05);
@@ -49,10 +49,9 @@ TEST(AnimationCurveTest, RescuePathDipsThenRisesAndHolds) {
 TEST(AnimationCurveTest, TangentsAreSlopesPerTimeUnit) {
     // Keys two time units apart with slope 2 on both sides describe the line y = 2t exactly.
     AnimationCurve line{{0, 0, 2, 2}, {2, 4, 2, 2}};
-    for (const float t : {0.f, 0.25f, 0.5f, 1.f, 1.5f, 1.9f, 2.f})
-        EXPECT_NEAR(line.evaluate(t), 2 * t, 1e-5) << t;
+    for (const float t : {0.f, 0.25f, 0.5f, 1.f, 1.5f, 1.9f, 2.f}) EXPECT_NEAR(line.evaluate(t), 2 * t, 1e-5) << t;
 
-    AnimationCurve flat{{1, 10}, {3, 20}};  // flat tangents: smoothstep between the values
+    AnimationCurve flat{{1, 10}, {3, 20}}; // flat tangents: smoothstep between the values
     EXPECT_NEAR(flat.evaluate(2), 15, 1e-5);
     EXPECT_NEAR(flat.evaluate(1.5f), 10 + 10 * (3 * 0.0625f - 2 * 0.015625f), 1e-4);
 }
@@ -69,7 +68,7 @@ TEST(AnimationCurveTest, DegenerateCurves) {
     for (const float t : {-5.f, 2.f, 9.f}) EXPECT_EQ(one.evaluate(t), 4.f);
     EXPECT_EQ(one.evaluate(std::numeric_limits<float>::quiet_NaN()), 4.f);
     AnimationCurve step{{0, 1, 0, std::numeric_limits<float>::infinity()}, {1, 3}};
-    EXPECT_EQ(step.evaluate(0.9f), 1.f);  // an infinite tangent holds the value until the next key
+    EXPECT_EQ(step.evaluate(0.9f), 1.f); // an infinite tangent holds the value until the next key
     EXPECT_EQ(step.evaluate(1.f), 3.f);
 }
 
@@ -80,7 +79,7 @@ TEST(AnimationCurveTest, KeysAreKeptInTimeOrder) {
     EXPECT_EQ(c.addKey(2, 20), 2);
     EXPECT_EQ(c.addKey(-1, -10), 0);
     EXPECT_EQ(c.addKey(0.5f, 5), 2);
-    EXPECT_EQ(c.addKey(0.5f, 99), -1);  // a key already sits there: nothing changes
+    EXPECT_EQ(c.addKey(0.5f, 99), -1); // a key already sits there: nothing changes
     const std::vector<float> times{-1, 0, 0.5f, 1, 2};
     ASSERT_EQ(c.keys().size(), times.size());
     for (std::size_t i = 0; i < times.size(); ++i) EXPECT_EQ(c.keys()[i].time, times[i]);
@@ -107,7 +106,7 @@ TEST(AnimationCurveTest, SmoothTangentsWeighsTheNeighbours) {
     AnimationCurve ends{{0, 0}, {2, 1}};
     ends.smoothTangents(0);
     ends.smoothTangents(1);
-    ends.smoothTangents(5);  // ignored
+    ends.smoothTangents(5); // ignored
     EXPECT_NEAR(ends.keys()[0].outTangent, 0.5f, 1e-6);
     EXPECT_NEAR(ends.keys()[1].inTangent, 0.5f, 1e-6);
 }

@@ -68,7 +68,7 @@ TEST_F(BrowserTest, OnlyPlainWebAddressesAreAllowed) {
             ASSERT_EQ(calls.size(), 1u);
             EXPECT_EQ(calls[0], (std::vector<std::string>{"xdg-open", c.url}));
         } else {
-            EXPECT_TRUE(calls.empty());  // refused: nothing is run
+            EXPECT_TRUE(calls.empty()); // refused: nothing is run
         }
     }
 }

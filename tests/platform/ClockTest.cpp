@@ -23,7 +23,7 @@ TEST_F(ClockTest, IsoTextRoundTrips) {
         {{2026, 12, 22, 21, 5, 9}, "2026-12-22T21:05:09"},
         {{1970, 1, 1, 0, 0, 0}, "1970-01-01T00:00:00"},
         {{1969, 12, 31, 23, 59, 59}, "1969-12-31T23:59:59"},
-        {{1, 1, 1, 0, 0, 0}, "0001-01-01T00:00:00"},  // the zero date the life timer compares against
+        {{1, 1, 1, 0, 0, 0}, "0001-01-01T00:00:00"}, // the zero date the life timer compares against
         {{2024, 2, 29, 12, 30, 0}, "2024-02-29T12:30:00"},
         {{2000, 2, 29, 0, 0, 1}, "2000-02-29T00:00:01"},
         {{9999, 12, 31, 23, 59, 59}, "9999-12-31T23:59:59"},
@@ -63,8 +63,8 @@ TEST_F(ClockTest, StrictParseRejectsEverythingElse) {
         "2026-12-00T00:00:00",
         "2026-12-32T00:00:00",
         "2026-04-31T00:00:00",
-        "2026-02-29T00:00:00",  // 2026 is no leap year
-        "1900-02-29T00:00:00",  // nor is 1900
+        "2026-02-29T00:00:00", // 2026 is no leap year
+        "1900-02-29T00:00:00", // nor is 1900
         "2026-12-22T24:00:00",
         "2026-12-22T23:60:00",
         "2026-12-22T23:59:60",
@@ -122,8 +122,8 @@ TEST_F(ClockTest, ConsecutiveDaysWalkTheCalendar) {
         const bool nextDay = c.year == prev.year && c.month == prev.month && c.day == prev.day + 1;
         const bool nextMonth = c.year == prev.year && c.month == prev.month + 1 && c.day == 1 &&
                                prev.day == Clock::daysInMonth(prev.year, prev.month);
-        const bool nextYear = c.year == prev.year + 1 && c.month == 1 && c.day == 1 && prev.month == 12 &&
-                              prev.day == 31;
+        const bool nextYear =
+            c.year == prev.year + 1 && c.month == 1 && c.day == 1 && prev.month == 12 && prev.day == 31;
         ASSERT_TRUE(nextDay || nextMonth || nextYear) << Clock::toIso(t);
         ASSERT_EQ(Clock::fromCivil(c.year, c.month, c.day, c.hour, c.minute, c.second), t);
         prev = c;
@@ -135,7 +135,7 @@ TEST_F(ClockTest, FrozenClockCanBeSetAndAdvanced) {
     Clock::setNow(start);
     EXPECT_TRUE(Clock::isFrozen());
     EXPECT_EQ(Clock::now(), start);
-    EXPECT_EQ(Clock::now(), start);  // frozen: no time passes by itself
+    EXPECT_EQ(Clock::now(), start); // frozen: no time passes by itself
     Clock::advance(2701);
     EXPECT_EQ(Clock::now().seconds - start.seconds, 2701);
     EXPECT_EQ(Clock::toIso(Clock::now()), "2026-12-22T21:50:10");

@@ -75,7 +75,7 @@ TEST_F(PreferenceStoreTest, ValuesSurviveCloseAndReopen) {
         store->setInt("max", INT_MAX);
         store->setFloat("RestLifeTimer", 754.125f);
         store->setFloat("third", 1.f / 3.f);
-        store->setFloat("whole", 2.f);  // a float that happens to be whole must stay a float
+        store->setFloat("whole", 2.f); // a float that happens to be whole must stay a float
         store->setString("DateOfExit", "2026-12-22T21:05:09");
         store->setString("text", "ünïcode, \"quotes\" and\nnew lines");
         store->setString("empty", "");
@@ -143,13 +143,13 @@ TEST_F(PreferenceStoreTest, FailedSaveLeavesOldValuesAndKeepsWritesForTheNextSav
     store->setInt("c", 30);
     store->deleteKey("b");
     store->setInt("b", 21);
-    store->failNextSaveAfterForTesting(2);  // two of the three writes go through, then it breaks
+    store->failNextSaveAfterForTesting(2); // two of the three writes go through, then it breaks
     EXPECT_FALSE(store->save());
     EXPECT_NE(store->lastError().find("Could not save"), std::string::npos) << store->lastError();
-    EXPECT_EQ(store->getInt("a"), 10);  // memory keeps the new values
+    EXPECT_EQ(store->getInt("a"), 10); // memory keeps the new values
     EXPECT_TRUE(store->hasUnsavedChanges());
     {
-        auto other = openStore();  // what the file holds: the old save, whole
+        auto other = openStore(); // what the file holds: the old save, whole
         EXPECT_EQ(other->getInt("a"), 1);
         EXPECT_EQ(other->getInt("b"), 2);
         EXPECT_FALSE(other->hasKey("c"));
@@ -190,7 +190,7 @@ TEST_F(PreferenceStoreTest, GarbageFileIsMovedAsideAndAFreshStoreWorks) {
         EXPECT_EQ(*store->movedAside(), expected);
         EXPECT_FALSE(store->hasKey("Gems"));
     }
-    EXPECT_EQ(readBytes(expected), garbage);  // nothing of the old file is lost
+    EXPECT_EQ(readBytes(expected), garbage); // nothing of the old file is lost
     // A journal beside a broken file must not be replayed into the fresh store: it goes too.
     EXPECT_FALSE(fs::exists(file.string() + "-journal"));
     expectFreshAndWorking();
@@ -206,7 +206,7 @@ TEST_F(PreferenceStoreTest, GarbageFileIsMovedAsideAndAFreshStoreWorks) {
 TEST_F(PreferenceStoreTest, DamagedOrForeignSqliteFilesAreMovedAside) {
     struct Case {
         const char* what;
-        std::size_t offset;  // where to write, or after the text `at` when that is set
+        std::size_t offset; // where to write, or after the text `at` when that is set
         std::string bytes;
         std::string at = "";
     };
@@ -267,7 +267,7 @@ TEST_F(PreferenceStoreTest, UnwritablePlacesGiveNullAndAPlainError) {
         EXPECT_EQ(error.back(), '.') << error;
     }
     EXPECT_EQ(readBytes(blocker), "a regular file where a folder should be");
-    EXPECT_EQ(PreferenceStore::open(blocker / "x" / "p", nullptr), nullptr);  // no error sink: no crash
+    EXPECT_EQ(PreferenceStore::open(blocker / "x" / "p", nullptr), nullptr); // no error sink: no crash
 }
 
 TEST_F(PreferenceStoreTest, ReadingAKeyAsAnotherTypeGivesTheDefault) {
@@ -336,7 +336,7 @@ TEST_F(PreferenceStoreTest, DeletionsPersist) {
         EXPECT_EQ(store->getInt("c"), 3);
         store->deleteAll();
         EXPECT_FALSE(store->hasKey("a"));
-        store->setInt("d", 4);  // written after the wipe: it must survive it
+        store->setInt("d", 4); // written after the wipe: it must survive it
     }
     auto store = openStore();
     EXPECT_FALSE(store->hasKey("a"));
@@ -361,15 +361,17 @@ TEST(PreferenceStoreDefaults, DirectoryFollowsXdgDataHome) {
             if (const char* v = std::getenv(n)) old = v;
         }
         ~Env() {
-            if (old) setenv(name, old->c_str(), 1);
-            else unsetenv(name);
+            if (old)
+                setenv(name, old->c_str(), 1);
+            else
+                unsetenv(name);
         }
     } xdg("XDG_DATA_HOME"), home("HOME");
 
     setenv("HOME", "/home/player", 1);
     setenv("XDG_DATA_HOME", "/data/xdg", 1);
     EXPECT_EQ(PreferenceStore::defaultDirectory(), fs::path("/data/xdg/hexpop"));
-    setenv("XDG_DATA_HOME", "relative/path", 1);  // not absolute: ignored
+    setenv("XDG_DATA_HOME", "relative/path", 1); // not absolute: ignored
     EXPECT_EQ(PreferenceStore::defaultDirectory(), fs::path("/home/player/.local/share/hexpop"));
     unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(PreferenceStore::defaultDirectory(), fs::path("/home/player/.local/share/hexpop"));

@@ -22,7 +22,7 @@ TEST(RandomTest, SameSeedGivesTheSameSequence) {
         first.push_back(x);
     }
     EXPECT_TRUE(differs);
-    a.seed(42);  // reseeding starts the sequence over
+    a.seed(42); // reseeding starts the sequence over
     for (int i = 0; i < 1000; ++i) ASSERT_EQ(a.next(), first[static_cast<std::size_t>(i)]);
 }
 
@@ -36,12 +36,20 @@ TEST(RandomTest, SeedZeroIsALiveSequence) {
 TEST(RandomTest, IntRangeIncludesLowAndExcludesHigh) {
     struct Case {
         int lo, hi;
-        bool everyValue;  // small spans: every value in [lo, hi) must turn up
+        bool everyValue; // small spans: every value in [lo, hi) must turn up
     };
     const std::vector<Case> cases = {
-        {0, 1, true},          {0, 2, true},      {-2, 2, true}, {1, 4, true},
-        {0, 10, true},         {-1, 0, true},     {5, 5, false}, {7, 3, false},
-        {INT_MIN, INT_MAX, false}, {INT_MAX - 1, INT_MAX, true}, {INT_MIN, INT_MIN + 2, true},
+        {0, 1, true},
+        {0, 2, true},
+        {-2, 2, true},
+        {1, 4, true},
+        {0, 10, true},
+        {-1, 0, true},
+        {5, 5, false},
+        {7, 3, false},
+        {INT_MIN, INT_MAX, false},
+        {INT_MAX - 1, INT_MAX, true},
+        {INT_MIN, INT_MIN + 2, true},
     };
     Random r(7);
     for (const auto& c : cases) {

@@ -28,7 +28,12 @@ struct Observed {
 };
 
 Observed observe() {
-    Observed o{hx::Input::pointerDown(), hx::Input::pointerUp(), hx::Input::pointerHeld(), hx::Input::pointerPosition(), {}, {}};
+    Observed o{hx::Input::pointerDown(),
+               hx::Input::pointerUp(),
+               hx::Input::pointerHeld(),
+               hx::Input::pointerPosition(),
+               {},
+               {}};
     for (int k = 0; k < int(hx::Key::Count); ++k) {
         if (hx::Input::keyDown(hx::Key(k))) o.keysDown.push_back(k);
         if (hx::Input::key(hx::Key(k))) o.keysHeld.push_back(k);
@@ -52,7 +57,9 @@ protected:
     std::filesystem::path dir_;
 };
 
-hx::Vec2 P(float x, float y) { return {x, y}; }
+hx::Vec2 P(float x, float y) {
+    return {x, y};
+}
 
 struct FeedCase {
     const char* name;
@@ -63,23 +70,39 @@ struct FeedCase {
 std::vector<FeedCase> feedCases() {
     using I = hx::Input;
     return {
-        {"press, drag and release over frames", false,
-         {{[] { I::feedPointerDown(P(10, 20)); }}, {[] { I::feedPointerMove(P(11.25f, 19.5f)); }}, {},
+        {"press, drag and release over frames",
+         false,
+         {{[] { I::feedPointerDown(P(10, 20)); }},
+          {[] { I::feedPointerMove(P(11.25f, 19.5f)); }},
+          {},
           {[] { I::feedPointerMove(P(40, 41)); }, [] { I::feedPointerUp(P(42.125f, 43)); }}}},
-        {"press and release before one frame", false,
-         {{[] { I::feedPointerMove(P(5, 5)); }, [] { I::feedPointerDown(P(100, 200)); }, [] { I::feedPointerUp(P(101, 203)); }}}},
-        {"release and press again before one frame", false,
-         {{[] { I::feedPointerDown(P(1, 2)); }}, {}, {[] { I::feedPointerUp(P(3, 4)); }, [] { I::feedPointerDown(P(7, 8)); }}, {}}},
-        {"a fractional position kept exactly", false,
-         {{[] { I::feedPointerMove(P(0.1f, 1.f / 3)); }}, {[] { I::feedPointerMove(P(-12345.678f, 9e-5f)); }}}},
-        {"the back key tapped within a frame and held over frames", false,
+        {"press and release before one frame",
+         false,
+         {{[] { I::feedPointerMove(P(5, 5)); }, [] { I::feedPointerDown(P(100, 200)); },
+           [] { I::feedPointerUp(P(101, 203)); }}}},
+        {"release and press again before one frame",
+         false,
+         {{[] { I::feedPointerDown(P(1, 2)); }},
+          {},
+          {[] { I::feedPointerUp(P(3, 4)); }, [] { I::feedPointerDown(P(7, 8)); }},
+          {}}},
+        {"a fractional position kept exactly", false, {{[] { I::feedPointerMove(P(0.1f, 1.f / 3)); }}, {[] {
+                                                           I::feedPointerMove(P(-12345.678f, 9e-5f));
+                                                       }}}},
+        {"the back key tapped within a frame and held over frames",
+         false,
          {{[] { I::feedKeyDown(hx::Key::Escape); }, [] { I::feedKeyUp(hx::Key::Escape); }},
-          {[] { I::feedKeyDown(hx::Key::Escape); }}, {}, {[] { I::feedKeyUp(hx::Key::Escape); }}}},
-        {"development keys only reach Input with --dev", true,
-         {{[] { I::feedKeyDown(hx::Key::W); }}, {[] { I::feedKeyDown(hx::Key::Num5); }, [] { I::feedKeyUp(hx::Key::W); }},
+          {[] { I::feedKeyDown(hx::Key::Escape); }},
+          {},
+          {[] { I::feedKeyUp(hx::Key::Escape); }}}},
+        {"development keys only reach Input with --dev",
+         true,
+         {{[] { I::feedKeyDown(hx::Key::W); }},
+          {[] { I::feedKeyDown(hx::Key::Num5); }, [] { I::feedKeyUp(hx::Key::W); }},
           {[] { I::feedKeyUp(hx::Key::Num5); }}}},
-        {"development keys without --dev never reach Input", false,
-         {{[] { I::feedKeyDown(hx::Key::W); }}, {[] { I::feedKeyUp(hx::Key::W); }}}},
+        {"development keys without --dev never reach Input", false, {{[] { I::feedKeyDown(hx::Key::W); }}, {[] {
+                                                                         I::feedKeyUp(hx::Key::W);
+                                                                     }}}},
     };
 }
 
@@ -133,8 +156,8 @@ TEST_F(ReplayTest, FrameTimesTapsAndDumpsKeepTheirPlace) {
     std::string error;
     auto rec = hx::InputRecorder::open(file, header, &error);
     ASSERT_TRUE(rec) << error;
-    rec->beforeFrame(header.frameTime);       // nothing: no line
-    rec->beforeFrame(0.0213f);                // a slow window frame
+    rec->beforeFrame(header.frameTime); // nothing: no line
+    rec->beforeFrame(0.0213f);          // a slow window frame
     rec->noteTap("Canvas/Pause/Button");
     rec->beforeFrame(header.frameTime);
     rec->noteDump();
@@ -170,7 +193,11 @@ TEST_F(ReplayTest, DamagedFilesAndOtherVersionsAreRefused) {
     std::istringstream good(ok);
     ASSERT_TRUE(hx::Replay::parse(good, "good", &error)) << error;
 
-    struct Case { const char* name; std::string text; const char* says; };
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* says;
+    };
     const Case cases[] = {
         {"not JSON", headerLine() + "\n{\"f\":3,\"ev\":[[\"down\",1,2]\n{\"end\":5}\n", "not a JSON object"},
         {"no header", "{\"f\":3}\n{\"end\":5}\n", "not a replay header"},
@@ -183,10 +210,14 @@ TEST_F(ReplayTest, DamagedFilesAndOtherVersionsAreRefused) {
         {"more after the end", ok + "{\"f\":9}\n", "after the end"},
         {"unknown event", headerLine() + "\n{\"f\":1,\"ev\":[[\"jump\"]]}\n{\"end\":5}\n", "unknown event type 'jump'"},
         {"unknown key", headerLine() + "\n{\"f\":1,\"ev\":[[\"key\",\"F13\"]]}\n{\"end\":5}\n", "key name"},
-        {"pointer without numbers", headerLine() + "\n{\"f\":1,\"ev\":[[\"up\",\"a\",2]]}\n{\"end\":5}\n", "two numbers"},
+        {"pointer without numbers", headerLine() + "\n{\"f\":1,\"ev\":[[\"up\",\"a\",2]]}\n{\"end\":5}\n",
+         "two numbers"},
         {"frame number of the wrong kind", headerLine() + "\n{\"f\":\"one\"}\n{\"end\":5}\n", "wrong kind"},
         {"a frame time of zero", headerLine() + "\n{\"f\":1,\"dt\":0}\n{\"end\":5}\n", "frame time"},
-        {"a level text that is no text", std::regex_replace(headerLine(), std::regex(R"("texts":\{\})"), R"("texts":{"Levels/1":7})") + "\n{\"end\":5}\n", "text of Levels/1"},
+        {"a level text that is no text",
+         std::regex_replace(headerLine(), std::regex(R"("texts":\{\})"), R"("texts":{"Levels/1":7})") +
+             "\n{\"end\":5}\n",
+         "text of Levels/1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

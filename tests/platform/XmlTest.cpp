@@ -43,8 +43,8 @@ TEST(XmlTest, ElementsByTagNameFollowDocumentOrderAtAnyDepth) {
     const XmlDocument doc = parseOk(kLevel);
     EXPECT_EQ(attr(doc.elementsByTagName("property"), "name"), (std::vector<std::string>{"GM", "LMT", "STAR1"}));
     EXPECT_EQ(attr(doc.elementsByTagName("tile"), "gid"), (std::vector<std::string>{"0", "3", "7"}));
-    EXPECT_TRUE(doc.elementsByTagName("Tile").empty());  // names are case-sensitive
-    EXPECT_EQ(doc.elementsByTagName("map").size(), 1u);  // the whole document includes the root
+    EXPECT_TRUE(doc.elementsByTagName("Tile").empty()); // names are case-sensitive
+    EXPECT_EQ(doc.elementsByTagName("map").size(), 1u); // the whole document includes the root
 
     // Nested elements of the same name come out parent first, in pre-order.
     const XmlDocument nested = parseOk(R"(<a id="1"><a id="2"><b/><a id="3"/></a><a id="4"/></a>)");
@@ -70,7 +70,7 @@ TEST(XmlTest, AttributesTextAndChildren) {
     EXPECT_EQ(root.attribute("amp"), "a & b <c>");
     EXPECT_FALSE(root.attribute("missing"));
 
-    const auto kids = root.children();  // elements only: the text between them is not a child
+    const auto kids = root.children(); // elements only: the text between them is not a child
     ASSERT_EQ(kids.size(), 3u);
     EXPECT_EQ(kids[0].name(), "data");
     EXPECT_EQ(kids[1].name(), "cdata");
@@ -102,7 +102,7 @@ TEST(XmlTest, ElementsOutliveTheirDocument) {
 TEST(XmlTest, BadXmlGivesAnErrorWithTheLine) {
     struct Case {
         const char* text;
-        const char* expected;  // the start of the message
+        const char* expected; // the start of the message
     };
     const std::vector<Case> cases = {
         {"<map>\n<row>\n</row>", "line 3: unexpected end of data"},
@@ -124,7 +124,7 @@ TEST(XmlTest, BadXmlGivesAnErrorWithTheLine) {
         EXPECT_FALSE(XmlDocument::parse(c.text, &error));
         EXPECT_EQ(error.rfind(c.expected, 0), 0u) << error;
     }
-    EXPECT_FALSE(XmlDocument::parse("<a><b></a>", nullptr));  // no error sink: still no crash
+    EXPECT_FALSE(XmlDocument::parse("<a><b></a>", nullptr)); // no error sink: still no crash
 }
 
 } // namespace

@@ -15,8 +15,11 @@ namespace {
 constexpr int kRed = 3, kGreen = 2;
 
 std::string level(const Rows& rows, int mode, int moves) {
-    return tileMapLevel({{"GM", std::to_string(mode)}, {"LMT", std::to_string(moves)}, {"STAR1", "50"},
-                         {"STAR2", "100"}, {"STAR3", "200"}},
+    return tileMapLevel({{"GM", std::to_string(mode)},
+                         {"LMT", std::to_string(moves)},
+                         {"STAR1", "50"},
+                         {"STAR2", "100"},
+                         {"STAR3", "200"}},
                         rows);
 }
 
@@ -139,7 +142,7 @@ TEST_F(AfterShotScenario, ABallLostAtTheTopOfARoundFieldEndsItsTurn) {
     run("shoot -1.987 -1.0\nidle 20\nseconds 2"); // fails the test when the game never comes to rest
     EXPECT_EQ(LevelData::LimitAmount.get(), moves - 1);
     EXPECT_EQ(state(), GameState::Playing); // after the check for a cleared field
-    run("shoot 0 2\nidle 20"); // and the next shot can be played
+    run("shoot 0 2\nidle 20");              // and the next shot can be played
     EXPECT_EQ(LevelData::LimitAmount.get(), moves - 2);
 }
 

@@ -26,7 +26,8 @@ protected:
 
 TEST_F(CheckLevelsTest, ReportsTheBrokenFileAndPlaysTheRestWithRepeatableSeeds) {
     Properties props = {{"GM", "0"}, {"LMT", "30"}, {"STAR1", "50"}, {"STAR2", "100"}, {"STAR3", "200"}};
-    const std::string good = scenario::tileMapLevel(props, {{3, 3, 1, 1, 3, 3, 1, 1, 3, 3, 1}, {1, 3, 3, 1, 1, 3, 3, 1, 1, 3}});
+    const std::string good =
+        scenario::tileMapLevel(props, {{3, 3, 1, 1, 3, 3, 1, 1, 3, 3, 1}, {1, 3, 3, 1, 1, 3, 3, 1, 1, 3}});
     scenario::writeFile(dir_ / "Levels/1.tmx", good);
     scenario::writeFile(dir_ / "Levels/2.tmx", "<map><properties>this is not a level");
     scenario::writeFile(dir_ / "Levels/3.tmx", good);

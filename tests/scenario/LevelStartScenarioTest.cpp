@@ -27,7 +27,8 @@ TEST(LevelStartScenario, TheDumpShowsTheMapInItsCells) {
     std::map<std::pair<int, int>, std::string> expected;
     for (int row = 0; row < 70; ++row)
         for (std::size_t c = 0; c < rows[std::size_t(row)].size(); ++c)
-            if (int v = rows[std::size_t(row)][c]; v >= 1) expected[{row, int(c)}] = std::string(BallColors::name(BallColor(v)));
+            if (int v = rows[std::size_t(row)][c]; v >= 1)
+                expected[{row, int(c)}] = std::string(BallColors::name(BallColor(v)));
     std::map<std::pair<int, int>, std::string> got;
     double x00 = 0, y00 = 0;
     for (const auto& ball : field)
@@ -48,7 +49,9 @@ TEST(LevelStartScenario, TheDumpShowsTheMapInItsCells) {
 // Each broken file stops the run with exit code 1 and a message naming the level and the fault.
 TEST(LevelStartScenario, ABrokenLevelFileStopsTheRunWithItsReason) {
     const std::string good = tileMapLevel({{"GM", "0"}, {"LMT", "30"}}, {{1, 2, 3, 3}, {2, 2}});
-    struct Case { std::string what, text, reason; };
+    struct Case {
+        std::string what, text, reason;
+    };
     const Case cases[] = {
         {"not XML", "GM=0 <map width=\"11\"", "not well-formed XML"},
         {"too few tiles", tileMapLevel({{"GM", "0"}}, {{1, 2}}, 769), "769 tiles"},
@@ -85,7 +88,8 @@ TEST(LevelStartScenario, AMissingLevelFileIsNamed) {
 TEST(LevelStartScenario, ARoundedLevelIsOfferedAtOnce) {
     TempDir dir;
     const RunResult r =
-        runLevel(dir, tileMapLevel({{"GM", "1"}}, {{}, {}, {}, {}, {0, 0, 0, 0, 2, 7, 2}, {0, 0, 0, 0, 3, 3}}), "frames 1\ndump\n");
+        runLevel(dir, tileMapLevel({{"GM", "1"}}, {{}, {}, {}, {}, {0, 0, 0, 0, 2, 7, 2}, {0, 0, 0, 0, 3, 3}}),
+                 "frames 1\ndump\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto lines = jsonLines(r);
     ASSERT_EQ(lines.size(), 1u);

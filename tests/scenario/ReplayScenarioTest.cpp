@@ -12,17 +12,16 @@ using scenario::TempDir;
 
 // A shipped level: the play button, three shots, a dump on the way, a final dump. (The back key
 // leaves the level scene, so the run would end before its last dump; keys are covered elsewhere.)
-const char* kScript =
-    "play\n"
-    "shoot 0 3\n"
-    "idle\n"
-    "shoot -1.5 3\n"
-    "idle\n"
-    "dump\n"
-    "shoot 1.5 4\n"
-    "idle\n"
-    "frames 30\n"
-    "dump\n";
+const char* kScript = "play\n"
+                      "shoot 0 3\n"
+                      "idle\n"
+                      "shoot -1.5 3\n"
+                      "idle\n"
+                      "dump\n"
+                      "shoot 1.5 4\n"
+                      "idle\n"
+                      "frames 30\n"
+                      "dump\n";
 
 struct Recorded {
     scenario::RunResult run;
@@ -32,16 +31,17 @@ struct Recorded {
 Recorded record(const TempDir& dir) {
     scenario::writeFile(dir / "script.txt", kScript);
     Recorded r;
-    r.run = scenario::runHexpop(dir, {"--headless", "--seed", "7", "--level", "1", "--profile", (dir / "rec").string(),
-                                      "--record", (dir / "run.replay").string(), "--script", (dir / "script.txt").string()});
+    r.run = scenario::runHexpop(dir,
+                                {"--headless", "--seed", "7", "--level", "1", "--profile", (dir / "rec").string(),
+                                 "--record", (dir / "run.replay").string(), "--script", (dir / "script.txt").string()});
     r.replay = scenario::readFile(dir / "run.replay");
     return r;
 }
 
 scenario::RunResult replay(const TempDir& dir, const std::string& text) {
     scenario::writeFile(dir / "play.replay", text);
-    return scenario::runHexpop(dir, {"--headless", "--profile", (dir / "other").string(),
-                                     "--replay", (dir / "play.replay").string()});
+    return scenario::runHexpop(
+        dir, {"--headless", "--profile", (dir / "other").string(), "--replay", (dir / "play.replay").string()});
 }
 
 nlohmann::json lastDump(const scenario::RunResult& r) {
@@ -68,8 +68,8 @@ std::string joined(const std::vector<std::string>& lines) {
 TEST(ReplayScenario, ARecordedScriptedRunReplaysToTheSameFinalDump) {
     TempDir dir;
     // The replay's own profile has another level open; the recording's values must win.
-    auto other = scenario::runHexpop(dir, {"--headless", "--level", "2", "--seconds", "0.1", "--profile",
-                                           (dir / "other").string()});
+    auto other = scenario::runHexpop(
+        dir, {"--headless", "--level", "2", "--seconds", "0.1", "--profile", (dir / "other").string()});
     ASSERT_EQ(other.exitCode, 0) << other.err;
 
     Recorded rec = record(dir);
@@ -93,7 +93,10 @@ TEST(ReplayScenario, ALostClickOrShotShowsInTheReplaysDump) {
     ASSERT_EQ(rec.run.exitCode, 0) << rec.run.err;
     const auto expected = lastDump(rec.run);
     // Dropping what reached the game must change the end: the comparison above is not blind.
-    struct Case { const char* name; std::regex drop; };
+    struct Case {
+        const char* name;
+        std::regex drop;
+    };
     const Case cases[] = {
         {"the play button", std::regex(R"("tap")")},
         {"the last shot's press and release", std::regex(R"re(\["(down|up)",371)re")},
@@ -103,8 +106,10 @@ TEST(ReplayScenario, ALostClickOrShotShowsInTheReplaysDump) {
         std::vector<std::string> kept;
         int dropped = 0;
         for (const auto& l : linesOf(rec.replay)) {
-            if (std::regex_search(l, c.drop)) ++dropped;
-            else kept.push_back(l);
+            if (std::regex_search(l, c.drop))
+                ++dropped;
+            else
+                kept.push_back(l);
         }
         ASSERT_GT(dropped, 0) << rec.replay;
         auto played = replay(dir, joined(kept));
@@ -120,7 +125,11 @@ TEST(ReplayScenario, DamagedRecordingsAndOtherVersionsAreRefusedWithExitCodeTwo)
     auto lines = linesOf(rec.replay);
     ASSERT_GE(lines.size(), 4u);
 
-    struct Case { const char* name; std::string text; const char* says; };
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* says;
+    };
     auto cut = lines;
     cut.pop_back();
     auto swapped = lines;

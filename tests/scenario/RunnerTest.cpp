@@ -13,9 +13,9 @@ using namespace scenario;
 
 // A small vertical level: colours first seen in the order red, blue, yellow; some random cells.
 std::string smallLevel() {
-    return tileMapLevel({{"GM", "0"}, {"LMT", "23"}, {"COLORS", "3"}, {"STAR1", "150"}, {"STAR2", "600"},
-                         {"STAR3", "1200"}},
-                        {{3, 1, 1, 5, 6, 6, 6, 0, 3, 3, 1}, {6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6}, {5, 6, 6, 6}});
+    return tileMapLevel(
+        {{"GM", "0"}, {"LMT", "23"}, {"COLORS", "3"}, {"STAR1", "150"}, {"STAR2", "600"}, {"STAR3", "1200"}},
+        {{3, 1, 1, 5, 6, 6, 6, 0, 3, 3, 1}, {6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6}, {5, 6, 6, 6}});
 }
 
 TEST(Runner, DumpPrintsOneJsonLineWithTheLevelAndThePlayer) {
@@ -35,7 +35,8 @@ TEST(Runner, DumpPrintsOneJsonLineWithTheLevelAndThePlayer) {
     ASSERT_TRUE(d.at("field").is_array());
     EXPECT_EQ(d.at("field").size(), 25u);
     for (const auto& b : d.at("field")) {
-        for (const char* key : {"row", "col", "color", "x", "y"}) EXPECT_TRUE(b.contains(key)) << key << " in " << b.dump();
+        for (const char* key : {"row", "col", "color", "x", "y"})
+            EXPECT_TRUE(b.contains(key)) << key << " in " << b.dump();
         EXPECT_TRUE(b.at("color") == "red" || b.at("color") == "blue" || b.at("color") == "yellow") << b.dump();
         EXPECT_GE(int(b.at("row")), 0) << "every ball is bound to its cell: " << b.dump();
     }
@@ -89,7 +90,9 @@ TEST(Runner, DumpObjectsListsTheObjectTree) {
 // A script is checked whole before its first line runs: nothing is printed, exit code 2, and the
 // message names the file and the line.
 TEST(Runner, ABrokenScriptIsRefusedBeforeAnythingRuns) {
-    struct Case { std::string line, reason; };
+    struct Case {
+        std::string line, reason;
+    };
     const Case cases[] = {
         {"jump 3", "unknown command 'jump'"},
         {"frames abc", "'abc'"},
@@ -117,9 +120,11 @@ TEST(Runner, ABrokenScriptIsRefusedBeforeAnythingRuns) {
 
 // The back key is no development key; in a level it quits the game, so the dump after it never runs.
 TEST(Runner, OnlyTheBackKeyWorksWithoutDev) {
-    struct Case { std::string script; std::vector<std::string> flags; };
-    const Case cases[] = {{"frames 1\ndump\nkey ESCAPE\nframes 5\ndump\n", {}},
-                          {"frames 1\nkey A\ndump\n", {"--dev"}}};
+    struct Case {
+        std::string script;
+        std::vector<std::string> flags;
+    };
+    const Case cases[] = {{"frames 1\ndump\nkey ESCAPE\nframes 5\ndump\n", {}}, {"frames 1\nkey A\ndump\n", {"--dev"}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         TempDir dir;
@@ -131,7 +136,10 @@ TEST(Runner, OnlyTheBackKeyWorksWithoutDev) {
 }
 
 TEST(Runner, ScreenshotWritesAPngOfTheWindowSize) {
-    struct Case { std::vector<std::string> flags; unsigned width, height; };
+    struct Case {
+        std::vector<std::string> flags;
+        unsigned width, height;
+    };
     const Case cases[] = {{{}, 540, 960}, {{"--width", "300", "--height", "500"}, 300, 500}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
@@ -162,7 +170,10 @@ TEST(Runner, CommandLine) {
     for (const char* flag : {"--headless", "--profile", "--script", "--level-file", "--seed", "--dev"})
         EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
 
-    struct Case { std::vector<std::string> args; std::string named; };
+    struct Case {
+        std::vector<std::string> args;
+        std::string named;
+    };
     const Case bad[] = {
         {{"--headless", "--no-such-flag"}, "--no-such-flag"},
         {{"--headless", "--seed", "lots"}, "lots"},

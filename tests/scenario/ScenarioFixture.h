@@ -172,16 +172,18 @@ inline std::string readFile(const std::filesystem::path& path) {
 inline std::string shellQuoted(const std::string& s) {
     std::string out = "'";
     for (char ch : s) {
-        if (ch == '\'') out += "'\\''";
-        else out += ch;
+        if (ch == '\'')
+            out += "'\\''";
+        else
+            out += ch;
     }
     return out + "'";
 }
 
 struct RunResult {
-    int exitCode = -1;   // the process exit code, or -1 when it did not exit normally (a crash)
-    std::string out;     // standard output
-    std::string err;     // standard error
+    int exitCode = -1; // the process exit code, or -1 when it did not exit normally (a crash)
+    std::string out;   // standard output
+    std::string err;   // standard error
     std::vector<std::string> outLines() const {
         std::vector<std::string> lines;
         std::istringstream in(out);
@@ -213,9 +215,13 @@ inline RunResult runLevel(const TempDir& dir, const std::string& levelText, cons
                           std::vector<std::string> extra = {}) {
     writeFile(dir / "level.tmx", levelText);
     writeFile(dir / "script.txt", script);
-    std::vector<std::string> args = {"--headless", "--profile", (dir / "profile").string(),
-                                     "--level-file", (dir / "level.tmx").string(),
-                                     "--script", (dir / "script.txt").string()};
+    std::vector<std::string> args = {"--headless",
+                                     "--profile",
+                                     (dir / "profile").string(),
+                                     "--level-file",
+                                     (dir / "level.tmx").string(),
+                                     "--script",
+                                     (dir / "script.txt").string()};
     args.insert(args.end(), extra.begin(), extra.end());
     return runHexpop(dir, args);
 }

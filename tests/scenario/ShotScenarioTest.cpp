@@ -12,7 +12,9 @@ using namespace scenario;
 
 namespace {
 
-struct Cell { int row, col, color; };
+struct Cell {
+    int row, col, color;
+};
 
 // A hanging level (animals mode: no target stars, so empty top cells do not win it) with these balls
 // and nothing else. The field is not lifted: row 0 sits just under the top wall, column 5 a little
@@ -20,7 +22,11 @@ struct Cell { int row, col, color; };
 std::string level(const std::vector<Cell>& cells, int moves = 10, int colors = 0, int mode = 2) {
     Rows rows(8, std::vector<int>(11, 0));
     for (const Cell& c : cells) rows[std::size_t(c.row)][std::size_t(c.col)] = c.color;
-    Properties props = {{"GM", std::to_string(mode)}, {"LMT", std::to_string(moves)}, {"STAR1", "50"}, {"STAR2", "100"}, {"STAR3", "200"}};
+    Properties props = {{"GM", std::to_string(mode)},
+                        {"LMT", std::to_string(moves)},
+                        {"STAR1", "50"},
+                        {"STAR2", "100"},
+                        {"STAR3", "200"}};
     if (colors > 0) props.push_back({"COLORS", std::to_string(colors)});
     return tileMapLevel(props, rows);
 }
@@ -29,7 +35,9 @@ constexpr int kRed = 3, kGreen = 2;
 
 // Two red balls either side of the top cell of column 5, far from each other; two more in the corners
 // keep red in play after the burst.
-std::string pairAroundTheTarget() { return level({{0, 4, kRed}, {0, 6, kRed}, {0, 0, kRed}, {0, 10, kRed}}); }
+std::string pairAroundTheTarget() {
+    return level({{0, 4, kRed}, {0, 6, kRed}, {0, 0, kRed}, {0, 10, kRed}});
+}
 
 // The field of the last event of that type in the dump, or -1 when there is none.
 int eventValue(const nlohmann::json& dump, std::string_view type, std::string_view field) {
@@ -104,7 +112,9 @@ TEST_F(ShotScenario, TheLauncherBallChangesColourWhenItsColourLeavesTheField) {
 TEST_F(ShotScenario, AWonLevelPushesOutItsMovesAndStoresOnlyBetterResults) {
     // The burst pays 60; the pushed-out moves then land in the pots and pay on top. What is stored is
     // the better of the stored results and the level's final ones.
-    struct Case { int storedStars, storedScore; };
+    struct Case {
+        int storedStars, storedScore;
+    };
     for (const Case c : {Case{0, 0}, Case{3, 50000}, Case{1, 10}}) {
         SCOPED_TRACE(c.storedScore);
         hx::Prefs::setInt(PlayerKeys::StarsKey(1), c.storedStars);

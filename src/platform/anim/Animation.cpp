@@ -57,7 +57,9 @@ void Animation::stop() {
     ++generation_;
 }
 
-bool Animation::isPlaying(std::string_view name) const { return playing_ && (name.empty() || playing_->name == name); }
+bool Animation::isPlaying(std::string_view name) const {
+    return playing_ && (name.empty() || playing_->name == name);
+}
 
 const std::string& Animation::playingClip() const {
     static const std::string none;
@@ -114,8 +116,10 @@ void Animation::onDetach() {
 }
 
 void Animation::onActiveChanged(bool active) {
-    if (!active) stop();
-    else if (playAutomatically) play();
+    if (!active)
+        stop();
+    else if (playAutomatically)
+        play();
 }
 
 void Animation::dumpFields(nlohmann::json& out) const {

@@ -40,7 +40,8 @@ AnimationClip& AnimationClip::smooth(AnimProperty p, AnimationCurve c) {
 }
 
 AnimationClip& AnimationClip::frame(float time, std::string sprite) {
-    auto at = std::upper_bound(frames.begin(), frames.end(), time, [](float v, const SpriteFrame& f) { return v < f.time; });
+    auto at =
+        std::upper_bound(frames.begin(), frames.end(), time, [](float v, const SpriteFrame& f) { return v < f.time; });
     frames.insert(at, SpriteFrame{time, std::move(sprite)});
     return *this;
 }
@@ -52,12 +53,14 @@ AnimationClip& AnimationClip::event(float time, std::string operation) {
 
 namespace {
 
-template <class F>
-void forEachColor(GameObject& obj, F&& f) {
+template <class F> void forEachColor(GameObject& obj, F&& f) {
     for (auto& c : obj.components()) {
-        if (auto* s = dynamic_cast<SpriteRenderer*>(c.get())) f(s->color);
-        else if (auto* g = dynamic_cast<UiGraphic*>(c.get())) f(g->color);
-        else if (auto* t = dynamic_cast<TextMesh*>(c.get())) f(t->color);
+        if (auto* s = dynamic_cast<SpriteRenderer*>(c.get()))
+            f(s->color);
+        else if (auto* g = dynamic_cast<UiGraphic*>(c.get()))
+            f(g->color);
+        else if (auto* t = dynamic_cast<TextMesh*>(c.get()))
+            f(t->color);
     }
 }
 
@@ -70,28 +73,60 @@ void AnimationClip::sample(GameObject& obj, float t) const {
     for (const auto& tr : tracks) {
         float v = tr.evaluate(t);
         switch (tr.property) {
-        case AnimProperty::PositionX: p.x = v; pos = true; break;
-        case AnimProperty::PositionY: p.y = v; pos = true; break;
-        case AnimProperty::PositionZ: p.z = v; pos = true; break;
-        case AnimProperty::ScaleX: s.x = v; scale = true; break;
-        case AnimProperty::ScaleY: s.y = v; scale = true; break;
-        case AnimProperty::ScaleZ: s.z = v; scale = true; break;
-        case AnimProperty::Rotation: r = v; rot = true; break;
-        case AnimProperty::ColorR: forEachColor(obj, [v](Color& c) { c.r = v; }); break;
-        case AnimProperty::ColorG: forEachColor(obj, [v](Color& c) { c.g = v; }); break;
-        case AnimProperty::ColorB: forEachColor(obj, [v](Color& c) { c.b = v; }); break;
-        case AnimProperty::Alpha: forEachColor(obj, [v](Color& c) { c.a = v; }); break;
+        case AnimProperty::PositionX:
+            p.x = v;
+            pos = true;
+            break;
+        case AnimProperty::PositionY:
+            p.y = v;
+            pos = true;
+            break;
+        case AnimProperty::PositionZ:
+            p.z = v;
+            pos = true;
+            break;
+        case AnimProperty::ScaleX:
+            s.x = v;
+            scale = true;
+            break;
+        case AnimProperty::ScaleY:
+            s.y = v;
+            scale = true;
+            break;
+        case AnimProperty::ScaleZ:
+            s.z = v;
+            scale = true;
+            break;
+        case AnimProperty::Rotation:
+            r = v;
+            rot = true;
+            break;
+        case AnimProperty::ColorR:
+            forEachColor(obj, [v](Color& c) { c.r = v; });
+            break;
+        case AnimProperty::ColorG:
+            forEachColor(obj, [v](Color& c) { c.g = v; });
+            break;
+        case AnimProperty::ColorB:
+            forEachColor(obj, [v](Color& c) { c.b = v; });
+            break;
+        case AnimProperty::Alpha:
+            forEachColor(obj, [v](Color& c) { c.a = v; });
+            break;
         }
     }
     if (pos) obj.setLocalPosition(p);
     if (scale) obj.setLocalScale(s);
     if (rot) obj.setLocalRotation(r);
     if (!frames.empty()) {
-        auto at = std::upper_bound(frames.begin(), frames.end(), t, [](float v, const SpriteFrame& f) { return v < f.time; });
+        auto at =
+            std::upper_bound(frames.begin(), frames.end(), t, [](float v, const SpriteFrame& f) { return v < f.time; });
         const SpriteFrame& f = at == frames.begin() ? frames.front() : *(at - 1);
         for (auto& c : obj.components()) {
-            if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get())) sr->sprite.name = f.sprite;
-            else if (auto* img = dynamic_cast<UiImage*>(c.get())) img->sprite = f.sprite;
+            if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get()))
+                sr->sprite.name = f.sprite;
+            else if (auto* img = dynamic_cast<UiImage*>(c.get()))
+                img->sprite = f.sprite;
         }
     }
 }

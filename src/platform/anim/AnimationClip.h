@@ -14,10 +14,17 @@ class GameObject;
 // What a track of a clip drives. Positions, scale and rotation are local; colour and alpha go to the
 // object's sprite, interface graphic or text mesh.
 enum class AnimProperty {
-    PositionX, PositionY, PositionZ,
-    ScaleX, ScaleY, ScaleZ,
+    PositionX,
+    PositionY,
+    PositionZ,
+    ScaleX,
+    ScaleY,
+    ScaleZ,
     Rotation,
-    ColorR, ColorG, ColorB, Alpha,
+    ColorR,
+    ColorG,
+    ColorB,
+    Alpha,
 };
 
 // One animated value: straight lines between (time, value) keys, or a smooth AnimationCurve.

@@ -14,12 +14,15 @@ void AnimationSystem::add(Animation* a) {
 void AnimationSystem::remove(Animation* a) {
     auto it = std::find(animations_.begin(), animations_.end(), a);
     if (it == animations_.end()) return;
-    if (stepping_) *it = nullptr;
-    else animations_.erase(it);
+    if (stepping_)
+        *it = nullptr;
+    else
+        animations_.erase(it);
 }
 
 std::size_t AnimationSystem::size() const {
-    return std::size_t(std::count_if(animations_.begin(), animations_.end(), [](Animation* a) { return a != nullptr; }));
+    return std::size_t(
+        std::count_if(animations_.begin(), animations_.end(), [](Animation* a) { return a != nullptr; }));
 }
 
 void AnimationSystem::lateFrame(float dt) {

@@ -7,8 +7,12 @@ namespace hx {
 // OutBack and Spring overshoot past 1 on the way.
 enum class Ease {
     Linear,
-    InQuad, OutQuad, InOutQuad,
-    InCubic, OutCubic, InOutCubic,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
     OutBack,
     OutBounce,
     Spring,

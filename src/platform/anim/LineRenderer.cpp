@@ -13,7 +13,9 @@ void LineRenderer::setPosition(int index, Vec3 p) {
     positions[std::size_t(index)] = p;
 }
 
-void LineRenderer::setPositionCount(int n) { positions.resize(std::size_t(n < 0 ? 0 : n)); }
+void LineRenderer::setPositionCount(int n) {
+    positions.resize(std::size_t(n < 0 ? 0 : n));
+}
 
 std::vector<Vec2f> LineRenderer::screenPoints(const Camera& camera) const {
     std::vector<Vec2f> out;

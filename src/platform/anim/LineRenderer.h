@@ -18,7 +18,7 @@ public:
     bool useWorldSpace = true;
 
     void setPositions(std::vector<Vec3> points) { positions = std::move(points); }
-    void setPosition(int index, Vec3 p);      // grows the list when needed
+    void setPosition(int index, Vec3 p); // grows the list when needed
     int positionCount() const { return int(positions.size()); }
     void setPositionCount(int n);
     void setColor(Color c) { startColor = endColor = c; }

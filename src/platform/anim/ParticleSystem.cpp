@@ -26,7 +26,9 @@ ParticleSystem::ParticleSystem(const ParticleSystem& o)
       startSize(o.startSize), endSize(o.endSize), startColor(o.startColor), endColor(o.endColor), sprite(o.sprite),
       worldSpace(o.worldSpace), maxParticles(o.maxParticles), destroyWhenDone(o.destroyWhenDone) {}
 
-Vec2 ParticleSystem::origin() const { return attached() ? gameObject().position().xy() : Vec2{}; }
+Vec2 ParticleSystem::origin() const {
+    return attached() ? gameObject().position().xy() : Vec2{};
+}
 
 void ParticleSystem::play() {
     autoPlayDue_ = false;
@@ -34,14 +36,19 @@ void ParticleSystem::play() {
     played_ = true;
     elapsed_ = 0;
     rateCarry_ = 0;
-    if (particles_.capacity() < std::size_t(std::max(maxParticles, 0))) particles_.reserve(std::size_t(std::max(maxParticles, 0)));
+    if (particles_.capacity() < std::size_t(std::max(maxParticles, 0)))
+        particles_.reserve(std::size_t(std::max(maxParticles, 0)));
     emit(burstCount);
     if (rate <= 0 && !loop) emitting_ = false; // a single burst: nothing more to send out
 }
 
-void ParticleSystem::stop() { emitting_ = false; }
+void ParticleSystem::stop() {
+    emitting_ = false;
+}
 
-void ParticleSystem::clear() { particles_.clear(); }
+void ParticleSystem::clear() {
+    particles_.clear();
+}
 
 void ParticleSystem::emit(int count) {
     Random& rnd = Random::shared();

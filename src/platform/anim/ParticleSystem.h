@@ -39,21 +39,21 @@ public:
     Color startColor{1, 1, 1, 1};
     Color endColor{1, 1, 1, 0};
     std::string sprite;
-    bool worldSpace = true;         // particles stay where they were sent out; else they follow the object
+    bool worldSpace = true; // particles stay where they were sent out; else they follow the object
     int maxParticles = 400;
-    bool destroyWhenDone = false;   // destroy the object once it has played and nothing is left
+    bool destroyWhenDone = false; // destroy the object once it has played and nothing is left
 
     ParticleSystem() = default;
     ParticleSystem(const ParticleSystem& o);
 
     void play();
-    void stop();                    // no new particles; the living ones finish
-    void clear();                   // removes every particle at once
+    void stop();  // no new particles; the living ones finish
+    void clear(); // removes every particle at once
     bool isEmitting() const { return emitting_; }
     bool isAlive() const { return emitting_ || !particles_.empty(); }
     const std::vector<Particle>& particles() const { return particles_; }
 
-    void simulate(float dt);        // the runner calls this every frame
+    void simulate(float dt); // the runner calls this every frame
     void draw(RenderContext& ctx) const override;
 
     void onAttach() override;

@@ -14,12 +14,15 @@ void ParticleSystemRunner::add(ParticleSystem* p) {
 void ParticleSystemRunner::remove(ParticleSystem* p) {
     auto it = std::find(emitters_.begin(), emitters_.end(), p);
     if (it == emitters_.end()) return;
-    if (stepping_) *it = nullptr;
-    else emitters_.erase(it);
+    if (stepping_)
+        *it = nullptr;
+    else
+        emitters_.erase(it);
 }
 
 std::size_t ParticleSystemRunner::size() const {
-    return std::size_t(std::count_if(emitters_.begin(), emitters_.end(), [](ParticleSystem* p) { return p != nullptr; }));
+    return std::size_t(
+        std::count_if(emitters_.begin(), emitters_.end(), [](ParticleSystem* p) { return p != nullptr; }));
 }
 
 void ParticleSystemRunner::lateFrame(float dt) {

@@ -5,7 +5,9 @@
 namespace hx {
 
 namespace {
-TweenSystem& tweens(const GameObject& obj) { return obj.engine().system<TweenSystem>(); }
+TweenSystem& tweens(const GameObject& obj) {
+    return obj.engine().system<TweenSystem>();
+}
 } // namespace
 
 TweenId Tween::moveTo(GameObject& obj, Vec3 target, float seconds, Ease ease, TweenCompletion done) {

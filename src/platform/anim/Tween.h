@@ -14,11 +14,16 @@ class GameObject;
 //   Tween::moveBy(meshes, {0, 0.5f, 0}, 0.3f, Ease::Linear, TweenCompletion::message("OnMoveFinished"));
 class Tween {
 public:
-    static TweenId moveTo(GameObject& obj, Vec3 target, float seconds, Ease ease = Ease::Linear, TweenCompletion done = {});
-    static TweenId moveBy(GameObject& obj, Vec3 delta, float seconds, Ease ease = Ease::Linear, TweenCompletion done = {});
-    static TweenId moveLocalTo(GameObject& obj, Vec3 target, float seconds, Ease ease = Ease::Linear, TweenCompletion done = {});
-    static TweenId scaleTo(GameObject& obj, Vec3 scale, float seconds, Ease ease = Ease::Linear, TweenCompletion done = {});
-    static TweenId rotateBy(GameObject& obj, float degrees, float seconds, Ease ease = Ease::Linear, TweenCompletion done = {});
+    static TweenId moveTo(GameObject& obj, Vec3 target, float seconds, Ease ease = Ease::Linear,
+                          TweenCompletion done = {});
+    static TweenId moveBy(GameObject& obj, Vec3 delta, float seconds, Ease ease = Ease::Linear,
+                          TweenCompletion done = {});
+    static TweenId moveLocalTo(GameObject& obj, Vec3 target, float seconds, Ease ease = Ease::Linear,
+                               TweenCompletion done = {});
+    static TweenId scaleTo(GameObject& obj, Vec3 scale, float seconds, Ease ease = Ease::Linear,
+                           TweenCompletion done = {});
+    static TweenId rotateBy(GameObject& obj, float degrees, float seconds, Ease ease = Ease::Linear,
+                            TweenCompletion done = {});
 
     static void stopAll(const GameObject& obj);
     static bool isTweening(const GameObject& obj);

@@ -9,20 +9,32 @@ namespace hx {
 
 Vec3 TweenSystem::read(const GameObject& obj, TweenProperty p) {
     switch (p) {
-    case TweenProperty::Position: return obj.position();
-    case TweenProperty::LocalPosition: return obj.localPosition();
-    case TweenProperty::Scale: return obj.localScale();
-    case TweenProperty::Rotation: return {obj.localRotation(), 0, 0};
+    case TweenProperty::Position:
+        return obj.position();
+    case TweenProperty::LocalPosition:
+        return obj.localPosition();
+    case TweenProperty::Scale:
+        return obj.localScale();
+    case TweenProperty::Rotation:
+        return {obj.localRotation(), 0, 0};
     }
     return {};
 }
 
 void TweenSystem::write(GameObject& obj, TweenProperty p, Vec3 v) {
     switch (p) {
-    case TweenProperty::Position: obj.setPosition(v); break;
-    case TweenProperty::LocalPosition: obj.setLocalPosition(v); break;
-    case TweenProperty::Scale: obj.setLocalScale(v); break;
-    case TweenProperty::Rotation: obj.setLocalRotation(v.x); break;
+    case TweenProperty::Position:
+        obj.setPosition(v);
+        break;
+    case TweenProperty::LocalPosition:
+        obj.setLocalPosition(v);
+        break;
+    case TweenProperty::Scale:
+        obj.setLocalScale(v);
+        break;
+    case TweenProperty::Rotation:
+        obj.setLocalRotation(v.x);
+        break;
     }
 }
 
@@ -75,8 +87,8 @@ bool TweenSystem::isTweening(const GameObject& obj) const {
 }
 
 std::size_t TweenSystem::activeCount() const {
-    return std::size_t(std::count_if(tweens_.begin(), tweens_.end(),
-                                     [](const Entry& t) { return !t.dead && t.object.alive(); }));
+    return std::size_t(
+        std::count_if(tweens_.begin(), tweens_.end(), [](const Entry& t) { return !t.dead && t.object.alive(); }));
 }
 
 void TweenSystem::lateFrame(float dt) {

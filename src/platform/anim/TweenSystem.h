@@ -24,8 +24,8 @@ enum class TweenProperty { Position, LocalPosition, Scale, Rotation };
 //     and rotation are separate, so a move and a scale run side by side.
 class TweenSystem : public EngineSystem {
 public:
-    TweenId start(GameObject& obj, TweenProperty property, Vec3 to, float seconds, Ease ease,
-                  TweenCompletion done, bool relative = false);
+    TweenId start(GameObject& obj, TweenProperty property, Vec3 to, float seconds, Ease ease, TweenCompletion done,
+                  bool relative = false);
     bool stop(TweenId id);               // without completion; false if it was not running
     void stopAll(const GameObject& obj); // without completions
     bool isRunning(TweenId id) const;

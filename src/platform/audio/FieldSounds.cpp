@@ -54,8 +54,12 @@ AudioClip burst(int variant) {
     bubble.endHz = base * 3.2;
     bubble.glide = 0.02;
     out.add(render(bubble), 0.018, 0.35f, -kPan[variant]);
-    out.add(render(NoiseSweep{.seconds = 0.015, .fromHz = 2500, .pass = Pass::High, .attack = 0.0004,
-                              .tau = 0.004, .seed = static_cast<std::uint32_t>(61 + variant)}),
+    out.add(render(NoiseSweep{.seconds = 0.015,
+                              .fromHz = 2500,
+                              .pass = Pass::High,
+                              .attack = 0.0004,
+                              .tau = 0.004,
+                              .seed = static_cast<std::uint32_t>(61 + variant)}),
             0, 0.25f);
     return out.toClip(variant == 0 ? "burst" : "burst" + std::to_string(variant - 1), -5.0, 0.002);
 }
@@ -96,9 +100,9 @@ AudioClip bugDissapier() {
     fifth.endHz *= 1.5;
     fifth.kind = Wave::Triangle;
     out.addPanned(render(fifth), 0.02, 0.25f, 0.f, -0.4f);
-    out.add(render(NoiseSweep{.seconds = 0.6, .fromHz = 800, .toHz = 4000, .q = 2, .attack = 0.2, .tau = 0.15,
-                              .seed = 71}),
-            0, 0.15f);
+    out.add(
+        render(NoiseSweep{.seconds = 0.6, .fromHz = 800, .toHz = 4000, .q = 2, .attack = 0.2, .tau = 0.15, .seed = 71}),
+        0, 0.15f);
     out.echo(0.09, 0.35f, 0.3f);
     return out.toClip("bugDissapier", -3.5);
 }
@@ -113,8 +117,8 @@ AudioClip pops() {
         drop.env.attack = 0.002;
         out.add(render(drop), d[0], static_cast<float>(d[2]), static_cast<float>(d[3]));
     }
-    out.add(render(NoiseSweep{.seconds = 0.2, .fromHz = 1800, .toHz = 900, .q = 0.8, .attack = 0.003,
-                              .tau = 0.05, .seed = 81}),
+    out.add(render(NoiseSweep{
+                .seconds = 0.2, .fromHz = 1800, .toHz = 900, .q = 0.8, .attack = 0.003, .tau = 0.05, .seed = 81}),
             0, 0.35f);
     return out.toClip("pops", -4.0);
 }
@@ -192,8 +196,14 @@ AudioClip blackHole() {
     fifth.endHz *= 1.5;
     fifth.kind = Wave::Triangle;
     out.addPanned(render(fifth), 0, 0.3f, 0.6f, -0.6f);
-    out.add(render(NoiseSweep{.seconds = 1.2, .fromHz = 300, .toHz = 90, .q = 0.7, .pass = Pass::Low,
-                              .attack = 0.3, .tau = 0.4, .seed = 111}),
+    out.add(render(NoiseSweep{.seconds = 1.2,
+                              .fromHz = 300,
+                              .toHz = 90,
+                              .q = 0.7,
+                              .pass = Pass::Low,
+                              .attack = 0.3,
+                              .tau = 0.4,
+                              .seed = 111}),
             0, 0.6f);
     out.echo(0.13, 0.3f, 0.2f);
     return out.toClip("black_hole", -3.5);

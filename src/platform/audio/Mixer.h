@@ -14,8 +14,8 @@ public:
     virtual void setVoiceVolume(int voice, float volume) = 0;
     virtual void stopVoice(int voice) = 0;
     virtual bool voicePlaying(int voice) const = 0;
-    virtual void setPaused(bool paused) = 0;  // the app is paused: everything holds where it is
-    virtual void update(double dt) = 0;       // once a frame, with the frame time
+    virtual void setPaused(bool paused) = 0; // the app is paused: everything holds where it is
+    virtual void update(double dt) = 0;      // once a frame, with the frame time
 };
 
 float clampVolume(float volume); // 0..1; NaN gives 0

@@ -71,8 +71,8 @@ std::vector<float> flute(const Beat& beat, double hz, double beats) {
 }
 
 std::vector<float> shaker(std::uint32_t seed) {
-    return render(NoiseSweep{.seconds = 0.06, .fromHz = 7000, .pass = Pass::High, .attack = 0.003, .tau = 0.012,
-                             .seed = 500 + seed});
+    return render(NoiseSweep{
+        .seconds = 0.06, .fromHz = 7000, .pass = Pass::High, .attack = 0.003, .tau = 0.012, .seed = 500 + seed});
 }
 
 std::vector<float> bouncyBass(const Beat& beat, double hz) {
@@ -103,15 +103,15 @@ std::vector<float> kick() {
 }
 
 std::vector<float> clap(std::uint32_t seed) {
-    auto out = render(NoiseSweep{.seconds = 0.18, .fromHz = 1700, .q = 0.9, .attack = 0.001, .tau = 0.045,
-                                 .seed = 700 + seed});
+    auto out = render(
+        NoiseSweep{.seconds = 0.18, .fromHz = 1700, .q = 0.9, .attack = 0.001, .tau = 0.045, .seed = 700 + seed});
     layer(out, render(plucked(200, 0.12, 0.001, 0.03, Wave::Triangle)), 0.5f);
     return out;
 }
 
 std::vector<float> hat(std::uint32_t seed) {
-    return render(NoiseSweep{.seconds = 0.05, .fromHz = 8000, .pass = Pass::High, .attack = 0.001, .tau = 0.012,
-                             .seed = 900 + seed});
+    return render(NoiseSweep{
+        .seconds = 0.05, .fromHz = 8000, .pass = Pass::High, .attack = 0.001, .tau = 0.012, .seed = 900 + seed});
 }
 
 } // namespace hx::music

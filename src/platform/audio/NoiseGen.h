@@ -9,7 +9,7 @@ class NoiseGen {
 public:
     explicit NoiseGen(std::uint32_t seed = 0x9E3779B9u) : state_(seed ? seed : 1u) {}
 
-    float white();                    // uniform in -1..1
+    float white(); // uniform in -1..1
     float uniform(float lo, float hi);
 
 private:

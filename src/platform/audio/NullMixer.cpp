@@ -60,8 +60,10 @@ void NullMixer::update(double dt) {
     if (paused_ || !(dt > 0) || !std::isfinite(dt)) return;
     for (auto it = voices_.begin(); it != voices_.end();) {
         if (!it->second.loop) it->second.left -= dt;
-        if (!it->second.loop && it->second.left <= 1e-9) it = voices_.erase(it);
-        else ++it;
+        if (!it->second.loop && it->second.left <= 1e-9)
+            it = voices_.erase(it);
+        else
+            ++it;
     }
 }
 

@@ -22,7 +22,7 @@ public:
     // Length in seconds of a named clip, or nullopt when there is no such clip.
     using LengthOf = std::function<std::optional<double>(std::string_view)>;
 
-    NullMixer();                            // clip names and lengths from the ClipLibrary
+    NullMixer(); // clip names and lengths from the ClipLibrary
     explicit NullMixer(LengthOf lengthOf);
 
     bool playOneShot(std::string_view clip, float volume) override;

@@ -44,8 +44,7 @@ std::unique_ptr<SdlMixer> SdlMixer::create(std::string* error) {
     return std::unique_ptr<SdlMixer>(new SdlMixer(native, driver ? driver : "unknown"));
 }
 
-SdlMixer::SdlMixer(bool nativeFormat, std::string driver)
-    : nativeFormat_(nativeFormat), driver_(std::move(driver)) {
+SdlMixer::SdlMixer(bool nativeFormat, std::string driver) : nativeFormat_(nativeFormat), driver_(std::move(driver)) {
     channelOwner_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kFirstChannels)), 0);
 }
 
@@ -94,7 +93,8 @@ int SdlMixer::play(Mix_Chunk* chunk, float volume, bool loop, int owner) {
     if (channel < 0) return -1;
     Mix_Volume(channel, toMixVolume(volume));
     if (paused_) Mix_Pause(channel);
-    if (channel >= static_cast<int>(channelOwner_.size())) channelOwner_.resize(static_cast<std::size_t>(channel) + 1, 0);
+    if (channel >= static_cast<int>(channelOwner_.size()))
+        channelOwner_.resize(static_cast<std::size_t>(channel) + 1, 0);
     channelOwner_[static_cast<std::size_t>(channel)] = owner;
     return channel;
 }
@@ -129,21 +129,26 @@ bool SdlMixer::voicePlaying(int voice) const {
     const auto it = voices_.find(voice);
     if (it == voices_.end() || it->second.channel < 0) return false;
     const int ch = it->second.channel;
-    return channelOwner_[static_cast<std::size_t>(ch)] == voice && Mix_Playing(ch) && Mix_GetChunk(ch) == it->second.chunk;
+    return channelOwner_[static_cast<std::size_t>(ch)] == voice && Mix_Playing(ch) &&
+           Mix_GetChunk(ch) == it->second.chunk;
 }
 
 void SdlMixer::setPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
-    if (paused) Mix_Pause(-1);
-    else Mix_Resume(-1);
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
 }
 
 void SdlMixer::update(double) {
     // Forget voices that have ended, so the table stays small over a long session.
     for (auto it = voices_.begin(); it != voices_.end();) {
-        if (!voicePlaying(it->first)) it = voices_.erase(it);
-        else ++it;
+        if (!voicePlaying(it->first))
+            it = voices_.erase(it);
+        else
+            ++it;
     }
 }
 

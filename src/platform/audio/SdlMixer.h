@@ -42,12 +42,12 @@ private:
     Mix_Chunk* chunk(std::string_view clip);
     int play(Mix_Chunk* chunk, float volume, bool loop, int owner); // channel, or -1
 
-    bool nativeFormat_;              // the device takes our PCM as it is
+    bool nativeFormat_; // the device takes our PCM as it is
     std::string driver_;
     std::map<std::string, Mix_Chunk*, std::less<>> chunks_;
     std::vector<std::vector<unsigned char>> converted_; // kept alive for chunks made from WAV images
     std::map<int, Voice> voices_;
-    std::vector<int> channelOwner_;  // the voice id on each channel, 0 for a one-shot
+    std::vector<int> channelOwner_; // the voice id on each channel, 0 for a one-shot
     int nextVoice_ = 1;
     bool paused_ = false;
 };

@@ -6,8 +6,8 @@ namespace hx::sfx {
 
 // Interface sounds
 AudioClip click();
-AudioClip swishOpen();        // "swish0": a rising whoosh (a panel opens, a ball is launched)
-AudioClip swishClose();       // "swish1": a softer falling whoosh (a panel closes)
+AudioClip swishOpen();  // "swish0": a rising whoosh (a panel opens, a ball is launched)
+AudioClip swishClose(); // "swish1": a softer falling whoosh (a panel closes)
 AudioClip alert();
 AudioClip coins();
 AudioClip hit();

@@ -9,9 +9,7 @@
 namespace hx::synth {
 
 StereoBuffer::StereoBuffer(double seconds, bool wrap)
-    : left_(static_cast<std::size_t>(std::max(1, frameCount(seconds)))),
-      right_(left_.size()),
-      wrap_(wrap) {}
+    : left_(static_cast<std::size_t>(std::max(1, frameCount(seconds)))), right_(left_.size()), wrap_(wrap) {}
 
 double StereoBuffer::seconds() const {
     return frames() / kRate;
@@ -27,8 +25,7 @@ void StereoBuffer::add(const std::vector<float>& mono, double at, float gain, fl
     addPanned(mono, at, gain, pan, pan);
 }
 
-void StereoBuffer::addPanned(const std::vector<float>& mono, double at, float gain, float panFrom,
-                             float panTo) {
+void StereoBuffer::addPanned(const std::vector<float>& mono, double at, float gain, float panFrom, float panTo) {
     const long long start = std::llround(at * kRate);
     const std::size_t n = mono.size();
     float gainL = 0, gainR = 0;

@@ -38,7 +38,7 @@ public:
     float& right(int i) { return right_[static_cast<std::size_t>(i)]; }
 
 private:
-    int place(long long i) const;  // index into the track, or -1 if outside (non-wrapping)
+    int place(long long i) const; // index into the track, or -1 if outside (non-wrapping)
 
     std::vector<float> left_;
     std::vector<float> right_;

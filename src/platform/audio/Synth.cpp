@@ -112,8 +112,7 @@ std::vector<float> render(const Tone& tone) {
         if (i % kControl == 0) {
             double hz = tone.hz;
             if (glides && t > tone.glideDelay)
-                hz = t >= tone.glideDelay + glide ? tone.endHz
-                                                  : hz * std::exp(ratio * (t - tone.glideDelay) / glide);
+                hz = t >= tone.glideDelay + glide ? tone.endHz : hz * std::exp(ratio * (t - tone.glideDelay) / glide);
             if (tone.vibratoSemis != 0 && t > tone.vibratoDelay) {
                 const double depth = std::min(1.0, (t - tone.vibratoDelay) / 0.15) * tone.vibratoSemis;
                 hz *= bendRatio(depth * sine(t * tone.vibratoHz) / 12.0);

@@ -35,21 +35,21 @@ float pluck(double t, double attack, double tau);
 // with optional extra harmonics, vibrato and an envelope.
 struct Tone {
     double hz = 440;
-    double endHz = 0;       // 0: no glide
-    double glide = 0;       // 0: glide over the whole note
-    double glideDelay = 0;  // the glide starts this late
-    double held = 0.2;      // seconds until release
+    double endHz = 0;      // 0: no glide
+    double glide = 0;      // 0: glide over the whole note
+    double glideDelay = 0; // the glide starts this late
+    double held = 0.2;     // seconds until release
     Wave kind = Wave::Sine;
-    float second = 0;       // level of the 2nd harmonic
-    float third = 0;        // level of the 3rd harmonic
+    float second = 0; // level of the 2nd harmonic
+    float third = 0;  // level of the 3rd harmonic
     float vibratoSemis = 0;
     float vibratoHz = 5.5f;
     double vibratoDelay = 0;
     Adsr env;
-    bool usePluck = false;  // pluck(attack, tau = decay) instead of the ADSR
+    bool usePluck = false; // pluck(attack, tau = decay) instead of the ADSR
 };
 
-double toneSeconds(const Tone& tone);   // held + release
+double toneSeconds(const Tone& tone); // held + release
 std::vector<float> render(const Tone& tone);
 
 enum class Pass { Low, Band, High };
@@ -59,7 +59,7 @@ enum class Pass { Low, Band, High };
 struct NoiseSweep {
     double seconds = 0.2;
     double fromHz = 1000;
-    double toHz = 0;        // 0: no sweep
+    double toHz = 0; // 0: no sweep
     double q = 0.7;
     Pass pass = Pass::Band;
     double attack = 0.002;

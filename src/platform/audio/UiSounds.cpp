@@ -34,27 +34,33 @@ AudioClip click() {
     Tone body = plucked(1100, 0.05, 0.014, Wave::Triangle);
     body.env.attack = 0.0008;
     out.add(render(body), 0, 0.4f);
-    out.add(render(NoiseSweep{.seconds = 0.02, .fromHz = 4500, .pass = Pass::High, .attack = 0.0005,
-                              .tau = 0.003, .seed = 11}),
+    out.add(render(NoiseSweep{
+                .seconds = 0.02, .fromHz = 4500, .pass = Pass::High, .attack = 0.0005, .tau = 0.003, .seed = 11}),
             0, 0.3f);
     return out.toClip("click", -4.0, 0.002);
 }
 
 AudioClip swishOpen() {
     StereoBuffer out(0.38);
-    out.addPanned(render(NoiseSweep{.seconds = 0.36, .fromHz = 350, .toHz = 3000, .q = 1.3, .attack = 0.13,
-                                    .tau = 0.07, .seed = 21}),
+    out.addPanned(render(NoiseSweep{
+                      .seconds = 0.36, .fromHz = 350, .toHz = 3000, .q = 1.3, .attack = 0.13, .tau = 0.07, .seed = 21}),
                   0, 1.0f, -0.5f, 0.5f);
-    out.addPanned(render(NoiseSweep{.seconds = 0.36, .fromHz = 200, .toHz = 900, .q = 0.6, .pass = Pass::Low,
-                                    .attack = 0.13, .tau = 0.06, .seed = 22}),
+    out.addPanned(render(NoiseSweep{.seconds = 0.36,
+                                    .fromHz = 200,
+                                    .toHz = 900,
+                                    .q = 0.6,
+                                    .pass = Pass::Low,
+                                    .attack = 0.13,
+                                    .tau = 0.06,
+                                    .seed = 22}),
                   0, 0.4f, -0.3f, 0.3f);
     return out.toClip("swish0", -4.0, 0.004);
 }
 
 AudioClip swishClose() {
     StereoBuffer out(0.4);
-    out.addPanned(render(NoiseSweep{.seconds = 0.38, .fromHz = 2400, .toHz = 420, .q = 1.0, .attack = 0.18,
-                                    .tau = 0.06, .seed = 31}),
+    out.addPanned(render(NoiseSweep{
+                      .seconds = 0.38, .fromHz = 2400, .toHz = 420, .q = 1.0, .attack = 0.18, .tau = 0.06, .seed = 31}),
                   0, 1.0f, 0.5f, -0.5f);
     return out.toClip("swish1", -8.0, 0.004);
 }
@@ -95,8 +101,8 @@ AudioClip hit() {
     out.add(render(plucked(bell, 0.6, 0.35)), 0.005, 0.45f);
     out.add(render(plucked(bell * 1.5, 0.5, 0.25)), 0.005, 0.2f);
     out.add(render(plucked(bell * 2.76, 0.3, 0.1)), 0.005, 0.12f);
-    out.add(render(NoiseSweep{.seconds = 0.04, .fromHz = 3000, .pass = Pass::High, .attack = 0.0005,
-                              .tau = 0.01, .seed = 41}),
+    out.add(render(NoiseSweep{
+                .seconds = 0.04, .fromHz = 3000, .pass = Pass::High, .attack = 0.0005, .tau = 0.01, .seed = 41}),
             0, 0.2f);
     out.echo(0.09, 0.25f, 0.2f);
     return out.toClip("hit", -3.5);
@@ -139,14 +145,14 @@ AudioClip aplauds() {
     for (double t = 0.005; t < kLength - 0.1;) {
         const double level = swell(t);
         const auto seed = static_cast<std::uint32_t>(100 + t * 1000);
-        const NoiseSweep clap{.seconds = 0.035, .fromHz = rnd.uniform(900, 2300), .q = 1.4,
-                              .attack = 0.0008, .tau = 0.008, .seed = seed};
+        const NoiseSweep clap{
+            .seconds = 0.035, .fromHz = rnd.uniform(900, 2300), .q = 1.4, .attack = 0.0008, .tau = 0.008, .seed = seed};
         out.add(render(clap), t, static_cast<float>(level) * rnd.uniform(0.4f, 1.0f), rnd.uniform(-0.8f, 0.8f));
         t += rnd.uniform(0.012f, 0.05f) / std::max(0.25, level);
     }
     // The hum of the room under the claps.
-    auto wash = render(NoiseSweep{.seconds = kLength, .fromHz = 700, .q = 0.5, .pass = Pass::Low,
-                                  .attack = 0.005, .tau = 100, .seed = 52});
+    auto wash = render(NoiseSweep{
+        .seconds = kLength, .fromHz = 700, .q = 0.5, .pass = Pass::Low, .attack = 0.005, .tau = 100, .seed = 52});
     for (std::size_t i = 0; i < wash.size(); ++i) wash[i] *= static_cast<float>(swell(i / kRate));
     out.add(wash, 0, 0.15f);
     out.saturate(2.5f);

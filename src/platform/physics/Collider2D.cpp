@@ -42,12 +42,16 @@ Vec2 Collider2D::worldCenter() const {
     return attached() ? gameObject().transformPoint(Vec3(offset_)).xy() : offset_;
 }
 
-void Collider2D::onAttach() { gameObject().engine().system<PhysicsWorld2D>().add(*this); }
+void Collider2D::onAttach() {
+    gameObject().engine().system<PhysicsWorld2D>().add(*this);
+}
 
 void Collider2D::onDetach() {
     if (world_) world_->remove(*this);
 }
 
-void Collider2D::onActiveChanged(bool) { markDirty(); }
+void Collider2D::onActiveChanged(bool) {
+    markDirty();
+}
 
 } // namespace hx

@@ -18,8 +18,8 @@ class ContactDispatcher;
 struct ColliderShape {
     enum class Kind { Circle, Box } kind = Kind::Circle;
     Vec2 center;
-    float radius = 0;  // circles
-    Vec2 halfSize;     // boxes
+    float radius = 0; // circles
+    Vec2 halfSize;    // boxes
 };
 
 // A physics shape on a scene object. Without a Rigidbody2D on the object it is static and follows the
@@ -65,7 +65,7 @@ private:
 
     PhysicsWorld2D* world_ = nullptr;
     std::uint64_t id_ = 0;
-    b2Body* ownBody_ = nullptr;  // the static body while there is no Rigidbody2D
+    b2Body* ownBody_ = nullptr; // the static body while there is no Rigidbody2D
     b2Fixture* fixture_ = nullptr;
     Rigidbody2D* body_ = nullptr;
     bool dirty_ = true;

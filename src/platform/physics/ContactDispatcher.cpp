@@ -11,7 +11,9 @@
 namespace hx {
 
 namespace {
-bool canReceive(const GameObject* o) { return o && !o->destroyPending() && o->activeInHierarchy(); }
+bool canReceive(const GameObject* o) {
+    return o && !o->destroyPending() && o->activeInHierarchy();
+}
 
 bool hasBehaviour(const GameObject& o) {
     for (auto& c : o.components())
@@ -19,7 +21,9 @@ bool hasBehaviour(const GameObject& o) {
     return false;
 }
 
-bool byPair(const auto& x, const auto& y) { return x.idA != y.idA ? x.idA < y.idA : x.idB < y.idB; }
+bool byPair(const auto& x, const auto& y) {
+    return x.idA != y.idA ? x.idA < y.idA : x.idB < y.idB;
+}
 } // namespace
 
 void ContactDispatcher::BeginContact(b2Contact* contact) {
@@ -115,9 +119,15 @@ void ContactDispatcher::deliver(PhysicsWorldImpl& world, const Event& e, Kind ki
         auto* b = dynamic_cast<Behaviour*>(o->components()[i].get());
         if (!b) continue;
         switch (kind) {
-        case Kind::Trigger: b->onTriggerEnter(*other); break;
-        case Kind::Enter: b->onCollisionEnter(collision_); break;
-        case Kind::Stay: b->onCollisionStay(collision_); break;
+        case Kind::Trigger:
+            b->onTriggerEnter(*other);
+            break;
+        case Kind::Enter:
+            b->onCollisionEnter(collision_);
+            break;
+        case Kind::Stay:
+            b->onCollisionStay(collision_);
+            break;
         }
     }
 }

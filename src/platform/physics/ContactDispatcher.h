@@ -24,10 +24,16 @@ class ContactDispatcher : public b2ContactListener {
 public:
     void BeginContact(b2Contact* contact) override;
 
-    void beginStep() { stepping_ = true; begins_.clear(); }
+    void beginStep() {
+        stepping_ = true;
+        begins_.clear();
+    }
     void endStep() { stepping_ = false; }
     void dispatch(PhysicsWorldImpl& world);
-    void clear() { begins_.clear(); stays_.clear(); }
+    void clear() {
+        begins_.clear();
+        stays_.clear();
+    }
 
 private:
     struct Event {

@@ -7,7 +7,9 @@
 namespace hx {
 
 namespace {
-PhysicsWorld2D& world() { return Engine::current().system<PhysicsWorld2D>(); }
+PhysicsWorld2D& world() {
+    return Engine::current().system<PhysicsWorld2D>();
+}
 } // namespace
 
 int Physics2D::overlapCircleAll(Vec2 center, float radius, std::uint32_t mask, std::vector<Collider2D*>& out) {
@@ -42,10 +44,18 @@ RaycastHit2D Physics2D::raycast(Vec2 origin, Vec2 direction, float distance, std
     return linecast(origin, origin + d * distance, mask);
 }
 
-void Physics2D::setLayerCollision(int a, int b, bool collide) { world().setLayerCollision(a, b, collide); }
-bool Physics2D::layersCollide(int a, int b) { return world().layersCollide(a, b); }
-void Physics2D::setGravity(Vec2 g) { world().setGravity(g); }
-Vec2 Physics2D::gravity() { return world().gravity(); }
+void Physics2D::setLayerCollision(int a, int b, bool collide) {
+    world().setLayerCollision(a, b, collide);
+}
+bool Physics2D::layersCollide(int a, int b) {
+    return world().layersCollide(a, b);
+}
+void Physics2D::setGravity(Vec2 g) {
+    world().setGravity(g);
+}
+Vec2 Physics2D::gravity() {
+    return world().gravity();
+}
 
 Rigidbody2D* Physics2D::rigidbody(const GameObject& obj) {
     auto* rb = obj.getComponent<Rigidbody2D>();

@@ -100,10 +100,16 @@ void PhysicsWorld2D::onSceneUnloaded() {
     impl_->compact();
 }
 
-void PhysicsWorld2D::sync() { impl_->sync(); }
+void PhysicsWorld2D::sync() {
+    impl_->sync();
+}
 
-void PhysicsWorld2D::setGravity(Vec2 g) { impl_->world.SetGravity(toB2(g)); }
-Vec2 PhysicsWorld2D::gravity() const { return toVec(impl_->world.GetGravity()); }
+void PhysicsWorld2D::setGravity(Vec2 g) {
+    impl_->world.SetGravity(toB2(g));
+}
+Vec2 PhysicsWorld2D::gravity() const {
+    return toVec(impl_->world.GetGravity());
+}
 
 void PhysicsWorld2D::setLayerCollision(int a, int b, bool collide) {
     if (a < 0 || a > 31 || b < 0 || b > 31) return;
@@ -215,7 +221,9 @@ void PhysicsWorld2D::removeBodyNow(Rigidbody2D& rb) {
     if (rb.body_) impl_->destroyBody(rb);
 }
 
-void PhysicsWorld2D::noteDirty() { impl_->anyDirty = true; }
+void PhysicsWorld2D::noteDirty() {
+    impl_->anyDirty = true;
+}
 
 void PhysicsWorld2D::refresh(Rigidbody2D& rb) {
     if (!rb.body_) return;

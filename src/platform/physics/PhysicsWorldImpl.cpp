@@ -228,8 +228,10 @@ void PhysicsWorldImpl::rebuildCollider(Collider2D& c) {
         if (!c.lazy_) makeLazy(c);
         placeLazy(c);
         lazyMaskDirty = true;
-        if (!c.enabled_) destroyOwnBody(c);
-        else if (wasBuilt) buildStatic(c); // a changed shape that was in use stays in use
+        if (!c.enabled_)
+            destroyOwnBody(c);
+        else if (wasBuilt)
+            buildStatic(c); // a changed shape that was in use stays in use
         return;
     }
     if (c.lazy_) leaveLazy(c);
@@ -406,8 +408,10 @@ void PhysicsWorldImpl::buildNearBodies() {
         for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
             mask |= matrix[layerOf(f) & 31];
             const b2AABB& a = f->GetAABB(0);
-            if (any) box.Combine(a);
-            else box = a;
+            if (any)
+                box.Combine(a);
+            else
+                box = a;
             any = true;
         }
         if (!any || (mask & wanted) == 0) continue;
@@ -449,8 +453,8 @@ void PhysicsWorldImpl::moveStatic(Collider2D& c) {
 // A static collider whose object moved and changed nothing else: only its body has to follow.
 bool PhysicsWorldImpl::plainStaticMove(const Collider2D& c) const {
     const GameObject& o = c.gameObject();
-    return !refilterAll && !c.dirty_ && c.fixture_ && !c.body_ && c.ownBody_ && o.transformVersion() != c.syncedVersion_ &&
-           o.layer() == c.syncedLayer_ && o.lossyScale() == c.syncedScale_;
+    return !refilterAll && !c.dirty_ && c.fixture_ && !c.body_ && c.ownBody_ &&
+           o.transformVersion() != c.syncedVersion_ && o.layer() == c.syncedLayer_ && o.lossyScale() == c.syncedScale_;
 }
 
 void PhysicsWorldImpl::moveStatics(std::vector<Entry*>& moved) {

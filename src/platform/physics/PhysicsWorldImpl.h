@@ -16,8 +16,12 @@ class GameObject;
 class PhysicsWorld2D;
 class Rigidbody2D;
 
-inline b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
-inline Vec2 toVec(const b2Vec2& v) { return {v.x, v.y}; }
+inline b2Vec2 toB2(Vec2 v) {
+    return {v.x, v.y};
+}
+inline Vec2 toVec(const b2Vec2& v) {
+    return {v.x, v.y};
+}
 inline Collider2D* colliderOf(const b2Fixture* f) {
     return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
 }
@@ -29,15 +33,17 @@ inline b2Filter layerFilter(int layer) {
     f.groupIndex = static_cast<int16>(layer);
     return f;
 }
-inline int layerOf(const b2Fixture* f) { return f->GetFilterData().groupIndex; }
+inline int layerOf(const b2Fixture* f) {
+    return f->GetFilterData().groupIndex;
+}
 
 // The Box2D side of PhysicsWorld2D: the b2World, the registered components and the sync that keeps
 // Box2D in step with the scene.
 struct PhysicsWorldImpl : b2ContactFilter {
     struct Entry {
         std::uint64_t id;
-        Collider2D* collider; // null once removed
-        GameObject* object;   // the collider's, kept here so the scan for moved objects stays cheap
+        Collider2D* collider;  // null once removed
+        GameObject* object;    // the collider's, kept here so the scan for moved objects stays cheap
         std::uint32_t version; // the object's transformVersion at the collider's last sync
     };
 
@@ -91,11 +97,15 @@ struct PhysicsWorldImpl : b2ContactFilter {
     std::uint64_t nextId = 1;
     std::array<std::uint32_t, 32> matrix;
     bool refilterAll = false;
-    bool anyDirty = false; // some collider has dirty_ set
+    bool anyDirty = false;         // some collider has dirty_ set
     std::uint64_t syncedEpoch = 0; // GameObject::transformEpoch() at the last sync
     // Scratch of sync(): static colliders that only moved, and the bodies kept in place by a shift.
     std::vector<Entry*> movedStatics;
-    struct Kept { b2Body* body; b2Vec2 position; float angle; };
+    struct Kept {
+        b2Body* body;
+        b2Vec2 position;
+        float angle;
+    };
     std::vector<Kept> kept;
     b2DynamicTree lazyTree;
     std::vector<Collider2D*> lazyFound;

@@ -9,9 +9,9 @@ namespace hx {
 
 // A copy keeps the settings and the velocity, never the Box2D body.
 Rigidbody2D::Rigidbody2D(const Rigidbody2D& o)
-    : ComponentOf(o), bodyType(o.bodyType), gravityScale(o.gravityScale), mass(o.mass),
-      linearDamping(o.linearDamping), angularDamping(o.angularDamping), freezeRotation(o.freezeRotation),
-      continuous(o.continuous), removed_(o.removed_), velocity_(o.velocity()), angularVelocity_(o.angularVelocity()) {}
+    : ComponentOf(o), bodyType(o.bodyType), gravityScale(o.gravityScale), mass(o.mass), linearDamping(o.linearDamping),
+      angularDamping(o.angularDamping), freezeRotation(o.freezeRotation), continuous(o.continuous),
+      removed_(o.removed_), velocity_(o.velocity()), angularVelocity_(o.angularVelocity()) {}
 
 Rigidbody2D::~Rigidbody2D() {
     if (world_) world_->remove(*this);
@@ -30,7 +30,9 @@ void Rigidbody2D::resetToDefaults() {
     pendingForce_ = {};
 }
 
-Vec2 Rigidbody2D::velocity() const { return body_ ? toVec(body_->GetLinearVelocity()) : velocity_; }
+Vec2 Rigidbody2D::velocity() const {
+    return body_ ? toVec(body_->GetLinearVelocity()) : velocity_;
+}
 
 void Rigidbody2D::setVelocity(Vec2 v) {
     velocity_ = v;
@@ -81,7 +83,9 @@ Vec2 Rigidbody2D::position() const {
     return attached() ? gameObject().position().xy() : Vec2{};
 }
 
-void Rigidbody2D::onAttach() { gameObject().engine().system<PhysicsWorld2D>().add(*this); }
+void Rigidbody2D::onAttach() {
+    gameObject().engine().system<PhysicsWorld2D>().add(*this);
+}
 
 void Rigidbody2D::onDetach() {
     if (world_) world_->remove(*this);

@@ -56,7 +56,7 @@ private:
     friend class PhysicsWorld2D;
     friend struct PhysicsWorldImpl;
     friend class Physics2D;
-struct PhysicsWorldImpl;
+    struct PhysicsWorldImpl;
     void resetToDefaults();
 
     PhysicsWorld2D* world_ = nullptr;

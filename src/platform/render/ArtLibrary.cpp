@@ -66,7 +66,9 @@ const Pixels& samplePixels(std::string_view name) {
 
 } // namespace
 
-std::filesystem::path ArtLibrary::artDirectory() { return state().dir; }
+std::filesystem::path ArtLibrary::artDirectory() {
+    return state().dir;
+}
 
 void ArtLibrary::setArtDirectory(const std::filesystem::path& dir) {
     auto& s = state();
@@ -76,7 +78,9 @@ void ArtLibrary::setArtDirectory(const std::filesystem::path& dir) {
     ++s.generation;
 }
 
-int ArtLibrary::generation() { return state().generation; }
+int ArtLibrary::generation() {
+    return state().generation;
+}
 
 std::optional<std::filesystem::path> ArtLibrary::pathOf(std::string_view name) {
     name = stripExtension(name);
@@ -89,13 +93,15 @@ std::optional<std::filesystem::path> ArtLibrary::pathOf(std::string_view name) {
     return std::nullopt;
 }
 
-bool ArtLibrary::exists(std::string_view name) { return pathOf(name).has_value(); }
+bool ArtLibrary::exists(std::string_view name) {
+    return pathOf(name).has_value();
+}
 
 std::vector<std::string> ArtLibrary::list() {
     std::vector<std::string> names;
     std::error_code ec;
-    for (auto it = std::filesystem::directory_iterator(state().dir, ec); !ec && it != std::filesystem::directory_iterator();
-         it.increment(ec)) {
+    for (auto it = std::filesystem::directory_iterator(state().dir, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
         const auto& p = it->path();
         if (it->is_regular_file(ec) && (p.extension() == ".svg" || p.extension() == ".png"))
             names.push_back(p.stem().string());

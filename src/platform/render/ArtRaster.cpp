@@ -30,8 +30,10 @@ SDL_Surface* toRgba(SDL_Surface* s) {
 SDL_Surface* ArtRaster::load(std::string_view name, int w, int h, std::string* why) {
     auto path = ArtLibrary::pathOf(name);
     if (!path) {
-        if (why && name.empty()) *why = "no art name given";
-        else if (why) *why = fmt::format("no file {}.svg or {}.png in {}", name, name, ArtLibrary::artDirectory().string());
+        if (why && name.empty())
+            *why = "no art name given";
+        else if (why)
+            *why = fmt::format("no file {}.svg or {}.png in {}", name, name, ArtLibrary::artDirectory().string());
         return nullptr;
     }
     const std::string file = path->string();

@@ -37,7 +37,8 @@ bool renderContactSheet(const std::vector<std::string>& names, const std::string
         SpriteDraw s;
         s.size = size;
         s.center = {cx, top + kArt / 2.f};
-        s.texture = backend->texture(names[i], static_cast<int>(std::ceil(size.x)), static_cast<int>(std::ceil(size.y)));
+        s.texture =
+            backend->texture(names[i], static_cast<int>(std::ceil(size.x)), static_cast<int>(std::ceil(size.y)));
         backend->drawSprite(s);
 
         TextDraw label;

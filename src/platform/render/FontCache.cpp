@@ -23,7 +23,9 @@ FontCache::~FontCache() {
     if (ready_) TTF_Quit();
 }
 
-const char* FontCache::fontPath(bool bold) { return bold ? kBold : kRegular; }
+const char* FontCache::fontPath(bool bold) {
+    return bold ? kBold : kRegular;
+}
 
 int FontCache::roundSize(float pixelSize) {
     if (!std::isfinite(pixelSize)) return 24;

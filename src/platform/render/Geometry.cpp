@@ -9,9 +9,15 @@ namespace hx {
 namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
 
-Vec2f add(Vec2f a, Vec2f b) { return {a.x + b.x, a.y + b.y}; }
-Vec2f sub(Vec2f a, Vec2f b) { return {a.x - b.x, a.y - b.y}; }
-Vec2f mul(Vec2f a, float s) { return {a.x * s, a.y * s}; }
+Vec2f add(Vec2f a, Vec2f b) {
+    return {a.x + b.x, a.y + b.y};
+}
+Vec2f sub(Vec2f a, Vec2f b) {
+    return {a.x - b.x, a.y - b.y};
+}
+Vec2f mul(Vec2f a, float s) {
+    return {a.x * s, a.y * s};
+}
 } // namespace
 
 Vec2f Geometry::rotate(Vec2f p, float degrees) {

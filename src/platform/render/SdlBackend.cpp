@@ -12,15 +12,21 @@ namespace hx {
 
 namespace {
 
-Uint8 byte(float c) { return static_cast<Uint8>(std::clamp(std::lround(c * 255.f), 0L, 255L)); }
-SDL_Color sdlColor(Color c) { return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}; }
+Uint8 byte(float c) {
+    return static_cast<Uint8>(std::clamp(std::lround(c * 255.f), 0L, 255L));
+}
+SDL_Color sdlColor(Color c) {
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
 
 void tintTexture(SDL_Texture* t, Color c) {
     SDL_SetTextureColorMod(t, byte(c.r), byte(c.g), byte(c.b));
     SDL_SetTextureAlphaMod(t, byte(c.a));
 }
 
-bool finite(Vec2f v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool finite(Vec2f v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 
 } // namespace
 
@@ -77,7 +83,9 @@ bool SdlBackend::ensureTargets() {
     completed_ = -1;
     if (!targets_[0] || !targets_[1]) {
         static bool told = false;
-        if (!told) fmt::print(stderr, "render: no target textures ({}); screenshots need the software backend\n", SDL_GetError());
+        if (!told)
+            fmt::print(stderr, "render: no target textures ({}); screenshots need the software backend\n",
+                       SDL_GetError());
         told = true;
         return false;
     }
@@ -167,8 +175,10 @@ void SdlBackend::drawText(const TextDraw& t) {
     if (!e) return;
     const float w = static_cast<float>(e->boxW()), h = static_cast<float>(e->boxH());
     float x = t.anchor.x;
-    if (t.align == TextAlign::Center) x -= w / 2;
-    else if (t.align == TextAlign::Right) x -= w;
+    if (t.align == TextAlign::Center)
+        x -= w / 2;
+    else if (t.align == TextAlign::Right)
+        x -= w;
     // Whole pixels keep the glyphs sharp.
     x = std::round(x);
     const float y = std::round(t.anchor.y - h / 2);

@@ -18,8 +18,7 @@ std::unique_ptr<RenderBackend> createWindowBackend(const std::string& title, int
     // Asking for such a driver on purpose (SDL_VIDEODRIVER) is still allowed, for tests.
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    if (driver && (!asked || !*asked) &&
-        (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+    if (driver && (!asked || !*asked) && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return fail("no display was found");
     }
@@ -33,8 +32,8 @@ std::unique_ptr<RenderBackend> createWindowBackend(const std::string& title, int
         return fail(why);
     }
     SDL_SetWindowMinimumSize(window, 180, 320);
-    SDL_Renderer* renderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    SDL_Renderer* renderer = SDL_CreateRenderer(
+        window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer) {
         std::string why = fmt::format("cannot draw in the window: {}", SDL_GetError());

@@ -52,8 +52,10 @@ TextureId TextureCache::create(std::string_view name, int w, int h, bool sized) 
     const TextureId id = static_cast<TextureId>(textures_.size());
     textures_.push_back(tex);
     auto& list = byName_.find(name)->second;
-    if (png && sized && list.empty()) list.push_back({0, 0, id}); // a PNG is the same at every size
-    else list.push_back({w, h, id});
+    if (png && sized && list.empty())
+        list.push_back({0, 0, id}); // a PNG is the same at every size
+    else
+        list.push_back({w, h, id});
     return id;
 }
 

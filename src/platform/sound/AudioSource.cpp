@@ -9,7 +9,9 @@
 namespace hx {
 
 namespace {
-Mixer& mixerOf(const Component& c) { return c.gameObject().engine().system<AudioSystem>().mixer(); }
+Mixer& mixerOf(const Component& c) {
+    return c.gameObject().engine().system<AudioSystem>().mixer();
+}
 } // namespace
 
 void AudioSource::setVolume(float v) {
@@ -30,7 +32,9 @@ void AudioSource::stop() {
     voice_ = -1;
 }
 
-bool AudioSource::isPlaying() const { return voice_ >= 0 && attached() && mixerOf(*this).voicePlaying(voice_); }
+bool AudioSource::isPlaying() const {
+    return voice_ >= 0 && attached() && mixerOf(*this).voicePlaying(voice_);
+}
 
 void AudioSource::playOneShot(std::string_view clipName, float volumeScale) {
     if (!attached()) return;
@@ -43,11 +47,15 @@ void AudioSource::onAttach() {
     if (playOnAwake && gameObject().activeInHierarchy()) play();
 }
 
-void AudioSource::onDetach() { stop(); }
+void AudioSource::onDetach() {
+    stop();
+}
 
 void AudioSource::onActiveChanged(bool active) {
-    if (!active) stop();
-    else if (playOnAwake) play();
+    if (!active)
+        stop();
+    else if (playOnAwake)
+        play();
 }
 
 void AudioSource::dumpFields(nlohmann::json& out) const {

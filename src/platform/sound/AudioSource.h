@@ -14,12 +14,12 @@ public:
     AudioSource(const AudioSource& o)
         : ComponentOf(o), clip(o.clip), loop(o.loop), playOnAwake(o.playOnAwake), volume_(o.volume_) {}
 
-    std::string clip;          // the clip play() uses
+    std::string clip; // the clip play() uses
     bool loop = false;
     bool playOnAwake = false;
 
     float volume() const { return volume_; }
-    void setVolume(float v);   // also changes a voice that is playing
+    void setVolume(float v); // also changes a voice that is playing
     void play();
     void stop();
     bool isPlaying() const;

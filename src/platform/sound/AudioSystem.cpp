@@ -11,8 +11,12 @@ void AudioSystem::setMixer(std::unique_ptr<Mixer> mixer) {
     if (mixer) mixer_ = std::move(mixer);
 }
 
-Mixer& AudioSystem::mixer() { return *mixer_; }
+Mixer& AudioSystem::mixer() {
+    return *mixer_;
+}
 
-void AudioSystem::lateFrame(float dt) { mixer_->update(dt); }
+void AudioSystem::lateFrame(float dt) {
+    mixer_->update(dt);
+}
 
 } // namespace hx

@@ -21,7 +21,9 @@ Vec2 Canvas::size(Vec2 screen) const {
     return {screen.x / s, screen.y / s};
 }
 
-void Canvas::onAttach() { gameObject().engine().system<UiSystem>().addCanvas(this); }
+void Canvas::onAttach() {
+    gameObject().engine().system<UiSystem>().addCanvas(this);
+}
 
 void Canvas::onDetach() {
     if (auto* ui = gameObject().engine().findSystem<UiSystem>()) ui->removeCanvas(this);

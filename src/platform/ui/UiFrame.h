@@ -19,9 +19,7 @@ struct UiFrame {
         Vec2 a = toCanvas(rectMin), b = toCanvas(rectMin + rectSize);
         return {a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y};
     }
-    Vec2 canvasSize() const {
-        return {std::fabs(rectSize.x * scale.x), std::fabs(rectSize.y * scale.y)};
-    }
+    Vec2 canvasSize() const { return {std::fabs(rectSize.x * scale.x), std::fabs(rectSize.y * scale.y)}; }
     Vec2 toCanvas(Vec2 local) const { return {origin.x + local.x * scale.x, origin.y + local.y * scale.y}; }
 };
 

@@ -12,7 +12,8 @@ void UiGraphic::drawArt(const UiDrawContext& ctx, const PixelRect& rect, const s
         return;
     }
     SpriteDraw d;
-    d.texture = sprite.empty() ? -1 : ctx.backend.texture(sprite, int(std::lround(rect.width)), int(std::lround(rect.height)));
+    d.texture =
+        sprite.empty() ? -1 : ctx.backend.texture(sprite, int(std::lround(rect.width)), int(std::lround(rect.height)));
     Vec2 c = rect.center();
     d.center = {c.x, c.y};
     d.size = {rect.width, rect.height};

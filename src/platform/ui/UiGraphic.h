@@ -22,7 +22,8 @@ struct UiDrawContext {
 class UiGraphic : public Component {
 public:
     UiGraphic() = default;
-    UiGraphic(const UiGraphic& o) : Component(o), color(o.color), raycastTarget(o.raycastTarget), enabled_(o.enabled_) {}
+    UiGraphic(const UiGraphic& o)
+        : Component(o), color(o.color), raycastTarget(o.raycastTarget), enabled_(o.enabled_) {}
 
     Color color;
     bool raycastTarget = true;

@@ -41,8 +41,10 @@ void UiImage::drawUi(const UiDrawContext& ctx) const {
     if (preserveAspect && rect.width > 0 && rect.height > 0)
         if (auto aspect = artAspect()) {
             float w = rect.width, h = rect.height;
-            if (w / h > *aspect) w = h * *aspect;
-            else h = w / *aspect;
+            if (w / h > *aspect)
+                w = h * *aspect;
+            else
+                h = w / *aspect;
             Vec2 c = rect.center();
             rect = {c.x - w * 0.5f, c.y - h * 0.5f, w, h};
         }

@@ -10,7 +10,9 @@
 
 namespace hx {
 
-const Canvas* UiLayout::canvasOf(const GameObject& obj) { return obj.getComponentInParent<Canvas>(); }
+const Canvas* UiLayout::canvasOf(const GameObject& obj) {
+    return obj.getComponentInParent<Canvas>();
+}
 
 Vec2 UiLayout::screenSize(const GameObject& anyObject) {
     if (auto* rs = anyObject.engine().findSystem<RenderSystem>())

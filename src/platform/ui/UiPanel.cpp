@@ -4,7 +4,9 @@
 
 namespace hx {
 
-void UiPanel::drawUi(const UiDrawContext& ctx) const { drawArt(ctx, ctx.rect, sprite, color); }
+void UiPanel::drawUi(const UiDrawContext& ctx) const {
+    drawArt(ctx, ctx.rect, sprite, color);
+}
 
 void UiPanel::dumpFields(nlohmann::json& out) const {
     out["sprite"] = sprite;

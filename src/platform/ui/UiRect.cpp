@@ -12,7 +12,8 @@ void UiRect::setStretch(Vec2 marginMin, Vec2 marginMax) {
     anchorMax = {1, 1};
     sizeDelta = {-(marginMin.x + marginMax.x), -(marginMin.y + marginMax.y)};
     // The pivot moves with the margins: it sits between them in proportion.
-    Vec2 shift{marginMin.x * (1 - pivot.x) - marginMax.x * pivot.x, marginMin.y * (1 - pivot.y) - marginMax.y * pivot.y};
+    Vec2 shift{marginMin.x * (1 - pivot.x) - marginMax.x * pivot.x,
+               marginMin.y * (1 - pivot.y) - marginMax.y * pivot.y};
     setAnchoredPosition(shift);
 }
 

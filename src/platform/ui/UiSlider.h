@@ -31,7 +31,7 @@ public:
     UiSlider(const UiSlider& o);
 
     float value() const { return value_; }
-    void setValue(float v);                // clamps; notifies when it changed
+    void setValue(float v); // clamps; notifies when it changed
     void setValueWithoutNotify(float v);
     float normalizedValue() const;
     void setNormalizedValue(float t) { setValue(minValue + (maxValue - minValue) * t); }

@@ -13,7 +13,9 @@
 
 namespace hx {
 
-UiSystem::UiSystem() : engine_(Engine::currentOrNull()) { ensurePass(); }
+UiSystem::UiSystem() : engine_(Engine::currentOrNull()) {
+    ensurePass();
+}
 
 // The render system may already be gone when the engine tears its systems down, so the pass is not
 // removed here; nothing draws after the systems start going.
@@ -32,7 +34,9 @@ void UiSystem::addCanvas(Canvas* canvas) {
     if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end()) canvases_.push_back(canvas);
 }
 
-void UiSystem::removeCanvas(Canvas* canvas) { std::erase(canvases_, canvas); }
+void UiSystem::removeCanvas(Canvas* canvas) {
+    std::erase(canvases_, canvas);
+}
 
 std::vector<Canvas*> UiSystem::sortedCanvases() const {
     std::vector<Canvas*> out = canvases_;
@@ -42,11 +46,13 @@ std::vector<Canvas*> UiSystem::sortedCanvases() const {
 
 Vec2 UiSystem::screenSize() const {
     if (engine_)
-        if (auto* rs = engine_->findSystem<RenderSystem>()) return {float(rs->viewportWidth()), float(rs->viewportHeight())};
+        if (auto* rs = engine_->findSystem<RenderSystem>())
+            return {float(rs->viewportWidth()), float(rs->viewportHeight())};
     return {540, 960};
 }
 
-void UiSystem::collectTree(GameObject& obj, const UiFrame& frame, float sf, Vec2 screen, std::vector<Visit>& out) const {
+void UiSystem::collectTree(GameObject& obj, const UiFrame& frame, float sf, Vec2 screen,
+                           std::vector<Visit>& out) const {
     out.push_back({&obj, frame, UiLayout::toScreen(frame, sf, screen), sf});
     for (GameObject* c : obj.children()) {
         if (!c->activeSelf() || c->getComponent<Canvas>()) continue; // a nested canvas draws on its own
@@ -92,7 +98,9 @@ GameObject* UiSystem::hitTest(Vec2 screen) const {
     return hit;
 }
 
-bool UiSystem::isPointerOverUi(Vec2 screen) const { return hitTest(screen) != nullptr; }
+bool UiSystem::isPointerOverUi(Vec2 screen) const {
+    return hitTest(screen) != nullptr;
+}
 
 bool UiSystem::isPrimaryPointerOverUi() {
     Engine* e = Engine::currentOrNull();
@@ -220,8 +228,10 @@ void UiSystem::lateFrame(float) {
     ensurePass();
     if (!pollInput) return;
     Vec2 p = Input::pointerPosition();
-    if (Input::pointerDown()) handleDown(p);
-    else if (Input::pointerHeld()) handleMove(p);
+    if (Input::pointerDown())
+        handleDown(p);
+    else if (Input::pointerHeld())
+        handleMove(p);
     if (Input::pointerUp()) handleUp(p);
 }
 

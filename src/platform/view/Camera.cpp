@@ -18,7 +18,9 @@ Vec2 Camera::viewportPixels() const {
     return {float(rs.viewportWidth()), float(rs.viewportHeight())};
 }
 
-float Camera::pixelsPerUnit() const { return viewportPixels().y / (2 * orthographicSize); }
+float Camera::pixelsPerUnit() const {
+    return viewportPixels().y / (2 * orthographicSize);
+}
 
 float Camera::visibleWidth() const {
     Vec2 vp = viewportPixels();

@@ -12,8 +12,8 @@ public:
     float orthographicSize = 6;
     Color background{0.1f, 0.12f, 0.2f, 1};
 
-    static Camera* main();                 // the first camera of an active object tagged "MainCamera"
-    Vec2 viewportPixels() const;           // the size of the output it draws to
+    static Camera* main();       // the first camera of an active object tagged "MainCamera"
+    Vec2 viewportPixels() const; // the size of the output it draws to
     float pixelsPerUnit() const;
     Vec2 worldToScreen(Vec3 world) const;  // pixels, y down
     Vec3 screenToWorld(Vec2 screen) const; // z = 0

@@ -8,16 +8,28 @@
 
 namespace hx {
 
-int RenderSystem::viewportWidth() const { return backend_ ? backend_->width() : viewportW_; }
-int RenderSystem::viewportHeight() const { return backend_ ? backend_->height() : viewportH_; }
+int RenderSystem::viewportWidth() const {
+    return backend_ ? backend_->width() : viewportW_;
+}
+int RenderSystem::viewportHeight() const {
+    return backend_ ? backend_->height() : viewportH_;
+}
 
-void RenderSystem::add(Renderable* r) { renderables_.push_back(r); }
+void RenderSystem::add(Renderable* r) {
+    renderables_.push_back(r);
+}
 
-void RenderSystem::remove(Renderable* r) { std::erase(renderables_, r); }
+void RenderSystem::remove(Renderable* r) {
+    std::erase(renderables_, r);
+}
 
-void RenderSystem::addPass(RenderPass* pass) { passes_.push_back(pass); }
+void RenderSystem::addPass(RenderPass* pass) {
+    passes_.push_back(pass);
+}
 
-void RenderSystem::removePass(RenderPass* pass) { std::erase(passes_, pass); }
+void RenderSystem::removePass(RenderPass* pass) {
+    std::erase(passes_, pass);
+}
 
 void RenderSystem::render() {
     if (backend_) renderTo(*backend_);

@@ -24,7 +24,10 @@ public:
     void setBackend(RenderBackend* backend) { backend_ = backend; }
     RenderBackend* backend() const { return backend_; }
     // Output size used when there is no backend (headless), for cameras and the interface layout.
-    void setViewport(int w, int h) { viewportW_ = w; viewportH_ = h; }
+    void setViewport(int w, int h) {
+        viewportW_ = w;
+        viewportH_ = h;
+    }
     int viewportWidth() const;
     int viewportHeight() const;
 

@@ -14,6 +14,8 @@ void Renderable::onAttach() {
     gameObject().engine().system<RenderSystem>().add(this);
 }
 
-void Renderable::onDetach() { gameObject().engine().system<RenderSystem>().remove(this); }
+void Renderable::onDetach() {
+    gameObject().engine().system<RenderSystem>().remove(this);
+}
 
 } // namespace hx

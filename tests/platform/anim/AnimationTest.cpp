@@ -57,8 +57,8 @@ TEST_F(AnimClip, KeysGiveTheValueAtEachTime) {
     struct Want {
         float x, sy, rot;
     };
-    const Want want[] = {{1, 1.25f, 0},   {2, 1.5f, 0},     {3, 1.75f, 22.5f}, {4, 2, 45},
-                         {5, 1.75f, 67.5f}, {6, 1.5f, 90},  {7, 1.25f, 90},    {8, 1, 90}};
+    const Want want[] = {{1, 1.25f, 0},     {2, 1.5f, 0},  {3, 1.75f, 22.5f}, {4, 2, 45},
+                         {5, 1.75f, 67.5f}, {6, 1.5f, 90}, {7, 1.25f, 90},    {8, 1, 90}};
     for (int i = 0; i < 8; ++i) {
         steps(1);
         EXPECT_NEAR(obj->localPosition().x, want[i].x, 1e-4f) << "step " << i + 1;

@@ -5,7 +5,7 @@
 namespace hx {
 namespace {
 
-const Ease kAll[] = {Ease::Linear,  Ease::InQuad,  Ease::OutQuad,   Ease::InOutQuad, Ease::InCubic,
+const Ease kAll[] = {Ease::Linear,   Ease::InQuad,     Ease::OutQuad, Ease::InOutQuad, Ease::InCubic,
                      Ease::OutCubic, Ease::InOutCubic, Ease::OutBack, Ease::OutBounce, Ease::Spring};
 
 TEST(AnimEase, EveryEaseStartsAtZeroAndEndsAtOne) {
@@ -23,9 +23,9 @@ TEST(AnimEase, CharacteristicValuesInBetween) {
         float t, want;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.3f, 0.3f},      {Ease::InQuad, 0.5f, 0.25f},     {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::Linear, 0.3f, 0.3f},       {Ease::InQuad, 0.5f, 0.25f},      {Ease::OutQuad, 0.5f, 0.75f},
         {Ease::InOutQuad, 0.25f, 0.125f}, {Ease::InOutQuad, 0.75f, 0.875f}, {Ease::InCubic, 0.5f, 0.125f},
-        {Ease::OutCubic, 0.5f, 0.875f},   {Ease::InOutCubic, 0.5f, 0.5f},  {Ease::OutBounce, 1 / 2.75f, 1.f},
+        {Ease::OutCubic, 0.5f, 0.875f},   {Ease::InOutCubic, 0.5f, 0.5f},   {Ease::OutBounce, 1 / 2.75f, 1.f},
     };
     for (const auto& c : cases) EXPECT_NEAR(applyEase(c.ease, c.t), c.want, 1e-5f) << int(c.ease) << " at " << c.t;
 }

@@ -70,8 +70,8 @@ TEST_F(AnimParticles, SpeedDirectionAndGravityMoveParticles) {
     frames(4); // 0.5 s in steps of 0.125
     ASSERT_EQ(p.particles().size(), 5u);
     for (auto& q : p.particles()) {
-        EXPECT_NEAR(q.position.x, 2, 1e-4f);     // 1 + 2 * 0.5
-        EXPECT_NEAR(q.velocity.y, -5, 1e-4f);    // gravity for 0.5 s
+        EXPECT_NEAR(q.position.x, 2, 1e-4f);  // 1 + 2 * 0.5
+        EXPECT_NEAR(q.velocity.y, -5, 1e-4f); // gravity for 0.5 s
         EXPECT_NEAR(q.position.y, 2 - 1.5625f, 1e-4f);
     }
 }

@@ -41,10 +41,10 @@ TEST(AudioClip, WavImageHasACanonicalHeaderAndLittleEndianData) {
     EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "RIFF");
     EXPECT_EQ(read32(b, 4), 36u + 16u);
     EXPECT_EQ(std::string(b.begin() + 8, b.begin() + 16), "WAVEfmt ");
-    EXPECT_EQ(read16(b, 20), 1);          // PCM
-    EXPECT_EQ(read16(b, 22), 2);          // stereo
+    EXPECT_EQ(read16(b, 20), 1); // PCM
+    EXPECT_EQ(read16(b, 22), 2); // stereo
     EXPECT_EQ(read32(b, 24), 44100u);
-    EXPECT_EQ(read32(b, 28), 44100u * 4);  // bytes per second
+    EXPECT_EQ(read32(b, 28), 44100u * 4); // bytes per second
     EXPECT_EQ(read16(b, 32), 4);
     EXPECT_EQ(read16(b, 34), 16);
     EXPECT_EQ(std::string(b.begin() + 36, b.begin() + 40), "data");

@@ -37,10 +37,9 @@ TEST(ClipLibrary, EveryNamedClipIsAudibleBelowFullScaleAndQuietAtItsEnds) {
 }
 
 TEST(ClipLibrary, MakesTheClipsTheGamePlaysByName) {
-    const char* wanted[] = {"click",  "swish0",    "swish1",     "bug",    "bugDissapier", "pops",
-                            "hit",    "kreakWheel", "spark",     "winSound", "aplauds",    "gameOver",
-                            "alert",  "OutOfMoves", "black_hole", "coins",  "burst",        "perfect",
-                            "music_map", "music_game"};
+    const char* wanted[] = {"click",      "swish0", "swish1",   "bug",     "bugDissapier", "pops",      "hit",
+                            "kreakWheel", "spark",  "winSound", "aplauds", "gameOver",     "alert",     "OutOfMoves",
+                            "black_hole", "coins",  "burst",    "perfect", "music_map",    "music_game"};
     for (const char* name : wanted) EXPECT_TRUE(ClipLibrary::knows(name)) << name;
     for (int i = 0; i < 10; ++i) EXPECT_TRUE(ClipLibrary::knows("combo" + std::to_string(i))) << i;
     const auto& names = ClipLibrary::names();

@@ -79,10 +79,10 @@ TEST(Synth, LowPassKeepsLowsAndCutsHighs) {
 TEST(StereoBuffer, LoopingTrackWrapsWhatRunsPastTheEnd) {
     StereoBuffer loop(0.1, true);
     const std::vector<float> voice(441, 1.f); // 10 ms
-    loop.add(voice, 0.095, 1, -1);              // the last 5 ms spill over
+    loop.add(voice, 0.095, 1, -1);            // the last 5 ms spill over
     EXPECT_GT(loop.left(0), 0.5f);
     EXPECT_GT(loop.left(loop.frames() - 1), 0.5f);
-    EXPECT_NEAR(loop.right(0), 0, 1e-6);        // panned hard left
+    EXPECT_NEAR(loop.right(0), 0, 1e-6); // panned hard left
 
     StereoBuffer once(0.1, false);
     once.add(voice, 0.095, 1, 1);

@@ -13,7 +13,9 @@ struct OverlapCase {
     std::vector<std::string> expected;
 };
 
-std::ostream& operator<<(std::ostream& os, const OverlapCase& c) { return os << c.what; }
+std::ostream& operator<<(std::ostream& os, const OverlapCase& c) {
+    return os << c.what;
+}
 
 } // namespace
 
@@ -45,7 +47,10 @@ INSTANTIATE_TEST_SUITE_P(
         OverlapCase{"all layers", {0, 0}, 0.5f, Physics2D::AllLayers, {"right", "cellTrigger", "centre", "left"}},
         OverlapCase{"ball layer only", {0, 0}, 0.5f, Physics2D::layerMask(9), {"right", "centre", "left"}},
         OverlapCase{"trigger cells", {0, 0}, 0.5f, Physics2D::layerMask(10), {"cellTrigger"}},
-        OverlapCase{"two layers", {0, 0.3f}, 0.1f, Physics2D::layerMask(9) | Physics2D::layerMask(10),
+        OverlapCase{"two layers",
+                    {0, 0.3f},
+                    0.1f,
+                    Physics2D::layerMask(9) | Physics2D::layerMask(10),
                     {"cellTrigger", "centre"}},
         OverlapCase{"nothing on layer", {0, 0}, 2, Physics2D::layerMask(3), {}},
         OverlapCase{"touching counts", {1.2f, 0}, 0.3f, Physics2D::AllLayers, {"right"}},
@@ -115,7 +120,8 @@ TEST_F(PhysicsTest, LayerChangeIsSeenByTheNextQuery) {
 TEST_F(PhysicsTest, StillFieldCostsNoStaticMoves) {
     GameObject& field = engine.create("-Meshes");
     for (int r = 0; r < 40; ++r)
-        for (int c = 0; c < 20; ++c) box("cell", {float(c) * 0.67f, float(r) * -0.58f}, {0.5f, 0.5f}, false, 10, &field);
+        for (int c = 0; c < 20; ++c)
+            box("cell", {float(c) * 0.67f, float(r) * -0.58f}, {0.5f, 0.5f}, false, 10, &field);
     steps(2);
     auto before = world().staticMoves();
     auto builtBefore = world().fixturesBuilt();
@@ -131,7 +137,8 @@ TEST_F(PhysicsTest, StillFieldCostsNoStaticMoves) {
 TEST_F(PhysicsTest, ScrollingFieldMovesAsOnePiece) {
     GameObject& field = engine.create("-Meshes");
     for (int r = 0; r < 20; ++r)
-        for (int c = 0; c < 10; ++c) box("cell", {float(c) * 0.67f, float(r) * -0.58f}, {0.5f, 0.5f}, false, 10, &field);
+        for (int c = 0; c < 10; ++c)
+            box("cell", {float(c) * 0.67f, float(r) * -0.58f}, {0.5f, 0.5f}, false, 10, &field);
     GameObject& wall = box("wall", {-3, 0}, {0.2f, 8});
     GameObject& faller = circle("faller", {9, 5}, 0.2f, false, 3);
     auto& rb = faller.addComponent<Rigidbody2D>();
@@ -186,7 +193,8 @@ TEST_F(PhysicsTest, SwitchedOnCellsAreBuiltWhereNeeded) {
     std::vector<BoxCollider2D*> cells;
     for (int r = 0; r < 20; ++r)
         for (int c = 0; c < 10; ++c)
-            cells.push_back(box("cell", {float(c), float(-r)}, {0.9f, 0.9f}, true, 10, &grid).getComponent<BoxCollider2D>());
+            cells.push_back(
+                box("cell", {float(c), float(-r)}, {0.9f, 0.9f}, true, 10, &grid).getComponent<BoxCollider2D>());
     steps(1);
     for (auto* c : cells) c->setEnabled(false);
     steps(1);

@@ -1,7 +1,7 @@
 #include <optional>
 
-#include "platform/render/ArtLibrary.h"
 #include "RenderFixture.h"
+#include "platform/render/ArtLibrary.h"
 
 namespace hx::rendertest {
 namespace {
@@ -17,9 +17,9 @@ using RenderArtFiles = ArtFixture;
 TEST_F(RenderArtSampling, ReturnsTheArtColourWithVUpFromTheBottom) {
     // updown: green on top, blue below, white at the bottom right.
     const SampleCase cases[] = {
-        {0.5f, 0.9f, {0, 1, 0, 1}},   {0.1f, 0.6f, {0, 1, 0, 1}},   {0.2f, 0.1f, {0, 0, 1, 1}},
-        {0.9f, 0.35f, {0, 0, 1, 1}},  {0.9f, 0.1f, {1, 1, 1, 1}},   {0.0f, 0.0f, {0, 0, 1, 1}},
-        {1.0f, 0.0f, {1, 1, 1, 1}},   {1.0f, 1.0f, {0, 1, 0, 1}},   {-3.f, 7.f, {0, 1, 0, 1}},
+        {0.5f, 0.9f, {0, 1, 0, 1}},  {0.1f, 0.6f, {0, 1, 0, 1}}, {0.2f, 0.1f, {0, 0, 1, 1}},
+        {0.9f, 0.35f, {0, 0, 1, 1}}, {0.9f, 0.1f, {1, 1, 1, 1}}, {0.0f, 0.0f, {0, 0, 1, 1}},
+        {1.0f, 0.0f, {1, 1, 1, 1}},  {1.0f, 1.0f, {0, 1, 0, 1}}, {-3.f, 7.f, {0, 1, 0, 1}},
     };
     for (const auto& c : cases) {
         auto got = ArtLibrary::sample("updown", c.u, c.v);
@@ -41,7 +41,9 @@ TEST_F(RenderArtSampling, MissingOrBrokenArtHasNoColour) {
 
 TEST_F(RenderArtSampling, ChangingTheDirectoryDropsCachedArt) {
     ASSERT_TRUE(ArtLibrary::sample("red", 0.5f, 0.5f));
-    write("red", R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8" fill="#0000ff"/></svg>)");
+    write(
+        "red",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8" fill="#0000ff"/></svg>)");
     ArtLibrary::setArtDirectory(dir_);
     auto now = ArtLibrary::sample("red", 0.5f, 0.5f);
     ASSERT_TRUE(now);

@@ -1,8 +1,8 @@
 #include <cstdlib>
 
+#include "RenderFixture.h"
 #include "platform/render/ContactSheet.h"
 #include "platform/render/RenderBackend.h"
-#include "RenderFixture.h"
 
 namespace hx::rendertest {
 namespace {
@@ -56,8 +56,10 @@ TEST_F(RenderBackends, WindowBackendWorksOnTheDummyDriver) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     std::string err;
     auto window = createWindowBackend("Hexpop test", 200, 360, &err);
-    if (before) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-    else unsetenv("SDL_VIDEODRIVER");
+    if (before)
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
     ASSERT_TRUE(window) << err;
     EXPECT_TRUE(window->hasWindow());
     EXPECT_EQ(window->width(), 200);

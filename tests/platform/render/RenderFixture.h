@@ -93,9 +93,7 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
-    void write(const std::string& name, const std::string& svg) {
-        std::ofstream(dir_ / (name + ".svg")) << svg;
-    }
+    void write(const std::string& name, const std::string& svg) { std::ofstream(dir_ / (name + ".svg")) << svg; }
     std::string out(const std::string& file) const { return (dir_ / file).string(); }
 
     std::filesystem::path dir_, saved_;

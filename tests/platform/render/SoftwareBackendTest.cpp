@@ -2,8 +2,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/render/RenderBackend.h"
 #include "RenderFixture.h"
+#include "platform/render/RenderBackend.h"
 
 namespace hx::rendertest {
 namespace {
@@ -121,7 +121,9 @@ struct FillCase {
     std::vector<std::pair<int, int>> ink, clear;
 };
 
-void PrintTo(const FillCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const FillCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class RenderSpriteFill : public RenderSoftware, public ::testing::WithParamInterface<FillCase> {};
 

@@ -1,7 +1,7 @@
 #include <memory>
 
-#include "platform/render/RenderBackend.h"
 #include "RenderFixture.h"
+#include "platform/render/RenderBackend.h"
 
 namespace hx::rendertest {
 namespace {

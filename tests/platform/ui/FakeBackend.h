@@ -24,7 +24,10 @@ public:
     };
 
     FakeBackend(int w = 540, int h = 960) : w_(w), h_(h) {}
-    void resize(int w, int h) { w_ = w; h_ = h; }
+    void resize(int w, int h) {
+        w_ = w;
+        h_ = h;
+    }
 
     int width() const override { return w_; }
     int height() const override { return h_; }
@@ -36,10 +39,15 @@ public:
     std::string artOf(TextureId id) const {
         return id >= 1 && std::size_t(id) <= textures.size() ? textures[std::size_t(id) - 1].name : std::string{};
     }
-    void beginFrame(Color) override { clearDraws(); ++frames; }
+    void beginFrame(Color) override {
+        clearDraws();
+        ++frames;
+    }
     void drawSprite(const SpriteDraw& s) override { sprites.push_back(s); }
     void drawRect(Vec2f topLeft, Vec2f size, Color c) override { rects.push_back({topLeft, size, c}); }
-    void drawLine(const std::vector<Vec2f>& points, float width, Color c) override { lines.push_back({points, width, c}); }
+    void drawLine(const std::vector<Vec2f>& points, float width, Color c) override {
+        lines.push_back({points, width, c});
+    }
     void drawText(const TextDraw& t) override { texts.push_back(t); }
     Vec2f measureText(std::string_view text, float pixelSize, bool) override {
         return {float(text.size()) * pixelSize * 0.5f, pixelSize};

@@ -14,7 +14,8 @@ namespace {
 // Adds a 200x100 art file "wide" in a scratch art directory for the aspect tests.
 struct UiDrawTest : UiFixture {
     std::filesystem::path savedArt = ArtLibrary::artDirectory();
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("hexpop-ui-art-" + std::to_string(::getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("hexpop-ui-art-" + std::to_string(::getpid()));
     UiDrawTest() {
         std::filesystem::create_directories(dir);
         std::ofstream(dir / "wide.svg") << "<svg xmlns='http://www.w3.org/2000/svg' width='200' height='100'>"
@@ -38,10 +39,8 @@ TEST_F(UiDrawTest, ImageFillAmountsReachTheBackend) {
         float sent;
     };
     const Case cases[] = {
-        {UiImage::FillMethod::Horizontal, 0.3f, 0, 0.3f},
-        {UiImage::FillMethod::Vertical, 0.8f, 1, 0.8f},
-        {UiImage::FillMethod::Radial, 0.55f, 2, 0.55f},
-        {UiImage::FillMethod::Horizontal, 1.7f, 0, 1.f},
+        {UiImage::FillMethod::Horizontal, 0.3f, 0, 0.3f}, {UiImage::FillMethod::Vertical, 0.8f, 1, 0.8f},
+        {UiImage::FillMethod::Radial, 0.55f, 2, 0.55f},   {UiImage::FillMethod::Horizontal, 1.7f, 0, 1.f},
         {UiImage::FillMethod::Radial, -0.2f, 2, 0.f},
     };
     PixelRect want = rectOf(bar);
