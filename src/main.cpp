@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/GameLaunch.h"
+#include "host/GameLaunch.h"
 #include "platform/AppHost.h"
 
 int main(int argc, char** argv) {

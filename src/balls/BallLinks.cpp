@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/SoundBase.h"
 #include "balls/ball.h"
 #include "balls/bouncer.h"
 #include "core/Layers.h"
+#include "core/SoundBase.h"
 #include "platform/GameObject.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/view/Camera.h"

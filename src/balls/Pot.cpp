@@ -4,10 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/SoundBase.h"
 #include "balls/BallLinks.h"
 #include "balls/ball.h"
 #include "core/ObjectNames.h"
+#include "core/SoundBase.h"
 #include "platform/Engine.h"
 #include "platform/anim/TextMesh.h"
 #include "platform/physics/Collider2D.h"

@@ -4,10 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/SoundBase.h"
 #include "balls/BallLinks.h"
 #include "core/ModeGame.h"
 #include "core/ObjectNames.h"
+#include "core/SoundBase.h"
 #include "level/LevelData.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/SoundBase.h"
 #include "balls/BallLinks.h"
 #include "balls/ball.h"
 #include "balls/bouncer.h"
@@ -13,6 +12,7 @@
 #include "core/Layers.h"
 #include "core/ModeGame.h"
 #include "core/ObjectNames.h"
+#include "core/SoundBase.h"
 #include "core/Tags.h"
 #include "level/LevelData.h"
 #include "platform/Engine.h"

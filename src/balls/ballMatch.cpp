@@ -1,11 +1,11 @@
 // Colour matching around a placed ball and the ways a ball bursts or disappears.
-#include "app/SoundBase.h"
 #include "balls/BallLinks.h"
 #include "balls/ball.h"
 #include "balls/bouncer.h"
 #include "core/Layers.h"
 #include "core/ModeGame.h"
 #include "core/ObjectNames.h"
+#include "core/SoundBase.h"
 #include "core/Tags.h"
 #include "level/LevelData.h"
 #include "platform/Engine.h"

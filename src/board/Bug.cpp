@@ -3,12 +3,12 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "app/SoundBase.h"
 #include "balls/BallLinks.h"
 #include "balls/ball.h"
 #include "board/creatorBall.h"
 #include "core/BallColor.h"
 #include "core/ObjectNames.h"
+#include "core/SoundBase.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
 #include "platform/physics/CircleCollider2D.h"

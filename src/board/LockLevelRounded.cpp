@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/SoundBase.h"
+#include "core/SoundBase.h"
 #include "platform/Engine.h"
 #include "play/mainscript.h"
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "app/SoundBase.h"
 #include "balls/ball.h"
 #include "board/Grid.h"
 #include "core/ModeGame.h"
 #include "core/ObjectNames.h"
+#include "core/SoundBase.h"
 #include "core/Tags.h"
 #include "level/LevelData.h"
 #include "platform/Engine.h"

@@ -4,7 +4,6 @@
 #include <array>
 #include <nlohmann/json.hpp>
 
-#include "app/SoundBase.h"
 #include "balls/ColorBallScript.h"
 #include "balls/ball.h"
 #include "balls/bouncer.h"
@@ -14,6 +13,7 @@
 #include "core/Layers.h"
 #include "core/ModeGame.h"
 #include "core/ObjectNames.h"
+#include "core/SoundBase.h"
 #include "level/LevelData.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"

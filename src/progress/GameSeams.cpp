@@ -3,7 +3,6 @@
 #include <string>
 
 #include "platform/Engine.h"
-#include "platform/sound/AudioSource.h"
 
 namespace GameSeams {
 
@@ -20,19 +19,6 @@ void applyBoostDefault(int boostType) {
     noteUnowned("applyBoostToCatapultBall", {{"boostType", boostType}});
 }
 
-hx::AudioSource* effectsSourceDefault() {
-    return nullptr;
-}
-
-void playEffectDefault(std::string_view clip) {
-    hx::AudioSource* source = effectsSource ? effectsSource() : nullptr;
-    if (source) {
-        source->playOneShot(clip);
-        return;
-    }
-    noteUnowned("playEffect", {{"clip", std::string(clip)}});
-}
-
 // Subscribing happens on every enable and disable; with no map component there is nothing to note.
 void subscribeDefault(const void*, std::function<void(int)>) {}
 
@@ -45,16 +31,12 @@ bool pointerOverUiDefault() {
 } // namespace
 
 std::function<void(int)> applyBoostToCatapultBall = applyBoostDefault;
-std::function<hx::AudioSource*()> effectsSource = effectsSourceDefault;
-std::function<void(std::string_view)> playEffect = playEffectDefault;
 std::function<void(const void*, std::function<void(int)>)> subscribeLevelSelected = subscribeDefault;
 std::function<void(const void*)> unsubscribeLevelSelected = unsubscribeDefault;
 std::function<bool()> pointerOverUi = pointerOverUiDefault;
 
 void resetToDefaults() {
     applyBoostToCatapultBall = applyBoostDefault;
-    effectsSource = effectsSourceDefault;
-    playEffect = playEffectDefault;
     subscribeLevelSelected = subscribeDefault;
     unsubscribeLevelSelected = unsubscribeDefault;
     pointerOverUi = pointerOverUiDefault;

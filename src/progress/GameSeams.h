@@ -17,13 +17,6 @@ namespace GameSeams {
 // Default: nothing happens.
 extern std::function<void(int boostType)> applyBoostToCatapultBall;
 
-// The effects holder's audio source, or null while there is none. Default: null.
-extern std::function<hx::AudioSource*()> effectsSource;
-
-// One-shot play of a named effect clip of the effects holder ("coins" when gems are spent).
-// Default: plays the clip by that name on effectsSource() when there is one.
-extern std::function<void(std::string_view clip)> playEffect;
-
 // The level-map component's level-selected event: a subscriber registers one handler under its own
 // address and removes it by the same address. Defaults: nothing is subscribed.
 extern std::function<void(const void* subscriber, std::function<void(int level)> handler)> subscribeLevelSelected;

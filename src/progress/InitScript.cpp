@@ -8,6 +8,7 @@
 
 #include "core/ObjectNames.h"
 #include "core/SceneNames.h"
+#include "core/SoundBase.h"
 #include "level/LevelData.h"
 #include "platform/Clock.h"
 #include "platform/Engine.h"
@@ -104,8 +105,9 @@ void InitScript::awake() {
 void InitScript::applyVolumes() {
     if (hx::GameObject* music = gameObject().engine().find(ObjectNames::Music))
         if (auto* source = music->getComponent<hx::AudioSource>()) source->setVolume(storedVolume(PlayerKeys::Music));
-    if (GameSeams::effectsSource)
-        if (hx::AudioSource* effects = GameSeams::effectsSource()) effects->setVolume(storedVolume(PlayerKeys::Sound));
+    if (SoundBase::Instance)
+        if (hx::AudioSource* effects = SoundBase::Instance->source())
+            effects->setVolume(storedVolume(PlayerKeys::Sound));
 }
 
 void InitScript::onEnable() {
@@ -139,7 +141,7 @@ void InitScript::AddGems(int count) {
 }
 
 void InitScript::SpendGems(int count) {
-    if (GameSeams::playEffect) GameSeams::playEffect("coins");
+    if (SoundBase::Instance) SoundBase::Instance->PlayOneShot(SoundBase::Instance->coins);
     Gems -= count;
     hx::Prefs::setInt(PlayerKeys::Gems, Gems);
     saveNow();

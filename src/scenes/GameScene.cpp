@@ -1,6 +1,5 @@
 // The level scene "game": camera and controller, the field, the launcher, walls, pots, the interface
 // and the templates every ball and cell is copied from.
-#include "app/SoundBase.h"
 #include "balls/ColorBallScript.h"
 #include "balls/Pot.h"
 #include "balls/ball.h"
@@ -11,6 +10,7 @@
 #include "board/creatorBall.h"
 #include "core/Layers.h"
 #include "core/ObjectNames.h"
+#include "core/SoundBase.h"
 #include "core/Tags.h"
 #include "platform/anim/LineRenderer.h"
 #include "platform/anim/ParticleSystem.h"

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/SoundBase.h"
 #include "core/ModeGame.h"
 #include "core/ObjectNames.h"
+#include "core/SoundBase.h"
 #include "level/LevelData.h"
 #include "platform/Engine.h"
 #include "platform/ui/UiButton.h"

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "../scenario/ShotFixture.h"
-#include "app/AutoPlayer.h"
-#include "app/ShotPredictor.h"
 #include "balls/ball.h"
+#include "host/AutoPlayer.h"
+#include "host/ShotPredictor.h"
 
 namespace {
 

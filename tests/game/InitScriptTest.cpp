@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/SoundBase.h"
 #include "level/LevelData.h"
 #include "platform/Clock.h"
 #include "platform/Engine.h"
@@ -58,9 +59,8 @@ struct InitScriptTest : ::testing::Test {
 TEST_F(InitScriptTest, FreshInstallGetsStartingValuesAndSavesThem) {
     auto& music = engine.create("Music").addComponent<hx::AudioSource>();
     music.setVolume(0.25f);
-    auto& effects = engine.create("Effects").addComponent<hx::AudioSource>();
+    hx::AudioSource& effects = *SoundBase::ensure(engine).source();
     effects.setVolume(0.25f);
-    GameSeams::effectsSource = [&] { return &effects; };
 
     InitScript& init = launch();
 
@@ -87,9 +87,8 @@ TEST_F(InitScriptTest, ReturningPlayerReadsStoreAndStoredVolumes) {
     Prefs::setInt("Sound", 1);
     Prefs::setInt("ColorBallBoost", 2);
     auto& music = engine.create("Music").addComponent<hx::AudioSource>();
-    auto& effects = engine.create("Effects").addComponent<hx::AudioSource>();
+    hx::AudioSource& effects = *SoundBase::ensure(engine).source();
     effects.setVolume(0);
-    GameSeams::effectsSource = [&] { return &effects; };
 
     InitScript& init = launch();
 
@@ -184,31 +183,23 @@ TEST_F(InitScriptTest, StoredLivesAboveTheCapAreCorrectedByGetLife) {
 
 TEST_F(InitScriptTest, GemsAreSavedAndSpendingPlaysCoinsOnce) {
     returning(5, 10);
-    std::vector<std::string> played;
-    GameSeams::playEffect = [&](std::string_view clip) { played.emplace_back(clip); };
+    SoundBase::ensure(engine);
     InitScript& init = launch();
+    auto played = [&] {
+        std::vector<std::string> clips;
+        for (auto& e : engine.events().peek())
+            if (e.value("type", "") == "sound") clips.push_back(e.value("clip", ""));
+        return clips;
+    };
 
     init.AddGems(4);
     EXPECT_EQ(Prefs::getInt("Gems"), 14);
-    EXPECT_TRUE(played.empty());
+    EXPECT_TRUE(played().empty());
 
     init.SpendGems(20); // no balance check: callers check first
     EXPECT_EQ(InitScript::Gems, -6);
     EXPECT_EQ(Prefs::getInt("Gems"), -6);
-    EXPECT_EQ(played, std::vector<std::string>{"coins"});
-}
-
-TEST_F(InitScriptTest, DefaultEffectHookPlaysOnTheEffectsSource) {
-    returning(5, 10);
-    auto& effects = engine.create("Effects").addComponent<hx::AudioSource>();
-    GameSeams::effectsSource = [&] { return &effects; };
-    InitScript& init = launch();
-    engine.events().take();
-    init.SpendGems(1);
-    bool coins = false;
-    for (auto& e : engine.events().take())
-        if (e.value("type", "") == "sound" && e.dump().find("coins") != std::string::npos) coins = true;
-    EXPECT_TRUE(coins);
+    EXPECT_EQ(played(), std::vector<std::string>{"coins"});
 }
 
 TEST_F(InitScriptTest, BuyingThenSpendingEachBoost) {

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "../scenario/ScenarioFixture.h"
-#include "app/SoundBase.h"
 #include "balls/Pot.h"
 #include "balls/ball.h"
 #include "core/GameState.h"
+#include "core/SoundBase.h"
 #include "platform/anim/TextMesh.h"
 #include "platform/physics/Physics2D.h"
 

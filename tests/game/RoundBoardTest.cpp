@@ -5,12 +5,12 @@
 #include <numbers>
 
 #include "../scenario/ShotFixture.h"
-#include "app/AutoPlayer.h"
 #include "balls/ball.h"
 #include "board/LockLevelRounded.h"
 #include "core/Layers.h"
 #include "core/ModeGame.h"
 #include "core/ObjectNames.h"
+#include "host/AutoPlayer.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <sstream>
 
 #include "ScenarioFixture.h"
-#include "app/LevelChecker.h"
+#include "host/LevelChecker.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "ScenarioFixture.h"
-#include "app/SoundBase.h"
 #include "core/GameState.h"
 #include "core/ObjectNames.h"
+#include "core/SoundBase.h"
 #include "platform/Script.h"
 #include "platform/ScriptRunner.h"
 #include "progress/GameSeams.h"

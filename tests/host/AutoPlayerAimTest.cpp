@@ -6,9 +6,9 @@
 #include <numbers>
 
 #include "../scenario/ShotFixture.h"
-#include "app/AutoPlayer.h"
-#include "app/ShotPredictor.h"
 #include "core/Tags.h"
+#include "host/AutoPlayer.h"
+#include "host/ShotPredictor.h"
 
 namespace {
 

@@ -1,21 +1,12 @@
-#include "app/SoundBase.h"
+#include "core/SoundBase.h"
 
 #include "platform/Engine.h"
-#include "progress/GameSeams.h"
 
 SoundBase* SoundBase::Instance = nullptr;
-
-namespace {
-hx::AudioSource* holderSource() {
-    return SoundBase::Instance ? SoundBase::Instance->source() : nullptr;
-}
-} // namespace
 
 void SoundBase::awake() {
     Instance = this;
     gameObject().engine().dontDestroyOnLoad(gameObject());
-    // The player's stored state reaches the effects source through its hook.
-    GameSeams::effectsSource = holderSource;
 }
 
 void SoundBase::onDestroy() {

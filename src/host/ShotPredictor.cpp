@@ -1,4 +1,4 @@
-#include "app/ShotPredictor.h"
+#include "host/ShotPredictor.h"
 
 #include <algorithm>
 #include <cmath>

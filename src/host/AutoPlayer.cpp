@@ -1,4 +1,4 @@
-#include "app/AutoPlayer.h"
+#include "host/AutoPlayer.h"
 
 #include <algorithm>
 #include <chrono>
@@ -7,12 +7,12 @@
 #include <thread>
 #include <vector>
 
-#include "app/ShotPredictor.h"
 #include "balls/ball.h"
 #include "board/Grid.h"
 #include "board/LockLevelRounded.h"
 #include "core/BallColor.h"
 #include "core/GameState.h"
+#include "host/ShotPredictor.h"
 #include "level/LevelData.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"

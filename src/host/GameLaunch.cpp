@@ -1,4 +1,4 @@
-#include "app/GameLaunch.h"
+#include "host/GameLaunch.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -8,8 +8,8 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "app/AutoPlayer.h"
-#include "app/LevelChecker.h"
+#include "host/AutoPlayer.h"
+#include "host/LevelChecker.h"
 
 #include "platform/Prefs.h"
 #include "platform/ScriptRunner.h"

@@ -1,4 +1,4 @@
-#include "app/LevelChecker.h"
+#include "host/LevelChecker.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,11 +8,11 @@
 #include <memory>
 #include <sstream>
 
-#include "app/AutoPlayer.h"
-#include "app/SoundBase.h"
 #include "board/Grid.h"
 #include "board/creatorBall.h"
 #include "core/ModeGame.h"
+#include "core/SoundBase.h"
+#include "host/AutoPlayer.h"
 #include "level/LevelData.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
