@@ -4,16 +4,12 @@
 #include <memory>
 #include <string>
 
-#include "board/Grid.h"
-#include "board/creatorBall.h"
 #include "core/GameState.h"
 #include "level/LevelData.h"
 #include "platform/Engine.h"
-#include "platform/Input.h"
 #include "platform/Random.h"
 #include "play/GamePlay.h"
-#include "play/mainscript.h"
-#include "progress/InitScript.h"
+#include "play/LevelState.h"
 #include "scenes/Scenes.h"
 
 namespace bench {
@@ -31,20 +27,9 @@ inline std::string fullLevel(int rows = 70) {
     return out + "\n </data></layer>\n</map>\n";
 }
 
-inline void resetStatics() {
-    LevelData::ResetStatics();
-    InitScriptName::InitScript::ResetStatics();
-    hx::Input::reset();
-    Grid::waitForAnim = false;
-    mainscript::colorsDict.clear();
-    creatorBall::Instance = nullptr;
-    GamePlay::Instance = nullptr;
-    mainscript::Instance = nullptr;
-}
-
 // A new engine with the game's scenes, on a clean slate of statics and the shared random seeded.
 inline std::unique_ptr<hx::Engine> freshGame(std::uint64_t seed) {
-    resetStatics();
+    LevelState::ResetProcess();
     hx::Random::shared().seed(seed);
     auto engine = std::make_unique<hx::Engine>();
     hexpop::registerScenes(*engine);

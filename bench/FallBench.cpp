@@ -31,7 +31,6 @@ constexpr int kDropped = 300;
 constexpr int kFrames = 180; // three seconds at 60 frames a second
 
 using bench::fullLevel;
-using bench::resetStatics;
 
 void BM_ThreeHundredBallsFall(benchmark::State& state) {
     hx::Prefs::useMemoryStore();
@@ -67,7 +66,7 @@ void BM_ThreeHundredBallsFall(benchmark::State& state) {
         state.PauseTiming();
         landed = mainscript::Score() - scoreBefore;
         engine.reset();
-        resetStatics();
+        LevelState::ResetProcess();
         state.ResumeTiming();
     }
     if (!frameMicros.empty()) {

@@ -42,8 +42,6 @@ std::string shots(int count) {
     return s;
 }
 
-using bench::resetStatics;
-
 double percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
     auto at = v.begin() + long(p * double(v.size() - 1));
@@ -58,7 +56,7 @@ void playLevel(benchmark::State& state, const std::string* levelText, int shotCo
     const char* slowEnv = std::getenv("HEXPOP_BENCH_SLOW");
     const double slow = slowEnv ? std::atof(slowEnv) : 0;
     for (auto _ : state) {
-        resetStatics();
+        LevelState::ResetProcess();
         hx::TextAssets::clearOverrides();
         if (levelText) hx::TextAssets::setOverride("Levels/1", *levelText);
         hx::Prefs::useMemoryStore();
@@ -101,7 +99,7 @@ void playLevel(benchmark::State& state, const std::string* levelText, int shotCo
             break;
         }
         engine.reset();
-        resetStatics();
+        LevelState::ResetProcess();
     }
     hx::TextAssets::clearOverrides();
     state.counters["frames"] = double(frameMicros.size());

@@ -36,8 +36,6 @@ std::string crowdedLevel() {
     return out + "\n </data></layer>\n</map>\n";
 }
 
-using bench::resetStatics;
-
 void BM_LevelStart(benchmark::State& state) {
     hx::Prefs::useMemoryStore();
     hx::Prefs::setInt("OpenLevel", 1);
@@ -45,7 +43,7 @@ void BM_LevelStart(benchmark::State& state) {
     std::size_t cells = 0, balls = 0;
     int framesToPanel = 0;
     for (auto _ : state) {
-        resetStatics();
+        LevelState::ResetProcess();
         hx::Random::shared().seed(99);
         auto engine = std::make_unique<hx::Engine>();
         hexpop::registerScenes(*engine);
@@ -71,7 +69,7 @@ void BM_LevelStart(benchmark::State& state) {
     state.counters["cells"] = double(cells);
     state.counters["balls"] = double(balls);
     state.counters["frames"] = double(framesToPanel);
-    resetStatics();
+    LevelState::ResetProcess();
     hx::TextAssets::clearOverrides();
 }
 BENCHMARK(BM_LevelStart)

@@ -24,7 +24,7 @@ void BM_LinkEveryBall(benchmark::State& state) {
     if (state.range(0) && creatorBall::Instance) creatorBall::Instance->EnableGridColliders();
     for (auto _ : state) mainscript::Instance->connectNearBallsGlobal();
     engine.reset();
-    bench::resetStatics();
+    LevelState::ResetProcess();
     hx::TextAssets::clearOverrides();
 }
 // Argument 1: with the 781 cell shapes switched on, as while a shot looks for its cell.

@@ -31,7 +31,6 @@ namespace {
 
 using bench::fullLevel;
 using bench::gameState;
-using bench::resetStatics;
 
 // The level started, play begun and a ball ready in the catapult; null when that never happened.
 hx::GameObject* readyShot(hx::Engine& e) {
@@ -87,7 +86,7 @@ void BM_ShotOnAFullField(benchmark::State& state) {
         shotFrames = frames;
         groupSize = mainscript::Instance->countOfPreparedToDestroy;
         engine.reset();
-        resetStatics();
+        LevelState::ResetProcess();
         state.ResumeTiming();
     }
     if (!frameMicros.empty()) {

@@ -26,7 +26,6 @@ public:
     bool newBall = false; // arrived in the launcher, may be launched
     bool stopedBall = false;
     bool NotSorting = false; // template flag: cells leave order and `mesh` alone
-    std::vector<hx::ObjectRef> fireballArray;
     std::vector<hx::ObjectRef> nearBalls;
     hx::ObjectRef Meshes;
     float bottomBorder = 0, topBorder = 0, leftBorder = 0, rightBorder = 0;

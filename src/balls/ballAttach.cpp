@@ -71,7 +71,8 @@ void ball::contactRules(hx::GameObject& other) {
             DestroySingle(other, 0);
         } else {
             StopBall(true);
-            startRoutine(DestroyCor(fireballArray, 1e-12f));
+            // An empty burst: no ball goes, but the miss count is cleared and a popup shows 0 points.
+            startRoutine(DestroyCor(std::vector<hx::ObjectRef>{}, 1e-12f));
         }
         return;
     }
@@ -82,7 +83,7 @@ void ball::contactRules(hx::GameObject& other) {
     }
     if (name == ObjectNames::TopBorder && setTarget && LevelData::mode != ModeGame::Rounded && !findMesh) {
         StopBall(true);
-        if (fireBall) startRoutine(DestroyCor(fireballArray, 1e-12f));
+        if (fireBall) startRoutine(DestroyCor(std::vector<hx::ObjectRef>{}, 1e-12f)); // an empty burst, as above
     }
 }
 

@@ -25,16 +25,6 @@ creatorBall* creatorBall::Instance = nullptr;
 
 namespace {
 
-struct ColorFrames {
-    std::string_view name;
-    int frame, bugFrame, randomIndex;
-};
-constexpr ColorFrames kColorFrames[] = {
-    {"Orange", 7, 5, 0},  {"Red", 3, 3, 1},    {"Yellow", 1, 1, 2},    {"Rainbow", 4, 4, 3},
-    {"Pearl", 6, 10, -1}, {"Blue", 11, 10, 4}, {"DarkBlue", 8, 8, -1}, {"Green", 10, 7, 5},
-    {"Pink", 5, 4, 6},    {"Violet", 2, 2, 7}, {"Brown", 9, 9, 8},     {"Gray", 12, 6, 9},
-};
-
 GameState gameStatus() {
     return GamePlay::Instance ? GamePlay::Instance->GameStatus() : GameState::BlockedGame;
 }
@@ -44,6 +34,11 @@ void setGameStatus(GameState s) {
 }
 
 } // namespace
+
+void creatorBall::onDestroy() {
+    // The next level scene brings its own builder; a handle to a torn-down one must not be followed.
+    if (Instance == this) Instance = nullptr;
+}
 
 void creatorBall::start() {
     hx::Engine& e = gameObject().engine();
@@ -281,24 +276,4 @@ void creatorBall::CreateBug(hx::Vec3 position, int /*value*/) {
     for (Bug* spider : present)
         if (spider->color == 0) plain.push_back(spider);
     if (!plain.empty()) plain[std::size_t(hx::Random::shared().range(0, int(plain.size())))]->ChangeColor(1);
-}
-
-int creatorBall::setColorFrame(std::string_view name) {
-    for (auto& f : kColorFrames)
-        if (f.name == name) return f.frame;
-    return 0;
-}
-
-int creatorBall::setColorFrameBug(std::string_view name) {
-    for (auto& f : kColorFrames)
-        if (f.name == name) return f.bugFrame;
-    return 0;
-}
-
-std::string creatorBall::getRandomColorTag() {
-    int n = mainscript::stage < 6 ? mainscript::stage + 3 : 10;
-    int r = hx::Random::shared().range(0, n);
-    for (auto& f : kColorFrames)
-        if (f.randomIndex == r) return std::string(f.name);
-    return "Gray";
 }

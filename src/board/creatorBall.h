@@ -16,7 +16,7 @@
 // of "Creator" when the grid is built.
 class creatorBall : public hx::ComponentOf<creatorBall, hx::Behaviour> {
 public:
-    static creatorBall* Instance;
+    static creatorBall* Instance; // the builder of the current level scene; none once it is gone
     static constexpr int columns = LevelData::columns;
     static constexpr int rows = LevelData::rows;
 
@@ -31,6 +31,7 @@ public:
 
     int executionOrder() const override { return 30; } // after the state and the controller
     void start() override;
+    void onDestroy() override;
 
     void createMesh();
     void AddMesh();
@@ -42,9 +43,6 @@ public:
     void EnableGridColliders();
     void OffGridColliders();
     void CreateEmptyBall(hx::Vec3 position);
-    static int setColorFrame(std::string_view name);
-    static int setColorFrameBug(std::string_view name);
-    std::string getRandomColorTag();
 
     // The field lift (BoardLift.cpp): moves "-Meshes" so that the lowest balls keep their distance
     // from the reference line. At level start (inGame false) it holds the game in BlockedGame and ends

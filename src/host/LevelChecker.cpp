@@ -8,21 +8,15 @@
 #include <memory>
 #include <sstream>
 
-#include "board/Grid.h"
-#include "board/creatorBall.h"
 #include "core/ModeGame.h"
-#include "core/SoundBase.h"
 #include "host/AutoPlayer.h"
 #include "level/LevelData.h"
 #include "platform/Engine.h"
-#include "platform/Input.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/ScriptRunner.h"
 #include "platform/TextAssets.h"
-#include "play/GamePlay.h"
-#include "play/mainscript.h"
-#include "progress/InitScript.h"
+#include "play/LevelState.h"
 #include "scenes/Scenes.h"
 
 namespace hexpop {
@@ -48,26 +42,8 @@ std::vector<int> levelNumbers() {
     return out;
 }
 
-// Everything process-wide a level scene reads or leaves behind, back to a fresh start.
-void resetStatics() {
-    LevelData::ResetStatics();
-    InitScriptName::InitScript::ResetStatics();
-    hx::Input::reset();
-    Grid::waitForAnim = false;
-    mainscript::colorsDict.clear();
-    mainscript::Score(0);
-    mainscript::doubleScore = 1;
-    mainscript::stage = 1;
-    mainscript::StopControl = false;
-    mainscript::lastBall = {};
-    creatorBall::Instance = nullptr;
-    GamePlay::Instance = nullptr;
-    mainscript::Instance = nullptr;
-    SoundBase::Instance = nullptr;
-}
-
 bool playOnce(int level, std::uint64_t seed, AutoPlayer::Result& result, std::string* error) {
-    resetStatics();
+    LevelState::ResetProcess();
     hx::Prefs::useMemoryStore();
     hx::Random::shared().seed(seed);
     hx::Prefs::setInt("OpenLevel", level);
@@ -86,7 +62,7 @@ bool playOnce(int level, std::uint64_t seed, AutoPlayer::Result& result, std::st
             ok = player.play(result, error);
         }
     }
-    resetStatics();
+    LevelState::ResetProcess();
     return ok;
 }
 

@@ -23,13 +23,12 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/sound/AudioSource.h"
 #include "play/GamePlay.h"
+#include "play/LevelState.h"
 #include "play/PlaySeams.h"
 #include "progress/InitScript.h"
 #include "progress/PlayerKeys.h"
 
 mainscript* mainscript::Instance = nullptr;
-int mainscript::stage = 1;
-bool mainscript::ElectricBoost = false;
 bool mainscript::StopControl = false;
 hx::Vec3 mainscript::lastBall;
 int mainscript::doubleScore = 1;
@@ -66,9 +65,7 @@ void mainscript::awake() {
     hx::Engine& e = gameObject().engine();
     if (!InitScriptName::InitScript::Instance) gameObject().addComponent<InitScriptName::InitScript>();
     currentLevel = hx::Prefs::getInt(PlayerKeys::OpenLevel, 1);
-    stage = 1;
-    doubleScore = 1;
-    StopControl = false;
+    LevelState::ResetForNewLevel();
     animTable.clear();
 
     if (auto* music = e.find(ObjectNames::Music))
@@ -153,8 +150,7 @@ void mainscript::resolveShot() {
     destroyAloneBall();
 
     if (arcadeMode) return;
-    const int missLimit = (stage > 2 && stage <= 8) ? 2 : 1;
-    if (bounceCounter < missLimit) {
+    if (bounceCounter < kMissLimit) {
         if (!destringAloneBall && !dropingDown) destringAloneBall = true;
     } else {
         bounceCounter = 0;

@@ -14,12 +14,8 @@ class creatorBall;
 // offered to new balls, the end of the level).
 class mainscript : public hx::ComponentOf<mainscript, hx::Behaviour> {
 public:
-    // --- statics, reset at every level start --------------------------------------------------
-    static mainscript* Instance;
-    static int stage;
-    static constexpr int STAGE_1 = 0, STAGE_2 = 300, STAGE_3 = 750, STAGE_4 = 1400, STAGE_5 = 2850, STAGE_6 = 4100,
-                         STAGE_7 = 5500, STAGE_8 = 6900, STAGE_9 = 8500;
-    static bool ElectricBoost;
+    // --- statics, reset at every level start (LevelState) ---------------------------------------
+    static mainscript* Instance;                // the controller of the current level scene; none once it is gone
     static bool StopControl;                    // touches neither aim nor launch while set
     static hx::Vec3 lastBall;                   // where the last shot ball came to rest
     static int doubleScore;                     // pot score multiplier, 1 or 2
@@ -44,6 +40,9 @@ public:
     hx::ObjectRef newBall2;  // the shot, from launch until its sweep begins
     hx::ObjectRef checkBall; // a ball that has come to rest, waiting to be resolved
     int bounceCounter = 0;
+    // Shots in a row that may burst nothing before the field is refreshed at once. One for every
+    // level: the stages that would have allowed a second miss never advance during a level.
+    static constexpr int kMissLimit = 1;
     int countOfPreparedToDestroy = 0;
     float dropDownTime = 0;         // game time of the post-shot refresh; 0 = none due
     bool destringAloneBall = false; // a sweep of detached balls is running
@@ -60,7 +59,7 @@ public:
     hx::ObjectRef boxCatapult, boxFirst, boxSecond;
     hx::ObjectRef Balls, TopBorder;
     std::vector<hx::ObjectRef> starsObject;
-    hx::ObjectRef perfect, FireEffect, arrows, ElectricLiana;
+    hx::ObjectRef perfect, FireEffect, arrows;
     hx::ObjectRef popupScore; // score popup template
     int bugSounds = 0, potSounds = 0;
 
@@ -92,9 +91,7 @@ public:
     void destroy(const std::vector<hx::ObjectRef>& group);
     // Removes one ball from play without making it fall (its burst growth runs).
     void destroy(hx::GameObject& obj);
-    void dropDown(); // the arcade row drop: every field ball one row down, a new top row
-    void dropUp();   // the field one row of cells up (nothing calls it in play)
-    void OnMoveFinished() { dropingDown = false; }
+    void dropDown();        // the arcade row drop: every field ball one row down, a new top row
     void destroyAllballs(); // every field ball but the centre ball (development key)
     static bool findInArray(const std::vector<hx::ObjectRef>& list, const hx::GameObject& obj);
     // findInArray on controlArray and addFrom(b, controlArray), both through an index of the list.
@@ -105,7 +102,6 @@ public:
     void start() override;  // scene start, step B
     void update() override; // the frame loop
     void onDestroy() override;
-    bool call(std::string_view operation) override; // "OnMoveFinished"
     int executionOrder() const override { return 20; }
     void dumpFields(nlohmann::json& out) const override;
 

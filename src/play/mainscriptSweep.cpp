@@ -19,7 +19,6 @@
 #include "level/LevelData.h"
 #include "platform/AnimationCurve.h"
 #include "platform/Engine.h"
-#include "platform/anim/Tween.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/view/Renderable.h"
 #include "play/GamePlay.h"
@@ -230,23 +229,6 @@ void mainscript::dropDown() {
     for (auto* o : gameObject().engine().findAllOnLayer(Layers::Ball))
         if (auto* move = o->getComponent<bouncer>()) move->dropDown();
     if (creatorBall* builder = creatorBallRef ? creatorBallRef : creatorBall::Instance) builder->createRow(0);
-}
-
-void mainscript::dropUp() {
-    if (dropingDown) return;
-    if (creatorBall* builder = creatorBallRef ? creatorBallRef : creatorBall::Instance) builder->AddMesh();
-    dropingDown = true;
-    if (hx::GameObject* meshes = gameObject().engine().find(ObjectNames::Meshes))
-        hx::Tween::moveBy(*meshes, {0, 0.5f, 0}, 0.3f, hx::Ease::Linear,
-                          hx::TweenCompletion::message("OnMoveFinished"));
-}
-
-bool mainscript::call(std::string_view operation) {
-    if (operation == "OnMoveFinished") {
-        OnMoveFinished();
-        return true;
-    }
-    return false;
 }
 
 // --- the rescue of the centre ball ---------------------------------------------------------------

@@ -243,41 +243,6 @@ TEST_F(BoardTest, SetColorWithANumberShowsThatSpriteAndKeepsTheTag) {
     }
 }
 
-TEST_F(BoardTest, ColourNameTables) {
-    struct Case {
-        std::string name;
-        int frame, bugFrame;
-    };
-    const Case cases[] = {
-        {"Orange", 7, 5},   {"Red", 3, 3},    {"Yellow", 1, 1}, {"Rainbow", 4, 4}, {"Pearl", 6, 10},   {"Blue", 11, 10},
-        {"DarkBlue", 8, 8}, {"Green", 10, 7}, {"Pink", 5, 4},   {"Violet", 2, 2},  {"Brown", 9, 9},    {"Gray", 12, 6},
-        {"red", 0, 0},      {"", 0, 0},       {"Grey", 0, 0},   {"Blue ", 0, 0},   {"DARKBLUE", 0, 0},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(creatorBall::setColorFrame(c.name), c.frame) << '"' << c.name << '"';
-        EXPECT_EQ(creatorBall::setColorFrameBug(c.name), c.bugFrame) << '"' << c.name << '"';
-    }
-}
-
-TEST_F(BoardTest, RandomColourNamesWidenWithTheStage) {
-    startLevel(tileMapLevel({{"GM", "0"}}, {{1}}));
-    struct Case {
-        int stage;
-        std::set<std::string> names;
-    };
-    const Case cases[] = {
-        {0, {"Orange", "Red", "Yellow"}},
-        {2, {"Orange", "Red", "Yellow", "Rainbow", "Blue"}},
-        {6, {"Orange", "Red", "Yellow", "Rainbow", "Blue", "Green", "Pink", "Violet", "Brown", "Gray"}},
-    };
-    for (const Case& c : cases) {
-        mainscript::stage = c.stage;
-        std::set<std::string> seen;
-        for (int i = 0; i < 400; ++i) seen.insert(builder().getRandomColorTag());
-        EXPECT_EQ(seen, c.names) << "stage " << c.stage;
-    }
-}
-
 TEST_F(BoardTest, AFieldBallIsNamedAfterTheActiveObjects) {
     startLevel(tileMapLevel({{"GM", "0"}}, {{1}}));
     hx::GameObject* tmpl = builder().ball.get();

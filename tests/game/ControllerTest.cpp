@@ -48,7 +48,6 @@ protected:
 TEST_F(ControllerTest, ALevelStartsFromCleanCountersWhateverTheLastOneLeft) {
     mainscript::Score(777);
     mainscript::doubleScore = 2;
-    mainscript::stage = 6;
     mainscript::StopControl = true;
     hx::Prefs::setInt("OpenLevel", 4);
     const std::string level = smallField();
@@ -57,7 +56,6 @@ TEST_F(ControllerTest, ALevelStartsFromCleanCountersWhateverTheLastOneLeft) {
     EXPECT_EQ(c.currentLevel, 4);
     EXPECT_EQ(mainscript::Score(), 0);
     EXPECT_EQ(mainscript::doubleScore, 1);
-    EXPECT_EQ(mainscript::stage, 1);
     EXPECT_FALSE(mainscript::StopControl);
     EXPECT_EQ(c.ComboCount(), 0);
     EXPECT_EQ(c.stars, 0);

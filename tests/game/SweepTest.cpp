@@ -156,20 +156,6 @@ TEST_F(SweepTest, RemovingAllBallsSparesTheCentreBall) {
     EXPECT_EQ(centres, 1);
 }
 
-TEST_F(SweepTest, RaisingTheFieldWaitsForTheMoveToFinish) {
-    startPlaying(hanging({{1}}));
-    mainscript& c = controller();
-    hx::GameObject& meshes = named("-Meshes");
-    const float y0 = meshes.position().y;
-    c.dropUp();
-    EXPECT_TRUE(c.dropingDown);
-    c.dropUp(); // refused while moving
-    seconds(0.5);
-    EXPECT_NEAR(meshes.position().y, y0 + 0.5f, 1e-3);
-    EXPECT_TRUE(c.call("OnMoveFinished"));
-    EXPECT_FALSE(c.dropingDown);
-}
-
 TEST_F(SweepTest, TheArcadeDropMarksTheFieldMovingAndAddsATopRow) {
     startPlaying(hanging({{1, 0, 0, 0, 2}}));
     mainscript& c = controller();

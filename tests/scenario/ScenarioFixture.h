@@ -27,6 +27,7 @@
 #include "platform/Random.h"
 #include "platform/TextAssets.h"
 #include "play/GamePlay.h"
+#include "play/LevelState.h"
 #include "play/mainscript.h"
 #include "progress/InitScript.h"
 #include "scenes/Scenes.h"
@@ -64,30 +65,17 @@ inline std::string replacedOnce(std::string text, const std::string& from, const
     return text;
 }
 
-// Everything process-wide that a level scene reads or leaves behind.
-inline void resetGameStatics() {
-    LevelData::ResetStatics();
-    InitScriptName::InitScript::ResetStatics();
-    hx::Input::reset();
-    hx::TextAssets::clearOverrides();
-    Grid::waitForAnim = false;
-    mainscript::colorsDict.clear();
-    creatorBall::Instance = nullptr;
-    GamePlay::Instance = nullptr;
-    mainscript::Instance = nullptr;
-}
-
 // The level scene "game" built in-process from an inline level file.
 class LevelSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetGameStatics();
+        LevelState::ResetProcess();
         hx::Prefs::useMemoryStore();
         hx::Random::shared().seed(4242);
     }
     void TearDown() override {
         engine_.reset();
-        resetGameStatics();
+        LevelState::ResetProcess();
     }
 
     // Loads the scene with `text` as the file of level `level` (no text: the level's file is not

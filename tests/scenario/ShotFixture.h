@@ -17,24 +17,9 @@ namespace scenario {
 
 class ShotTest : public LevelSceneTest {
 protected:
-    void SetUp() override {
-        LevelSceneTest::SetUp();
-        resetControllerStatics();
-    }
     void TearDown() override {
         runner_.reset();
-        hx::Input::setDevKeysAllowed(false);
         LevelSceneTest::TearDown();
-        resetControllerStatics();
-        GameSeams::resetToDefaults();
-    }
-    static void resetControllerStatics() {
-        mainscript::Score(0);
-        mainscript::doubleScore = 1;
-        mainscript::stage = 1;
-        mainscript::StopControl = false;
-        mainscript::lastBall = {};
-        SoundBase::Instance = nullptr;
     }
 
     // Starts the level and makes the runner for it (no text: the shipped level `number`).
