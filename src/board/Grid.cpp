@@ -35,12 +35,6 @@ void Grid::destroy() {
     busy = {};
 }
 
-void Grid::setColorTag(hx::GameObject& ballObject) {
-    const std::string& n = ballObject.name();
-    if (ObjectNames::contains(n, "Orange") || ObjectNames::contains(n, "Red") || ObjectNames::contains(n, "Yellow"))
-        ballObject.setTag("Fixed");
-}
-
 Grid::Slot Grid::slotKind() const {
     const std::string& n = gameObject().name();
     if (n == ObjectNames::BoxCatapult) return Slot::Catapult;
@@ -95,13 +89,6 @@ void Grid::release(Slot kind) {
 void Grid::onCollisionStay(const hx::Collision2D& collision) {
     hx::GameObject* other = collision.gameObject;
     if (other && !busy && ObjectNames::contains(other->name(), ObjectNames::BallPrefix)) busy = other->ref();
-}
-
-void Grid::BounceFrom(hx::GameObject& other) {
-    Grid* there = other.getComponent<Grid>();
-    if (!there || !busy || !there->busy) return;
-    if (auto* move = busy->getComponent<bouncer>()) move->bounceTo(other.position());
-    std::swap(busy, there->busy);
 }
 
 void Grid::dumpFields(nlohmann::json& out) const {

@@ -20,9 +20,7 @@ public:
 
     // Tags this object "Mesh", destroys the ball it holds and frees the place.
     void destroy();
-    void setColorTag(hx::GameObject& ballObject);
     // Both places hold a ball: this one's travels to the other place and the two swap what they hold.
-    void BounceFrom(hx::GameObject& other);
 
     void update() override; // the slots' refill and release; cells do nothing
     void onCollisionStay(const hx::Collision2D& collision) override;

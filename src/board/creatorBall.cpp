@@ -235,24 +235,6 @@ void creatorBall::OffGridColliders() {
     setGridColliders(false);
 }
 
-void creatorBall::CreateEmptyBall(hx::Vec3 p) {
-    hx::Engine& e = gameObject().engine();
-    hx::GameObject* tmpl = ball.get();
-    if (!tmpl) return;
-    hx::GameObject& b = e.instantiate(*tmpl, gameObject().position());
-    b.setPosition({p.x, p.y, tmpl->localPosition().z});
-    if (auto* color = b.getComponent<ColorBallScript>()) color->SetColor(ColorBallScript::PlaceholderFrame);
-    b.setParent(Meshes.get(), true);
-    b.setTag(std::string(Tags::Empty));
-    if (auto* behaviour = b.getComponent<::ball>()) behaviour->setEnabled(false);
-    b.setLayer(Layers::Ball);
-    if (auto* sprite = b.getComponent<hx::SpriteRenderer>()) sprite->sortingOrder = DrawingOrder::EmptyPlaceholder;
-    if (auto* box = b.getComponent<hx::BoxCollider2D>()) {
-        box->setOffset({0, 0});
-        box->setSize({0.5f, 0.5f});
-    }
-}
-
 void creatorBall::ShowBugs() {
     CreateBug({-10, -3, 0}, 0);
     CreateBug({10, -3, 0}, 0);

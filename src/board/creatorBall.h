@@ -1,7 +1,6 @@
 #pragma once
 #include <array>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "core/BallColor.h"
@@ -42,7 +41,6 @@ public:
     hx::Routine getBallsForMesh();
     void EnableGridColliders();
     void OffGridColliders();
-    void CreateEmptyBall(hx::Vec3 position);
 
     // The field lift (BoardLift.cpp): moves "-Meshes" so that the lowest balls keep their distance
     // from the reference line. At level start (inGame false) it holds the game in BlockedGame and ends

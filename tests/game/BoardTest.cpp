@@ -301,27 +301,6 @@ TEST_F(BoardTest, ANewRowOfRandomBallsFollowsTheBuilderAndHoldsNoTargets) {
     }
 }
 
-TEST_F(BoardTest, APlaceholderBallSleepsInTheField) {
-    startLevel(tileMapLevel({{"GM", "0"}}, {{1}}));
-    const auto before = fieldBalls();
-    builder().CreateEmptyBall({0.5f, -1.0f, 0});
-    const auto after = fieldBalls();
-    ASSERT_EQ(after.size(), before.size() + 1);
-    hx::GameObject* b = after.back();
-    EXPECT_EQ(b->tag(), "empty");
-    EXPECT_EQ(b->layer(), 9);
-    EXPECT_NEAR(b->position().x, 0.5f, kEps);
-    EXPECT_NEAR(b->position().y, -1.0f, kEps);
-    auto& color = *b->getComponent<ColorBallScript>();
-    EXPECT_EQ(int(color.mainColor), 11);
-    EXPECT_EQ(b->getComponent<hx::SpriteRenderer>()->sprite, color.sprites.at(11));
-    EXPECT_EQ(b->getComponent<hx::SpriteRenderer>()->sortingOrder, 20);
-    EXPECT_FALSE(b->getComponent<ball>()->enabled());
-    EXPECT_EQ(b->getComponent<hx::BoxCollider2D>()->size(), (hx::Vec2{0.5f, 0.5f}));
-    EXPECT_EQ(b->getComponent<hx::BoxCollider2D>()->offset(), (hx::Vec2{0, 0}));
-}
-
-// A broken level file builds nothing and says which level broke and why.
 TEST_F(BoardTest, ABrokenLevelFileBuildsNoBoard) {
     const std::string good = tileMapLevel({{"GM", "0"}, {"LMT", "30"}}, {{1, 2, 3, 3}, {2, 2}});
     struct Case {
