@@ -5,9 +5,11 @@
 
 #include <memory>
 
+#include "board/creatorBall.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/TextAssets.h"
+#include "play/mainscript.h"
 #include "scenes/Scenes.h"
 
 namespace {
