@@ -56,7 +56,7 @@ public:
     std::unordered_set<hx::ObjectRef> animTable; // balls playing a hit wobble
 
     // --- scene references ---------------------------------------------------------------------
-    creatorBall* creatorBallRef = nullptr; // "creatorBall" in the design: the builder on "Creator"
+    creatorBall* creatorBallRef = nullptr; // the builder on "Creator" (creatorBall::Instance while unset)
     hx::ObjectRef boxCatapult, boxFirst, boxSecond;
     hx::ObjectRef Balls, TopBorder;
     std::vector<hx::ObjectRef> starsObject;
@@ -93,7 +93,7 @@ public:
     // Removes one ball from play without making it fall (its burst growth runs).
     void destroy(hx::GameObject& obj);
     void dropDown(); // the arcade row drop: every field ball one row down, a new top row
-    void dropUp();   // the field one row of cells up (nothing calls it in play)
+    void dropUp();   // the field one row of cells up, new cells below (no level mode climbs yet)
     void OnMoveFinished() { dropingDown = false; }
     void destroyAllballs(); // every field ball but the centre ball (development key)
     static bool findInArray(const std::vector<hx::ObjectRef>& list, const hx::GameObject& obj);
@@ -101,8 +101,8 @@ public:
     bool inControlArray(const hx::GameObject& obj);
     void addToControlArray(const std::vector<hx::ObjectRef>& b);
 
-    void awake() override;  // scene start, step A
-    void start() override;  // scene start, step B
+    void awake() override;  // scene start: volumes, the scene's parts, the hint and colour routines
+    void start() override;  // after every awake: score 0, the level blocked until the field is built
     void update() override; // the frame loop
     void onDestroy() override;
     bool call(std::string_view operation) override; // "OnMoveFinished"
