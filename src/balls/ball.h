@@ -79,10 +79,10 @@ public:
     void SplashDestroy();
 
     // --- boost balls and special field balls: their own code fills these in ----------------------
-    void DestroyAround();                 // colour ball stopped: nothing yet
-    void FindLight(hx::GameObject& shot); // lights near a shot: nothing yet
-    void CheckNearCloud();                // clouds near a burst: nothing yet
-    void DestroyLine();                   // a burst light's row: nothing yet
+    void DestroyAround();                 // UNFINISHED("ball::DestroyAround"): colour ball stopped
+    void FindLight(hx::GameObject& shot); // UNFINISHED("ball::FindLight"): lights near a shot
+    void CheckNearCloud();                // UNFINISHED("ball::CheckNearCloud"): clouds near a burst
+    void DestroyLine();                   // UNFINISHED("ball::DestroyLine"): a burst light's row
 
     // --- detached balls, falling and pots -------------------------------------------------------
     int countNEarBalls = 0;

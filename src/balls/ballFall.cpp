@@ -118,7 +118,7 @@ void ball::StartFall() {
     if (hx::GameObject* cell = mesh.get())
         if (Grid* grid = cell->getComponent<Grid>()) grid->Busy(nullptr);
     hx::GameObject& B = gameObject();
-    // Our engine removes objects at the end of the frame: one already on its way out is gone for us.
+    // Objects are removed at the end of the frame: one already on its way out counts as gone and stays put.
     if (B.destroyPending()) return;
     hx::Engine& e = B.engine();
 

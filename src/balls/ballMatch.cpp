@@ -23,7 +23,7 @@ constexpr float kMatchPace = 0.00001f; // shorter than a frame: one ball per fra
 constexpr float kGrowTime = 0.1f;
 constexpr float kRemoveAfter = 1.0f;
 
-// Our own addition: a pop for every frame that bursts balls, cycling through the burst clips.
+// A pop for every frame that bursts balls, cycling through the burst clips: a long chain is heard as a run.
 void playBurst(int n) {
     SoundBase* s = SoundBase::Instance;
     if (s && !s->burst.empty()) BallLinks::playOnce(s->burst[std::size_t(n) % s->burst.size()]);
@@ -44,7 +44,8 @@ void ball::checkNearestColor() {
         if (ObjectNames::contains(o->name(), ObjectNames::Rainbow)) o->setTag(tag);
 
     // The first ring by tag has no membership test: a neighbour already reached by the fill of an
-    // earlier neighbour is listed again, and counts and scores twice. That is how the game scores.
+    // earlier neighbour is listed again, and counts and scores twice. This is the scoring rule: a shot into
+    // a tight cluster of its colour is worth more, and recorded games replay to the same scores by it.
     auto group = std::make_shared<std::vector<hx::ObjectRef>>();
     group->push_back(self.ref());
     for (hx::GameObject* o : e.findAllWithTag(tag)) {
@@ -158,7 +159,8 @@ void ball::SplashDestroy() {
     gameObject().engine().destroy(gameObject());
 }
 
-// Seams into the boost balls and the special field balls (their own code replaces these).
+// UNFINISHED("ball::DestroyAround" .. "ball::DestroyLine"): the effects of the boost balls and the special
+// field balls, which come with those balls; until then a call changes nothing.
 void ball::DestroyAround() {}
 void ball::FindLight(hx::GameObject& /*shot*/) {}
 void ball::CheckNearCloud() {}

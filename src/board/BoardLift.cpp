@@ -36,7 +36,7 @@ hx::GameObject* topBorder(hx::Engine& e) {
     return e.find(ObjectNames::TopBorder);
 }
 
-// The measurement of step 4: the heights that count and whether a ball is close to the line.
+// The measurement before a lift: the heights that count and whether a ball is close to the line.
 struct Measure {
     std::vector<float> heights;
     bool lift = false;

@@ -6,7 +6,7 @@
 // in the field gives it a turn about "-Meshes" (the pivot) that grows with how far off-centre the
 // hit was; the field then swings towards its new orientation, slowing down as it gets there.
 //
-// Our transforms turn about the view axis only, so an orientation is a z angle in degrees
+// Transforms turn about the view axis only, so an orientation is a z angle in degrees
 // (counter-clockwise positive, as everywhere in the engine), kept in (-180, 180].
 class LockLevelRounded : public hx::ComponentOf<LockLevelRounded, hx::Behaviour> {
 public:

@@ -193,7 +193,7 @@ hx::GameObject* creatorBall::createBall(hx::Vec3 p, BallColor k, bool newBall, i
         if (auto* cam = hx::Camera::main()) b.setParent(&cam->gameObject(), true);
         hx::Physics2D::addRigidbody(b).setGravityScale(0);
         if (auto* circle = b.getComponent<hx::CircleCollider2D>()) circle->setEnabled(false);
-        // The launcher ball's idle animation comes with the animation clips of the ball template.
+        // UNFINISHED("launcher idle animation"): comes with the animation clips of the ball template.
     }
     return &b;
 }

@@ -53,7 +53,7 @@ public:
     static bool ProcessGameDataFromXML(std::string_view text, std::string_view source = {});
     static bool LoadDataFromLocal(int currentLevel);
     static bool ProcessGameDataFromString(std::string_view text, std::string_view source = {});
-    static void LoadDataFromURL(int currentLevel); // does nothing
+    static void LoadDataFromURL(int currentLevel); // UNFINISHED("LevelData::LoadDataFromURL"): no level server
 
     // The amount of the Stars mission of the level's plain-text file; 0 when it has none or the
     // file cannot be read.

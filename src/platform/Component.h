@@ -21,6 +21,9 @@ public:
     GameObject& gameObject() const { return *owner_; }
     ObjectRef object() const;
     bool attached() const { return owner_ != nullptr; }
+    // A number given when the component is attached, never reused while the program runs; 0 before.
+    // A copy gets its own number when it is attached to its own object.
+    std::uint64_t componentId() const { return id_; }
 
     virtual std::unique_ptr<Component> clone() const = 0;
     virtual std::string typeName() const;
@@ -36,7 +39,13 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    void takeOwner(GameObject* owner) {
+        owner_ = owner;
+        id_ = ++lastId_;
+    }
     GameObject* owner_ = nullptr;
+    std::uint64_t id_ = 0;
+    static inline std::uint64_t lastId_ = 0;
 };
 
 // Gives a component type its copy-based clone().
@@ -52,5 +61,7 @@ public:
 
 namespace hx {
 template <class T>
-Ref<T>::Ref(T* component) : object_(component ? component->object() : ObjectRef{}), component_(component) {}
+Ref<T>::Ref(T* component)
+    : object_(component ? component->object() : ObjectRef{}), component_(component),
+      componentId_(component ? component->Component::componentId() : 0) {}
 } // namespace hx

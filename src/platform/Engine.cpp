@@ -227,7 +227,7 @@ GameObject& Engine::cloneTree(const GameObject& original, GameObject* parent) {
     }
     for (auto& c : original.components_) {
         auto clone = c->clone();
-        clone->owner_ = &copy;
+        clone->takeOwner(&copy);
         copy.components_.push_back(std::move(clone));
     }
     copy.componentsChanged();

@@ -190,7 +190,7 @@ Vec3 GameObject::inverseTransformPoint(Vec3 world) const {
 
 Component& GameObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
-    c.owner_ = this;
+    c.takeOwner(this);
     components_.push_back(std::move(component));
     componentsChanged();
     if (live_) {
@@ -201,6 +201,15 @@ Component& GameObject::attach(std::unique_ptr<Component> component) {
         }
     }
     return c;
+}
+
+bool holdsComponent(const ObjectRef& object, std::uint64_t componentId) {
+    if (componentId == 0) return false;
+    GameObject* o = object.get();
+    if (!o) return false;
+    for (const auto& c : o->components())
+        if (c->componentId() == componentId) return true;
+    return false;
 }
 
 } // namespace hx

@@ -33,13 +33,19 @@ private:
     std::uint32_t generation_ = 0; // generation 0 is never used by a live object
 };
 
-// A checked handle to a component: resolves to nothing once its object is destroyed.
+// Whether the component numbered `componentId` is still on the live object `object`.
+bool holdsComponent(const ObjectRef& object, std::uint64_t componentId);
+
+// A checked handle to a component: resolves to nothing once its object is destroyed or the component is
+// removed from it. The component is found again by its number, never through the stored pointer, so a
+// removed component's memory is not touched (and a new component at the same address is not mistaken
+// for it).
 template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* component);
-    T* get() const { return object_.alive() ? component_ : nullptr; }
+    T* get() const { return holdsComponent(object_, componentId_) ? component_ : nullptr; }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
@@ -50,6 +56,7 @@ public:
 private:
     ObjectRef object_;
     T* component_ = nullptr;
+    std::uint64_t componentId_ = 0; // Component::componentId() when the handle was made
 };
 
 } // namespace hx

@@ -102,7 +102,7 @@ hx::Routine GamePlay::losing() {
     showCanvasChild(e, ObjectNames::OutOfMoves, true);
     co_await hx::WaitSeconds{1.5f};
     showCanvasChild(e, ObjectNames::OutOfMoves, false);
-    // The offer of more moves for gems; its contents come with the dialogs.
+    // The offer of more moves for gems; UNFINISHED("dialogs"): the panel is empty.
     if (LevelData::LimitAmount <= 0) showCanvasChild(e, ObjectNames::MenuPreGameOver, true);
     co_await hx::WaitSeconds{0.1f};
 }
@@ -164,7 +164,7 @@ hx::Routine GamePlay::winning() {
         hx::Prefs::save();
     }
     showCanvasChild(e, ObjectNames::LevelCleared, false);
-    // The level-complete dialog; its contents come with the dialogs.
+    // The level-complete dialog; UNFINISHED("dialogs"): the panel is empty.
     showCanvasChild(e, ObjectNames::MenuComplete, true);
 }
 

@@ -1,7 +1,11 @@
 #include "play/PlaySeams.h"
 
+#include "platform/Unfinished.h"
+
 namespace PlaySeams {
 
-void UpdateProgressBar(float) {}
+void UpdateProgressBar(float) {
+    UNFINISHED("UpdateProgressBar");
+}
 
 } // namespace PlaySeams

@@ -168,7 +168,7 @@ void mainscript::checkEndOfLevel() {
         rule = "rescued", next = GameState::Win;
     } else if (LevelData::mode == ModeGame::Animals && TotalTargets > 0 && TargetCounter >= TotalTargets &&
                s == GameState::Playing) {
-        // Every animal freed: our own rule, the level would otherwise only end by running out of moves.
+        // Every animal freed wins: without this an animal level could only end by running out of moves.
         rule = "all targets", next = GameState::Win;
     } else if (LevelData::LimitAmount <= 0 && s == GameState::Playing && !newBall) {
         rule = "out of moves", next = GameState::GameOver;

@@ -55,7 +55,7 @@ public:
     std::unordered_set<hx::ObjectRef> animTable; // balls playing a hit wobble
 
     // --- scene references ---------------------------------------------------------------------
-    creatorBall* creatorBallRef = nullptr; // "creatorBall" in the design: the builder on "Creator"
+    creatorBall* creatorBallRef = nullptr; // the builder on "Creator" (creatorBall::Instance while unset)
     hx::ObjectRef boxCatapult, boxFirst, boxSecond;
     hx::ObjectRef Balls, TopBorder;
     std::vector<hx::ObjectRef> starsObject;
@@ -98,8 +98,8 @@ public:
     bool inControlArray(const hx::GameObject& obj);
     void addToControlArray(const std::vector<hx::ObjectRef>& b);
 
-    void awake() override;  // scene start, step A
-    void start() override;  // scene start, step B
+    void awake() override;  // scene start: volumes, the scene's parts, the hint and colour routines
+    void start() override;  // after every awake: score 0, the level blocked until the field is built
     void update() override; // the frame loop
     void onDestroy() override;
     int executionOrder() const override { return 20; }

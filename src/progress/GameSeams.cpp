@@ -1,30 +1,29 @@
 #include "progress/GameSeams.h"
 
-#include <string>
-
-#include "platform/Engine.h"
+#include "platform/Unfinished.h"
 
 namespace GameSeams {
 
 namespace {
 
-void noteUnowned(std::string_view hook, nlohmann::json fields = nlohmann::json::object()) {
-    if (auto* engine = hx::Engine::currentOrNull()) {
-        fields["hook"] = std::string(hook);
-        engine->events().add("seam", std::move(fields));
-    }
-}
-
+// A boost bought for the launcher ball is lost without the ball's SetBoost: logged.
 void applyBoostDefault(int boostType) {
-    noteUnowned("applyBoostToCatapultBall", {{"boostType", boostType}});
+    UNFINISHED("applyBoostToCatapultBall", {{"boostType", boostType}});
 }
 
-// Subscribing happens on every enable and disable; with no map component there is nothing to note.
-void subscribeDefault(const void*, std::function<void(int)>) {}
+// Subscribing happens on every enable and disable; with no map component no level is ever selected, so
+// nothing is lost and nothing is logged.
+void subscribeDefault(const void*, std::function<void(int)>) {
+    UNFINISHED("subscribeLevelSelected");
+}
 
-void unsubscribeDefault(const void*) {}
+void unsubscribeDefault(const void*) {
+    UNFINISHED("unsubscribeLevelSelected");
+}
 
+// With no interface hit test a touch on a button also counts as a touch on the game.
 bool pointerOverUiDefault() {
+    UNFINISHED("pointerOverUi");
     return false;
 }
 

@@ -6,23 +6,23 @@ namespace hx {
 class AudioSource;
 }
 
-// Calls from the player's stored state into parts of the game that are built elsewhere (the launcher
-// ball, the effects holder, the level-map component, the interface). Each is a replaceable hook: the
-// part that owns the real thing installs it, tests install recorders. The defaults do the least the
-// caller needs; a default that drops an action (a boost, a sound) logs a "seam" event with the hook's
-// name while an engine runs, so a headless run shows which hook was reached without an owner.
+// Calls from the player's stored state up into parts of the game that sit in higher layers (the launcher
+// ball, the level-map component, the interface), which this layer cannot include. Each is a replaceable
+// hook: the part that owns the real thing installs it, tests install recorders. Until then the default
+// is an unfinished part (platform/Unfinished.h): it does the least the caller needs, and a default that
+// drops the player's action (a boost) logs a "seam" event with the hook's name.
 namespace GameSeams {
 
 // SetBoost(boostType) of the ball waiting in the launcher's shooting slot ("boxCatapult").
-// Default: nothing happens.
+// Default: UNFINISHED, the boost is dropped and logged.
 extern std::function<void(int boostType)> applyBoostToCatapultBall;
 
 // The level-map component's level-selected event: a subscriber registers one handler under its own
-// address and removes it by the same address. Defaults: nothing is subscribed.
+// address and removes it by the same address. Defaults: UNFINISHED, nothing is subscribed.
 extern std::function<void(const void* subscriber, std::function<void(int level)> handler)> subscribeLevelSelected;
 extern std::function<void(const void* subscriber)> unsubscribeLevelSelected;
 
-// Whether the primary pointer is over an interface element. Default: false.
+// Whether the primary pointer is over an interface element. Default: UNFINISHED, false.
 extern std::function<bool()> pointerOverUi;
 
 // Puts every hook back to its default (tests, and a host that tears its game down).

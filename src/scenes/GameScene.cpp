@@ -295,7 +295,7 @@ void buildInterface(hx::Engine& e) {
     for (auto name :
          {ObjectNames::LevelCleared, ObjectNames::MenuComplete, ObjectNames::OutOfMoves, ObjectNames::MenuPreGameOver,
           ObjectNames::MenuGameOver, ObjectNames::MenuPlay, ObjectNames::LiveShop, ObjectNames::BoostShop})
-        object(e, std::string(name), &canvas).setActive(false); // their contents come with the dialogs
+        object(e, std::string(name), &canvas).setActive(false); // UNFINISHED("dialogs"): empty panels
     buildPreLevelPanel(e, canvas);
     buildLevelErrorPanel(e, canvas);
     buildGameHud(e, canvas);

@@ -19,7 +19,7 @@ void registerScenes(hx::Engine& engine) {
     engine.registerScene(2, std::string(kGameSceneName), buildGameScene);
 }
 
-// The title screen. The consent panel, loading screens and the level map come with the start flow;
+// The title screen. UNFINISHED("start flow"): the consent panel, loading screens and the level map;
 // until then "Play" opens the chosen level (the stored "OpenLevel", else level 1).
 void buildStartScene(hx::Engine& e) {
     hx::GameObject& camera = object(e, "Main Camera", nullptr, {0, 0, -10});

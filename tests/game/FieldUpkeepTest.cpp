@@ -87,7 +87,7 @@ TEST_F(FieldUpkeepTest, TheColoursInPlayAreRebuiltWhenTheirOrderOrTheMapItselfNo
         EXPECT_EQ(colours(), (std::vector<C>{C::red, C::green, C::blue}));
     }
 
-    // Six listable colours (a "random" tag counts, as it always has); later balls add nothing.
+    // Six listable colours (a "random" tag counts as a colour of its own); later balls add nothing.
     tagAll({"yellow", "random", "violet", "red", "green", "blue", "yellow"});
     controller().GetColorsInGame();
     EXPECT_EQ(colours(), (std::vector<C>{C::yellow, C::random, C::violet, C::red, C::green, C::blue}));

@@ -191,7 +191,7 @@ TEST_F(RoundBoardTest, ASideAndItsSignTurnTheFieldThatWayAtFullVolume) {
     struct Case {
         const char* name;
         float dx, dy;   // the hit, from the pivot
-        bool clockwise; // as the player sees it: a negative turn of our transforms
+        bool clockwise; // as the player sees it: a negative turn of the transforms
     };
     const Case cases[] = {
         {"right of the pivot turns it anticlockwise", 1.2f, -0.5f, false},

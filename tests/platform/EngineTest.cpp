@@ -366,6 +366,39 @@ TEST_F(TraceFixture, ComponentRemovalWaitsForTheEndOfTheFrame) {
     EXPECT_TRUE(o.ref().alive());
 }
 
+// A handle to a component that is removed from a live object resolves to nothing from the end of that
+// frame, even when a component of the same type takes its place (possibly at the same address); handles to
+// the object's other components, and to copies of the component, keep working.
+TEST_F(TraceFixture, ComponentHandlesResolveToNothingOnceTheComponentIsRemoved) {
+    GameObject& o = engine.create("ball");
+    auto& kept = o.addComponent<Ordered>();
+    auto& removed = o.addComponent<Hooks>();
+    const Ref<Hooks> gone(&removed);
+    const Ref<Behaviour> goneAsBase(&removed);
+    const Ref<Ordered> stays(&kept);
+    frames(1);
+    GameObject& copy = engine.instantiate(o, Vec3{});
+    const Ref<Hooks> copied(copy.getComponent<Hooks>());
+    ASSERT_TRUE(copied);
+    engine.destroyComponent(removed);
+    EXPECT_EQ(gone.get(), &removed) << "still there until the end of the frame";
+    frames(1);
+    EXPECT_EQ(gone.get(), nullptr);
+    EXPECT_TRUE(gone == nullptr);
+    EXPECT_FALSE(goneAsBase);
+    EXPECT_EQ(stays.get(), &kept);
+    EXPECT_EQ(copied.get(), copy.getComponent<Hooks>()) << "the copy is a component of its own";
+    EXPECT_TRUE(o.ref().alive());
+    for (int i = 0; i < 8; ++i) { // a new Hooks on the same object, often at the freed address
+        auto& fresh = o.addComponent<Hooks>();
+        EXPECT_EQ(gone.get(), nullptr) << "attempt " << i;
+        EXPECT_EQ(Ref<Hooks>(&fresh).get(), &fresh);
+        engine.destroyComponent(fresh);
+        frames(1);
+    }
+    EXPECT_EQ(Ref<Hooks>(nullptr).get(), nullptr);
+}
+
 // getComponent remembers its answers; every change of the list must show through.
 TEST_F(TraceFixture, ComponentLookupFollowsTheList) {
     GameObject& t = engine.createTemplate("t");
