@@ -22,12 +22,9 @@
 
 namespace {
 
-constexpr float kInnerRadius = 0.1f;
-constexpr float kRadiusStep = 0.2f;
 constexpr float kWobbleReach = 0.5f;
 constexpr std::size_t kMaxWobbling = 50;
 constexpr float kBorderReach = 0.1f;
-constexpr int kBottomLayer = 14;
 
 const unsigned kCellMask = hx::Physics2D::layerMask(Layers::Mesh);
 const unsigned kBallMask = hx::Physics2D::layerMask(Layers::Ball);
@@ -128,11 +125,11 @@ bool ball::takeFreeCell(float radius, hx::Vec3 centre, hx::GameObject*& chosen) 
 hx::Routine ball::pullToMesh() {
     hx::GameObject& o = gameObject();
     hx::ObjectRef busyMesh;
-    float searchRadius = kRadiusStep;
+    float searchRadius = ball::kSearchStep;
     while (findMesh) {
         const hx::Vec3 centerPoint = o.position();
         hx::GameObject* chosen = nullptr;
-        takeFreeCell(kInnerRadius, centerPoint, chosen);
+        takeFreeCell(ball::kSearchInner, centerPoint, chosen);
         if (findMesh) takeFreeCell(searchRadius, centerPoint, chosen);
         if (chosen) busyMesh = chosen->ref();
         if (hx::GameObject* cell = busyMesh.get()) {
@@ -145,7 +142,7 @@ hx::Routine ball::pullToMesh() {
         hx::Physics2D::removeRigidbody(o);
         co_await hx::NextPhysicsStep{};
         dropTarget = o.position();
-        if (findMesh) searchRadius += kRadiusStep;
+        if (findMesh) searchRadius += ball::kSearchStep;
         co_await hx::NextPhysicsStep{};
     }
     if (auto* c = BallLinks::controller()) {
@@ -238,7 +235,7 @@ hx::Routine ball::PlayHitAnimCor(hx::Vec3 newBallPos, float force) {
 }
 
 void ball::CheckBallCrossedBorder() {
-    const unsigned mask = hx::Physics2D::layerMask(kBottomLayer) | hx::Physics2D::layerMask(Layers::Launcher);
+    const unsigned mask = hx::Physics2D::layerMask(Layers::Bottom) | hx::Physics2D::layerMask(Layers::Launcher);
     if (!BallLinks::shapesNear(gameObject().position().xy(), kBorderReach, mask).empty())
         DestroySingle(gameObject(), 0);
 }

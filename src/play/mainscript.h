@@ -117,7 +117,6 @@ private:
     hx::Routine colorRoutine();
     hx::Routine sweep();
     hx::Routine rescueCheck();
-    hx::Routine rescueFlight(hx::GameObject& centre);
     void takeTotalTargets();
 
     // Index of controlArray for the sweep's skip test and the anchored search. The list mostly grows

@@ -12,6 +12,7 @@
 #include "board/Grid.h"
 #include "board/creatorBall.h"
 #include "core/GameState.h"
+#include "core/GoalFlight.h"
 #include "core/Layers.h"
 #include "core/ModeGame.h"
 #include "core/ObjectNames.h"
@@ -41,10 +42,7 @@ constexpr float kCellReach = 0.1f;     // a ball within this of a cell sits in i
 constexpr float kMinSweepDelay = 0.6f; // the wait before a sweep, longer after a big burst
 constexpr float kSweepDelayPerBall = 1.f / 50;
 
-constexpr hx::Vec3 kRescueTarget{2.3f, 6, 0};
 constexpr float kRescueWait = 1.5f;
-constexpr float kFlightTime = 0.5f, kDipTime = 0.2f, kDip = 1, kFlightEnd = 0.6f;
-constexpr float kSpinPerFrame = -10; // degrees, clockwise on screen
 
 std::vector<hx::ObjectRef> snapshot(hx::Engine& e) {
     std::vector<hx::ObjectRef> out;
@@ -276,26 +274,5 @@ hx::Routine mainscript::rescueCheck() {
         for (auto& c : centre->components())
             if (auto* drawn = dynamic_cast<hx::Renderable*>(c.get())) drawn->sortingLayer = Layers::FlyingDrawLayer;
     TargetCounter1(TargetCounter + 1); // the frame loop wins the level on its next frame
-    if (centre) startRoutine(rescueFlight(*centre));
-}
-
-// Dips by one, then rises to the goal in half a second, turning all the way; gone after 0.6 s.
-hx::Routine mainscript::rescueFlight(hx::GameObject& centre) {
-    hx::Engine& e = gameObject().engine();
-    const hx::ObjectRef ref = centre.ref();
-    const hx::Vec3 from = centre.position();
-    hx::AnimationCurve curveX{{0, from.x}, {kFlightTime, kRescueTarget.x}};
-    hx::AnimationCurve curveY{{0, from.y}, {kFlightTime, kRescueTarget.y}};
-    curveY.addKey(kDipTime, from.y - kDip);
-    const double startTime = e.time();
-    for (;;) {
-        hx::GameObject* o = ref.get();
-        if (!o) co_return;
-        const float elapsed = float(e.time() - startTime);
-        o->setPosition({curveX.evaluate(elapsed), curveY.evaluate(elapsed), 0});
-        o->rotate(kSpinPerFrame);
-        co_await hx::EndOfFrame{};
-        if (elapsed >= kFlightEnd) break;
-    }
-    if (hx::GameObject* o = ref.get()) e.destroy(*o);
+    if (centre) startRoutine(GoalFlight::dipAndFly(e, centre->ref()));
 }
