@@ -4,6 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/BallList.h"
 #include "platform/GameObject.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Collision2D.h"
@@ -96,7 +97,6 @@ public:
     int countNEarBalls = 0;
     void connectNearBalls();                              // rebuilds nearBalls (layer 9, radius 0.5, at most 8)
     bool checkNearestBall(std::vector<hx::ObjectRef>& b); // true: anchored (b emptied); false: b = detached group
-    static bool findInArray(const std::vector<hx::ObjectRef>& b, const hx::GameObject* destObj);
     static std::vector<hx::ObjectRef>& addFrom(const std::vector<hx::ObjectRef>& b, std::vector<hx::ObjectRef>& b2);
     void StartFall();
     hx::Routine FlyToTarget();

@@ -98,10 +98,6 @@ bool ball::checkNearestBall(std::vector<hx::ObjectRef>& b, std::unordered_set<co
     return false;
 }
 
-bool ball::findInArray(const std::vector<hx::ObjectRef>& b, const hx::GameObject* destObj) {
-    return destObj && BallLinks::inList(b, *destObj);
-}
-
 std::vector<hx::ObjectRef>& ball::addFrom(const std::vector<hx::ObjectRef>& b, std::vector<hx::ObjectRef>& b2) {
     for (const hx::ObjectRef& r : b) {
         hx::GameObject* o = r.get();

@@ -27,7 +27,7 @@ void SmoothMove::start() {
     hx::GameObject& rider = self.parent() ? *self.parent() : self;
     if (hx::GameObject* meshes = self.engine().find(ObjectNames::Meshes)) rider.setParent(meshes, true);
 
-    const bool playing = GamePlay::Instance && GamePlay::Instance->GameStatus() == GameState::Playing;
+    const bool playing = GamePlay::Status() == GameState::Playing;
     if (!playing) {
         // An empty top cell at level start: counted at once, and the marker stays in its cell.
         countTarget();

@@ -35,10 +35,6 @@ constexpr ColorFrames kColorFrames[] = {
     {"Pink", 5, 4, 6},    {"Violet", 2, 2, 7}, {"Brown", 9, 9, 8},     {"Gray", 12, 6, 9},
 };
 
-GameState gameStatus() {
-    return GamePlay::Instance ? GamePlay::Instance->GameStatus() : GameState::BlockedGame;
-}
-
 void setGameStatus(GameState s) {
     if (GamePlay::Instance) GamePlay::Instance->GameStatus(s);
 }
@@ -164,7 +160,7 @@ hx::GameObject* creatorBall::createBall(hx::Vec3 p, BallColor k, bool newBall, i
     if (!tmpl) return nullptr;
     if (k == BallColor::random) k = paletteColor();
     if (newBall && !mainscript::colorsDict.empty()) {
-        if (gameStatus() == GameState::Playing) {
+        if (GamePlay::Status() == GameState::Playing) {
             if (mainscript::Instance) mainscript::Instance->GetColorsInGame();
             const auto& inPlay = mainscript::colorsDict;
             if (!inPlay.empty()) {

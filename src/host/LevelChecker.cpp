@@ -23,6 +23,7 @@
 #include "play/GamePlay.h"
 #include "play/mainscript.h"
 #include "progress/InitScript.h"
+#include "progress/PlayerKeys.h"
 #include "scenes/Scenes.h"
 
 namespace hexpop {
@@ -70,13 +71,13 @@ bool playOnce(int level, std::uint64_t seed, AutoPlayer::Result& result, std::st
     resetStatics();
     hx::Prefs::useMemoryStore();
     hx::Random::shared().seed(seed);
-    hx::Prefs::setInt("OpenLevel", level);
+    hx::Prefs::setInt(PlayerKeys::OpenLevel, level);
     bool ok = false;
     {
         hx::Engine engine;
         engine.setHeadless(true);
         registerScenes(engine);
-        if (!engine.loadSceneNow(std::string(kGameSceneName))) {
+        if (!engine.loadSceneNow(std::string(SceneNames::Game))) {
             *error = "the level scene could not be loaded";
         } else {
             std::ostringstream quiet;

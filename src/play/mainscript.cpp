@@ -38,10 +38,6 @@ int mainscript::score = 0;
 
 namespace {
 
-GameState gameState() {
-    return GamePlay::Instance ? GamePlay::Instance->GameStatus() : GameState::BlockedGame;
-}
-
 void setGameState(GameState s) {
     if (GamePlay::Instance) GamePlay::Instance->GameStatus(s);
 }
@@ -97,7 +93,7 @@ void mainscript::onDestroy() {
 
 hx::Routine mainscript::aimingHint() {
     co_await hx::WaitSeconds{30};
-    if (gameState() == GameState::Playing) setShown(arrows, true);
+    if (GamePlay::Status() == GameState::Playing) setShown(arrows, true);
     co_await hx::WaitSeconds{3};
     setShown(arrows, false);
 }
@@ -118,10 +114,10 @@ void mainscript::update() {
     if (hx::Input::backPressed()) e.quit();
 
     if (!totalTargetsTaken_) takeTotalTargets();
-    if (checkBall && inPlay(gameState())) resolveShot();
+    if (checkBall && inPlay(GamePlay::Status())) resolveShot();
 
     const float now = float(e.time());
-    if (arcadeMode && now > ArcadedropDownTime && gameState() == GameState::Playing) {
+    if (arcadeMode && now > ArcadedropDownTime && GamePlay::Status() == GameState::Playing) {
         bounceCounter = 0;
         ArcadedropDownTime = now + 10;
         dropDownTime = now + 0.2f;
@@ -163,7 +159,7 @@ void mainscript::resolveShot() {
 }
 
 void mainscript::checkEndOfLevel() {
-    const GameState s = gameState();
+    const GameState s = GamePlay::Status();
     const char* rule = nullptr;
     GameState next = s;
     if (LevelData::mode == ModeGame::Vertical && TargetCounter >= 6 && s == GameState::Playing) {

@@ -96,7 +96,6 @@ public:
     void dropUp();   // the field one row of cells up (nothing calls it in play)
     void OnMoveFinished() { dropingDown = false; }
     void destroyAllballs(); // every field ball but the centre ball (development key)
-    static bool findInArray(const std::vector<hx::ObjectRef>& list, const hx::GameObject& obj);
     // findInArray on controlArray and addFrom(b, controlArray), both through an index of the list.
     bool inControlArray(const hx::GameObject& obj);
     void addToControlArray(const std::vector<hx::ObjectRef>& b);

@@ -27,10 +27,6 @@
 
 namespace {
 
-GameState gameState() {
-    return GamePlay::Instance ? GamePlay::Instance->GameStatus() : GameState::BlockedGame;
-}
-
 void setGameState(GameState s) {
     if (GamePlay::Instance) GamePlay::Instance->GameStatus(s);
 }
@@ -181,12 +177,6 @@ void mainscript::CheckBallsBorderCross() {
 
 // --- removing balls ------------------------------------------------------------------------------
 
-bool mainscript::findInArray(const std::vector<hx::ObjectRef>& list, const hx::GameObject& obj) {
-    for (auto& ref : list)
-        if (ref.get() == &obj) return true;
-    return false;
-}
-
 void mainscript::destroy(const std::vector<hx::ObjectRef>& group) {
     bounceCounter = 0;
     // The fall takes balls out of the list's owner's hands; work on a copy of the references.
@@ -250,7 +240,7 @@ bool mainscript::call(std::string_view operation) {
 // --- the rescue of the centre ball ---------------------------------------------------------------
 
 void mainscript::CheckFreeChicken() {
-    if (LevelData::mode == ModeGame::Rounded && gameState() == GameState::Playing) startRoutine(rescueCheck());
+    if (LevelData::mode == ModeGame::Rounded && GamePlay::Status() == GameState::Playing) startRoutine(rescueCheck());
 }
 
 hx::Routine mainscript::rescueCheck() {
