@@ -66,6 +66,8 @@ public:
     // The flight speed rule: held between 15 and 20 units per second (at rest stays at rest), and a
     // climb flatter than 1.5 made 1.7.
     static hx::Vec2 regulatedVelocity(hx::Vec2 v);
+    // The box shape of a ball in the field: a 0.5 square on the ball's centre.
+    static void resetBox(hx::GameObject& o);
     void StopBall(bool pulltoMesh);
     hx::Routine pullToMesh(); // the cell search
     // The hit wobble around a newly placed ball. `force` is the push the touching balls get (0.15 for

@@ -36,6 +36,13 @@ void turnRoundField(hx::Vec3 direction, hx::Vec3 ballPos) {
 
 } // namespace
 
+void ball::resetBox(hx::GameObject& o) {
+    if (auto* box = o.getComponent<hx::BoxCollider2D>()) {
+        box->setOffset({0, 0});
+        box->setSize({0.5f, 0.5f});
+    }
+}
+
 void ball::onTriggerEnter(hx::Collider2D& other) {
     contactRules(other.gameObject());
 }
@@ -92,10 +99,7 @@ void ball::StopBall(bool pulltoMesh) {
     setTarget = false;
     if (auto* body = hx::Physics2D::rigidbody(o)) body->setVelocity({0, 0});
     findMesh = true;
-    if (auto* box = o.getComponent<hx::BoxCollider2D>()) {
-        box->setOffset({0, 0});
-        box->setSize({0.5f, 0.5f});
-    }
+    ball::resetBox(o);
     auto* sprite = o.getComponent<hx::SpriteRenderer>();
     if (sprite && !boosts.empty() && sprite->sprite == boosts[0]) DestroyAround();
     if (pulltoMesh) startRoutine(pullToMesh());

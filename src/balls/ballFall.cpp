@@ -116,8 +116,7 @@ void ball::StartFall() {
     hx::Engine& e = B.engine();
 
     if (LevelData::mode == ModeGame::Vertical && isTarget) {
-        if (hx::GameObject* star = e.templateByPath("Prefabs/TargetStar"))
-            e.instantiate(*star, B.position()).setRotation(0);
+        GoalFlight::createTargetStar(e, B.position());
     } else if (LevelData::mode == ModeGame::Animals && isTarget) {
         startRoutine(FlyToTarget());
     }
@@ -153,10 +152,7 @@ hx::Routine ball::FlyToTarget() {
 }
 
 void ball::PushBallAFterWin() {
-    if (auto* box = gameObject().getComponent<hx::BoxCollider2D>()) {
-        box->setOffset({0, 0});
-        box->setSize({0.5f, 0.5f});
-    }
+    resetBox(gameObject());
     setTarget = true;
     target = {0, 0, 0};
     startRoutine(fallAfter(kPushDelay));

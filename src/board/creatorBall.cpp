@@ -9,6 +9,7 @@
 #include "board/LockLevelRounded.h"
 #include "core/DrawingOrder.h"
 #include "core/GameState.h"
+#include "core/GoalFlight.h"
 #include "core/Layers.h"
 #include "core/ObjectNames.h"
 #include "core/Tags.h"
@@ -141,7 +142,7 @@ void creatorBall::LoadMap(const std::array<int, LevelData::cellCount>& levelMap)
             if (v >= 1) {
                 createBall(cell->position(), static_cast<BallColor>(v), false, r);
             } else if (v == 0 && LevelData::mode == ModeGame::Vertical && r == 0) {
-                if (auto* star = e.templateByPath("Prefabs/TargetStar")) e.instantiate(*star, cell->position());
+                GoalFlight::createTargetStar(e, cell->position());
             }
         }
 }
@@ -185,10 +186,7 @@ hx::GameObject* creatorBall::createBall(hx::Vec3 p, BallColor k, bool newBall, i
             if ((LevelData::mode == ModeGame::Vertical || LevelData::mode == ModeGame::Animals) && row == 0)
                 behaviour->isTarget = true;
         }
-        if (auto* box = b.getComponent<hx::BoxCollider2D>()) {
-            box->setOffset({0, 0});
-            box->setSize({0.5f, 0.5f});
-        }
+        ::ball::resetBox(b);
     } else {
         b.setLayer(Layers::Launcher);
         if (auto* cam = hx::Camera::main()) b.setParent(&cam->gameObject(), true);
@@ -248,10 +246,7 @@ void creatorBall::CreateEmptyBall(hx::Vec3 p) {
     if (auto* behaviour = b.getComponent<::ball>()) behaviour->setEnabled(false);
     b.setLayer(Layers::Ball);
     if (auto* sprite = b.getComponent<hx::SpriteRenderer>()) sprite->sortingOrder = DrawingOrder::EmptyPlaceholder;
-    if (auto* box = b.getComponent<hx::BoxCollider2D>()) {
-        box->setOffset({0, 0});
-        box->setSize({0.5f, 0.5f});
-    }
+    ::ball::resetBox(b);
 }
 
 void creatorBall::ShowBugs() {

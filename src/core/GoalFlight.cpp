@@ -14,6 +14,14 @@ Path::Path(hx::Vec3 from, hx::Vec2 to, float dip) : x{{0, from.x}, {PathTime, to
     y.addKey(DipTime, from.y - dip);
 }
 
+hx::GameObject* createTargetStar(hx::Engine& e, hx::Vec3 at) {
+    hx::GameObject* star = e.templateByPath(TargetStarTemplate);
+    if (!star) return nullptr;
+    hx::GameObject& s = e.instantiate(*star, at);
+    s.setRotation(0);
+    return &s;
+}
+
 hx::Routine dipAndFly(hx::Engine& e, hx::ObjectRef who) {
     hx::GameObject* start = who.get();
     if (!start) co_return;

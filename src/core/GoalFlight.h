@@ -6,7 +6,8 @@
 
 namespace hx {
 class Engine;
-}
+class GameObject;
+} // namespace hx
 
 // The flight of whatever counts for the goal (a target ball, the rescued centre ball, a target star)
 // to the goal display in the top right corner: a dip first, then the rise to the display.
@@ -24,6 +25,11 @@ struct Path {
     hx::Vec3 at(float pathTime) const { return {x.evaluate(pathTime), y.evaluate(pathTime), 0}; }
     hx::AnimationCurve x, y;
 };
+
+// The target star: one copy of the template "Prefabs/TargetStar" at `at`, upright; null when the scene
+// has no such template. It counts its target and flies to the display by itself.
+inline constexpr const char* TargetStarTemplate = "Prefabs/TargetStar";
+hx::GameObject* createTargetStar(hx::Engine& e, hx::Vec3 at);
 
 // A ball's flight: a dip of one unit, turning clockwise by 10 degrees a frame, along the path in game
 // time; the ball is destroyed once 0.6 s have passed. Stops early when the ball is gone.

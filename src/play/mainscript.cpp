@@ -46,10 +46,6 @@ bool inPlay(GameState s) {
     return s == GameState::Playing || s == GameState::WaitForTarget2;
 }
 
-float storedVolume(std::string_view key) {
-    return std::clamp(float(hx::Prefs::getInt(key, 0)), 0.f, 1.f);
-}
-
 void setShown(const hx::ObjectRef& ref, bool shown) {
     if (auto* o = ref.get()) o->setActive(shown);
 }
@@ -67,10 +63,7 @@ void mainscript::awake() {
     StopControl = false;
     animTable.clear();
 
-    if (auto* music = e.find(ObjectNames::Music))
-        if (auto* source = music->getComponent<hx::AudioSource>()) source->setVolume(storedVolume(PlayerKeys::Music));
-    if (SoundBase::Instance)
-        if (auto* effects = SoundBase::Instance->source()) effects->setVolume(storedVolume(PlayerKeys::Sound));
+    InitScriptName::InitScript::applyVolumes(e);
 
     if (auto* creator = e.find(ObjectNames::Creator)) creatorBallRef = creator->getComponent<creatorBall>();
     if (!Balls)

@@ -97,12 +97,12 @@ void InitScript::awake() {
         saveNow();
     }
 
-    applyVolumes();
+    applyVolumes(gameObject().engine());
     ReloadBoosts();
 }
 
-void InitScript::applyVolumes() {
-    if (hx::GameObject* music = gameObject().engine().find(ObjectNames::Music))
+void InitScript::applyVolumes(hx::Engine& engine) {
+    if (hx::GameObject* music = engine.find(ObjectNames::Music))
         if (auto* source = music->getComponent<hx::AudioSource>()) source->setVolume(storedVolume(PlayerKeys::Music));
     if (SoundBase::Instance)
         if (hx::AudioSource* effects = SoundBase::Instance->source())

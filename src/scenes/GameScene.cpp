@@ -222,7 +222,7 @@ void buildField(hx::Engine& e, hx::GameObject& camera) {
     (void)camera;
     hx::GameObject& ballT = ballTemplate(e);
     hx::GameObject& cellT = cellTemplate(e);
-    e.registerTemplate("Prefabs/TargetStar", targetStarTemplate(e));
+    e.registerTemplate(GoalFlight::TargetStarTemplate, targetStarTemplate(e));
     auto& builder = creator.addComponent<creatorBall>();
     builder.ball_hd = builder.ball_ld = ballT.ref();
     builder.thePrefab = cellT.ref();
