@@ -4,6 +4,7 @@
 
 #include "balls/ColorBallScript.h"
 #include "balls/ball.h"
+#include "balls/bouncer.h"
 #include "board/Bug.h"
 #include "board/Grid.h"
 #include "board/LockLevelRounded.h"
@@ -204,20 +205,27 @@ void creatorBall::createRow(int row) {
     for (int c = 0; c < columns; ++c) createBall(cellPosition(origin, row, c, pitch), BallColor::random, false, 1);
 }
 
-hx::Routine creatorBall::getBallsForMesh() {
+void creatorBall::bindBallsToCells(hx::Engine& e, float reach, bool takeCellOffset) {
     std::vector<hx::Collider2D*> found;
-    for (auto* cell : gameObject().engine().findAllWithTag(Tags::Mesh)) {
+    for (auto* cell : e.findAllWithTag(Tags::Mesh)) {
         auto* grid = cell->getComponent<Grid>();
         if (!grid) continue;
-        hx::Physics2D::overlapCircleAll(cell->position().xy(), 0.2f, hx::Physics2D::layerMask(Layers::Ball), found);
+        hx::Physics2D::overlapCircleAll(cell->position().xy(), reach, hx::Physics2D::layerMask(Layers::Ball), found);
         // A ball's box and circle come one after the other: taking the same ball again changes nothing.
         const hx::GameObject* previous = nullptr;
         for (auto* collider : found) {
-            if (&collider->gameObject() == previous) continue;
-            previous = &collider->gameObject();
-            grid->Busy(&collider->gameObject());
+            hx::GameObject& b = collider->gameObject();
+            if (&b == previous) continue;
+            previous = &b;
+            grid->Busy(&b);
+            if (takeCellOffset)
+                if (auto* move = b.getComponent<bouncer>()) move->offset = grid->offset;
         }
     }
+}
+
+hx::Routine creatorBall::getBallsForMesh() {
+    bindBallsToCells(gameObject().engine(), 0.2f, false);
     co_await hx::WaitSeconds{0.5f};
 }
 

@@ -145,23 +145,7 @@ hx::Routine mainscript::sweep() {
 }
 
 hx::Routine mainscript::getBallsForMesh() {
-    hx::Engine& e = gameObject().engine();
-    std::vector<hx::Collider2D*> found;
-    for (auto* cell : e.findAllWithTag(Tags::Mesh)) {
-        auto* grid = cell->getComponent<Grid>();
-        if (!grid) continue;
-        hx::Physics2D::overlapCircleAll(cell->position().xy(), kCellReach, hx::Physics2D::layerMask(Layers::Ball),
-                                        found);
-        // A ball's box and circle come one after the other: taking the same ball again changes nothing.
-        const hx::GameObject* previous = nullptr;
-        for (auto* collider : found) {
-            hx::GameObject& b = collider->gameObject();
-            if (&b == previous) continue;
-            previous = &b;
-            grid->Busy(&b);
-            if (auto* move = b.getComponent<bouncer>()) move->offset = grid->offset;
-        }
-    }
+    creatorBall::bindBallsToCells(gameObject().engine(), kCellReach, true);
     co_await hx::WaitSeconds{0.2f};
 }
 

@@ -8,6 +8,7 @@
 #include "board/RemainLine.h"
 #include "board/SmoothMove.h"
 #include "board/creatorBall.h"
+#include "core/FieldPlaces.h"
 #include "core/GoalFlight.h"
 #include "core/Layers.h"
 #include "core/ObjectNames.h"
@@ -41,13 +42,12 @@ namespace hexpop {
 
 namespace {
 
-// Where things stand, in world units (the play area spans x -4..4 and y -6..6 and more above and
-// below on taller windows).
+// Where things stand, in world units (the shared places in FieldPlaces).
 // Row 8, column 5 of the grid (the centre ball of a round level) falls on the origin of "-Meshes".
 constexpr Vec3 kCreatorPos{-3.52f, 5.0f, 0};
-constexpr float kTopBorderY = 5.45f;
-constexpr float kWallX = 4.0f;
-constexpr Vec3 kCatapultPos{0, -4.85f, -1};
+constexpr float kTopBorderY = FieldPlaces::TopBorderY;
+constexpr float kWallX = FieldPlaces::WallX;
+constexpr Vec3 kCatapultPos = FieldPlaces::Launcher;
 constexpr Vec3 kSecondPos{-1.25f, -5.25f, -1};
 constexpr Vec3 kFirstPos{-1.95f, -5.45f, -1};
 constexpr float kPotsY = -6.35f;
