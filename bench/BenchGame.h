@@ -45,7 +45,7 @@ inline bool startLevel(hx::Engine& engine) {
 }
 
 inline GameState gameState() {
-    return GamePlay::Instance ? GamePlay::Instance->GameStatus() : GameState::BlockedGame;
+    return GamePlay::Status();
 }
 
 } // namespace bench

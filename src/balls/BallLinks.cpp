@@ -4,6 +4,7 @@
 
 #include "balls/ball.h"
 #include "balls/bouncer.h"
+#include "core/BallList.h"
 #include "core/Layers.h"
 #include "core/SoundBase.h"
 #include "platform/GameObject.h"
@@ -21,7 +22,7 @@ mainscript* controller() {
 }
 
 GameState state() {
-    return GamePlay::Instance ? GamePlay::Instance->GameStatus() : GameState::BlockedGame;
+    return GamePlay::Status();
 }
 
 bool inPlay() {
@@ -50,15 +51,12 @@ float planeDistance(hx::Vec3 a, hx::Vec3 b) {
     return hx::Vec2::distance(a.xy(), b.xy());
 }
 
-bool inList(const std::vector<hx::ObjectRef>& list, const hx::GameObject& obj) {
-    return std::any_of(list.begin(), list.end(), [&](const hx::ObjectRef& r) { return r.get() == &obj; });
-}
-
 void fillStep(hx::GameObject& from, std::vector<hx::ObjectRef>& b, int counter, bool continueThroughBouncer) {
     constexpr float kFillReach = 1.0f;
     const std::string& tag = from.tag();
     for (hx::GameObject* r : shapesNear(from.position().xy(), kFillReach, hx::Physics2D::layerMask(Layers::Ball))) {
-        if (r->tag() != tag || planeDistance(from.position(), r->position()) > kFillReach || inList(b, *r)) continue;
+        if (r->tag() != tag || planeDistance(from.position(), r->position()) > kFillReach || findInArray(b, r))
+            continue;
         b.push_back(r->ref());
         bouncer* viaBouncer = continueThroughBouncer ? r->getComponent<bouncer>() : nullptr;
         if (viaBouncer)

@@ -34,9 +34,6 @@ std::vector<hx::GameObject*> shapesNear(hx::Vec2 centre, float radius, unsigned 
 // Distance on the field plane: depth (z) plays no part in the game's rules.
 float planeDistance(hx::Vec3 a, hx::Vec3 b);
 
-// Membership by identity (a list of balls may hold one ball twice).
-bool inList(const std::vector<hx::ObjectRef>& list, const hx::GameObject& obj);
-
 // One step of the colour fill from `from`: every ball on the ball layer within 1 that carries its tag
 // and is not listed yet is appended, and the fill goes on from it through its other behaviour (a
 // step run by `ball` continues through the found ball's `bouncer`, and the other way round).

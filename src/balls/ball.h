@@ -4,6 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/BallList.h"
 #include "platform/GameObject.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Collision2D.h"
@@ -15,6 +16,13 @@
 // (ballMatch.cpp).
 class ball : public hx::ComponentOf<ball, hx::Behaviour> {
 public:
+    // The free-cell search of a ball that has stopped: each physics step it looks for free cells
+    // within kSearchInner, then within a circle that starts at kSearchStep and grows by kSearchStep.
+    static constexpr float kSearchInner = 0.1f;
+    static constexpr float kSearchStep = 0.2f;
+    // A ball whose centre is at most this far below the top wall hangs from it.
+    static constexpr float kAnchorDrop = 0.5f;
+
     std::vector<hx::Sprite> boosts; // element 0: colour-ball sprite, element 1: fire-ball sprite
     bool isTarget = false;          // counts for the level target
     hx::Vec3 target;
@@ -57,6 +65,8 @@ public:
     // The flight speed rule: held between 15 and 20 units per second (at rest stays at rest), and a
     // climb flatter than 1.5 made 1.7.
     static hx::Vec2 regulatedVelocity(hx::Vec2 v);
+    // The box shape of a ball in the field: a 0.5 square on the ball's centre.
+    static void resetBox(hx::GameObject& o);
     void StopBall(bool pulltoMesh);
     hx::Routine pullToMesh(); // the cell search
     // The hit wobble around a newly placed ball. `force` is the push the touching balls get (0.15 for
@@ -88,7 +98,6 @@ public:
     int countNEarBalls = 0;
     void connectNearBalls();                              // rebuilds nearBalls (layer 9, radius 0.5, at most 8)
     bool checkNearestBall(std::vector<hx::ObjectRef>& b); // true: anchored (b emptied); false: b = detached group
-    static bool findInArray(const std::vector<hx::ObjectRef>& b, const hx::GameObject* destObj);
     static std::vector<hx::ObjectRef>& addFrom(const std::vector<hx::ObjectRef>& b, std::vector<hx::ObjectRef>& b2);
     void StartFall();
     hx::Routine FlyToTarget();

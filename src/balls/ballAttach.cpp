@@ -22,12 +22,9 @@
 
 namespace {
 
-constexpr float kInnerRadius = 0.1f;
-constexpr float kRadiusStep = 0.2f;
 constexpr float kWobbleReach = 0.5f;
 constexpr std::size_t kMaxWobbling = 50;
 constexpr float kBorderReach = 0.1f;
-constexpr int kBottomLayer = 14;
 
 const unsigned kCellMask = hx::Physics2D::layerMask(Layers::Mesh);
 const unsigned kBallMask = hx::Physics2D::layerMask(Layers::Ball);
@@ -38,6 +35,13 @@ void turnRoundField(hx::Vec3 direction, hx::Vec3 ballPos) {
 }
 
 } // namespace
+
+void ball::resetBox(hx::GameObject& o) {
+    if (auto* box = o.getComponent<hx::BoxCollider2D>()) {
+        box->setOffset({0, 0});
+        box->setSize({0.5f, 0.5f});
+    }
+}
 
 void ball::onTriggerEnter(hx::Collider2D& other) {
     contactRules(other.gameObject());
@@ -96,10 +100,7 @@ void ball::StopBall(bool pulltoMesh) {
     setTarget = false;
     if (auto* body = hx::Physics2D::rigidbody(o)) body->setVelocity({0, 0});
     findMesh = true;
-    if (auto* box = o.getComponent<hx::BoxCollider2D>()) {
-        box->setOffset({0, 0});
-        box->setSize({0.5f, 0.5f});
-    }
+    ball::resetBox(o);
     auto* sprite = o.getComponent<hx::SpriteRenderer>();
     if (sprite && !boosts.empty() && sprite->sprite == boosts[0]) DestroyAround();
     if (pulltoMesh) startRoutine(pullToMesh());
@@ -129,11 +130,11 @@ bool ball::takeFreeCell(float radius, hx::Vec3 centre, hx::GameObject*& chosen) 
 hx::Routine ball::pullToMesh() {
     hx::GameObject& o = gameObject();
     hx::ObjectRef busyMesh;
-    float searchRadius = kRadiusStep;
+    float searchRadius = ball::kSearchStep;
     while (findMesh) {
         const hx::Vec3 centerPoint = o.position();
         hx::GameObject* chosen = nullptr;
-        takeFreeCell(kInnerRadius, centerPoint, chosen);
+        takeFreeCell(ball::kSearchInner, centerPoint, chosen);
         if (findMesh) takeFreeCell(searchRadius, centerPoint, chosen);
         if (chosen) busyMesh = chosen->ref();
         if (hx::GameObject* cell = busyMesh.get()) {
@@ -146,7 +147,7 @@ hx::Routine ball::pullToMesh() {
         hx::Physics2D::removeRigidbody(o);
         co_await hx::NextPhysicsStep{};
         dropTarget = o.position();
-        if (findMesh) searchRadius += kRadiusStep;
+        if (findMesh) searchRadius += ball::kSearchStep;
         co_await hx::NextPhysicsStep{};
     }
     if (auto* c = BallLinks::controller()) {
@@ -239,7 +240,7 @@ hx::Routine ball::PlayHitAnimCor(hx::Vec3 newBallPos, float force) {
 }
 
 void ball::CheckBallCrossedBorder() {
-    const unsigned mask = hx::Physics2D::layerMask(kBottomLayer) | hx::Physics2D::layerMask(Layers::Launcher);
+    const unsigned mask = hx::Physics2D::layerMask(Layers::Bottom) | hx::Physics2D::layerMask(Layers::Launcher);
     if (!BallLinks::shapesNear(gameObject().position().xy(), kBorderReach, mask).empty())
         DestroySingle(gameObject(), 0);
 }

@@ -7,6 +7,7 @@
 #include "balls/BallLinks.h"
 #include "balls/ball.h"
 #include "board/Grid.h"
+#include "core/GoalFlight.h"
 #include "core/Layers.h"
 #include "core/ModeGame.h"
 #include "core/Tags.h"
@@ -23,13 +24,9 @@ namespace {
 
 constexpr float kNearReach = 0.5f;  // the circle the neighbour list is gathered in
 constexpr std::size_t kMaxNear = 8; // the ball itself and up to seven others
-constexpr float kAnchorDrop = 0.5f; // a ball this close below the top wall hangs from it
 constexpr float kLinkReach = 0.9f;  // neighbours farther apart do not touch
 constexpr float kFallRadius = 0.3f;
 constexpr int kKickLow = -2, kKickHigh = 2; // horizontal kick of a fall, the high bound excluded
-constexpr hx::Vec2 kTargetPoint{2.3f, 6.0f};
-constexpr float kFlightTime = 0.5f, kDipTime = 0.2f, kFlightEnd = 0.6f;
-constexpr float kSpinPerFrame = 10.f;
 constexpr float kPushDelay = 0.4f;
 
 } // namespace
@@ -70,7 +67,7 @@ bool ball::checkNearestBall(std::vector<hx::ObjectRef>& b, std::unordered_set<co
     bool anchored = false;
     if (LevelData::mode != ModeGame::Rounded) {
         if (hx::GameObject* top = c ? c->TopBorder.get() : nullptr)
-            anchored = top->position().y - X.position().y <= kAnchorDrop;
+            anchored = top->position().y - X.position().y <= ball::kAnchorDrop;
     } else {
         anchored = X.tag() == Tags::CenterBall;
     }
@@ -101,10 +98,6 @@ bool ball::checkNearestBall(std::vector<hx::ObjectRef>& b, std::unordered_set<co
     return false;
 }
 
-bool ball::findInArray(const std::vector<hx::ObjectRef>& b, const hx::GameObject* destObj) {
-    return destObj && BallLinks::inList(b, *destObj);
-}
-
 std::vector<hx::ObjectRef>& ball::addFrom(const std::vector<hx::ObjectRef>& b, std::vector<hx::ObjectRef>& b2) {
     for (const hx::ObjectRef& r : b) {
         hx::GameObject* o = r.get();
@@ -123,8 +116,7 @@ void ball::StartFall() {
     hx::Engine& e = B.engine();
 
     if (LevelData::mode == ModeGame::Vertical && isTarget) {
-        if (hx::GameObject* star = e.templateByPath("Prefabs/TargetStar"))
-            e.instantiate(*star, B.position()).setRotation(0);
+        GoalFlight::createTargetStar(e, B.position());
     } else if (LevelData::mode == ModeGame::Animals && isTarget) {
         startRoutine(FlyToTarget());
     }
@@ -156,27 +148,11 @@ hx::Routine ball::FlyToTarget() {
     if (mainscript* c = BallLinks::controller())
         if (c->TargetCounter1() < c->TotalTargets) c->TargetCounter1(c->TargetCounter1() + 1);
 
-    const hx::Vec3 from = B.position();
-    const hx::AnimationCurve curveX{{0, from.x}, {kFlightTime, kTargetPoint.x}};
-    hx::AnimationCurve curveY{{0, from.y}, {kFlightTime, kTargetPoint.y}};
-    curveY.addKey(kDipTime, from.y - 1); // a dip first, then the rise
-    const double startTime = e.time();
-
-    float elapsed = 0;
-    do {
-        elapsed = float(e.time() - startTime);
-        B.setPosition({curveX.evaluate(elapsed), curveY.evaluate(elapsed), 0});
-        B.rotate(-kSpinPerFrame);
-        co_await hx::EndOfFrame{};
-    } while (elapsed < kFlightEnd);
-    e.destroy(B);
+    co_await GoalFlight::dipAndFly(e, B.ref());
 }
 
 void ball::PushBallAFterWin() {
-    if (auto* box = gameObject().getComponent<hx::BoxCollider2D>()) {
-        box->setOffset({0, 0});
-        box->setSize({0.5f, 0.5f});
-    }
+    resetBox(gameObject());
     setTarget = true;
     target = {0, 0, 0};
     startRoutine(fallAfter(kPushDelay));

@@ -2,6 +2,7 @@
 #include "balls/BallLinks.h"
 #include "balls/ball.h"
 #include "balls/bouncer.h"
+#include "core/GoalFlight.h"
 #include "core/Layers.h"
 #include "core/ModeGame.h"
 #include "core/ObjectNames.h"
@@ -142,10 +143,7 @@ hx::Routine ball::explode() {
     // A burst target leaves a star that flies to the counter; in an animals level the freed top-row
     // creature counts the same way.
     if ((LevelData::mode == ModeGame::Vertical || LevelData::mode == ModeGame::Animals) && isTarget)
-        if (hx::GameObject* star = e.templateByPath("Prefabs/TargetStar")) {
-            hx::GameObject& s = e.instantiate(*star, B.position());
-            s.setRotation(0);
-        }
+        GoalFlight::createTargetStar(e, B.position());
     e.destroy(B, kRemoveAfter);
 }
 

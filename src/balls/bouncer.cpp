@@ -57,10 +57,6 @@ void bouncer::checkNextNearestColor(std::vector<hx::ObjectRef>& b, int counter) 
     BallLinks::fillStep(gameObject(), b, counter, false);
 }
 
-bool bouncer::findInArray(const std::vector<hx::ObjectRef>& b, const hx::GameObject& destObj) {
-    return BallLinks::inList(b, destObj);
-}
-
 void bouncer::connectNearBalls() {
     if (auto* b = gameObject().getComponent<ball>()) b->connectNearBalls();
 }

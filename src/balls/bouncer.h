@@ -26,8 +26,8 @@ public:
     void dropDown();
 
     void checkNextNearestColor(std::vector<hx::ObjectRef>& b, int counter);
-    static bool findInArray(const std::vector<hx::ObjectRef>& b, const hx::GameObject& destObj);
-    // The ball's own neighbour operations, reached from here too; only findInArray has a caller.
+    // The ball's own neighbour operations, reached from here too. Membership of a list of balls is
+    // the shared findInArray (core/BallList.h).
     void connectNearBalls();
     bool checkNearestBall(std::vector<hx::ObjectRef>& b);
     static std::vector<hx::ObjectRef>& addFrom(const std::vector<hx::ObjectRef>& b, std::vector<hx::ObjectRef>& b2);

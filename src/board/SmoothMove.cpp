@@ -1,6 +1,7 @@
 #include "board/SmoothMove.h"
 
 #include "core/GameState.h"
+#include "core/GoalFlight.h"
 #include "core/Layers.h"
 #include "core/ObjectNames.h"
 #include "platform/AnimationCurve.h"
@@ -11,6 +12,8 @@
 #include "play/mainscript.h"
 
 namespace {
+
+constexpr float kStarDip = 4;
 
 void countTarget() {
     if (mainscript::Instance) mainscript::Instance->TargetCounter1(mainscript::Instance->TargetCounter1() + 1);
@@ -24,7 +27,7 @@ void SmoothMove::start() {
     hx::GameObject& rider = self.parent() ? *self.parent() : self;
     if (hx::GameObject* meshes = self.engine().find(ObjectNames::Meshes)) rider.setParent(meshes, true);
 
-    const bool playing = GamePlay::Instance && GamePlay::Instance->GameStatus() == GameState::Playing;
+    const bool playing = GamePlay::Status() == GameState::Playing;
     if (!playing) {
         // An empty top cell at level start: counted at once, and the marker stays in its cell.
         countTarget();
@@ -41,15 +44,13 @@ hx::Routine SmoothMove::fly() {
 
     // Across in half a unit of path time; down 4 first, then up to the goal.
     const hx::Vec3 p = self.position();
-    hx::AnimationCurve curveX{{0, p.x}, {0.5f, targetPos.x}};
-    hx::AnimationCurve curveY{{0, p.y}, {0.5f, targetPos.y}};
-    curveY.addKey(0.2f, p.y - 4);
+    const GoalFlight::Path path(p, targetPos.xy(), kStarDip);
 
     const float speed = hx::Random::shared().range(0.4f, 0.6f);
     const double startTime = e.time();
     for (;;) {
         const float pathTime = float(e.time() - startTime) * speed;
-        self.setPosition({curveX.evaluate(pathTime), curveY.evaluate(pathTime), 0});
+        self.setPosition(path.at(pathTime));
         if (pathTime >= 1) break;
         co_await hx::EndOfFrame{};
     }

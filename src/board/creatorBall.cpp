@@ -4,11 +4,13 @@
 
 #include "balls/ColorBallScript.h"
 #include "balls/ball.h"
+#include "balls/bouncer.h"
 #include "board/Bug.h"
 #include "board/Grid.h"
 #include "board/LockLevelRounded.h"
 #include "core/DrawingOrder.h"
 #include "core/GameState.h"
+#include "core/GoalFlight.h"
 #include "core/Layers.h"
 #include "core/ObjectNames.h"
 #include "core/Tags.h"
@@ -24,10 +26,6 @@
 creatorBall* creatorBall::Instance = nullptr;
 
 namespace {
-
-GameState gameStatus() {
-    return GamePlay::Instance ? GamePlay::Instance->GameStatus() : GameState::BlockedGame;
-}
 
 void setGameStatus(GameState s) {
     if (GamePlay::Instance) GamePlay::Instance->GameStatus(s);
@@ -140,7 +138,7 @@ void creatorBall::LoadMap(const std::array<int, LevelData::cellCount>& levelMap)
             if (v >= 1) {
                 createBall(cell->position(), static_cast<BallColor>(v), false, r);
             } else if (v == 0 && LevelData::mode == ModeGame::Vertical && r == 0) {
-                if (auto* star = e.templateByPath("Prefabs/TargetStar")) e.instantiate(*star, cell->position());
+                GoalFlight::createTargetStar(e, cell->position());
             }
         }
 }
@@ -159,7 +157,7 @@ hx::GameObject* creatorBall::createBall(hx::Vec3 p, BallColor k, bool newBall, i
     if (!tmpl) return nullptr;
     if (k == BallColor::random) k = paletteColor();
     if (newBall && !mainscript::colorsDict.empty()) {
-        if (gameStatus() == GameState::Playing) {
+        if (GamePlay::Status() == GameState::Playing) {
             if (mainscript::Instance) mainscript::Instance->GetColorsInGame();
             const auto& inPlay = mainscript::colorsDict;
             if (!inPlay.empty()) {
@@ -184,10 +182,7 @@ hx::GameObject* creatorBall::createBall(hx::Vec3 p, BallColor k, bool newBall, i
             if ((LevelData::mode == ModeGame::Vertical || LevelData::mode == ModeGame::Animals) && row == 0)
                 behaviour->isTarget = true;
         }
-        if (auto* box = b.getComponent<hx::BoxCollider2D>()) {
-            box->setOffset({0, 0});
-            box->setSize({0.5f, 0.5f});
-        }
+        ::ball::resetBox(b);
     } else {
         b.setLayer(Layers::Launcher);
         if (auto* cam = hx::Camera::main()) b.setParent(&cam->gameObject(), true);
@@ -205,20 +200,27 @@ void creatorBall::createRow(int row) {
     for (int c = 0; c < columns; ++c) createBall(cellPosition(origin, row, c, pitch), BallColor::random, false, 1);
 }
 
-hx::Routine creatorBall::getBallsForMesh() {
+void creatorBall::bindBallsToCells(hx::Engine& e, float reach, bool takeCellOffset) {
     std::vector<hx::Collider2D*> found;
-    for (auto* cell : gameObject().engine().findAllWithTag(Tags::Mesh)) {
+    for (auto* cell : e.findAllWithTag(Tags::Mesh)) {
         auto* grid = cell->getComponent<Grid>();
         if (!grid) continue;
-        hx::Physics2D::overlapCircleAll(cell->position().xy(), 0.2f, hx::Physics2D::layerMask(Layers::Ball), found);
+        hx::Physics2D::overlapCircleAll(cell->position().xy(), reach, hx::Physics2D::layerMask(Layers::Ball), found);
         // A ball's box and circle come one after the other: taking the same ball again changes nothing.
         const hx::GameObject* previous = nullptr;
         for (auto* collider : found) {
-            if (&collider->gameObject() == previous) continue;
-            previous = &collider->gameObject();
-            grid->Busy(&collider->gameObject());
+            hx::GameObject& b = collider->gameObject();
+            if (&b == previous) continue;
+            previous = &b;
+            grid->Busy(&b);
+            if (takeCellOffset)
+                if (auto* move = b.getComponent<bouncer>()) move->offset = grid->offset;
         }
     }
+}
+
+hx::Routine creatorBall::getBallsForMesh() {
+    bindBallsToCells(gameObject().engine(), 0.2f, false);
     co_await hx::WaitSeconds{0.5f};
 }
 

@@ -39,6 +39,9 @@ public:
     void createRow(int row);
     hx::GameObject* GetSquare(int row, int column) const;
     hx::Routine getBallsForMesh();
+    // Every cell takes the field ball within `reach` of its centre as its Busy ball; with
+    // `takeCellOffset` the ball's bouncer also takes the cell's offset.
+    static void bindBallsToCells(hx::Engine& e, float reach, bool takeCellOffset);
     void EnableGridColliders();
     void OffGridColliders();
 

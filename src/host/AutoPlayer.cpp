@@ -37,11 +37,8 @@ constexpr int kAimFrames = 18;        // about 0.3 s of visible aiming
 constexpr double kIdleLimit = 30;     // game seconds a shot may take to settle
 constexpr double kSettleSeconds = 2;  // after the end, for the score to settle
 
-GameState stateNow() {
-    return GamePlay::Instance ? GamePlay::Instance->GameStatus() : GameState::BlockedGame;
-}
 bool ended() {
-    return stateNow() == GameState::Win || stateNow() == GameState::GameOver;
+    return GamePlay::Status() == GameState::Win || GamePlay::Status() == GameState::GameOver;
 }
 
 hx::GameObject* launcherBall() {
@@ -70,7 +67,7 @@ bool readyToShoot() {
     if (LockLevelRounded::Instance && LockLevelRounded::Instance->turning()) return false;
     // While a round field is checked for its last coloured ball the game still takes shots, but a good
     // player waits: a ball shot then would stick to the centre and spoil the rescue.
-    return stateNow() == GameState::Playing;
+    return GamePlay::Status() == GameState::Playing;
 }
 
 bool readyOrEnded() {
@@ -253,7 +250,7 @@ bool AutoPlayer::play(Result& out, std::string* error, double maxGameSeconds) {
     out.movesLeft = int(LevelData::LimitAmount.get());
     if (finished)
         for (double until = e.time() + kSettleSeconds; e.time() < until && !e.quitRequested();) frame();
-    out.result = !finished ? "timeout" : stateNow() == GameState::Win ? "win" : "loss";
+    out.result = !finished ? "timeout" : GamePlay::Status() == GameState::Win ? "win" : "loss";
     mainscript* c = mainscript::Instance;
     out.level = c ? c->currentLevel : 0;
     out.score = mainscript::Score();

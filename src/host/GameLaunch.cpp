@@ -10,10 +10,12 @@
 
 #include "host/AutoPlayer.h"
 #include "host/LevelChecker.h"
+#include "level/LevelData.h"
 
 #include "platform/Prefs.h"
 #include "platform/ScriptRunner.h"
 #include "platform/TextAssets.h"
+#include "progress/PlayerKeys.h"
 #include "scenes/Scenes.h"
 
 namespace hexpop {
@@ -90,9 +92,9 @@ int launchGame(hx::AppConfig config, const LaunchOptions& options) {
         }
         if (level == 0) level = 1;
         // The level scene finds the file under the level's usual name.
-        hx::TextAssets::setOverride("Levels/" + std::to_string(level), text);
+        hx::TextAssets::setOverride(LevelData::LevelPath(level), text);
     }
-    if (level > 0) config.startScene = kGameSceneName;
+    if (level > 0) config.startScene = SceneNames::Game;
     std::unique_ptr<AutoplayScript> autoplay;
     if (options.autoplay) {
         autoplay = std::make_unique<AutoplayScript>();
@@ -108,7 +110,7 @@ int launchGame(hx::AppConfig config, const LaunchOptions& options) {
         [level](hx::Engine& engine) {
             // Opening a level directly writes the choice as the level map would.
             if (level > 0) {
-                hx::Prefs::setInt("OpenLevel", level);
+                hx::Prefs::setInt(PlayerKeys::OpenLevel, level);
                 hx::Prefs::save();
             }
             registerScenes(engine);

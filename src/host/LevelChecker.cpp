@@ -16,7 +16,10 @@
 #include "platform/Random.h"
 #include "platform/ScriptRunner.h"
 #include "platform/TextAssets.h"
+#include "play/GamePlay.h"
 #include "play/LevelState.h"
+#include "play/mainscript.h"
+#include "progress/PlayerKeys.h"
 #include "scenes/Scenes.h"
 
 namespace hexpop {
@@ -46,13 +49,13 @@ bool playOnce(int level, std::uint64_t seed, AutoPlayer::Result& result, std::st
     LevelState::ResetProcess();
     hx::Prefs::useMemoryStore();
     hx::Random::shared().seed(seed);
-    hx::Prefs::setInt("OpenLevel", level);
+    hx::Prefs::setInt(PlayerKeys::OpenLevel, level);
     bool ok = false;
     {
         hx::Engine engine;
         engine.setHeadless(true);
         registerScenes(engine);
-        if (!engine.loadSceneNow(std::string(kGameSceneName))) {
+        if (!engine.loadSceneNow(std::string(SceneNames::Game))) {
             *error = "the level scene could not be loaded";
         } else {
             std::ostringstream quiet;

@@ -24,8 +24,9 @@ constexpr float kMarchStep = 0.02f; // path resolution
 constexpr float kMaxPath = 80;      // longer paths are lost
 constexpr float kBottomY = -6.5f;
 constexpr float kLostHigh = 8.0f;
-constexpr float kAnchorDrop = 0.5f; // a ball this close below the top wall hangs from it
-constexpr float kSearchStart = 0.1f, kSearchStep = 0.2f, kSearchMax = 3;
+// The search and the anchor follow the ball's own rules; the search gives up at kSearchMax.
+constexpr float kAnchorDrop = ball::kAnchorDrop;
+constexpr float kSearchStart = ball::kSearchInner, kSearchStep = ball::kSearchStep, kSearchMax = 3;
 
 // The turn of the field's squares as a cosine and sine, so the test below does no trigonometry.
 struct Turn {

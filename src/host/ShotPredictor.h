@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "core/FieldPlaces.h"
 #include "core/ModeGame.h"
 #include "platform/Math.h"
 
@@ -26,11 +27,11 @@ public:
         // path that meets one is counted as lost.
         std::vector<Obstacle> obstacles;
         ModeGame mode = ModeGame::Vertical;
-        float topWallY = 5.45f;   // world height of the top wall's centre (it moves with the field)
-        float roundedTopY = 5.2f; // a round field's shots turn back down here, once
-        float wallX = 4.0f;       // inner faces of the side walls at -wallX and +wallX
-        float angle = 0;          // the field's turn in degrees (a round field): the boxes of its
-                                  // cells and balls turn with it about their centres
+        float topWallY = FieldPlaces::TopBorderY; // world height of the top wall's centre (it moves with the field)
+        float roundedTopY = 5.2f;                 // a round field's shots turn back down here, once
+        float wallX = FieldPlaces::WallX;         // inner faces of the side walls at -wallX and +wallX
+        float angle = 0;                          // the field's turn in degrees (a round field): the boxes of its
+                                                  // cells and balls turn with it about their centres
     };
     struct Landing {
         int cell = -1;   // the cell the ball takes; -1: lost (no free cell, or out below)

@@ -30,7 +30,7 @@ mainscript* controller() {
 
 // A side wall bends the path; the bottom line and the round field's rim do not.
 bool isSideWall(const hx::GameObject& o) {
-    return o.layer() == DrawLine::kBorderLayer && o.name() != ObjectNames::GameOverBorder &&
+    return o.layer() == Layers::Border && o.name() != ObjectNames::GameOverBorder &&
            o.name() != ObjectNames::BorderForRoundedLevels;
 }
 

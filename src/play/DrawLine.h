@@ -20,8 +20,6 @@ public:
     static constexpr float kSecondRunDotsPerUnit = 2;   // and half a unit apart
     static constexpr float kCastLength = 10;            // how far ahead the path is looked for
     static constexpr float kMirrorLength = 100;         // the second run's end lies far beyond the wall
-    // The layer of the walls the path reflects from or stops at.
-    static constexpr int kBorderLayer = 8;
 
     // The origin, the first stop and the end of the second run.
     static std::array<hx::Vec2, 3> waypoints;

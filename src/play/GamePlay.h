@@ -10,6 +10,8 @@
 class GamePlay : public hx::ComponentOf<GamePlay, hx::Behaviour> {
 public:
     static GamePlay* Instance;
+    // The state of the level in play; BlockedGame when there is none.
+    static GameState Status() { return Instance ? Instance->GameStatus() : GameState::BlockedGame; }
 
     bool winStarted = false; // the winning sequence has begun; never cleared within a level
 

@@ -37,20 +37,12 @@ int mainscript::score = 0;
 
 namespace {
 
-GameState gameState() {
-    return GamePlay::Instance ? GamePlay::Instance->GameStatus() : GameState::BlockedGame;
-}
-
 void setGameState(GameState s) {
     if (GamePlay::Instance) GamePlay::Instance->GameStatus(s);
 }
 
 bool inPlay(GameState s) {
     return s == GameState::Playing || s == GameState::WaitForTarget2;
-}
-
-float storedVolume(std::string_view key) {
-    return std::clamp(float(hx::Prefs::getInt(key, 0)), 0.f, 1.f);
 }
 
 void setShown(const hx::ObjectRef& ref, bool shown) {
@@ -68,10 +60,7 @@ void mainscript::awake() {
     LevelState::ResetForNewLevel();
     animTable.clear();
 
-    if (auto* music = e.find(ObjectNames::Music))
-        if (auto* source = music->getComponent<hx::AudioSource>()) source->setVolume(storedVolume(PlayerKeys::Music));
-    if (SoundBase::Instance)
-        if (auto* effects = SoundBase::Instance->source()) effects->setVolume(storedVolume(PlayerKeys::Sound));
+    InitScriptName::InitScript::applyVolumes(e);
 
     if (auto* creator = e.find(ObjectNames::Creator)) creatorBallRef = creator->getComponent<creatorBall>();
     if (!Balls)
@@ -94,7 +83,7 @@ void mainscript::onDestroy() {
 
 hx::Routine mainscript::aimingHint() {
     co_await hx::WaitSeconds{30};
-    if (gameState() == GameState::Playing) setShown(arrows, true);
+    if (GamePlay::Status() == GameState::Playing) setShown(arrows, true);
     co_await hx::WaitSeconds{3};
     setShown(arrows, false);
 }
@@ -115,10 +104,10 @@ void mainscript::update() {
     if (hx::Input::backPressed()) e.quit();
 
     if (!totalTargetsTaken_) takeTotalTargets();
-    if (checkBall && inPlay(gameState())) resolveShot();
+    if (checkBall && inPlay(GamePlay::Status())) resolveShot();
 
     const float now = float(e.time());
-    if (arcadeMode && now > ArcadedropDownTime && gameState() == GameState::Playing) {
+    if (arcadeMode && now > ArcadedropDownTime && GamePlay::Status() == GameState::Playing) {
         bounceCounter = 0;
         ArcadedropDownTime = now + 10;
         dropDownTime = now + 0.2f;
@@ -159,7 +148,7 @@ void mainscript::resolveShot() {
 }
 
 void mainscript::checkEndOfLevel() {
-    const GameState s = gameState();
+    const GameState s = GamePlay::Status();
     const char* rule = nullptr;
     GameState next = s;
     if (LevelData::mode == ModeGame::Vertical && TargetCounter >= 6 && s == GameState::Playing) {

@@ -93,7 +93,6 @@ public:
     void destroy(hx::GameObject& obj);
     void dropDown();        // the arcade row drop: every field ball one row down, a new top row
     void destroyAllballs(); // every field ball but the centre ball (development key)
-    static bool findInArray(const std::vector<hx::ObjectRef>& list, const hx::GameObject& obj);
     // findInArray on controlArray and addFrom(b, controlArray), both through an index of the list.
     bool inControlArray(const hx::GameObject& obj);
     void addToControlArray(const std::vector<hx::ObjectRef>& b);
@@ -113,7 +112,6 @@ private:
     hx::Routine colorRoutine();
     hx::Routine sweep();
     hx::Routine rescueCheck();
-    hx::Routine rescueFlight(hx::GameObject& centre);
     void takeTotalTargets();
 
     // Index of controlArray for the sweep's skip test and the anchored search. The list mostly grows

@@ -12,6 +12,7 @@
 #include "board/Grid.h"
 #include "board/creatorBall.h"
 #include "core/GameState.h"
+#include "core/GoalFlight.h"
 #include "core/Layers.h"
 #include "core/ModeGame.h"
 #include "core/ObjectNames.h"
@@ -25,10 +26,6 @@
 
 namespace {
 
-GameState gameState() {
-    return GamePlay::Instance ? GamePlay::Instance->GameStatus() : GameState::BlockedGame;
-}
-
 void setGameState(GameState s) {
     if (GamePlay::Instance) GamePlay::Instance->GameStatus(s);
 }
@@ -40,10 +37,7 @@ constexpr float kCellReach = 0.1f;     // a ball within this of a cell sits in i
 constexpr float kMinSweepDelay = 0.6f; // the wait before a sweep, longer after a big burst
 constexpr float kSweepDelayPerBall = 1.f / 50;
 
-constexpr hx::Vec3 kRescueTarget{2.3f, 6, 0};
 constexpr float kRescueWait = 1.5f;
-constexpr float kFlightTime = 0.5f, kDipTime = 0.2f, kDip = 1, kFlightEnd = 0.6f;
-constexpr float kSpinPerFrame = -10; // degrees, clockwise on screen
 
 std::vector<hx::ObjectRef> snapshot(hx::Engine& e) {
     std::vector<hx::ObjectRef> out;
@@ -150,23 +144,7 @@ hx::Routine mainscript::sweep() {
 }
 
 hx::Routine mainscript::getBallsForMesh() {
-    hx::Engine& e = gameObject().engine();
-    std::vector<hx::Collider2D*> found;
-    for (auto* cell : e.findAllWithTag(Tags::Mesh)) {
-        auto* grid = cell->getComponent<Grid>();
-        if (!grid) continue;
-        hx::Physics2D::overlapCircleAll(cell->position().xy(), kCellReach, hx::Physics2D::layerMask(Layers::Ball),
-                                        found);
-        // A ball's box and circle come one after the other: taking the same ball again changes nothing.
-        const hx::GameObject* previous = nullptr;
-        for (auto* collider : found) {
-            hx::GameObject& b = collider->gameObject();
-            if (&b == previous) continue;
-            previous = &b;
-            grid->Busy(&b);
-            if (auto* move = b.getComponent<bouncer>()) move->offset = grid->offset;
-        }
-    }
+    creatorBall::bindBallsToCells(gameObject().engine(), kCellReach, true);
     co_await hx::WaitSeconds{0.2f};
 }
 
@@ -181,12 +159,6 @@ void mainscript::CheckBallsBorderCross() {
 }
 
 // --- removing balls ------------------------------------------------------------------------------
-
-bool mainscript::findInArray(const std::vector<hx::ObjectRef>& list, const hx::GameObject& obj) {
-    for (auto& ref : list)
-        if (ref.get() == &obj) return true;
-    return false;
-}
 
 void mainscript::destroy(const std::vector<hx::ObjectRef>& group) {
     bounceCounter = 0;
@@ -234,7 +206,7 @@ void mainscript::dropDown() {
 // --- the rescue of the centre ball ---------------------------------------------------------------
 
 void mainscript::CheckFreeChicken() {
-    if (LevelData::mode == ModeGame::Rounded && gameState() == GameState::Playing) startRoutine(rescueCheck());
+    if (LevelData::mode == ModeGame::Rounded && GamePlay::Status() == GameState::Playing) startRoutine(rescueCheck());
 }
 
 hx::Routine mainscript::rescueCheck() {
@@ -258,26 +230,5 @@ hx::Routine mainscript::rescueCheck() {
         for (auto& c : centre->components())
             if (auto* drawn = dynamic_cast<hx::Renderable*>(c.get())) drawn->sortingLayer = Layers::FlyingDrawLayer;
     TargetCounter1(TargetCounter + 1); // the frame loop wins the level on its next frame
-    if (centre) startRoutine(rescueFlight(*centre));
-}
-
-// Dips by one, then rises to the goal in half a second, turning all the way; gone after 0.6 s.
-hx::Routine mainscript::rescueFlight(hx::GameObject& centre) {
-    hx::Engine& e = gameObject().engine();
-    const hx::ObjectRef ref = centre.ref();
-    const hx::Vec3 from = centre.position();
-    hx::AnimationCurve curveX{{0, from.x}, {kFlightTime, kRescueTarget.x}};
-    hx::AnimationCurve curveY{{0, from.y}, {kFlightTime, kRescueTarget.y}};
-    curveY.addKey(kDipTime, from.y - kDip);
-    const double startTime = e.time();
-    for (;;) {
-        hx::GameObject* o = ref.get();
-        if (!o) co_return;
-        const float elapsed = float(e.time() - startTime);
-        o->setPosition({curveX.evaluate(elapsed), curveY.evaluate(elapsed), 0});
-        o->rotate(kSpinPerFrame);
-        co_await hx::EndOfFrame{};
-        if (elapsed >= kFlightEnd) break;
-    }
-    if (hx::GameObject* o = ref.get()) e.destroy(*o);
+    if (centre) startRoutine(GoalFlight::dipAndFly(e, centre->ref()));
 }

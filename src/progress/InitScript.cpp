@@ -31,7 +31,6 @@ namespace {
 
 constexpr int kFirstLaunchGems = 5;
 constexpr int kFiveBallsExtraMoves = 5;
-constexpr int kLevelSceneBuildIndex = 2; // leaving a level is not leaving the game
 
 // A problem with stored data or scene data: told on stderr and in the event log, never fatal.
 void warn(const std::string& message) {
@@ -98,12 +97,12 @@ void InitScript::awake() {
         saveNow();
     }
 
-    applyVolumes();
+    applyVolumes(gameObject().engine());
     ReloadBoosts();
 }
 
-void InitScript::applyVolumes() {
-    if (hx::GameObject* music = gameObject().engine().find(ObjectNames::Music))
+void InitScript::applyVolumes(hx::Engine& engine) {
+    if (hx::GameObject* music = engine.find(ObjectNames::Music))
         if (auto* source = music->getComponent<hx::AudioSource>()) source->setVolume(storedVolume(PlayerKeys::Music));
     if (SoundBase::Instance)
         if (hx::AudioSource* effects = SoundBase::Instance->source())
@@ -118,7 +117,8 @@ void InitScript::onEnable() {
 void InitScript::onDisable() {
     if (GameSeams::unsubscribeLevelSelected) GameSeams::unsubscribeLevelSelected(this);
     // Leaving a level scene does not count as leaving the game, so the exit time stays as it was.
-    writeLeavingState(true, gameObject().engine().sceneIndex() != kLevelSceneBuildIndex);
+    writeLeavingState(true, gameObject().engine().sceneIndex() !=
+                                SceneNames::GameIndex); // leaving a level is not leaving the game
 }
 
 void InitScript::onApplicationPause(bool paused) {

@@ -49,8 +49,10 @@ public:
     void onDisable() override;
     void onApplicationPause(bool paused) override;
 
+    // The stored music and effects volumes (0 or 1) applied to "Music" and the effects holder.
+    static void applyVolumes(hx::Engine& engine);
+
 private:
-    void applyVolumes();
     void writeLeavingState(bool always, bool withDate);
 };
 

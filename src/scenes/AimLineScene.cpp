@@ -1,5 +1,6 @@
 #include "scenes/AimLineScene.h"
 
+#include "core/FieldPlaces.h"
 #include "core/ObjectNames.h"
 #include "play/DrawLine.h"
 #include "play/LinePoint.h"
@@ -11,8 +12,6 @@ namespace hexpop {
 
 namespace {
 
-// Where the launcher stands when the scene has no "boxCatapult" yet.
-constexpr hx::Vec3 kLauncherPos{0, -4.85f, -1};
 constexpr hx::Vec2 kDotSize{0.2f, 0.2f};
 // Above every ball (the centre ball is drawn at 100) and below the walls and pots.
 constexpr int kDotOrder = 150;
@@ -21,7 +20,7 @@ constexpr int kDotOrder = 150;
 
 void buildAimLine(hx::Engine& e) {
     const hx::GameObject* slot = e.find(ObjectNames::BoxCatapult);
-    const hx::Vec3 at = slot ? slot->position() : kLauncherPos;
+    const hx::Vec3 at = slot ? slot->position() : FieldPlaces::Launcher; // no "boxCatapult" yet
 
     hx::GameObject& dot = e.createTemplate("AimDot");
     sprite(dot, "aim_dot", kDotSize, kDotOrder);

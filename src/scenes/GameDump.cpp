@@ -58,7 +58,7 @@ nlohmann::json fieldOf(hx::Engine& e) {
 
 void addLevelFields(nlohmann::json& d) {
     hx::Engine& e = hx::Engine::current();
-    if (e.sceneName() == kGameSceneName) {
+    if (e.sceneName() == SceneNames::Game) {
         d["level"] = mainscript::Instance ? mainscript::Instance->currentLevel : 0;
         d["mode"] = Modes::name(LevelData::mode);
         d["moves"] = LevelData::LimitAmount.get();
@@ -94,7 +94,7 @@ nlohmann::json colorOfSlot(const hx::ObjectRef& slot) {
 }
 
 void addPlayFields(nlohmann::json& d) {
-    if (hx::Engine::current().sceneName() != kGameSceneName) return;
+    if (hx::Engine::current().sceneName() != SceneNames::Game) return;
     d["state"] = GamePlay::Instance ? nlohmann::json(GameStates::name(GamePlay::Instance->GameStatus()))
                                     : nlohmann::json(nullptr);
     d["score"] = mainscript::Score();
@@ -123,10 +123,6 @@ bool gameIdle() {
     return b && b->newBall;
 }
 
-GameState stateNow() {
-    return GamePlay::Instance ? GamePlay::Instance->GameStatus() : GameState::BlockedGame;
-}
-
 hx::GameObject* preLevelPanel(hx::Engine& e) {
     hx::GameObject* canvas = e.find(ObjectNames::Canvas);
     hx::GameObject* panel = canvas ? canvas->findChild(ObjectNames::PreTutorial) : nullptr;
@@ -138,15 +134,15 @@ constexpr double kPlayLimitSeconds = 30;
 // `play`: waits for the pre-level panel, presses its button and waits for play to begin.
 bool playCommand(hx::ScriptRunner& runner, std::string* error) {
     hx::Engine& e = runner.engine();
-    if (e.sceneName() != kGameSceneName) {
+    if (e.sceneName() != SceneNames::Game) {
         *error = "play needs the level scene, but the scene is '" + e.sceneName() + "'";
         return false;
     }
     // Already playing (the controller has started and the panel is gone): nothing to do.
-    if (mainscript::Instance && stateNow() == GameState::Playing && !preLevelPanel(e)) return true;
+    if (mainscript::Instance && GamePlay::Status() == GameState::Playing && !preLevelPanel(e)) return true;
     if (!runner.advanceUntil([&e] { return preLevelPanel(e) != nullptr; }, kPlayLimitSeconds)) {
         *error = "the pre-level panel was not shown within 30 s of game time (state " +
-                 std::string(GameStates::name(stateNow())) + ")";
+                 std::string(GameStates::name(GamePlay::Status())) + ")";
         return false;
     }
     hx::GameObject* panel = preLevelPanel(e);
@@ -155,9 +151,9 @@ bool playCommand(hx::ScriptRunner& runner, std::string* error) {
         *error = "the pre-level panel has no button to press";
         return false;
     }
-    if (!runner.advanceUntil([] { return stateNow() == GameState::Playing; }, kPlayLimitSeconds)) {
+    if (!runner.advanceUntil([] { return GamePlay::Status() == GameState::Playing; }, kPlayLimitSeconds)) {
         *error = "play did not begin within 30 s of game time after the panel was closed (state " +
-                 std::string(GameStates::name(stateNow())) + ")";
+                 std::string(GameStates::name(GamePlay::Status())) + ")";
         return false;
     }
     return true;

@@ -8,6 +8,8 @@
 #include "board/RemainLine.h"
 #include "board/SmoothMove.h"
 #include "board/creatorBall.h"
+#include "core/FieldPlaces.h"
+#include "core/GoalFlight.h"
 #include "core/Layers.h"
 #include "core/ObjectNames.h"
 #include "core/SoundBase.h"
@@ -40,21 +42,17 @@ namespace hexpop {
 
 namespace {
 
-// Where things stand, in world units (the play area spans x -4..4 and y -6..6 and more above and
-// below on taller windows).
+// Where things stand, in world units (the shared places in FieldPlaces).
 // Row 8, column 5 of the grid (the centre ball of a round level) falls on the origin of "-Meshes".
 constexpr Vec3 kCreatorPos{-3.52f, 5.0f, 0};
-constexpr Vec3 kGoalDisplayPos{2.3f, 6.0f, -2};
-constexpr float kTopBorderY = 5.45f;
-constexpr float kWallX = 4.0f;
-constexpr Vec3 kCatapultPos{0, -4.85f, -1};
+constexpr float kTopBorderY = FieldPlaces::TopBorderY;
+constexpr float kWallX = FieldPlaces::WallX;
+constexpr Vec3 kCatapultPos = FieldPlaces::Launcher;
 constexpr Vec3 kSecondPos{-1.25f, -5.25f, -1};
 constexpr Vec3 kFirstPos{-1.95f, -5.45f, -1};
 constexpr float kPotsY = -6.35f;
-constexpr int kBorderLayer = 8;
 constexpr float kBallRadius = 0.3f;
 constexpr float kGameOverY = -3.3f;
-constexpr int kBottomLayer = 14;
 
 void setCollisionMatrix() {
     // Falling balls drop through the field, the launcher and each other, and land in the pots.
@@ -65,7 +63,7 @@ void setCollisionMatrix() {
     // A sitting spider meets only the flying shot (which stays on the launcher layer until it is
     // placed): falling balls, the field, the cells and other spiders pass it by.
     for (int layer = 0; layer < 32; ++layer)
-        hx::Physics2D::setLayerCollision(SpiderLayer, layer, layer == Layers::Launcher);
+        hx::Physics2D::setLayerCollision(Layers::Spider, layer, layer == Layers::Launcher);
 }
 
 // Hides its object a while after each time it is shown (the praise popup).
@@ -140,7 +138,7 @@ hx::GameObject& targetStarTemplate(hx::Engine& e) {
     t.setLocalPosition({0, 0, -2});
     sprite(t, "target_star", {0.5f, 0.5f}, 200, 1);
     // Rides with the field; during play it flies to the goal display and counts one target.
-    t.addComponent<SmoothMove>().targetPos = kGoalDisplayPos;
+    t.addComponent<SmoothMove>().targetPos = {GoalFlight::GoalDisplay.x, GoalFlight::GoalDisplay.y, -2};
     return t;
 }
 
@@ -163,17 +161,17 @@ void buildField(hx::Engine& e, hx::GameObject& camera) {
 
     for (float side : {-1.f, 1.f}) {
         hx::GameObject& wall = object(e, std::string(ObjectNames::Border), nullptr, {side * (kWallX + 0.15f), 0, 0});
-        wall.setLayer(kBorderLayer);
+        wall.setLayer(Layers::Border);
         sprite(wall, "wall", {0.42f, 16.4f}, 300).flipX = side > 0;
         auto& w = box(wall, {0.3f, 30});
         w.bounciness = 1;
         w.friction = 0;
     }
     hx::GameObject& over = object(e, std::string(ObjectNames::GameOverBorder), nullptr, {0, kGameOverY, 0});
-    over.setLayer(kBottomLayer);
+    over.setLayer(Layers::Bottom);
     sprite(over, "game_over_line", {7.8f, 0.12f}, 5);
     box(over, {7.8f, 0.1f}, true);
-    object(e, "BottomBorder", nullptr, {0, -8.5f, 0}).setLayer(kBottomLayer);
+    object(e, "BottomBorder", nullptr, {0, -8.5f, 0}).setLayer(Layers::Bottom);
 
     hx::GameObject& spiders = object(e, std::string(ObjectNames::Spiders));
     // The spiders' places: along the side walls between the lowest balls (kept above y = -0.3 in
@@ -224,7 +222,7 @@ void buildField(hx::Engine& e, hx::GameObject& camera) {
     (void)camera;
     hx::GameObject& ballT = ballTemplate(e);
     hx::GameObject& cellT = cellTemplate(e);
-    e.registerTemplate("Prefabs/TargetStar", targetStarTemplate(e));
+    e.registerTemplate(GoalFlight::TargetStarTemplate, targetStarTemplate(e));
     auto& builder = creator.addComponent<creatorBall>();
     builder.ball_hd = builder.ball_ld = ballT.ref();
     builder.thePrefab = cellT.ref();

@@ -15,8 +15,8 @@ using namespace hexpop::kit;
 namespace hexpop {
 
 void registerScenes(hx::Engine& engine) {
-    engine.registerScene(0, std::string(kStartSceneName), buildStartScene);
-    engine.registerScene(2, std::string(kGameSceneName), buildGameScene);
+    engine.registerScene(SceneNames::StartIndex, std::string(SceneNames::Start), buildStartScene);
+    engine.registerScene(SceneNames::GameIndex, std::string(SceneNames::Game), buildGameScene);
 }
 
 // The title screen. UNFINISHED("start flow"): the consent panel, loading screens and the level map;
@@ -34,7 +34,7 @@ void buildStartScene(hx::Engine& e) {
     logo.preserveAspect = true;
     hx::GameObject& play = uiObject(e, "PlayMain", canvas, {0.5f, 0.5f}, {0, -160}, {260, 96});
     play.addComponent<hx::UiImage>("button_green");
-    play.addComponent<hx::UiButton>().onClick = [] { hx::Engine::current().loadScene(std::string(kGameSceneName)); };
+    play.addComponent<hx::UiButton>().onClick = [] { hx::Engine::current().loadScene(std::string(SceneNames::Game)); };
     auto& label = uiObject(e, "Label", play, {0.5f, 0.5f}, {0, 4}, {240, 80}).addComponent<hx::UiText>();
     label.text = "Play";
     label.fontSize = 42;

@@ -1,6 +1,8 @@
 #pragma once
 #include <string_view>
 
+#include "core/SceneNames.h"
+
 namespace hx {
 class Engine;
 class ScriptRunner;
@@ -8,11 +10,7 @@ class ScriptRunner;
 
 namespace hexpop {
 
-inline constexpr std::string_view kStartSceneName = "start";
-inline constexpr std::string_view kMapSceneName = "map";
-inline constexpr std::string_view kGameSceneName = "game";
-
-// The scenes by build index: 0 start, 1 "map", 2 "game".
+// The scenes by build index (SceneNames): 0 "start", 2 "game".
 void registerScenes(hx::Engine& engine);
 void buildStartScene(hx::Engine& engine);
 void buildGameScene(hx::Engine& engine);

@@ -40,7 +40,7 @@ hx::GameObject& ballTemplate(hx::Engine& e) {
 
 hx::GameObject& bugTemplate(hx::Engine& e) {
     hx::GameObject& t = e.createTemplate("bug");
-    t.setLayer(SpiderLayer);
+    t.setLayer(Layers::Spider);
     t.setLocalPosition({0, 0, -1});
     const Vec2 s{0.9f, 0.9f};
     // Over the field's balls and walls, under the pots and the interface.

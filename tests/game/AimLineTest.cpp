@@ -27,7 +27,6 @@ namespace {
 using hx::Vec2;
 
 constexpr float kEps = 2e-3f;
-constexpr int kBorderLayer = 8;
 constexpr Vec2 kOrigin{0, -4};    // the launcher, where the path starts
 constexpr float kWallFace = 3.0f; // inner faces of the side walls at x = -3 and x = 3
 constexpr float kBallRadius = 0.3f;
@@ -62,7 +61,7 @@ struct AimLineTest : ::testing::Test {
 
         for (float side : {-1.f, 1.f}) {
             hx::GameObject& wall = engine.create("Border");
-            wall.setLayer(kBorderLayer);
+            wall.setLayer(Layers::Border);
             wall.setLocalPosition({side * (kWallFace + 0.15f), 0, 0});
             wall.addComponent<hx::BoxCollider2D>().setSize({0.3f, 30});
         }
@@ -279,12 +278,12 @@ struct Obstacle {
 
 TEST_F(AimLineTest, OnlyFieldBallsAndSideWallsEndThePath) {
     const Obstacle cases[] = {
-        {"GameOverBorder", kBorderLayer, false},
-        {"borderForRoundedLevels", kBorderLayer, false},
+        {"GameOverBorder", Layers::Border, false},
+        {"borderForRoundedLevels", Layers::Border, false},
         {"GameOverBorder", 14, false},
         {"Border", 14, false}, // a wall's name on another layer
         {"cell", Layers::Mesh, false},
-        {"Border", kBorderLayer, true}, // the rule's counterpart: this one bends the path
+        {"Border", Layers::Border, true}, // the rule's counterpart: this one bends the path
     };
     constexpr float kBarY = -1.0f;
     buildAim();

@@ -86,6 +86,36 @@ TEST_F(AutoPlayerTest, ShotAtTheWallBouncesToTheMirroredSide) {
     EXPECT_EQ(shootAndFindCell(from + dir * 4, f), landing.cell);
 }
 
+// The predictor and the game's flight agree on the cell for a table of shots: slanted, into the gaps
+// of a ragged second row, off either wall. These stop between balls, where the first, small circle
+// of the ball's search decides the cell, so a predictor whose search or touch rules drift from the
+// ball's picks another cell here.
+struct TableShot {
+    const char* what;
+    hx::Vec2 direction;
+};
+
+class PredictedShotTest : public AutoPlayerTest, public ::testing::WithParamInterface<TableShot> {};
+
+TEST_P(PredictedShotTest, PredictedCellIsTheCellTheShotTakes) {
+    startPlaying(level(
+        {kMixedTop, {kRed, 0, kYellow, 0, 0, kRed, 0, kYellow, 0, 0, kRed}, {0, 0, kBlue, 0, 0, 0, 0, 0, kBlue}}));
+    const ShotPredictor::Field f = ShotPredictor::capture();
+    const hx::Vec2 from = launcherPos();
+    const hx::Vec2 dir = GetParam().direction;
+    const ShotPredictor::Landing landing = ShotPredictor::predict(f, from, dir);
+    ASSERT_GE(landing.cell, 0);
+    EXPECT_EQ(shootAndFindCell(from + dir * 6, f), landing.cell);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shots, PredictedShotTest,
+                         ::testing::Values(TableShot{"a little left", {-0.12f, 1}},
+                                           TableShot{"towards the left gap", {-0.45f, 1}},
+                                           TableShot{"just past a ball's edge", {0.33f, 1}},
+                                           TableShot{"steep right, off the wall", {1.3f, 1}},
+                                           TableShot{"flat left, off the wall", {-2.2f, 1}}),
+                         [](const auto& info) { return "shot" + std::to_string(info.index); });
+
 TEST_F(AutoPlayerTest, ChosenTargetIsTheCellThatBurstsTheTwoOfTheLauncherColour) {
     // Two of every colour in play, each pair next to an empty cell.
     startPlaying(level({{kRed, kRed, 0, kBlue, kBlue, 0, kYellow, kYellow, 0, kGreen, kGreen}}));

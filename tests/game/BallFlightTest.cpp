@@ -22,7 +22,7 @@ using scenario::tileMapLevel;
 constexpr float kEps = 1e-4f;
 
 struct BallFlightTest : scenario::LevelSceneTest {
-    GameState state() { return GamePlay::Instance ? GamePlay::Instance->GameStatus() : GameState::BlockedGame; }
+    GameState state() { return GamePlay::Status(); }
     mainscript& controller() { return *mainscript::Instance; }
 
     // Starts a level that hangs from the top (without the target stars of a vertical one, which

@@ -30,7 +30,7 @@ struct FallTest : scenario::LevelSceneTest {
         ASSERT_EQ(state(), GameState::PreTutorial);
         relink();
     }
-    GameState state() { return GamePlay::Instance ? GamePlay::Instance->GameStatus() : GameState::BlockedGame; }
+    GameState state() { return GamePlay::Status(); }
     // Every placed ball rebuilds its neighbour list, as the sweep does before it searches.
     void relink() {
         for (auto* o : e().findAllOnLayer(Layers::Ball))
@@ -68,8 +68,8 @@ TEST_F(FallTest, ADetachedClusterComesBackWholeAndAnAnchoredOneIsRecorded) {
     Refs chain;
     EXPECT_TRUE(ballAt(1, 0).checkNearestBall(chain));
     EXPECT_TRUE(chain.empty());
-    EXPECT_TRUE(ball::findInArray(c.controlArray, &at(1, 0))) << "reached on the way to the top";
-    EXPECT_FALSE(ball::findInArray(c.controlArray, &at(3, 4)));
+    EXPECT_TRUE(findInArray(c.controlArray, &at(1, 0))) << "reached on the way to the top";
+    EXPECT_FALSE(findInArray(c.controlArray, &at(3, 4)));
     const int steps = c.arraycounter;
     EXPECT_GT(steps, 0);
 
@@ -118,8 +118,8 @@ TEST_F(FallTest, OnARoundFieldOnlyTheCentreBallAnchors) {
     Refs low;
     EXPECT_TRUE(ballAt(4, 4).checkNearestBall(low));
     EXPECT_TRUE(low.empty());
-    EXPECT_TRUE(ball::findInArray(controller().controlArray, &at(4, 4)));
-    EXPECT_FALSE(ball::findInArray(controller().controlArray, &at(3, 5))) << "the anchor itself is not recorded";
+    EXPECT_TRUE(findInArray(controller().controlArray, &at(4, 4)));
+    EXPECT_FALSE(findInArray(controller().controlArray, &at(3, 5))) << "the anchor itself is not recorded";
 }
 
 TEST_F(FallTest, ABallThatHasBurstNoLongerCarriesTheClusterBelowIt) {
@@ -138,7 +138,7 @@ TEST_F(FallTest, TheNeighbourListHoldsEachTouchingBallOnceAndAtMostEight) {
     startField(full);
     ball& inner = ballAt(2, 5);
     EXPECT_EQ(inner.countNEarBalls, 7) << "itself and six touching neighbours, each once";
-    EXPECT_TRUE(ball::findInArray(inner.nearBalls, &inner.gameObject()));
+    EXPECT_TRUE(findInArray(inner.nearBalls, &inner.gameObject()));
     EXPECT_EQ(asSet(inner.nearBalls).size(), inner.nearBalls.size());
     EXPECT_EQ(ballAt(0, 0).countNEarBalls, 3) << "a corner ball: itself, its right and its lower neighbour";
 
@@ -163,14 +163,14 @@ TEST_F(FallTest, AddFromAppendsInOrderWithoutDoublesAndDestroyedObjectsAreInNoLi
     EXPECT_EQ(into, (Refs{B, A}));
     EXPECT_EQ(ball::addFrom({C, A}, into), (Refs{B, A, C}));
 
-    EXPECT_TRUE(ball::findInArray({A, C}, A.get()));
-    EXPECT_FALSE(ball::findInArray({A, C}, B.get()));
-    EXPECT_FALSE(ball::findInArray({A, C}, nullptr));
+    EXPECT_TRUE(findInArray({A, C}, A.get()));
+    EXPECT_FALSE(findInArray({A, C}, B.get()));
+    EXPECT_FALSE(findInArray({A, C}, nullptr));
     Refs withGone{A, C};
     e().destroy(*C.get());
     frames(1);
     EXPECT_EQ(C.get(), nullptr);
-    EXPECT_FALSE(ball::findInArray(withGone, C.get()));
+    EXPECT_FALSE(findInArray(withGone, C.get()));
     Refs none;
     EXPECT_EQ(ball::addFrom(withGone, none), (Refs{A})) << "a destroyed entry is not carried over";
 }

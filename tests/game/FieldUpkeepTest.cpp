@@ -26,7 +26,7 @@ struct FieldUpkeepTest : scenario::LevelSceneTest {
         for (auto* o : e().findAllOnLayer(Layers::Ball))
             if (auto* b = o->getComponent<ball>()) b->connectNearBalls();
     }
-    GameState state() { return GamePlay::Instance ? GamePlay::Instance->GameStatus() : GameState::BlockedGame; }
+    GameState state() { return GamePlay::Status(); }
     hx::GameObject& at(int row, int column) {
         hx::GameObject* held = builder().GetSquare(row, column)->getComponent<Grid>()->Busy();
         if (!held) throw std::runtime_error("no ball in that cell");

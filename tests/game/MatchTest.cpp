@@ -13,7 +13,7 @@ using scenario::Rows;
 using scenario::tileMapLevel;
 
 struct MatchTest : scenario::LevelSceneTest {
-    GameState state() { return GamePlay::Instance ? GamePlay::Instance->GameStatus() : GameState::BlockedGame; }
+    GameState state() { return GamePlay::Status(); }
     mainscript& controller() { return *mainscript::Instance; }
 
     // A level hanging from the top whose field has settled; no launcher ball is made before play.

@@ -10,6 +10,7 @@
 #include "ScenarioFixture.h"
 #include "board/Grid.h"
 #include "board/LockLevelRounded.h"
+#include "core/SceneNames.h"
 #include "core/SoundBase.h"
 #include "host/GameLaunch.h"
 #include "platform/AppHost.h"
@@ -231,7 +232,7 @@ TEST(LevelAfterLevelInOneEngine, TheSecondLevelPlaysAsInAFreshProcess) {
             hx::ScriptRunner runner(engine, out);
             hexpop::addGameCommands(runner);
             std::string error;
-            ASSERT_TRUE(engine.loadSceneNow(std::string(hexpop::kGameSceneName)));
+            ASSERT_TRUE(engine.loadSceneNow(std::string(SceneNames::Game)));
             ASSERT_EQ(runner.run(hx::Script::parse(kScriptA, "first level"), &error), 0) << error;
             runner.advanceFrames(3);
 
@@ -239,7 +240,7 @@ TEST(LevelAfterLevelInOneEngine, TheSecondLevelPlaysAsInAFreshProcess) {
             hx::Prefs::useMemoryStore();
             hx::Prefs::setInt("OpenLevel", p.second);
             hx::Random::shared().seed(kSeed);
-            ASSERT_TRUE(engine.loadSceneNow(std::string(hexpop::kGameSceneName)));
+            ASSERT_TRUE(engine.loadSceneNow(std::string(SceneNames::Game)));
             out.str("");
             ASSERT_EQ(runner.run(hx::Script::parse(kScriptB, "second level"), &error), 0) << error;
             RunResult second;

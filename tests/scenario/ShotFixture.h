@@ -52,7 +52,7 @@ protected:
     nlohmann::json dumpNow() { return run("dump").at(0); }
 
     void seconds(double s) { runner_->advanceSeconds(s); }
-    GameState state() const { return GamePlay::Instance ? GamePlay::Instance->GameStatus() : GameState::BlockedGame; }
+    GameState state() const { return GamePlay::Status(); }
     mainscript& controller() {
         EXPECT_NE(mainscript::Instance, nullptr);
         return *mainscript::Instance;

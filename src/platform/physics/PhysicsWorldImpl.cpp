@@ -4,6 +4,7 @@
 #include <cmath>
 #include <span>
 
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorld2D.h"
@@ -16,7 +17,7 @@ namespace {
 constexpr float kRestitutionThreshold = 0.05f;
 // Box2D cannot build shapes of zero size.
 constexpr float kMinExtent = 0.0005f;
-constexpr float kFixedStep = 0.02f;
+constexpr float kFixedStep = Engine::kFixedDeltaTime;
 
 Rigidbody2D* liveBodyOf(const GameObject& o) {
     auto* rb = o.getComponent<Rigidbody2D>();
