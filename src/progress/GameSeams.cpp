@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Engine.h"
+#include "platform/ui/UiSystem.h"
 
 namespace GameSeams {
 
@@ -25,8 +26,17 @@ void subscribeDefault(const void*, std::function<void(int)>) {}
 void unsubscribeDefault(const void*) {}
 
 bool pointerOverUiDefault() {
-    return false;
+    return hx::UiSystem::isPrimaryPointerOverUi();
 }
+
+void changeBoostDefault() {
+    noteUnowned("changeBoost");
+}
+
+// Without an ad layer there is nothing to load or show; no action is lost, so nothing is noted.
+void requestInterstitialDefault() {}
+
+void completePanelAdsDefault() {}
 
 } // namespace
 
@@ -34,12 +44,18 @@ std::function<void(int)> applyBoostToCatapultBall = applyBoostDefault;
 std::function<void(const void*, std::function<void(int)>)> subscribeLevelSelected = subscribeDefault;
 std::function<void(const void*)> unsubscribeLevelSelected = unsubscribeDefault;
 std::function<bool()> pointerOverUi = pointerOverUiDefault;
+std::function<void()> changeBoost = changeBoostDefault;
+std::function<void()> requestInterstitial = requestInterstitialDefault;
+std::function<void()> completePanelAds = completePanelAdsDefault;
 
 void resetToDefaults() {
     applyBoostToCatapultBall = applyBoostDefault;
     subscribeLevelSelected = subscribeDefault;
     unsubscribeLevelSelected = unsubscribeDefault;
     pointerOverUi = pointerOverUiDefault;
+    changeBoost = changeBoostDefault;
+    requestInterstitial = requestInterstitialDefault;
+    completePanelAds = completePanelAdsDefault;
 }
 
 } // namespace GameSeams

@@ -26,6 +26,7 @@
 #include "play/mainscript.h"
 #include "scenes/AimLineScene.h"
 #include "scenes/CameraFit.h"
+#include "scenes/Dialogs.h"
 #include "scenes/GameHud.h"
 #include "scenes/PreLevelPanel.h"
 #include "scenes/SceneKit.h"
@@ -292,13 +293,11 @@ void wireController(hx::Engine& e, mainscript& c) {
 void buildInterface(hx::Engine& e) {
     hx::GameObject& canvas = object(e, std::string(ObjectNames::Canvas));
     canvas.addComponent<hx::Canvas>().sortingOrder = 10;
-    for (auto name :
-         {ObjectNames::LevelCleared, ObjectNames::MenuComplete, ObjectNames::OutOfMoves, ObjectNames::MenuPreGameOver,
-          ObjectNames::MenuGameOver, ObjectNames::MenuPlay, ObjectNames::LiveShop, ObjectNames::BoostShop})
-        object(e, std::string(name), &canvas).setActive(false); // their contents come with the dialogs
-    buildPreLevelPanel(e, canvas);
-    buildLevelErrorPanel(e, canvas);
+    // Later children draw on top: the display, then the pre-level panel and the dialogs over it.
     buildGameHud(e, canvas);
+    buildPreLevelPanel(e, canvas);
+    buildLevelDialogs(e, canvas);
+    buildLevelErrorPanel(e, canvas);
 
     // Score popups are world text: "CanvasScore" is a plain holder in the world, not a screen canvas.
     object(e, std::string(ObjectNames::CanvasScore));
