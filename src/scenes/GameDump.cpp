@@ -19,6 +19,7 @@
 #include "play/GamePlay.h"
 #include "play/mainscript.h"
 #include "progress/InitScript.h"
+#include "scenes/GameHud.h"
 #include "scenes/Scenes.h"
 #include "ui/AnimationManager.h"
 
@@ -183,6 +184,7 @@ void addGameCommands(hx::ScriptRunner& runner) {
     runner.addDumpFields(addLevelFields);
     runner.addDumpFields(addPlayFields);
     runner.addDumpFields(addDialogFields);
+    runner.addDumpFields(addHudFields);
     runner.setIdlePredicate(gameIdle);
     runner.registerCommand(
         "play", 0, 0, [&runner](const hx::ScriptCommand&, std::string* error) { return playCommand(runner, error); },

@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/GameObject.h"
+
+// The picture of the level's goal next to its progress: each time it is shown it takes the target
+// kind (the chosen level's kind on the map, the level's mode elsewhere) and shows that kind's art.
+class TargetIcon : public hx::ComponentOf<TargetIcon, hx::Behaviour> {
+public:
+    std::vector<std::string> targets; // entry 0: clearing the top, entry 1: the rescue
+
+    // The target kind the icon and the goal text show: 0 top, 1 rescue, anything else none.
+    static int targetKind();
+
+    void onEnable() override;
+};
