@@ -29,6 +29,8 @@ namespace {
 
 constexpr Color kInk{0.16f, 0.07f, 0.36f, 1}; // the dark violet outline of every HUD text
 constexpr Color kCaption{1, 0.86f, 0.45f, 1}; // small gold captions
+constexpr Color kBrown{0.5f, 0.27f, 0.05f, 1};
+constexpr Color kMovesInk{0.2f, 0.12f, 0.5f, 1};
 // World points around the launcher, below the game-over line: the boost buttons in a row up to its
 // right (the five-moves boost nearest), the lives and gems in the corner by the left wall.
 constexpr Vec2 kBoostRow{2.07f, -3.78f};
@@ -107,8 +109,13 @@ void topBoard(hx::Engine& e, hx::GameObject& canvas) {
 
     // Moves, in the badge that hangs from the middle of the board.
     hx::GameObject& badge = image(e, "MovesBadge", board, {0, -8}, {116, 116}, "hud_moves").gameObject();
-    text(e, "MovesCaption", badge, {0, 30}, {100, 24}, 18, kCaption);
+    // Dark on the cream face, so the warning's red stands out as well.
+    hx::UiText& caption = text(e, "MovesCaption", badge, {0, 30}, {100, 24}, 17, kBrown);
+    caption.outlineWidth = 0;
     hx::UiText& moves = counter(e, "Moves", badge, {0, -8}, {100, 56}, 46);
+    moves.color = kMovesInk;
+    moves.outline = Color::white();
+    moves.outlineWidth = 2;
     auto& pulse = moves.gameObject().addComponent<hx::Animation>();
     pulse.addClip(movesPulse());
     pulse.defaultClip = "MovesAlert";
@@ -120,7 +127,8 @@ void topBoard(hx::Engine& e, hx::GameObject& canvas) {
     counter(e, "Level", board, {226, 23}, {56, 36}, 30, hx::TextAlign::Left);
     hx::GameObject& goal = image(e, "TargetBox", board, {170, -24}, {172, 42}, "hud_pill").gameObject();
     goal.getComponent<hx::UiImage>()->preserveAspect = false;
-    hx::UiImage& icon = image(e, "TargetIcon", goal, {-62, 1}, {38, 38}, "target_star");
+    // Laid out with the animals' picture: the icon changes it for the other two goals.
+    hx::UiImage& icon = image(e, "TargetIcon", goal, {-62, 1}, {38, 38}, "animal");
     icon.gameObject().addComponent<TargetIcon>().targets = {"target_star", "ball_centerball"};
     counter(e, "Target", goal, {18, 0}, {118, 38}, 28);
 

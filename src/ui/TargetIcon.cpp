@@ -16,7 +16,7 @@ int TargetIcon::targetKind() {
     return int(LevelData::mode);
 }
 
-void TargetIcon::onEnable() {
+void TargetIcon::show() {
     auto* image = gameObject().getComponent<hx::UiImage>();
     const int kind = targetKind();
     if (!image || kind < 0 || kind > 1 || std::size_t(kind) >= targets.size()) return;

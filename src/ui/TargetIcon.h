@@ -13,5 +13,18 @@ public:
     // The target kind the icon and the goal text show: 0 top, 1 rescue, anything else none.
     static int targetKind();
 
-    void onEnable() override;
+    // The icon is shown with the scene, before the level file is read, so the first showing waits for
+    // the scene's start (after the board builder has read the level's mode).
+    void onEnable() override {
+        if (started_) show();
+    }
+    void start() override {
+        started_ = true;
+        show();
+    }
+    int executionOrder() const override { return 40; }
+
+private:
+    void show();
+    bool started_ = false;
 };

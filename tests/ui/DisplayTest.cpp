@@ -254,23 +254,29 @@ TEST_F(DisplayTest, PraiseSaysTheWordOfThePictureItShows) {
     EXPECT_TRUE(sparks->isAlive());
 }
 
-TEST_F(DisplayTest, TheTargetIconAndTextFollowTheLevelsMode) {
-    startPlaying();
-    hx::GameObject& icon = hud("Hud/TargetBox/TargetIcon");
+// The icon is laid out before the level file is read; what it shows must be the goal of the level
+// that was loaded.
+TEST_F(DisplayTest, TheTargetIconAndTextShowTheGoalOfTheLevelPlayed) {
+    Rows round(10);
+    round[7] = {0, 0, 0, 0, 3, 3};
+    round[8] = {0, 0, 0, 0, 1, 7, 1};
+    round[9] = {0, 0, 0, 0, 5, 5};
+    const Rows hanging = {{1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2}, {3, 1, 2, 3, 1, 2, 3, 1, 2, 3}};
     struct Case {
-        ModeGame mode;
+        const char* mode;
+        const Rows* rows;
         const char* art;
         const char* text;
     };
-    const Case cases[] = {{ModeGame::Rounded, "ball_centerball", "Rescue the Big Cherry Monster"},
-                          {ModeGame::Vertical, "target_star", "Clear the top"},
-                          {ModeGame::Animals, "target_star", ""}}; // no picture of its own: unchanged
+    const Case cases[] = {{"1", &round, "ball_centerball", "Rescue the Big Cherry Monster"},
+                          {"0", &hanging, "target_star", "Clear the top"},
+                          {"2", &hanging, "animal", ""}}; // no picture of its own: as laid out
     for (const Case& c : cases) {
-        LevelData::mode = c.mode;
-        icon.setActive(false);
-        icon.setActive(true);
-        EXPECT_EQ(icon.getComponent<hx::UiImage>()->sprite, c.art) << Modes::name(c.mode);
-        EXPECT_EQ(Counter::GetTarget(), c.text) << Modes::name(c.mode);
+        SCOPED_TRACE(c.mode);
+        start(tileMapLevel({{"GM", c.mode}, {"LMT", "30"}, {"STAR1", "50"}, {"STAR2", "100"}, {"STAR3", "200"}},
+                           *c.rows));
+        EXPECT_EQ(hud("Hud/TargetBox/TargetIcon").getComponent<hx::UiImage>()->sprite, c.art);
+        EXPECT_EQ(Counter::GetTarget(), c.text);
     }
 }
 
