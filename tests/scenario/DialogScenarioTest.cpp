@@ -385,3 +385,40 @@ TEST_F(DialogScenario, AReleaseOverAnOpenDialogDoesNotShoot) {
 }
 
 } // namespace
+
+namespace {
+
+// Whether the object at `path` is active, from a `dump objects` line.
+bool activeIn(const nlohmann::json& objects, const std::string& path) {
+    for (const auto& o : objects.at("objects"))
+        if (o.value("path", "") == path) return o.value("active", false);
+    ADD_FAILURE() << "no object " << path;
+    return false;
+}
+
+// The switches are kept in the player's profile: a restart of the game shows them as they were left.
+TEST(DialogProfile, TheSoundSwitchIsKeptAcrossARestart) {
+    TempDir dir;
+    const std::string marker = "Canvas/Settings/Image/SoundOffBase/SoundOff/Off";
+    writeFile(dir / "switch.txt", "tap SettingsButton\ntap SoundOff\nframes 2\ndump objects\n");
+    writeFile(dir / "look.txt", "tap SettingsButton\nframes 2\ndump objects\n");
+    const std::vector<std::string> common = {"--headless", "--profile", (dir / "profile").string(), "--script"};
+    auto args = [&](const char* script) {
+        auto a = common;
+        a.push_back((dir / script).string());
+        return a;
+    };
+    RunResult first = runHexpop(dir, args("switch.txt"));
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    auto lines = jsonLines(first);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(activeIn(lines[0], marker)) << "switched off";
+
+    RunResult second = runHexpop(dir, args("look.txt"));
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    lines = jsonLines(second);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(activeIn(lines[0], marker)) << "still off after the restart";
+}
+
+} // namespace
