@@ -92,6 +92,15 @@ void setText(hx::GameObject* o, const std::string& text) {
     if (auto* t = o->getComponent<hx::UiText>()) t->text = text;
 }
 
+// The first object of that name at or below `o`, depth first (the price sits on the buy button).
+hx::GameObject* findBelow(hx::GameObject* o, std::string_view name) {
+    if (!o) return nullptr;
+    if (o->name() == name) return o;
+    for (hx::GameObject* c : o->children())
+        if (hx::GameObject* found = findBelow(c, name)) return found;
+    return nullptr;
+}
+
 bool inLevel(const hx::Engine& e) {
     return e.sceneName() == SceneNames::Game;
 }
@@ -321,7 +330,7 @@ void AnimationManager::Play() {
     if (name == ObjectNames::MenuPreGameOver) {
         // Twelve more moves for twelve gems.
         if (InitScript::Gems < kMovesOfferGems) {
-            lackOfGems(window() ? window()->findChild("Price") : nullptr);
+            lackOfGems(findBelow(window(), "Price"));
             return;
         }
         if (!init) {
@@ -429,7 +438,7 @@ void AnimationManager::BuyBoost(BoostType type, int price) {
     click();
     if (InitScript::Gems < price) {
         click();
-        lackOfGems(window() ? window()->findChild("Price") : nullptr);
+        lackOfGems(findBelow(window(), "Price"));
         return;
     }
     InitScript* init = InitScript::Instance.get();

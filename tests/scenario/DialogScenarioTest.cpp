@@ -113,6 +113,8 @@ TEST_F(DialogScenario, ClosingTheOfferShowsTheGameOverDialogWhoseButtonLeadsToTh
         return under("MenuPreGameOver/Image/Buy/Price").localPosition().x;
     }();
     tap("Canvas/MenuPreGameOver/Image/Buy"); // too few gems: the price shakes
+    frames(2);
+    EXPECT_NE(under("MenuPreGameOver/Image/Buy/Price").localPosition().x, priceX) << "the price shakes";
     seconds(1);
     EXPECT_FLOAT_EQ(under("MenuPreGameOver/Image/Buy/Price").localPosition().x, priceX);
     tap("Canvas/MenuPreGameOver/Image/Close");
