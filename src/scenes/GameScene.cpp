@@ -250,6 +250,8 @@ void buildPraise(hx::Engine& e, hx::GameObject& canvas, mainscript& controller) 
     praise.images = {"praise_great", "praise_amazing", "praise_perfect"};
     praise.textsound = {"praise_great", "praise_amazing", "praise_perfect"};
     praise.parti = sparks.ref();
+    // Over the display, under the pre-level panel and the dialogs.
+    if (auto* panel = canvas.findChild(ObjectNames::PreTutorial)) popup.setSiblingIndex(panel->siblingIndex());
     popup.setActive(false);
     controller.perfect = popup.ref();
 }

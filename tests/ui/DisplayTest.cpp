@@ -223,6 +223,10 @@ TEST_F(DisplayTest, TheDumpShowsTheDisplaysTextsAndNothingForHiddenLabels) {
 TEST_F(DisplayTest, PraiseSaysTheWordOfThePictureItShows) {
     startPlaying();
     hx::GameObject& popup = *controller().perfect.get();
+    // It draws over the display but under the pre-level panel and every dialog.
+    EXPECT_GT(popup.siblingIndex(), hud("Hud").siblingIndex());
+    EXPECT_LT(popup.siblingIndex(), panel(ObjectNames::PreTutorial)->siblingIndex());
+    EXPECT_LT(popup.siblingIndex(), panel(ObjectNames::MenuComplete)->siblingIndex());
     auto* image = popup.getComponent<hx::UiImage>();
     const std::vector<std::string> words = {"praise_great", "praise_amazing", "praise_perfect"};
     std::set<std::string> seen;
