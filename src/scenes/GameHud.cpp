@@ -17,6 +17,7 @@
 #include "ui/Counter.h"
 #include "ui/HudWorldAnchor.h"
 #include "ui/ProgressBarScript.h"
+#include "ui/SwapHint.h"
 #include "ui/TargetIcon.h"
 
 using namespace hexpop::kit;
@@ -182,6 +183,7 @@ void launcherSide(hx::Engine& e, hx::GameObject& canvas) {
         change.addComponent<hx::UiButton>("OnClick");
         change.addComponent<Button>();
         image(e, "Swap", change, {20, -20}, {26, 26}, "icon_swap").raycastTarget = false;
+        change.addComponent<SwapHint>().slot = second->ref();
     }
 }
 

@@ -310,3 +310,19 @@ TEST(CounterOnTheMap, TheTargetTextIsTheChosenLevelsKind) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DisplayTest, TheSwapRingShowsOnlyWhileANextBallWaits) {
+    start(levelWithStars(1000, 2000, 3000));
+    frames(2);
+    auto ring = [&] { return hud("Change").getComponent<hx::UiImage>()->enabled(); };
+    ASSERT_EQ(named(ObjectNames::BoxSecond).getComponent<Grid>()->Busy(), nullptr);
+    EXPECT_FALSE(ring()) << "before play no ball waits";
+    run("play\nidle");
+    ASSERT_NE(named(ObjectNames::BoxSecond).getComponent<Grid>()->Busy(), nullptr);
+    EXPECT_TRUE(ring());
+    EXPECT_TRUE(hud("Change/Swap").getComponent<hx::UiImage>()->enabled());
+}
+
+} // namespace
