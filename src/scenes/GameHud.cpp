@@ -9,6 +9,7 @@
 #include "platform/anim/Animation.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
 #include "platform/ui/UiSlider.h"
 #include "platform/ui/UiText.h"
 #include "scenes/SceneKit.h"
@@ -38,6 +39,8 @@ constexpr Vec2 kBoostRow{2.07f, -3.78f};
 constexpr Vec2 kWalletPoint{-3.2f, -4.72f};
 constexpr float kBoostButton = 52; // reference pixels: above a fingertip's 44 at 540 wide
 constexpr float kBoostPitch = 60;
+constexpr float kBoardWidth = 540; // the top board as laid out; it stretches over the screen's width
+constexpr float kBoardHeight = 112;
 
 hx::UiText& text(hx::Engine& e, std::string name, hx::GameObject& parent, Vec2 offset, Vec2 size, float fontSize,
                  Color color = Color::white(), hx::TextAlign align = hx::TextAlign::Center) {
@@ -68,9 +71,9 @@ hx::UiText& counter(hx::Engine& e, std::string name, hx::GameObject& parent, Vec
 // The score bar: a slider that is full at the third threshold, with a star marker at each threshold.
 // The markers of the first two are placed along the bar when the level starts; each marker holds the
 // gold star that the controller shows once the score passes its threshold.
-void scoreBar(hx::Engine& e, hx::GameObject& board) {
-    constexpr Vec2 barSize{176, 24};
-    hx::GameObject& bar = uiObject(e, "ProgressBar", board, {0.5f, 0.5f}, {-168, -24}, barSize);
+hx::GameObject& scoreBar(hx::Engine& e, hx::GameObject& board) {
+    constexpr Vec2 barSize{160, 24};
+    hx::GameObject& bar = uiObject(e, "ProgressBar", board, {0.5f, 0.5f}, {-169, -25}, barSize);
     bar.addComponent<hx::UiImage>("bar_back");
     hx::GameObject& fill = uiObject(e, "Fill", bar, {0.5f, 0.5f}, {0, 0}, barSize);
     fill.addComponent<hx::UiImage>("bar_fill").raycastTarget = false;
@@ -86,6 +89,7 @@ void scoreBar(hx::Engine& e, hx::GameObject& board) {
         image(e, "Reached", marker, {0, 0}, {32, 32}, "star_full").gameObject().setActive(false);
     }
     bar.addComponent<ProgressBarScript>();
+    return bar;
 }
 
 // The low-moves pulse: the number swells twice and rests, so the alert that starts with each pulse
@@ -99,20 +103,36 @@ hx::AnimationClip movesPulse() {
     return clip;
 }
 
+// Moves an element of the top board from its place on a 540-wide board to the same distance from
+// the board's left (side 0) or right (side 1) end, so a narrower screen keeps both ends in view.
+hx::GameObject& pin(hx::GameObject& o, float side) {
+    auto* r = o.getComponent<hx::UiRect>();
+    const Vec2 at = r->anchoredPosition();
+    r->setAnchor({side, 0.5f});
+    r->setAnchoredPosition({at.x + (0.5f - side) * kBoardWidth, at.y});
+    return o;
+}
+
 void topBoard(hx::Engine& e, hx::GameObject& canvas) {
-    hx::GameObject& board = uiObject(e, "Hud", canvas, {0.5f, 1}, {0, -56}, {540, 112});
+    // Along the top edge, as wide as the screen.
+    hx::GameObject& board = e.create("Hud", &canvas);
+    board.addComponent<hx::UiRect>(Vec2{0, 1}, Vec2{1, 1}, Vec2{0, kBoardHeight})
+        .setAnchoredPosition({0, -kBoardHeight / 2});
     board.addComponent<hx::UiImage>("hud_top");
 
-    // Score, left.
-    text(e, "ScoreCaption", board, {-206, 24}, {70, 28}, 20, kCaption, hx::TextAlign::Left);
-    counter(e, "Score", board, {-128, 22}, {130, 40}, 32, hx::TextAlign::Right);
-    scoreBar(e, board);
+    // Score, left, in its well.
+    pin(image(e, "ScoreWell", board, {-169, 4}, {170, 84}, "hud_well").gameObject(), 0);
+    pin(text(e, "ScoreCaption", board, {-207, 32}, {76, 22}, 18, kCaption, hx::TextAlign::Left).gameObject(), 0);
+    board.findChild("ScoreCaption")->getComponent<hx::UiText>()->text = "Score";
+    pin(counter(e, "Score", board, {-169, 8}, {150, 36}, 32, hx::TextAlign::Right).gameObject(), 0);
+    pin(scoreBar(e, board), 0);
 
     // Moves, in the badge that hangs from the middle of the board.
     hx::GameObject& badge = image(e, "MovesBadge", board, {0, -8}, {116, 116}, "hud_moves").gameObject();
     // Dark on the cream face, so the warning's red stands out as well.
     hx::UiText& caption = text(e, "MovesCaption", badge, {0, 30}, {100, 24}, 17, kBrown);
     caption.outlineWidth = 0;
+    caption.text = "Moves";
     hx::UiText& moves = counter(e, "Moves", badge, {0, -8}, {100, 56}, 46);
     moves.color = kMovesInk;
     moves.outline = Color::white();
@@ -120,20 +140,19 @@ void topBoard(hx::Engine& e, hx::GameObject& canvas) {
     auto& pulse = moves.gameObject().addComponent<hx::Animation>();
     pulse.addClip(movesPulse());
     pulse.defaultClip = "MovesAlert";
-    badge.findChild("MovesCaption")->getComponent<hx::UiText>()->text = "Moves";
 
-    // Level and target progress, right. Target stars fly to this corner.
-    text(e, "LevelCaption", board, {150, 24}, {90, 30}, 22, kCaption, hx::TextAlign::Right);
-    board.findChild("LevelCaption")->getComponent<hx::UiText>()->text = "Level";
-    counter(e, "Level", board, {226, 23}, {56, 36}, 30, hx::TextAlign::Left);
-    hx::GameObject& goal = image(e, "TargetBox", board, {170, -24}, {172, 42}, "hud_pill").gameObject();
+    // Level and target progress, right, in their well. Target stars fly to this corner.
+    pin(image(e, "LevelWell", board, {169, 4}, {170, 84}, "hud_well").gameObject(), 1);
+    hx::UiText& level = text(e, "LevelCaption", board, {153, 22}, {90, 30}, 22, kCaption, hx::TextAlign::Right);
+    level.text = "Level";
+    pin(level.gameObject(), 1);
+    pin(counter(e, "Level", board, {222, 23}, {44, 36}, 30, hx::TextAlign::Left).gameObject(), 1);
+    hx::GameObject& goal = pin(image(e, "TargetBox", board, {169, -24}, {160, 42}, "hud_pill").gameObject(), 1);
     goal.getComponent<hx::UiImage>()->preserveAspect = false;
     // Laid out with the animals' picture: the icon changes it for the other two goals.
-    hx::UiImage& icon = image(e, "TargetIcon", goal, {-62, 1}, {38, 38}, "animal");
+    hx::UiImage& icon = image(e, "TargetIcon", goal, {-56, 1}, {38, 38}, "animal");
     icon.gameObject().addComponent<TargetIcon>().targets = {"target_star", "ball_centerball"};
-    counter(e, "Target", goal, {18, 0}, {118, 38}, 28);
-
-    board.findChild("ScoreCaption")->getComponent<hx::UiText>()->text = "Score";
+    counter(e, "Target", goal, {16, 0}, {110, 38}, 28);
 }
 
 // A round boost button: the boost's picture, and a badge with the count (or "+" to buy one). The
