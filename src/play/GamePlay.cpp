@@ -158,7 +158,14 @@ hx::Routine GamePlay::winning() {
     if (mainscript* controller = mainscript::Instance) {
         const int level = controller->currentLevel;
         const std::string starsKey = PlayerKeys::StarsKey(level);
-        if (hx::Prefs::getInt(starsKey, 0) < controller->stars) hx::Prefs::setInt(starsKey, controller->stars);
+        const int starsBefore = hx::Prefs::getInt(starsKey, 0);
+        if (starsBefore < controller->stars) {
+            hx::Prefs::setInt(starsKey, controller->stars);
+            // Each star won for the first time on a level earns one gem, so the shops stay open to
+            // a player who keeps winning.
+            gemsEarned = controller->stars - starsBefore;
+            if (auto* init = InitScriptName::InitScript::Instance.get()) init->AddGems(gemsEarned);
+        }
         const std::string scoreKey = PlayerKeys::ScoreKey(level);
         if (hx::Prefs::getInt(scoreKey, 0) < mainscript::Score()) hx::Prefs::setInt(scoreKey, mainscript::Score());
         hx::Prefs::save();

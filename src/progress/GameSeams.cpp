@@ -1,6 +1,10 @@
 #include "progress/GameSeams.h"
 
+#include <string>
+
+#include "platform/Engine.h"
 #include "platform/Unfinished.h"
+#include "platform/ui/UiSystem.h"
 
 namespace GameSeams {
 
@@ -21,10 +25,23 @@ void unsubscribeDefault(const void*) {
     UNFINISHED("unsubscribeLevelSelected");
 }
 
-// With no interface hit test a touch on a button also counts as a touch on the game.
+// The engine's interface hit test, so a touch on a button never also counts as a touch on the game.
 bool pointerOverUiDefault() {
-    UNFINISHED("pointerOverUi");
-    return false;
+    return hx::UiSystem::isPrimaryPointerOverUi();
+}
+
+// The player's tap on the next ball is lost without the controller's swap: logged.
+void changeBoostDefault() {
+    UNFINISHED("changeBoost", {});
+}
+
+// Without an ad layer there is nothing to load or show; no action is lost, so nothing is logged.
+void requestInterstitialDefault() {
+    UNFINISHED("requestInterstitial");
+}
+
+void completePanelAdsDefault() {
+    UNFINISHED("completePanelAds");
 }
 
 } // namespace
@@ -33,12 +50,18 @@ std::function<void(int)> applyBoostToCatapultBall = applyBoostDefault;
 std::function<void(const void*, std::function<void(int)>)> subscribeLevelSelected = subscribeDefault;
 std::function<void(const void*)> unsubscribeLevelSelected = unsubscribeDefault;
 std::function<bool()> pointerOverUi = pointerOverUiDefault;
+std::function<void()> changeBoost = changeBoostDefault;
+std::function<void()> requestInterstitial = requestInterstitialDefault;
+std::function<void()> completePanelAds = completePanelAdsDefault;
 
 void resetToDefaults() {
     applyBoostToCatapultBall = applyBoostDefault;
     subscribeLevelSelected = subscribeDefault;
     unsubscribeLevelSelected = unsubscribeDefault;
     pointerOverUi = pointerOverUiDefault;
+    changeBoost = changeBoostDefault;
+    requestInterstitial = requestInterstitialDefault;
+    completePanelAds = completePanelAdsDefault;
 }
 
 } // namespace GameSeams

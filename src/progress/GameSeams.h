@@ -22,8 +22,19 @@ extern std::function<void(int boostType)> applyBoostToCatapultBall;
 extern std::function<void(const void* subscriber, std::function<void(int level)> handler)> subscribeLevelSelected;
 extern std::function<void(const void* subscriber)> unsubscribeLevelSelected;
 
-// Whether the primary pointer is over an interface element. Default: UNFINISHED, false.
+// Whether the primary pointer is over an interface element. Default: the engine's interface test
+// of the primary pointer (false with no engine or no interface).
 extern std::function<bool()> pointerOverUi;
+
+// ChangeBoost of the level controller: swaps the ball ready to shoot with the next one.
+// Default: nothing happens.
+extern std::function<void()> changeBoost;
+
+// The advertising glue: load an interstitial (every dialog asks when its scene starts), and show one
+// if it is ready (CompletePanalAds, before a dialog's play button acts). Defaults: no ad layer, so
+// nothing is loaded and no ad is ever ready.
+extern std::function<void()> requestInterstitial;
+extern std::function<void()> completePanelAds;
 
 // Puts every hook back to its default (tests, and a host that tears its game down).
 void resetToDefaults();
