@@ -14,6 +14,7 @@
 #include "platform/Prefs.h"
 #include "platform/ScriptRunner.h"
 #include "platform/TextAssets.h"
+#include "platform/ads/AdsProvider.h"
 #include "scenes/Scenes.h"
 
 namespace hexpop {
@@ -92,7 +93,11 @@ int launchGame(hx::AppConfig config, const LaunchOptions& options) {
         // The level scene finds the file under the level's usual name.
         hx::TextAssets::setOverride("Levels/" + std::to_string(level), text);
     }
-    if (level > 0) config.startScene = kGameSceneName;
+    if (level > 0)
+        config.startScene = kGameSceneName;
+    else if (!options.scene.empty())
+        config.startScene = options.scene;
+    hx::AdsProvider::setEnabled(!options.noAds);
     std::unique_ptr<AutoplayScript> autoplay;
     if (options.autoplay) {
         autoplay = std::make_unique<AutoplayScript>();

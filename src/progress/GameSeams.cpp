@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Engine.h"
+#include "platform/ui/UiSystem.h"
 
 namespace GameSeams {
 
@@ -19,26 +20,17 @@ void applyBoostDefault(int boostType) {
     noteUnowned("applyBoostToCatapultBall", {{"boostType", boostType}});
 }
 
-// Subscribing happens on every enable and disable; with no map component there is nothing to note.
-void subscribeDefault(const void*, std::function<void(int)>) {}
-
-void unsubscribeDefault(const void*) {}
-
 bool pointerOverUiDefault() {
-    return false;
+    return hx::UiSystem::isPrimaryPointerOverUi();
 }
 
 } // namespace
 
 std::function<void(int)> applyBoostToCatapultBall = applyBoostDefault;
-std::function<void(const void*, std::function<void(int)>)> subscribeLevelSelected = subscribeDefault;
-std::function<void(const void*)> unsubscribeLevelSelected = unsubscribeDefault;
 std::function<bool()> pointerOverUi = pointerOverUiDefault;
 
 void resetToDefaults() {
     applyBoostToCatapultBall = applyBoostDefault;
-    subscribeLevelSelected = subscribeDefault;
-    unsubscribeLevelSelected = unsubscribeDefault;
     pointerOverUi = pointerOverUiDefault;
 }
 

@@ -7,7 +7,7 @@ class AudioSource;
 }
 
 // Calls from the player's stored state into parts of the game that are built elsewhere (the launcher
-// ball, the effects holder, the level-map component, the interface). Each is a replaceable hook: the
+// ball, the effects holder, the interface). Each is a replaceable hook: the
 // part that owns the real thing installs it, tests install recorders. The defaults do the least the
 // caller needs; a default that drops an action (a boost, a sound) logs a "seam" event with the hook's
 // name while an engine runs, so a headless run shows which hook was reached without an owner.
@@ -17,12 +17,7 @@ namespace GameSeams {
 // Default: nothing happens.
 extern std::function<void(int boostType)> applyBoostToCatapultBall;
 
-// The level-map component's level-selected event: a subscriber registers one handler under its own
-// address and removes it by the same address. Defaults: nothing is subscribed.
-extern std::function<void(const void* subscriber, std::function<void(int level)> handler)> subscribeLevelSelected;
-extern std::function<void(const void* subscriber)> unsubscribeLevelSelected;
-
-// Whether the primary pointer is over an interface element. Default: false.
+// Whether the primary pointer is over an interface element. Default: the interface's own answer.
 extern std::function<bool()> pointerOverUi;
 
 // Puts every hook back to its default (tests, and a host that tears its game down).

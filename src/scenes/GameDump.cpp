@@ -19,6 +19,7 @@
 #include "play/GamePlay.h"
 #include "play/mainscript.h"
 #include "progress/InitScript.h"
+#include "scenes/MapScene.h"
 #include "scenes/Scenes.h"
 
 namespace hexpop {
@@ -168,6 +169,7 @@ bool playCommand(hx::ScriptRunner& runner, std::string* error) {
 void addGameCommands(hx::ScriptRunner& runner) {
     runner.addDumpFields(addLevelFields);
     runner.addDumpFields(addPlayFields);
+    addMapCommands(runner);
     runner.setIdlePredicate(gameIdle);
     runner.registerCommand(
         "play", 0, 0, [&runner](const hx::ScriptCommand&, std::string* error) { return playCommand(runner, error); },

@@ -8,14 +8,17 @@
 #include "platform/view/Camera.h"
 #include "platform/view/SpriteRenderer.h"
 #include "scenes/CameraFit.h"
+#include "scenes/MapScene.h"
 #include "scenes/SceneKit.h"
+#include "scenes/StartScene.h"
 
 using namespace hexpop::kit;
 
 namespace hexpop {
 
 void registerScenes(hx::Engine& engine) {
-    engine.registerScene(0, std::string(kStartSceneName), buildStartScene);
+    engine.registerScene(0, std::string(kStartSceneName), buildStartScreen);
+    engine.registerScene(1, std::string(kMapSceneName), buildMapScene);
     engine.registerScene(2, std::string(kGameSceneName), buildGameScene);
 }
 
