@@ -76,10 +76,14 @@ void AdsScript::PausePanalAds() {
 }
 
 bool AdsScript::call(std::string_view op) {
-    if (op == "ShowInterstitial") ShowInterstitial();
-    else if (op == "PausePanalAds") PausePanalAds();
-    else if (op == "RequestInterstitial") RequestInterstitial();
-    else return false;
+    if (op == "ShowInterstitial")
+        ShowInterstitial();
+    else if (op == "PausePanalAds")
+        PausePanalAds();
+    else if (op == "RequestInterstitial")
+        RequestInterstitial();
+    else
+        return false;
     return true;
 }
 
@@ -104,6 +108,7 @@ void AdsScript::sceneChanged() {
     if (!canvas) return;
     if (hx::GameObject* win = canvas->findChild(ObjectNames::MenuComplete); win && !win->getComponent<adshow>())
         win->addComponent<adshow>();
-    if (hx::GameObject* lost = canvas->findChild(ObjectNames::MenuGameOver); lost && !lost->getComponent<LosePanalAds>())
+    if (hx::GameObject* lost = canvas->findChild(ObjectNames::MenuGameOver);
+        lost && !lost->getComponent<LosePanalAds>())
         lost->addComponent<LosePanalAds>();
 }

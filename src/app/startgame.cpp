@@ -45,9 +45,13 @@ void startgame::rate() {
 }
 
 bool startgame::call(std::string_view op) {
-    if (op == "Accept") Accept();
-    else if (op == "privacypolicy") privacypolicy();
-    else if (op == "rate") rate();
-    else return false;
+    if (op == "Accept")
+        Accept();
+    else if (op == "privacypolicy")
+        privacypolicy();
+    else if (op == "rate")
+        rate();
+    else
+        return false;
     return true;
 }

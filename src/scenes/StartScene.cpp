@@ -90,8 +90,8 @@ void buildStartScreen(hx::Engine& e) {
     lt.outlineWidth = 2;
     canvas.addComponent<LoadingAds>().Panel = {loadingText.ref()};
 
-    hx::GameObject& privacy = button(e, "Privacy", canvas, {-130, -370}, {220, 70}, "button_blue", "Privacy", 28,
-                                     {0.1f, 0.2f, 0.45f, 1});
+    hx::GameObject& privacy =
+        button(e, "Privacy", canvas, {-130, -370}, {220, 70}, "button_blue", "Privacy", 28, {0.1f, 0.2f, 0.45f, 1});
     privacy.addComponent<hx::UiButton>("privacypolicy", "StartGame");
     hx::GameObject& rate =
         button(e, "Rate", canvas, {130, -370}, {220, 70}, "button_orange", "Rate us", 28, {0.45f, 0.25f, 0.05f, 1});
@@ -101,8 +101,7 @@ void buildStartScreen(hx::Engine& e) {
     hx::GameObject& splash = uiObject(e, "Startgame", canvas, {0.5f, 0.5f}, {0, 0}, {540, 960});
     splash.getComponent<hx::UiRect>()->setStretch();
     splash.addComponent<hx::UiPanel>("background_start");
-    auto& splashLogo =
-        uiObject(e, "Logo", splash, {0.5f, 0.5f}, {0, 60}, {480, 200}).addComponent<hx::UiImage>("logo");
+    auto& splashLogo = uiObject(e, "Logo", splash, {0.5f, 0.5f}, {0, 60}, {480, 200}).addComponent<hx::UiImage>("logo");
     splashLogo.preserveAspect = true;
     label(e, "Hello", splash, {0, -90}, {440, 60}, "Get ready to pop!", 34);
     splash.setActive(false);
@@ -122,8 +121,8 @@ void buildStartScreen(hx::Engine& e) {
                        25, {0, 0, 0, 0});
     body.color = {0.28f, 0.16f, 0.36f, 1};
     body.bold = false;
-    hx::GameObject& read = button(e, "PrivacyPolicy", window, {0, -115}, {280, 70}, "button_blue", "Privacy policy",
-                                  26, {0.1f, 0.2f, 0.45f, 1});
+    hx::GameObject& read = button(e, "PrivacyPolicy", window, {0, -115}, {280, 70}, "button_blue", "Privacy policy", 26,
+                                  {0.1f, 0.2f, 0.45f, 1});
     read.addComponent<hx::UiButton>("privacypolicy", "StartGame");
     hx::GameObject& accept =
         button(e, "Accept", window, {0, -205}, {300, 96}, "button_green", "Accept", 42, {0.1f, 0.35f, 0.1f, 1});

@@ -8,7 +8,7 @@ namespace hx {
 // An ad request: nothing to say about the player (house ads need no targeting).
 struct AdRequest {};
 
-enum class AdSize { Banner };           // the standard strip across the top
+enum class AdSize { Banner }; // the standard strip across the top
 enum class AdPosition { Top, Bottom };
 
 // A banner ad: shows itself as soon as it has loaded.

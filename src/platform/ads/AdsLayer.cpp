@@ -52,8 +52,8 @@ UiText& text(GameObject& o, float size, Color c, Color outline) {
 }
 
 const AdCreative* creativeOf(const AdsLayer::Ad& ad) {
-    const auto& list = ad.kind == AdsLayer::Kind::Banner ? AdsProvider::bannerCreatives()
-                                                         : AdsProvider::interstitialCreatives();
+    const auto& list =
+        ad.kind == AdsLayer::Kind::Banner ? AdsProvider::bannerCreatives() : AdsProvider::interstitialCreatives();
     if (ad.creative < 0 || std::size_t(ad.creative) >= list.size()) return nullptr;
     return &list[std::size_t(ad.creative)];
 }
@@ -87,9 +87,9 @@ AdsLayer::AdPtr AdsLayer::load(Kind kind, std::string unitId) {
         ad->creative = next % int(list.size());
         ++next;
     }
-    e.events().add("ad_requested", {{"kind", kind == Kind::Banner ? "banner" : "interstitial"},
-                                    {"unit", ad->unitId},
-                                    {"serial", ad->serial}});
+    e.events().add(
+        "ad_requested",
+        {{"kind", kind == Kind::Banner ? "banner" : "interstitial"}, {"unit", ad->unitId}, {"serial", ad->serial}});
     if (AdsProvider::initialized()) startFetch(*ad);
     ads_.push_back(ad);
     return ad;
@@ -113,8 +113,7 @@ void AdsLayer::lateFrame(float) {
         const bool ok = ad->fetch.get();
         ad->status = ok ? Status::Loaded : Status::Failed;
         engine_->events().add(ok ? "ad_loaded" : "ad_failed",
-                              {{"kind", ad->kind == Kind::Banner ? "banner" : "interstitial"},
-                               {"serial", ad->serial}});
+                              {{"kind", ad->kind == Kind::Banner ? "banner" : "interstitial"}, {"serial", ad->serial}});
         if (ok && ad->kind == Kind::Banner && !ad->hidden) showBanner(*ad), banner_ = ad;
     }
 }
@@ -141,15 +140,12 @@ GameObject& AdsLayer::canvas() {
     overlay.addComponent<UiPanel>("", Color{0.03f, 0.05f, 0.15f, 0.88f});
     GameObject& card = element(e, "Card", overlay, {0.5f, 0.5f}, {0.5f, 0.5f}, {480, 720}, {0, 10});
     card.addComponent<UiImage>("").preserveAspect = true;
-    text(element(e, "Headline", card, {0, 0}, {1, 0}, {-40, 70}, {0, 215}), 31, {1, 1, 1, 1},
-         {0.35f, 0.1f, 0.4f, 1});
-    text(element(e, "Line", card, {0, 0}, {1, 0}, {-60, 50}, {0, 158}), 22, {1, 0.95f, 0.7f, 1},
-         {0.2f, 0.1f, 0.3f, 1});
+    text(element(e, "Headline", card, {0, 0}, {1, 0}, {-40, 70}, {0, 215}), 31, {1, 1, 1, 1}, {0.35f, 0.1f, 0.4f, 1});
+    text(element(e, "Line", card, {0, 0}, {1, 0}, {-60, 50}, {0, 158}), 22, {1, 0.95f, 0.7f, 1}, {0.2f, 0.1f, 0.3f, 1});
     GameObject& action = element(e, "AdAction", card, {0.5f, 0}, {0.5f, 0}, {300, 96}, {0, 70});
     action.addComponent<UiImage>("button_green");
     action.addComponent<UiButton>().onClick = [this] { closeInterstitial(); };
-    text(element(e, "Label", action, {0, 0}, {1, 1}, {0, -8}), 38, {1, 1, 1, 1}, {0.1f, 0.35f, 0.1f, 1}).text =
-        "Play!";
+    text(element(e, "Label", action, {0, 0}, {1, 1}, {0, -8}), 38, {1, 1, 1, 1}, {0.1f, 0.35f, 0.1f, 1}).text = "Play!";
     GameObject& close = element(e, "AdClose", overlay, {1, 1}, {1, 1}, {84, 84}, {-56, -56});
     close.addComponent<UiImage>("icon_close");
     close.addComponent<UiButton>().onClick = [this] { closeInterstitial(); };

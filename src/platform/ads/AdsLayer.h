@@ -65,8 +65,8 @@ private:
 
     Engine* engine_ = nullptr;
     std::vector<std::weak_ptr<Ad>> ads_;
-    AdPtr banner_;     // the banner on screen
-    AdPtr onScreen_;   // the interstitial on screen
+    AdPtr banner_;   // the banner on screen
+    AdPtr onScreen_; // the interstitial on screen
     ObjectRef canvas_, bannerObject_, overlay_;
     std::uint64_t serial_ = 0, shownCount_ = 0;
     int nextCreative_[2] = {0, 0};

@@ -123,8 +123,7 @@ void LevelMap::start() {
     build();
     refresh();
     const int target = lastOpenLevel();
-    const int from =
-        rememberedMarkerLevel >= 1 && rememberedMarkerLevel < target ? rememberedMarkerLevel : target;
+    const int from = rememberedMarkerLevel >= 1 && rememberedMarkerLevel < target ? rememberedMarkerLevel : target;
     placeMarker(from);
     markerTarget_ = target;
     if (from != target) {
@@ -305,10 +304,9 @@ void LevelMap::tapAt(Vec2 screen) {
         Engine& e = gameObject().engine();
         if (isLocked(n)) {
             e.events().add("level_locked", {{"level", n}});
-            Tween::scaleTo(*b, {1.12f, 0.9f, 1}, 0.08f, Ease::Linear,
-                           TweenCompletion([ref = b->ref()] {
-                               if (GameObject* o = ref.get()) Tween::scaleTo(*o, {1, 1, 1}, 0.12f);
-                           }));
+            Tween::scaleTo(*b, {1.12f, 0.9f, 1}, 0.08f, Ease::Linear, TweenCompletion([ref = b->ref()] {
+                if (GameObject* o = ref.get()) Tween::scaleTo(*o, {1, 1, 1}, 0.12f);
+            }));
             return;
         }
         e.events().add("level_selected", {{"level", n}});

@@ -43,30 +43,30 @@ public:
     // --- settings (scene data) -------------------------------------------------------------------
     int levelCount = 0;
     ObjectRef buttonTemplate;
-    std::string openSprite, lockedSprite; // the button's own sprite by state (empty: left as it is)
-    std::string starsKeyPattern = "Level.{0:000}.StarsCount";
+    std::string openSprite, lockedSprite;                   // the button's own sprite by state (empty: left as it is)
+    std::string starsKeyPattern = "Level.{:03}.StarsCount"; // at least three digits
     // Landscape: the first tile sits at the bottom, the last at the top, the middle ones repeat.
     std::vector<std::string> bottomTiles, middleTiles, topTiles;
     Vec2 tileSize{9.2f, 8.0f};
-    float spacing = 1.5f;        // height between two levels
-    float swing = 2.2f;          // how far the path winds to each side
-    float bottomMargin = 2.6f;   // from the map's bottom to level 1
-    float topMargin = 4.0f;      // from the last level to the map's top
-    std::string pathDotSprite;   // stepping stones between the buttons
+    float spacing = 1.5f;      // height between two levels
+    float swing = 2.2f;        // how far the path winds to each side
+    float bottomMargin = 2.6f; // from the map's bottom to level 1
+    float topMargin = 4.0f;    // from the last level to the map's top
+    std::string pathDotSprite; // stepping stones between the buttons
     float pathDotSize = 0.22f;
     int pathDotsBetween = 3;
-    ObjectRef marker;            // moved along the path; stands this far above its button
+    ObjectRef marker; // moved along the path; stands this far above its button
     float markerLift = 0.75f;
     float markerStepSeconds = 0.12f;
-    float buttonRadius = 0.6f;   // taps within this distance of a button pick it
+    float buttonRadius = 0.6f; // taps within this distance of a button pick it
     float dragThresholdPixels = 14;
-    float friction = 3.5f;       // how quickly a flick's momentum dies away (1/s)
-    float wheelStep = 1.2f;      // world units per wheel step
+    float friction = 3.5f;  // how quickly a flick's momentum dies away (1/s)
+    float wheelStep = 1.2f; // world units per wheel step
 
     // --- state ------------------------------------------------------------------------------------
     int starsOf(int level) const; // 0..3 from the store
     bool isLocked(int level) const;
-    int lastOpenLevel() const;    // the highest level that is not locked
+    int lastOpenLevel() const; // the highest level that is not locked
     GameObject* buttonOf(int level) const;
     Vec2 levelPoint(int level) const; // on the map, relative to its bottom centre
     // Levels whose buttons lie in the camera's view now.
@@ -75,7 +75,7 @@ public:
     float scroll() const { return scroll_; }
     float maxScroll() const;
     float contentHeight() const;
-    void setScroll(float s); // clamped to 0..maxScroll; stops any momentum
+    void setScroll(float s);  // clamped to 0..maxScroll; stops any momentum
     void scrollTo(int level); // puts the level's button in the middle of the view, as far as the bounds allow
     float velocity() const { return velocity_; }
     bool dragging() const { return dragging_; }
