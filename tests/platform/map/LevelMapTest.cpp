@@ -76,9 +76,7 @@ struct LevelMapTest : ::testing::Test {
     void frames(int n) {
         for (int i = 0; i < n; ++i) frame();
     }
-    hx::Vec2 screenOf(int level) {
-        return hx::Camera::main()->worldToScreen(map->buttonOf(level)->position());
-    }
+    hx::Vec2 screenOf(int level) { return hx::Camera::main()->worldToScreen(map->buttonOf(level)->position()); }
     void tap(hx::Vec2 p) {
         hx::Input::feedPointerDown(p);
         frame();
