@@ -220,3 +220,31 @@ TEST_F(StartFlowTest, ALevelChosenOnTheMapIsStoredAndItsStarsOpenTheNext) {
 }
 
 } // namespace
+
+namespace {
+
+// In the level scene (level 1) the banner stays out of sight and the end dialogs carry their ad triggers.
+TEST_F(StartFlowTest, InALevelTheBannerHidesAndTheEndDialogsShowInterstitials) {
+    seconds(0.1f);
+    ASSERT_TRUE(tap("Canvas/ConcentPanel/Window/Accept"));
+    seconds(2);
+    ASSERT_TRUE(ads().bannerShown());
+    engine->loadScene(2);
+    seconds(0.1f);
+    EXPECT_FALSE(ads().bannerShown()) << "the banner would cover the moves and the score";
+    seconds(2);
+    hx::GameObject* canvas = engine->find("Canvas");
+    ASSERT_TRUE(canvas);
+    canvas->findChild("MenuGameOver")->setActive(true);
+    EXPECT_TRUE(ads().interstitialShowing()) << "a lost level shows the interstitial that is ready";
+    tap("AdsCanvas/AdInterstitial/AdClose");
+    seconds(2);
+    canvas->findChild("MenuComplete")->setActive(true);
+    EXPECT_TRUE(ads().interstitialShowing()) << "so does a won one";
+    EXPECT_EQ(ads().interstitialsShown(), 2u);
+    engine->loadScene(1);
+    seconds(0.1f);
+    EXPECT_TRUE(ads().bannerShown()) << "back on the map the banner shows again";
+}
+
+} // namespace

@@ -33,7 +33,7 @@ TEST_F(MapGlueTest, TheNumberLabelReadsItsButtonAndSitsCentred) {
         const char* text;
         float dx;
     };
-    const Case cases[] = {{"Level1", "1", 0.05f},   {"Level9", "9", 0},        {"Level10", "10", -0.1f},
+    const Case cases[] = {{"Level1", "1", 0.05f},    {"Level9", "9", 0},       {"Level10", "10", -0.1f},
                           {"Level11", "11", -0.05f}, {"Level12", "12", -0.1f}, {"Level115", "115", -0.1f}};
     for (const Case& c : cases) {
         hx::GameObject& button = engine.create(c.button);

@@ -140,7 +140,7 @@ GameObject& AdsLayer::canvas() {
     overlay.addComponent<UiPanel>("", Color{0.03f, 0.05f, 0.15f, 0.88f});
     GameObject& card = element(e, "Card", overlay, {0.5f, 0.5f}, {0.5f, 0.5f}, {480, 720}, {0, 10});
     card.addComponent<UiImage>("").preserveAspect = true;
-    text(element(e, "Headline", card, {0, 0}, {1, 0}, {-40, 70}, {0, 215}), 31, {1, 1, 1, 1}, {0.35f, 0.1f, 0.4f, 1});
+    text(element(e, "Headline", card, {0, 0}, {1, 0}, {-40, 70}, {0, 215}), 28, {1, 1, 1, 1}, {0.35f, 0.1f, 0.4f, 1});
     text(element(e, "Line", card, {0, 0}, {1, 0}, {-60, 50}, {0, 158}), 22, {1, 0.95f, 0.7f, 1}, {0.2f, 0.1f, 0.3f, 1});
     GameObject& action = element(e, "AdAction", card, {0.5f, 0}, {0.5f, 0}, {300, 96}, {0, 70});
     action.addComponent<UiImage>("button_green");

@@ -216,7 +216,9 @@ void LevelMap::refresh() {
 
 void LevelMap::applyScroll() {
     baseY_ = viewBottom();
-    gameObject().setLocalPosition({0, baseY_ - scroll_, 0});
+    // Moved only when the scroll or the view changed, so a still map leaves every transform alone.
+    const Vec3 at{0, baseY_ - scroll_, 0};
+    if (gameObject().localPosition() != at) gameObject().setLocalPosition(at);
     cull();
 }
 

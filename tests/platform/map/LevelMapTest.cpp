@@ -241,6 +241,17 @@ TEST_F(LevelMapTest, OnlyThePiecesInViewAreDrawn) {
     }
 }
 
+TEST_F(LevelMapTest, AStillMapLeavesItsTransformsAlone) {
+    build();
+    frames(2);
+    const auto version = map->buttonOf(1)->transformVersion();
+    frames(30);
+    EXPECT_EQ(map->buttonOf(1)->transformVersion(), version);
+    hx::Input::feedWheel(1);
+    frames(2);
+    EXPECT_NE(map->buttonOf(1)->transformVersion(), version);
+}
+
 TEST_F(LevelMapTest, TheMarkerWalksOnFromWhereItStoodToTheLastOpenLevel) {
     stars(1, 1);
     stars(2, 1);
