@@ -180,9 +180,9 @@ void buildMapScene(hx::Engine& e) {
     map.topTiles = {"map_castle"};
     map.pathDotSprite = "map_path_stone";
     map.pathDotSize = 0.3f;
-    map.markerLift = 0.95f;
+    map.markerLift = 0.78f;
     hx::GameObject& marker = object(e, "Marker", &mapObject);
-    sprite(marker, "map_marker", {0.8f, 0.96f}, 20, 1);
+    sprite(marker, "map_marker", {0.7f, 0.84f}, 20, 1);
     map.marker = marker.ref();
 
     object(e, "LevelSelection").addComponent<selectionads>();

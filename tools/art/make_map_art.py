@@ -153,14 +153,15 @@ def tile_hills(rng):
 
 
 def tile_castle(rng):
-    sky = ('<linearGradient id="sky" gradientUnits="userSpaceOnUse" x1="0" y1="0" x2="0" y2="360">'
+    sky = ('<linearGradient id="sky" gradientUnits="userSpaceOnUse" x1="0" y1="0" x2="0" y2="520">'
            '<stop offset="0" stop-color="#7cc8ff"/><stop offset="1" stop-color="#dff6ff"/></linearGradient>')
     p = grass_base(rng)[:1]
     p += grass_base(rng)[1:]
-    p.append('<rect x="0" y="0" width="920" height="380" fill="url(#sky)"/>')
+    p.append('<rect x="0" y="0" width="920" height="540" fill="url(#sky)"/>')
+    p.append('<g transform="translate(0,160)">')
     p.append('<path d="M0 360C160 300 320 330 460 350C620 370 780 300 920 330L920 420L0 420Z" fill="#a4e47a"/>'
              '<path d="M0 400C200 370 360 400 520 410C700 420 820 380 920 390L920 460L0 460Z" fill="#79d453"/>')
-    p.append('<g fill="#ffffff" opacity="0.95"><ellipse cx="150" cy="90" rx="80" ry="30"/><ellipse cx="200" cy="70" rx="50" ry="34"/>'
+    p.append('<g fill="#ffffff" opacity="0.95" transform="translate(0,150)"><ellipse cx="150" cy="90" rx="80" ry="30"/><ellipse cx="200" cy="70" rx="50" ry="34"/>'
              '<ellipse cx="720" cy="140" rx="90" ry="28"/><ellipse cx="680" cy="120" rx="46" ry="30"/></g>')
     # the castle on the hill
     c = ('<g stroke="#5a4a7a" stroke-width="5" stroke-linejoin="round">'
@@ -174,8 +175,9 @@ def tile_castle(rng):
          '<path d="M360 100L360 70L386 80L360 90" fill="#ffd21f" stroke="#a05000" stroke-width="3"/>'
          '<path d="M560 100L560 70L586 80L560 90" fill="#ffd21f" stroke="#a05000" stroke-width="3"/>')
     p.append(c)
-    p += flowers(rng, 12)
-    for (x, y) in side_spots(rng, 6, 500, H - 40):
+    p.append('</g>')
+    p += [f for f in flowers(rng, 12) if float(f.split('cy="')[1].split('"')[0]) > 600]
+    for (x, y) in side_spots(rng, 4, 680, H - 20):
         p.append(round_tree(int(x), int(y), rng.uniform(0.8, 1.0)))
     return p, sky
 
