@@ -111,7 +111,8 @@ void LIFESAddCounter::update() {
     }
     if (text && gameObject().activeInHierarchy()) {
         text->setEnabled(true);
-        text->text = TimerText(InitScript::RestLifeTimer, InitScript::Lifes, InitScript::CapOfLife);
+        std::string shown = TimerText(InitScript::RestLifeTimer, InitScript::Lifes, InitScript::CapOfLife);
+        if (text->text != shown) text->text = std::move(shown); // an unchanged label stays untouched
     }
 }
 

@@ -50,7 +50,8 @@ public:
     void update() override {
         auto set = [this](const char* path, int value) {
             if (auto* c = gameObject().findChild(path))
-                if (auto* t = c->getComponent<hx::UiText>()) t->text = std::to_string(value);
+                if (auto* t = c->getComponent<hx::UiText>())
+                    if (std::string shown = std::to_string(value); t->text != shown) t->text = std::move(shown);
         };
         set("Lives/Count", InitScript::Instance ? InitScript::Instance->GetLife() : InitScript::Lifes);
         set("Gems/Count", InitScript::Gems);
