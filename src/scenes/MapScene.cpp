@@ -125,9 +125,11 @@ void buildHud(hx::Engine& e, hx::GameObject& canvas) {
     hud.addComponent<MapHudCounts>();
 }
 
+} // namespace
+
 // The dialogs' own layout comes from buildMapDialogs; the map adds the countdown to the play dialog and
 // the life shop, and the best score to the play dialog.
-void decorateDialogs(hx::Engine& e, hx::GameObject& canvas) {
+void decorateMapDialogs(hx::Engine& e, hx::GameObject& canvas) {
     if (hx::GameObject* play = canvas.findChild(ObjectNames::MenuPlay)) {
         if (!play->getComponent<Offlineleadboard>()) play->addComponent<Offlineleadboard>();
         lifeTimerLabel(e, *play, "LifeTimer", {0.5f, 0}, {0, 40}, 28);
@@ -135,8 +137,6 @@ void decorateDialogs(hx::Engine& e, hx::GameObject& canvas) {
     if (hx::GameObject* shop = canvas.findChild(ObjectNames::LiveShop))
         lifeTimerLabel(e, *shop, "LifeTimer", {0.5f, 0}, {0, 40}, 28);
 }
-
-} // namespace
 
 std::vector<Target> shippedLevelTargets() {
     std::vector<Target> targets{Target::Top}; // entry 0 is not used
@@ -164,7 +164,7 @@ void buildMapScene(hx::Engine& e) {
     canvas.addComponent<hx::Canvas>();
     buildHud(e, canvas);
     buildMapDialogs(e, canvas);
-    decorateDialogs(e, canvas);
+    decorateMapDialogs(e, canvas);
 
     const std::vector<Target> targets = shippedLevelTargets();
     auto& init = object(e, "InitScript").addComponent<InitScript>();

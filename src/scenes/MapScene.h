@@ -18,6 +18,8 @@ void buildMapScene(hx::Engine& engine);
 
 // Laid out by the dialogs: "MenuPlay", "LiveShop" and the settings under the map's "Canvas".
 void buildMapDialogs(hx::Engine& engine, hx::GameObject& canvas);
+// Adds the life countdown to "MenuPlay" and "LiveShop" and the best score to "MenuPlay", where they exist.
+void decorateMapDialogs(hx::Engine& engine, hx::GameObject& canvas);
 
 // The target kind of every shipped level, read from the level files "Levels/1", "Levels/2", ... up to
 // the first number that has no file; entry 0 is not used.

@@ -204,3 +204,37 @@ TEST_F(LifeTimerTest, FullLivesOweNothingForTheTimeBeforeALifeIsSpent) {
 }
 
 } // namespace
+
+#include "scenes/MapScene.h"
+#include "ui/Offlineleadboard.h"
+
+namespace {
+
+// The map's dialogs show the same countdown as the map, and opening one changes nothing about it.
+TEST_F(LifeTimerTest, ThePlayDialogAndTheLifeShopShowTheCountdown) {
+    stored(2, 300, Clock::toIso(kNow));
+    hx::UiText& mapLabel = mapWithLabel();
+    hx::GameObject& canvas = engine.create("Canvas");
+    hx::GameObject& play = engine.create("MenuPlay", &canvas);
+    hx::GameObject& shop = engine.create("LiveShop", &canvas);
+    play.setActive(false);
+    shop.setActive(false);
+    hexpop::decorateMapDialogs(engine, canvas);
+    EXPECT_TRUE(play.getComponent<Offlineleadboard>());
+    frames(60);
+    play.setActive(true);
+    shop.setActive(true);
+    frames(60);
+    auto labelOf = [](hx::GameObject& dialog) {
+        hx::GameObject* o = dialog.findChild("LifeTimer");
+        return o ? o->getComponent<hx::UiText>() : nullptr;
+    };
+    ASSERT_TRUE(labelOf(play));
+    ASSERT_TRUE(labelOf(shop));
+    EXPECT_EQ(labelOf(play)->text, mapLabel.text);
+    EXPECT_EQ(labelOf(shop)->text, mapLabel.text);
+    EXPECT_NEAR(InitScript::RestLifeTimer, 298, 0.05f) << "two seconds of play, counted once";
+    EXPECT_EQ(mapLabel.text, "04:58");
+}
+
+} // namespace
