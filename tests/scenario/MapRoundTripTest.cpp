@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "ScenarioFixture.h"
 #include "host/AutoPlayer.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -13,7 +14,6 @@
 #include "progress/InitScript.h"
 #include "progress/LIFESAddCounter.h"
 #include "scenes/Scenes.h"
-#include "ScenarioFixture.h"
 
 namespace {
 

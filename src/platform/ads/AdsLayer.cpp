@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/Xml.h"
 #include "platform/ads/AdsProvider.h"
 #include "platform/render/ArtLibrary.h"
@@ -104,6 +105,7 @@ void AdsLayer::startFetch(Ad& ad) {
 
 void AdsLayer::lateFrame(float) {
     if (!engine_) return;
+    if (Input::backPressed() && interstitialShowing()) closeInterstitial(); // the back key closes it too
     std::erase_if(ads_, [](const std::weak_ptr<Ad>& w) { return w.expired(); });
     for (auto& weak : ads_) {
         AdPtr ad = weak.lock();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/ads/AdUnits.h"
 #include "platform/ads/AdsLayer.h"
 #include "platform/ads/AdsProvider.h"
@@ -45,6 +46,18 @@ TEST_F(AdsLayerTest, AnInterstitialLoadsAfterItsLoadTimeAndShowsUntilClosed) {
     EXPECT_TRUE(ad.WasShown());
     ad.Show();
     EXPECT_FALSE(layer().interstitialShowing()) << "an interstitial is shown only once";
+
+    // The back key closes one as well.
+    hx::InterstitialAd next("unit");
+    next.LoadAd({});
+    seconds(1);
+    next.Show();
+    ASSERT_TRUE(layer().interstitialShowing());
+    hx::Input::feedKeyDown(hx::Key::Escape);
+    engine.frame(1.f / 60);
+    hx::Input::endFrame();
+    hx::Input::feedKeyUp(hx::Key::Escape);
+    EXPECT_FALSE(layer().interstitialShowing());
 }
 
 TEST_F(AdsLayerTest, NothingLoadsBeforeTheProviderIsInitialisedOrWhenAdsAreOff) {
