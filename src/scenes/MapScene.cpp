@@ -131,12 +131,17 @@ void buildHud(hx::Engine& e, hx::GameObject& canvas) {
 // The dialogs' own layout comes from buildMapDialogs; the map adds the countdown to the play dialog and
 // the life shop, and the best score to the play dialog.
 void decorateMapDialogs(hx::Engine& e, hx::GameObject& canvas) {
-    if (hx::GameObject* play = canvas.findChild(ObjectNames::MenuPlay)) {
-        if (!play->getComponent<Offlineleadboard>()) play->addComponent<Offlineleadboard>();
-        lifeTimerLabel(e, *play, "LifeTimer", {0.5f, 0}, {0, 40}, 28);
+    if (hx::GameObject* window = canvas.findChild(std::string(ObjectNames::MenuPlay) + "/Image")) {
+        // The countdown beside the lives, the best score of the chosen level under them.
+        if (hx::GameObject* lives = window->findChild("LivesRow"))
+            lifeTimerLabel(e, *lives, "LifeTimer", {0.5f, 0.5f}, {150, 0}, 26);
+        hx::GameObject& slot = uiObject(e, "Slot", *window, {0.5f, 0.5f}, {0, -122}, {360, 40});
+        hudText(e, "Caption", slot, {0.5f, 0.5f}, {-70, 0}, {200, 40}, 24).text = "Best score";
+        hudText(e, "Score", slot, {0.5f, 0.5f}, {90, 0}, {140, 40}, 26);
+        if (!window->getComponent<Offlineleadboard>()) window->addComponent<Offlineleadboard>();
     }
-    if (hx::GameObject* shop = canvas.findChild(ObjectNames::LiveShop))
-        lifeTimerLabel(e, *shop, "LifeTimer", {0.5f, 0}, {0, 40}, 28);
+    if (hx::GameObject* window = canvas.findChild(std::string(ObjectNames::LiveShop) + "/Image"))
+        lifeTimerLabel(e, *window, "LifeTimer", {0.5f, 0.5f}, {0, 40}, 28);
 }
 
 std::vector<Target> shippedLevelTargets() {
