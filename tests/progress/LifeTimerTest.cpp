@@ -217,22 +217,25 @@ TEST_F(LifeTimerTest, ThePlayDialogAndTheLifeShopShowTheCountdown) {
     hx::GameObject& canvas = engine.create("Canvas");
     hx::GameObject& play = engine.create("MenuPlay", &canvas);
     hx::GameObject& shop = engine.create("LiveShop", &canvas);
+    hx::GameObject& playWindow = engine.create("Image", &play);
+    engine.create("LivesRow", &playWindow);
+    hx::GameObject& shopWindow = engine.create("Image", &shop);
     play.setActive(false);
     shop.setActive(false);
     hexpop::decorateMapDialogs(engine, canvas);
-    EXPECT_TRUE(play.getComponent<Offlineleadboard>());
+    EXPECT_TRUE(playWindow.getComponent<Offlineleadboard>());
     frames(60);
     play.setActive(true);
     shop.setActive(true);
     frames(60);
-    auto labelOf = [](hx::GameObject& dialog) {
-        hx::GameObject* o = dialog.findChild("LifeTimer");
+    auto labelOf = [](hx::GameObject& dialog, const char* path) {
+        hx::GameObject* o = dialog.findChild(path);
         return o ? o->getComponent<hx::UiText>() : nullptr;
     };
-    ASSERT_TRUE(labelOf(play));
-    ASSERT_TRUE(labelOf(shop));
-    EXPECT_EQ(labelOf(play)->text, mapLabel.text);
-    EXPECT_EQ(labelOf(shop)->text, mapLabel.text);
+    ASSERT_TRUE(labelOf(play, "Image/LivesRow/LifeTimer"));
+    ASSERT_TRUE(labelOf(shop, "Image/LifeTimer"));
+    EXPECT_EQ(labelOf(play, "Image/LivesRow/LifeTimer")->text, mapLabel.text);
+    EXPECT_EQ(labelOf(shop, "Image/LifeTimer")->text, mapLabel.text);
     EXPECT_NEAR(InitScript::RestLifeTimer, 298, 0.05f) << "two seconds of play, counted once";
     EXPECT_EQ(mapLabel.text, "04:58");
 }
