@@ -166,19 +166,27 @@ int runReplay(const Replay& replay, Engine& engine, UiSystem& ui, const AppHost:
     return 0;
 }
 
+// Frames come at the display's rate. Between them the loop sleeps on the event queue, so input
+// wakes it at once and nothing spins; a frame that shows nothing new is not drawn (the backend
+// compares it with the one on screen), so at rest a frame costs only the game's own update.
 int runWindow(Engine& engine, InputRecorder* rec) {
+    const double period = 1.0 / SdlEventPump::displayRate();
     double last = SdlEventPump::seconds();
+    double due = last + period;
     while (!engine.quitRequested()) {
-        if (!SdlEventPump::pump(engine)) break;
+        bool input = false;
+        if (!SdlEventPump::waitEvents(engine, engine.paused() ? SdlEventPump::seconds() + 0.25 : due, &input)) break;
         double now = SdlEventPump::seconds();
-        double dt = now - last;
-        if (dt < 1.0 / 120) { // no vsync: do not spin
-            SdlEventPump::sleepSeconds(1.0 / 120 - dt);
-            now = SdlEventPump::seconds();
-            dt = now - last;
+        if (engine.paused()) {
+            last = now;
+            due = now + period;
+            continue;
         }
+        if (now < due) continue; // input came early: it is fed, the frame still comes on time
+        const double dt = now - last;
         last = now;
-        if (engine.paused()) continue;
+        due += period;
+        if (due < now) due = now + period; // fell behind: no burst of frames to catch up
         const float step = float(dt > 0.1 ? 0.1 : dt);
         if (rec) rec->beforeFrame(step); // replayed with this very frame time
         engine.frame(step);

@@ -32,18 +32,33 @@ bool finite(Vec2f v) {
 
 SdlBackend::SdlBackend(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* surface, bool ownsVideo)
     : window_(window), renderer_(renderer), surface_(surface), ownsVideo_(ownsVideo), textures_(renderer),
-      texts_(renderer, fonts_) {}
+      texts_(renderer, fonts_) {
+    if (window_) SDL_AddEventWatch(&SdlBackend::onEvent, this);
+}
 
 SdlBackend::~SdlBackend() {
+    if (window_) SDL_DelEventWatch(&SdlBackend::onEvent, this);
     // Textures go before their renderer.
     texts_.clear();
     textures_.clear();
-    for (SDL_Texture*& t : targets_)
+    for (SDL_Texture* t : {frame_, still_})
         if (t) SDL_DestroyTexture(t);
     SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (surface_) SDL_FreeSurface(surface_);
     if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// A window that was covered or resized needs its pixels again even when the frame has not changed.
+int SdlBackend::onEvent(void* self, SDL_Event* e) {
+    auto* b = static_cast<SdlBackend*>(self);
+    if (e->type == SDL_WINDOWEVENT && e->window.windowID == SDL_GetWindowID(b->window_)) {
+        const auto ev = e->window.event;
+        if (ev == SDL_WINDOWEVENT_EXPOSED || ev == SDL_WINDOWEVENT_SHOWN || ev == SDL_WINDOWEVENT_RESTORED ||
+            ev == SDL_WINDOWEVENT_SIZE_CHANGED)
+            b->exposed_ = true;
+    }
+    return 1;
 }
 
 int SdlBackend::width() const {
@@ -65,23 +80,43 @@ float SdlBackend::pixelDensity() const {
     return ww > 0 ? static_cast<float>(width()) / static_cast<float>(ww) : 1.f;
 }
 
+const char* SdlBackend::rendererName() const {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "unknown";
+}
+
 TextureId SdlBackend::texture(std::string_view artName, int pixelW, int pixelH) {
     return textures_.get(artName, pixelW, pixelH);
+}
+
+void SdlBackend::invalidate() {
+    haveFrame_ = false;
+    stillValid_ = false;
+}
+
+void SdlBackend::setStillLayer(bool on) {
+    useStill_ = on;
+    stillValid_ = false;
 }
 
 bool SdlBackend::ensureTargets() {
     // The targets follow the output size: a resized window gets new ones.
     SDL_SetRenderTarget(renderer_, nullptr);
     const int w = std::max(1, width()), h = std::max(1, height());
-    if (targets_[0] && targets_[1] && w == targetW_ && h == targetH_) return true;
-    for (SDL_Texture*& t : targets_) {
-        if (t) SDL_DestroyTexture(t);
-        t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (frame_ && still_ && w == targetW_ && h == targetH_) return true;
+    for (SDL_Texture** t : {&frame_, &still_}) {
+        if (*t) SDL_DestroyTexture(*t);
+        *t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (*t) {
+            // Copied whole and unscaled: every pixel as it is.
+            SDL_SetTextureBlendMode(*t, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(*t, SDL_ScaleModeNearest);
+        }
     }
     targetW_ = w;
     targetH_ = h;
-    completed_ = -1;
-    if (!targets_[0] || !targets_[1]) {
+    invalidate();
+    if (!frame_ || !still_) {
         static bool told = false;
         if (!told)
             fmt::print(stderr, "render: no target textures ({}); screenshots need the software backend\n",
@@ -93,24 +128,51 @@ bool SdlBackend::ensureTargets() {
 }
 
 void SdlBackend::beginFrame(Color clear) {
-    if (ensureTargets()) SDL_SetRenderTarget(renderer_, targets_[drawing_]);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, byte(clear.r), byte(clear.g), byte(clear.b), byte(clear.a));
-    SDL_RenderClear(renderer_);
+    recording_.clear();
+    clear_ = clear;
     inFrame_ = true;
 }
 
 void SdlBackend::drawSprite(const SpriteDraw& s) {
-    SDL_Texture* tex = textures_.texture(s.texture);
-    if (!inFrame_ || !tex || !finite(s.center) || !finite(s.size) || !std::isfinite(s.angle)) return;
+    if (!inFrame_ || !textures_.texture(s.texture) || !finite(s.center) || !finite(s.size) || !std::isfinite(s.angle))
+        return;
     const float fill = std::clamp(std::isfinite(s.fill) ? s.fill : 1.f, 0.f, 1.f);
-    const float sw = std::fabs(s.size.x), sh = std::fabs(s.size.y);
-    if (fill <= 0 || sw <= 0 || sh <= 0 || s.tint.a <= 0) return;
-    SpriteDraw d = s; // a negative size is a flip
+    if (fill <= 0 || s.size.x == 0 || s.size.y == 0 || s.tint.a <= 0) return;
+    recording_.addSprite(s);
+}
+
+void SdlBackend::drawRect(Vec2f topLeft, Vec2f size, Color c) {
+    if (!inFrame_ || c.a <= 0 || !finite(topLeft) || !finite(size)) return;
+    recording_.addRect(topLeft, size, c);
+}
+
+void SdlBackend::drawLine(const std::vector<Vec2f>& points, float width, Color c) {
+    if (!inFrame_ || c.a <= 0 || points.size() < 2 || !(width > 0) ||
+        !std::all_of(points.begin(), points.end(), finite))
+        return;
+    recording_.addLine(points, width, c);
+}
+
+void SdlBackend::drawText(const TextDraw& t) {
+    if (!inFrame_ || t.text.empty() || !finite(t.anchor) || (t.color.a <= 0 && t.outline.a <= 0)) return;
+    recording_.addText(t);
+}
+
+void SdlBackend::drawSpriteNow(const DrawList::Command& c) {
+    SDL_Texture* tex = textures_.texture(c.texture);
+    if (!tex) return;
+    const float fill = std::clamp(std::isfinite(c.fill) ? c.fill : 1.f, 0.f, 1.f);
+    const float sw = std::fabs(c.b.x), sh = std::fabs(c.b.y);
+    SpriteDraw d; // a negative size is a flip
+    d.texture = c.texture;
+    d.center = c.a;
     d.size = {sw, sh};
-    d.flipX = s.flipX != (s.size.x < 0);
-    d.flipY = s.flipY != (s.size.y < 0);
+    d.angle = c.angle;
+    d.tint = c.color;
+    d.flipX = c.flipX != (c.b.x < 0);
+    d.flipY = c.flipY != (c.b.y < 0);
     d.fill = fill;
+    d.fillMode = c.fillMode;
     if (d.fillMode == 2 && fill < 1) return drawRadial(tex, d);
 
     int tw = 0, th = 0;
@@ -136,63 +198,89 @@ void SdlBackend::drawSprite(const SpriteDraw& s) {
 }
 
 void SdlBackend::drawRadial(SDL_Texture* tex, const SpriteDraw& s) {
-    const auto tris = Geometry::radialFill(s);
-    if (tris.empty()) return;
-    std::vector<SDL_Vertex> verts;
-    verts.reserve(tris.size());
+    Geometry::radialFill(s, radial_);
+    if (radial_.empty()) return;
+    verts_.clear();
     const SDL_Color c = sdlColor(s.tint);
-    for (const auto& v : tris) verts.push_back({{v.pos.x, v.pos.y}, c, {v.uv.x, v.uv.y}});
+    for (const auto& v : radial_) verts_.push_back({{v.pos.x, v.pos.y}, c, {v.uv.x, v.uv.y}});
     tintTexture(tex, Color::white()); // the vertex colour carries the tint
-    SDL_RenderGeometry(renderer_, tex, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
+    SDL_RenderGeometry(renderer_, tex, verts_.data(), static_cast<int>(verts_.size()), nullptr, 0);
 }
 
-void SdlBackend::drawRect(Vec2f topLeft, Vec2f size, Color c) {
-    if (!inFrame_ || c.a <= 0 || !finite(topLeft) || !finite(size)) return;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
-    const SDL_FRect r{topLeft.x, topLeft.y, size.x, size.y};
-    SDL_RenderFillRectF(renderer_, &r);
+void SdlBackend::drawLineNow(const DrawList& list, const DrawList::Command& c) {
+    Geometry::polyline(list.points(c), c.width, tris_);
+    if (tris_.empty()) return;
+    verts_.clear();
+    const SDL_Color col = sdlColor(c.color);
+    for (Vec2f p : tris_) verts_.push_back({{p.x, p.y}, col, {0, 0}});
+    SDL_RenderGeometry(renderer_, nullptr, verts_.data(), static_cast<int>(verts_.size()), nullptr, 0);
 }
 
-void SdlBackend::drawLine(const std::vector<Vec2f>& points, float width, Color c) {
-    if (!inFrame_ || c.a <= 0 || !std::all_of(points.begin(), points.end(), finite)) return;
-    const auto tris = Geometry::polyline(points, width);
-    if (tris.empty()) return;
-    std::vector<SDL_Vertex> verts;
-    verts.reserve(tris.size());
-    const SDL_Color col = sdlColor(c);
-    for (Vec2f p : tris) verts.push_back({{p.x, p.y}, col, {0, 0}});
-    SDL_RenderGeometry(renderer_, nullptr, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
-}
-
-void SdlBackend::drawText(const TextDraw& t) {
-    if (!inFrame_ || t.text.empty() || !finite(t.anchor) || (t.color.a <= 0 && t.outline.a <= 0)) return;
-    const int size = FontCache::roundSize(t.pixelSize);
-    const int ring = t.outline.a > 0 && std::isfinite(t.outlineWidth)
-                         ? std::clamp(static_cast<int>(std::lround(t.outlineWidth)), 0, 64)
+void SdlBackend::drawTextNow(const DrawList& list, const DrawList::Command& c) {
+    const int size = FontCache::roundSize(c.width);
+    const int ring = c.outline.a > 0 && std::isfinite(c.outlineWidth)
+                         ? std::clamp(static_cast<int>(std::lround(c.outlineWidth)), 0, 64)
                          : 0;
-    const TextCache::Entry* e = texts_.get(t.text, size, t.bold, ring, t.align);
+    const TextCache::Entry* e = texts_.get(list.text(c), size, c.bold, ring, c.align);
     if (!e) return;
     const float w = static_cast<float>(e->boxW()), h = static_cast<float>(e->boxH());
-    float x = t.anchor.x;
-    if (t.align == TextAlign::Center)
+    float x = c.a.x;
+    if (c.align == TextAlign::Center)
         x -= w / 2;
-    else if (t.align == TextAlign::Right)
+    else if (c.align == TextAlign::Right)
         x -= w;
     // Whole pixels keep the glyphs sharp.
     x = std::round(x);
-    const float y = std::round(t.anchor.y - h / 2);
+    const float y = std::round(c.a.y - h / 2);
     if (e->outline) {
-        tintTexture(e->outline, t.outline);
+        tintTexture(e->outline, c.outline);
         const SDL_FRect r{x, y, static_cast<float>(e->outlineW), static_cast<float>(e->outlineH)};
         SDL_RenderCopyF(renderer_, e->outline, nullptr, &r);
     }
-    if (t.color.a > 0) {
-        tintTexture(e->fill, t.color);
+    if (c.color.a > 0) {
+        tintTexture(e->fill, c.color);
         const float inset = static_cast<float>(e->outline ? e->outlinePx : 0);
         const SDL_FRect r{x + inset, y + inset, static_cast<float>(e->fillW), static_cast<float>(e->fillH)};
         SDL_RenderCopyF(renderer_, e->fill, nullptr, &r);
     }
+}
+
+void SdlBackend::replay(const DrawList& list, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+        const DrawList::Command& c = list[i];
+        switch (c.kind) {
+        case DrawList::Kind::Sprite:
+            drawSpriteNow(c);
+            break;
+        case DrawList::Kind::Rect: {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer_, byte(c.color.r), byte(c.color.g), byte(c.color.b), byte(c.color.a));
+            const SDL_FRect r{c.a.x, c.a.y, c.b.x, c.b.y};
+            SDL_RenderFillRectF(renderer_, &r);
+            break;
+        }
+        case DrawList::Kind::Line:
+            drawLineNow(list, c);
+            break;
+        case DrawList::Kind::Text:
+            drawTextNow(list, c);
+            break;
+        }
+    }
+}
+
+void SdlBackend::clearTarget(Color c) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+    SDL_RenderClear(renderer_);
+}
+
+void SdlBackend::present() {
+    if (!window_) return;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+    exposed_ = false;
 }
 
 Vec2f SdlBackend::measureText(std::string_view text, float pixelSize, bool bold) {
@@ -202,19 +290,54 @@ Vec2f SdlBackend::measureText(std::string_view text, float pixelSize, bool bold)
 void SdlBackend::endFrame() {
     if (!inFrame_) return;
     inFrame_ = false;
-    const bool targeted = targets_[drawing_] != nullptr;
-    SDL_SetRenderTarget(renderer_, nullptr);
-    if (window_) {
-        if (targeted) {
-            SDL_SetTextureBlendMode(targets_[drawing_], SDL_BLENDMODE_NONE);
-            SDL_RenderCopy(renderer_, targets_[drawing_], nullptr, nullptr);
+    if (!ensureTargets()) {
+        // No target textures: draw straight to the output, every frame.
+        clearTarget(clear_);
+        replay(recording_, 0, recording_.size());
+        if (window_) SDL_RenderPresent(renderer_);
+        ++drawn_;
+        return;
+    }
+    if (textures_.clears() != textureClears_) { // ids in the shown frame may name other art now
+        textureClears_ = textures_.clears();
+        invalidate();
+    }
+    const bool sameStart = haveFrame_ && clear_ == shownClear_;
+    if (sameStart && recording_ == shown_) {
+        ++skipped_;
+        if (exposed_) present();
+        return;
+    }
+    // The commands this frame shares with the shown one, from the start, can come from the still
+    // layer. It is drawn anew when the shared part shrinks below it, and grows when it lengthens.
+    const std::size_t shared = sameStart ? recording_.commonPrefix(shown_) : 0;
+    if (stillValid_ && stillCount_ > shared) stillValid_ = false;
+    if (useStill_ && shared > 0) {
+        SDL_SetRenderTarget(renderer_, still_);
+        if (!stillValid_) {
+            clearTarget(clear_);
+            stillCount_ = 0;
+            stillValid_ = true;
+            ++rebuilds_;
         }
-        SDL_RenderPresent(renderer_);
+        replay(recording_, stillCount_, shared);
+        stillCount_ = shared;
     }
-    if (targeted) {
-        completed_ = drawing_;
-        drawing_ ^= 1;
+    SDL_SetRenderTarget(renderer_, frame_);
+    std::size_t from = 0;
+    if (stillValid_) {
+        SDL_RenderCopy(renderer_, still_, nullptr, nullptr);
+        from = stillCount_;
+    } else {
+        clearTarget(clear_);
     }
+    replay(recording_, from, recording_.size());
+    lastStill_ = from;
+    shown_.swap(recording_);
+    shownClear_ = clear_;
+    haveFrame_ = true;
+    ++drawn_;
+    present();
 }
 
 bool SdlBackend::savePng(const std::string& path, std::string* error) {
@@ -222,12 +345,12 @@ bool SdlBackend::savePng(const std::string& path, std::string* error) {
         if (error) *error = std::move(why);
         return false;
     };
-    if (completed_ < 0) return fail("no frame has been drawn yet");
+    if (!haveFrame_) return fail("no frame has been drawn yet");
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, targetW_, targetH_, 32, SDL_PIXELFORMAT_RGBA32);
     if (!shot) return fail(fmt::format("cannot make a {}x{} image: {}", targetW_, targetH_, SDL_GetError()));
-    SDL_SetRenderTarget(renderer_, targets_[completed_]);
+    SDL_SetRenderTarget(renderer_, frame_);
     const int read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch);
-    SDL_SetRenderTarget(renderer_, inFrame_ ? targets_[drawing_] : nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
     if (read != 0) {
         SDL_FreeSurface(shot);
         return fail(fmt::format("cannot read the frame back: {}", SDL_GetError()));

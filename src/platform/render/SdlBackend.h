@@ -1,7 +1,11 @@
 #pragma once
 #include <SDL.h>
 
+#include <vector>
+
+#include "platform/render/DrawList.h"
 #include "platform/render/FontCache.h"
+#include "platform/render/Geometry.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/TextCache.h"
 #include "platform/render/TextureCache.h"
@@ -10,7 +14,14 @@ namespace hx {
 
 // Draws on an SDL_Renderer: the window's, or a software renderer on an off-screen surface. Both go
 // through the same code, so a screenshot taken headless looks like the window.
-// Each frame is drawn into one of two target textures; the last completed one is kept for savePng.
+//
+// A frame's calls are recorded, not drawn at once. At the end of the frame the record is compared
+// with the frame on screen: an identical frame is neither drawn nor presented. Otherwise the
+// commands the frame shares with the shown one from its start (the background, walls, the settled
+// field: whatever lies below the first thing that changed) come from a cached raster, the "still"
+// layer, and only the rest is drawn. The still layer is drawn with the same renderer into a texture
+// of the output's size and copied without blending, so a frame looks exactly as if drawn in full.
+// The frame is kept in a target texture, which savePng reads.
 class SdlBackend : public RenderBackend {
 public:
     // Takes ownership of everything passed; window or surface may be null. `ownsVideo`: quit SDL's
@@ -35,9 +46,29 @@ public:
     void endFrame() override;
     bool savePng(const std::string& path, std::string* error) override;
 
+    std::uint64_t framesDrawn() const override { return drawn_; }
+    std::uint64_t framesSkipped() const override { return skipped_; }
+    void invalidate() override;
+
+    // Off: every changed frame is drawn from its first command (for comparing the two ways).
+    void setStillLayer(bool on);
+    // Commands of the last drawn frame that came from the still layer, and all its commands.
+    std::size_t lastStillCommands() const { return lastStill_; }
+    std::size_t lastCommands() const { return shown_.size(); }
+    // How often the still layer was drawn anew.
+    std::uint64_t stillRebuilds() const { return rebuilds_; }
+    const char* rendererName() const;
+
 private:
     bool ensureTargets();
+    void replay(const DrawList& list, std::size_t from, std::size_t to);
+    void drawSpriteNow(const DrawList::Command& c);
     void drawRadial(SDL_Texture* tex, const SpriteDraw& s);
+    void drawLineNow(const DrawList& list, const DrawList::Command& c);
+    void drawTextNow(const DrawList& list, const DrawList::Command& c);
+    void clearTarget(Color c);
+    void present();
+    static int onEvent(void* self, SDL_Event* e);
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
@@ -46,11 +77,24 @@ private:
     FontCache fonts_;
     TextureCache textures_;
     TextCache texts_;
-    SDL_Texture* targets_[2] = {nullptr, nullptr};
+    SDL_Texture* frame_ = nullptr; // the shown frame
+    SDL_Texture* still_ = nullptr; // the shown frame's first stillCount_ commands
     int targetW_ = 0, targetH_ = 0;
-    int drawing_ = 0;
-    int completed_ = -1;
     bool inFrame_ = false;
+    bool haveFrame_ = false; // frame_ holds a completed frame
+    bool useStill_ = true;
+    bool stillValid_ = false;
+    std::size_t stillCount_ = 0;
+    std::size_t lastStill_ = 0;
+    bool exposed_ = false; // the window needs its pixels again
+    int textureClears_ = 0;
+    Color clear_, shownClear_;
+    DrawList recording_, shown_;
+    std::uint64_t drawn_ = 0, skipped_ = 0, rebuilds_ = 0;
+    // Kept storage for the triangles of lines and radial fills.
+    std::vector<Vec2f> tris_;
+    std::vector<Geometry::Vertex> radial_;
+    std::vector<SDL_Vertex> verts_;
 };
 
 } // namespace hx
