@@ -18,7 +18,7 @@ void DrawList::clear() {
     chars_.clear();
 }
 
-void DrawList::addSprite(const SpriteDraw& s) {
+DrawList::Command& DrawList::addSprite(const SpriteDraw& s) {
     Command& c = commands_.emplace_back();
     c.kind = Kind::Sprite;
     c.texture = s.texture;
@@ -30,17 +30,19 @@ void DrawList::addSprite(const SpriteDraw& s) {
     c.flipY = s.flipY;
     c.fill = s.fill;
     c.fillMode = s.fillMode;
+    return c;
 }
 
-void DrawList::addRect(Vec2f topLeft, Vec2f size, Color col) {
+DrawList::Command& DrawList::addRect(Vec2f topLeft, Vec2f size, Color col) {
     Command& c = commands_.emplace_back();
     c.kind = Kind::Rect;
     c.a = topLeft;
     c.b = size;
     c.color = col;
+    return c;
 }
 
-void DrawList::addLine(std::span<const Vec2f> pts, float width, Color col) {
+DrawList::Command& DrawList::addLine(std::span<const Vec2f> pts, float width, Color col) {
     Command& c = commands_.emplace_back();
     c.kind = Kind::Line;
     c.width = width;
@@ -48,9 +50,10 @@ void DrawList::addLine(std::span<const Vec2f> pts, float width, Color col) {
     c.data = static_cast<std::uint32_t>(points_.size());
     c.count = static_cast<std::uint32_t>(pts.size());
     points_.insert(points_.end(), pts.begin(), pts.end());
+    return c;
 }
 
-void DrawList::addText(const TextDraw& t) {
+DrawList::Command& DrawList::addText(const TextDraw& t) {
     Command& c = commands_.emplace_back();
     c.kind = Kind::Text;
     c.a = t.anchor;
@@ -63,6 +66,15 @@ void DrawList::addText(const TextDraw& t) {
     c.data = static_cast<std::uint32_t>(chars_.size());
     c.count = static_cast<std::uint32_t>(t.text.size());
     chars_.append(t.text);
+    return c;
+}
+
+void DrawList::dropLast() {
+    if (commands_.empty()) return;
+    const Command& c = commands_.back();
+    if (c.kind == Kind::Line) points_.resize(c.data);
+    if (c.kind == Kind::Text) chars_.resize(c.data);
+    commands_.pop_back();
 }
 
 bool DrawList::same(std::size_t i, const DrawList& other, std::size_t j) const {

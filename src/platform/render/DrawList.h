@@ -23,13 +23,16 @@ public:
         TextAlign align = TextAlign::Center;
         int fillMode = 0;
         TextureId texture = -1;
-        Vec2f a;    // sprite centre, rectangle's top left, text anchor
-        Vec2f b;    // sprite or rectangle size
+        Vec2f a; // sprite centre, rectangle's top left, text anchor
+        Vec2f b; // sprite or rectangle size
         float angle = 0, fill = 1;
         float width = 0; // line width, text pixel size
         float outlineWidth = 0;
         Color color, outline{0, 0, 0, 0};
         std::uint32_t data = 0, count = 0; // line points or text bytes in the list's shared storage
+        // Every pixel the command can touch lies in this box (output pixels); set by the one who
+        // records, not compared.
+        float left = 0, top = 0, right = 0, bottom = 0;
     };
 
     void clear();
@@ -37,10 +40,12 @@ public:
     std::size_t size() const { return commands_.size(); }
     const Command& operator[](std::size_t i) const { return commands_[i]; }
 
-    void addSprite(const SpriteDraw& s);
-    void addRect(Vec2f topLeft, Vec2f size, Color c);
-    void addLine(std::span<const Vec2f> points, float width, Color c);
-    void addText(const TextDraw& t);
+    // Each returns the new command, so its bounds can be set.
+    Command& addSprite(const SpriteDraw& s);
+    Command& addRect(Vec2f topLeft, Vec2f size, Color c);
+    Command& addLine(std::span<const Vec2f> points, float width, Color c);
+    Command& addText(const TextDraw& t);
+    void dropLast(); // the last command added, with its points or text
 
     std::span<const Vec2f> points(const Command& c) const { return {points_.data() + c.data, c.count}; }
     std::string_view text(const Command& c) const { return {chars_.data() + c.data, c.count}; }
@@ -49,9 +54,7 @@ public:
     bool same(std::size_t i, const DrawList& other, std::size_t j) const;
     // How many commands from the start the two lists share.
     std::size_t commonPrefix(const DrawList& other) const;
-    bool operator==(const DrawList& other) const {
-        return size() == other.size() && commonPrefix(other) == size();
-    }
+    bool operator==(const DrawList& other) const { return size() == other.size() && commonPrefix(other) == size(); }
 
     void swap(DrawList& other) noexcept;
 

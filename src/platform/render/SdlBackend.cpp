@@ -41,7 +41,7 @@ SdlBackend::~SdlBackend() {
     // Textures go before their renderer.
     texts_.clear();
     textures_.clear();
-    for (SDL_Texture* t : {frame_, still_})
+    for (SDL_Texture* t : {frame_, still_, scratch_})
         if (t) SDL_DestroyTexture(t);
     SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -94,8 +94,8 @@ void SdlBackend::invalidate() {
     stillValid_ = false;
 }
 
-void SdlBackend::setStillLayer(bool on) {
-    useStill_ = on;
+void SdlBackend::setIncremental(bool on) {
+    incremental_ = on;
     stillValid_ = false;
 }
 
@@ -104,6 +104,8 @@ bool SdlBackend::ensureTargets() {
     SDL_SetRenderTarget(renderer_, nullptr);
     const int w = std::max(1, width()), h = std::max(1, height());
     if (frame_ && still_ && w == targetW_ && h == targetH_) return true;
+    if (scratch_) SDL_DestroyTexture(scratch_);
+    scratch_ = nullptr; // made when first needed
     for (SDL_Texture** t : {&frame_, &still_}) {
         if (*t) SDL_DestroyTexture(*t);
         *t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
@@ -129,6 +131,8 @@ bool SdlBackend::ensureTargets() {
 
 void SdlBackend::beginFrame(Color clear) {
     recording_.clear();
+    outW_ = width();
+    outH_ = height();
     clear_ = clear;
     inFrame_ = true;
 }
@@ -138,24 +142,77 @@ void SdlBackend::drawSprite(const SpriteDraw& s) {
         return;
     const float fill = std::clamp(std::isfinite(s.fill) ? s.fill : 1.f, 0.f, 1.f);
     if (fill <= 0 || s.size.x == 0 || s.size.y == 0 || s.tint.a <= 0) return;
-    recording_.addSprite(s);
+    // Any turn stays inside the circle through the corners.
+    const float r = std::hypot(s.size.x, s.size.y) / 2;
+    keep(recording_.addSprite(s), s.center.x - r, s.center.y - r, s.center.x + r, s.center.y + r);
+}
+
+// Sets the bounds of the command just recorded, with a margin for rounding and filtering, and drops
+// it when it lies wholly outside the output.
+void SdlBackend::keep(DrawList::Command& c, float left, float top, float right, float bottom) {
+    constexpr float kMargin = 2;
+    c.left = left - kMargin;
+    c.top = top - kMargin;
+    c.right = right + kMargin;
+    c.bottom = bottom + kMargin;
+    if (c.right < 0 || c.bottom < 0 || c.left > float(outW_) || c.top > float(outH_)) recording_.dropLast();
 }
 
 void SdlBackend::drawRect(Vec2f topLeft, Vec2f size, Color c) {
     if (!inFrame_ || c.a <= 0 || !finite(topLeft) || !finite(size)) return;
-    recording_.addRect(topLeft, size, c);
+    keep(recording_.addRect(topLeft, size, c), std::min(topLeft.x, topLeft.x + size.x),
+         std::min(topLeft.y, topLeft.y + size.y), std::max(topLeft.x, topLeft.x + size.x),
+         std::max(topLeft.y, topLeft.y + size.y));
 }
 
 void SdlBackend::drawLine(const std::vector<Vec2f>& points, float width, Color c) {
     if (!inFrame_ || c.a <= 0 || points.size() < 2 || !(width > 0) ||
         !std::all_of(points.begin(), points.end(), finite))
         return;
-    recording_.addLine(points, width, c);
+    float l = points[0].x, t = points[0].y, r = l, b = t;
+    for (Vec2f p : points) {
+        l = std::min(l, p.x);
+        t = std::min(t, p.y);
+        r = std::max(r, p.x);
+        b = std::max(b, p.y);
+    }
+    const float half = width / 2;
+    keep(recording_.addLine(points, width, c), l - half, t - half, r + half, b + half);
 }
 
 void SdlBackend::drawText(const TextDraw& t) {
     if (!inFrame_ || t.text.empty() || !finite(t.anchor) || (t.color.a <= 0 && t.outline.a <= 0)) return;
-    recording_.addText(t);
+    DrawList::Command& c = recording_.addText(t);
+    const Box box = textBox(recording_, c);
+    if (box.right <= box.left) {
+        recording_.dropLast();
+        return;
+    }
+    keep(c, box.left, box.top, box.right, box.bottom);
+}
+
+// Where a text command lands: its raster's box placed as drawTextNow places it.
+SdlBackend::Box SdlBackend::textBox(const DrawList& list, const DrawList::Command& c) {
+    const TextCache::Entry* e = textEntry(list, c);
+    if (!e) return {};
+    const float w = static_cast<float>(e->boxW()), h = static_cast<float>(e->boxH());
+    float x = c.a.x;
+    if (c.align == TextAlign::Center)
+        x -= w / 2;
+    else if (c.align == TextAlign::Right)
+        x -= w;
+    // Whole pixels keep the glyphs sharp.
+    x = std::round(x);
+    const float y = std::round(c.a.y - h / 2);
+    return {x, y, x + w, y + h};
+}
+
+const TextCache::Entry* SdlBackend::textEntry(const DrawList& list, const DrawList::Command& c) {
+    const int size = FontCache::roundSize(c.width);
+    const int ring = c.outline.a > 0 && std::isfinite(c.outlineWidth)
+                         ? std::clamp(static_cast<int>(std::lround(c.outlineWidth)), 0, 64)
+                         : 0;
+    return texts_.get(list.text(c), size, c.bold, ring, c.align);
 }
 
 void SdlBackend::drawSpriteNow(const DrawList::Command& c) {
@@ -217,21 +274,10 @@ void SdlBackend::drawLineNow(const DrawList& list, const DrawList::Command& c) {
 }
 
 void SdlBackend::drawTextNow(const DrawList& list, const DrawList::Command& c) {
-    const int size = FontCache::roundSize(c.width);
-    const int ring = c.outline.a > 0 && std::isfinite(c.outlineWidth)
-                         ? std::clamp(static_cast<int>(std::lround(c.outlineWidth)), 0, 64)
-                         : 0;
-    const TextCache::Entry* e = texts_.get(list.text(c), size, c.bold, ring, c.align);
+    const TextCache::Entry* e = textEntry(list, c);
     if (!e) return;
-    const float w = static_cast<float>(e->boxW()), h = static_cast<float>(e->boxH());
-    float x = c.a.x;
-    if (c.align == TextAlign::Center)
-        x -= w / 2;
-    else if (c.align == TextAlign::Right)
-        x -= w;
-    // Whole pixels keep the glyphs sharp.
-    x = std::round(x);
-    const float y = std::round(c.a.y - h / 2);
+    const Box box = textBox(list, c);
+    const float x = box.left, y = box.top;
     if (e->outline) {
         tintTexture(e->outline, c.outline);
         const SDL_FRect r{x, y, static_cast<float>(e->outlineW), static_cast<float>(e->outlineH)};
@@ -245,9 +291,12 @@ void SdlBackend::drawTextNow(const DrawList& list, const DrawList::Command& c) {
     }
 }
 
-void SdlBackend::replay(const DrawList& list, std::size_t from, std::size_t to) {
+void SdlBackend::replay(const DrawList& list, std::size_t from, std::size_t to, const SDL_Rect* only) {
     for (std::size_t i = from; i < to; ++i) {
         const DrawList::Command& c = list[i];
+        if (only && (c.right < float(only->x) || c.bottom < float(only->y) || c.left > float(only->x + only->w) ||
+                     c.top > float(only->y + only->h)))
+            continue;
         switch (c.kind) {
         case DrawList::Kind::Sprite:
             drawSpriteNow(c);
@@ -309,10 +358,21 @@ void SdlBackend::endFrame() {
         return;
     }
     // The commands this frame shares with the shown one, from the start, can come from the still
-    // layer. It is drawn anew when the shared part shrinks below it, and grows when it lengthens.
+    // layer. It is drawn anew when the shared part shrinks below it, and grows over what has stayed
+    // the same for a while (growing it over something about to move would only mean drawing it anew).
     const std::size_t shared = sameStart ? recording_.commonPrefix(shown_) : 0;
     if (stillValid_ && stillCount_ > shared) stillValid_ = false;
-    if (useStill_ && shared > 0) {
+    std::size_t want = stillValid_ ? stillCount_ : shared;
+    if (stillValid_ && shared > stillCount_) {
+        growMin_ = growFrames_ == 0 ? shared : std::min(growMin_, shared);
+        if (++growFrames_ >= kGrowFrames) {
+            want = growMin_;
+            growFrames_ = 0;
+        }
+    } else {
+        growFrames_ = 0;
+    }
+    if (incremental_ && want > 0 && (!stillValid_ || want > stillCount_)) {
         SDL_SetRenderTarget(renderer_, still_);
         if (!stillValid_) {
             clearTarget(clear_);
@@ -320,8 +380,15 @@ void SdlBackend::endFrame() {
             stillValid_ = true;
             ++rebuilds_;
         }
-        replay(recording_, stillCount_, shared);
-        stillCount_ = shared;
+        replay(recording_, stillCount_, want);
+        stillCount_ = want;
+    }
+    lastDamage_ = 0;
+    if (incremental_ && sameStart && findDamage() && drawDamage()) {
+        shown_.swap(recording_);
+        ++drawn_;
+        present();
+        return;
     }
     SDL_SetRenderTarget(renderer_, frame_);
     std::size_t from = 0;
@@ -338,6 +405,94 @@ void SdlBackend::endFrame() {
     haveFrame_ = true;
     ++drawn_;
     present();
+}
+
+// The parts of the output that differ between the shown frame and the new one. Commands are
+// matched in order (a greedy walk that looks a little ahead to get past inserted or removed ones);
+// a pixel that no unmatched command touches is covered by the same commands in the same order in
+// both frames, so it is already right. False when so much changed that a full frame is cheaper.
+bool SdlBackend::findDamage() {
+    damage_.clear();
+    const std::size_t n = recording_.size(), m = shown_.size();
+    auto add = [&](const DrawList::Command& c) {
+        const int l = std::max(0, static_cast<int>(std::floor(c.left)));
+        const int t = std::max(0, static_cast<int>(std::floor(c.top)));
+        const int r = std::min(outW_, static_cast<int>(std::ceil(c.right)));
+        const int b = std::min(outH_, static_cast<int>(std::ceil(c.bottom)));
+        if (r > l && b > t) damage_.push_back({l, t, r - l, b - t});
+    };
+    constexpr std::size_t kLook = 16;
+    std::size_t i = 0, j = 0;
+    while (i < n && j < m) {
+        if (recording_.same(i, shown_, j)) {
+            ++i;
+            ++j;
+            continue;
+        }
+        std::size_t gone = 0, come = 0; // shown commands removed / new commands inserted before a match
+        for (std::size_t k = 1; k <= kLook && j + k < m && !gone; ++k)
+            if (recording_.same(i, shown_, j + k)) gone = k;
+        for (std::size_t k = 1; k <= kLook && i + k < n && !come; ++k)
+            if (recording_.same(i + k, shown_, j)) come = k;
+        if (gone && (!come || gone <= come)) {
+            for (; gone; --gone) add(shown_[j++]);
+        } else if (come) {
+            for (; come; --come) add(recording_[i++]);
+        } else {
+            add(recording_[i++]);
+            add(shown_[j++]);
+        }
+        if (damage_.size() > 256) return false;
+    }
+    for (; i < n; ++i) add(recording_[i]);
+    for (; j < m; ++j) add(shown_[j]);
+    // Boxes that overlap or lie close are merged, so a moving sprite is one box, not two.
+    auto area = [](const SDL_Rect& r) { return static_cast<long>(r.w) * r.h; };
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t a = 0; a < damage_.size() && !merged; ++a)
+            for (std::size_t b = a + 1; b < damage_.size() && !merged; ++b) {
+                SDL_Rect u;
+                SDL_UnionRect(&damage_[a], &damage_[b], &u);
+                if (area(u) <= area(damage_[a]) + area(damage_[b]) + 32 * 32 || damage_.size() > 12) {
+                    damage_[a] = u;
+                    damage_.erase(damage_.begin() + static_cast<long>(b));
+                    merged = true;
+                }
+            }
+    }
+    long total = 0;
+    for (const SDL_Rect& r : damage_) total += area(r);
+    lastDamage_ = total;
+    return total * 2 < static_cast<long>(outW_) * outH_;
+}
+
+// Draws each damaged box on the scratch target: the still layer (or the clear colour) under it,
+// then every later command that reaches into it, whole and unclipped, so each pixel in the box gets
+// exactly the value a full frame gives it; the box is then copied into the frame.
+bool SdlBackend::drawDamage() {
+    if (!scratch_) {
+        scratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, targetW_, targetH_);
+        if (!scratch_) return false;
+        SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(scratch_, SDL_ScaleModeNearest);
+    }
+    const std::size_t from = stillValid_ ? stillCount_ : 0;
+    for (const SDL_Rect& r : damage_) {
+        SDL_SetRenderTarget(renderer_, scratch_);
+        if (stillValid_) {
+            SDL_RenderCopy(renderer_, still_, &r, &r);
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, byte(clear_.r), byte(clear_.g), byte(clear_.b), byte(clear_.a));
+            SDL_RenderFillRect(renderer_, &r);
+        }
+        replay(recording_, from, recording_.size(), &r);
+        SDL_SetRenderTarget(renderer_, frame_);
+        SDL_RenderCopy(renderer_, scratch_, &r, &r);
+    }
+    lastStill_ = from;
+    return true;
 }
 
 bool SdlBackend::savePng(const std::string& path, std::string* error) {

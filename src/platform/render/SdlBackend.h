@@ -15,12 +15,14 @@ namespace hx {
 // Draws on an SDL_Renderer: the window's, or a software renderer on an off-screen surface. Both go
 // through the same code, so a screenshot taken headless looks like the window.
 //
-// A frame's calls are recorded, not drawn at once. At the end of the frame the record is compared
-// with the frame on screen: an identical frame is neither drawn nor presented. Otherwise the
-// commands the frame shares with the shown one from its start (the background, walls, the settled
-// field: whatever lies below the first thing that changed) come from a cached raster, the "still"
-// layer, and only the rest is drawn. The still layer is drawn with the same renderer into a texture
-// of the output's size and copied without blending, so a frame looks exactly as if drawn in full.
+// A frame's calls are recorded, not drawn at once; commands wholly outside the output are dropped.
+// At the end of the frame the record is compared with the frame on screen: an identical frame is
+// neither drawn nor presented. Otherwise only the boxes where the two differ are drawn anew (see
+// findDamage), over the "still" layer: a cached raster of the commands the frame shares with the
+// shown one from its start (the background and whatever lies below the first thing that moved).
+// When most of the output changed, the frame is drawn whole over the still layer. Every raster is
+// drawn by the same renderer at the output's size and copied unscaled without blending, and each
+// command is drawn whole, never clipped, so a frame looks exactly as if drawn in full.
 // The frame is kept in a target texture, which savePng reads.
 class SdlBackend : public RenderBackend {
 public:
@@ -50,18 +52,29 @@ public:
     std::uint64_t framesSkipped() const override { return skipped_; }
     void invalidate() override;
 
-    // Off: every changed frame is drawn from its first command (for comparing the two ways).
-    void setStillLayer(bool on);
+    // Off: every changed frame is drawn whole from its first command (for comparing the two ways).
+    // An unchanged frame is still skipped.
+    void setIncremental(bool on);
     // Commands of the last drawn frame that came from the still layer, and all its commands.
     std::size_t lastStillCommands() const { return lastStill_; }
     std::size_t lastCommands() const { return shown_.size(); }
+    // Pixels drawn anew in the last frame drawn by damaged boxes (0: drawn whole).
+    long lastDamagePixels() const { return lastDamage_; }
     // How often the still layer was drawn anew.
     std::uint64_t stillRebuilds() const { return rebuilds_; }
     const char* rendererName() const;
 
 private:
     bool ensureTargets();
-    void replay(const DrawList& list, std::size_t from, std::size_t to);
+    struct Box {
+        float left = 0, top = 0, right = 0, bottom = 0;
+    };
+    void replay(const DrawList& list, std::size_t from, std::size_t to, const SDL_Rect* only = nullptr);
+    void keep(DrawList::Command& c, float left, float top, float right, float bottom);
+    Box textBox(const DrawList& list, const DrawList::Command& c);
+    const TextCache::Entry* textEntry(const DrawList& list, const DrawList::Command& c);
+    bool findDamage();
+    bool drawDamage();
     void drawSpriteNow(const DrawList::Command& c);
     void drawRadial(SDL_Texture* tex, const SpriteDraw& s);
     void drawLineNow(const DrawList& list, const DrawList::Command& c);
@@ -77,12 +90,19 @@ private:
     FontCache fonts_;
     TextureCache textures_;
     TextCache texts_;
-    SDL_Texture* frame_ = nullptr; // the shown frame
-    SDL_Texture* still_ = nullptr; // the shown frame's first stillCount_ commands
+    SDL_Texture* frame_ = nullptr;   // the shown frame
+    SDL_Texture* still_ = nullptr;   // the shown frame's first stillCount_ commands
+    SDL_Texture* scratch_ = nullptr; // where damaged boxes are drawn
+    std::vector<SDL_Rect> damage_;
+    long lastDamage_ = 0;
+    int outW_ = 0, outH_ = 0; // the output's size for this frame
     int targetW_ = 0, targetH_ = 0;
     bool inFrame_ = false;
     bool haveFrame_ = false; // frame_ holds a completed frame
-    bool useStill_ = true;
+    bool incremental_ = true;
+    static constexpr int kGrowFrames = 30;
+    int growFrames_ = 0;
+    std::size_t growMin_ = 0;
     bool stillValid_ = false;
     std::size_t stillCount_ = 0;
     std::size_t lastStill_ = 0;
