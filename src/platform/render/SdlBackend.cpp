@@ -34,6 +34,8 @@ SdlBackend::SdlBackend(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* 
     : window_(window), renderer_(renderer), surface_(surface), ownsVideo_(ownsVideo), textures_(renderer),
       texts_(renderer, fonts_) {
     if (window_) SDL_AddEventWatch(&SdlBackend::onEvent, this);
+    SDL_RendererInfo info;
+    screenKept_ = SDL_GetRendererInfo(renderer_, &info) == 0 && SDL_strcmp(info.name, "software") == 0;
 }
 
 SdlBackend::~SdlBackend() {
@@ -106,6 +108,7 @@ bool SdlBackend::ensureTargets() {
     if (frame_ && still_ && w == targetW_ && h == targetH_) return true;
     if (scratch_) SDL_DestroyTexture(scratch_);
     scratch_ = nullptr; // made when first needed
+    screenInSync_ = false;
     for (SDL_Texture** t : {&frame_, &still_}) {
         if (*t) SDL_DestroyTexture(*t);
         *t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
@@ -324,11 +327,19 @@ void SdlBackend::clearTarget(Color c) {
     SDL_RenderClear(renderer_);
 }
 
-void SdlBackend::present() {
+// `boxes`: only these changed since the last present. SDL's software renderer draws on the
+// window's own surface, which keeps its pixels between presents, so only those boxes are copied
+// there; other renderers lose the back buffer at a present and get the whole frame.
+void SdlBackend::present(const std::vector<SDL_Rect>* boxes) {
     if (!window_) return;
     SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    if (boxes && screenKept_ && screenInSync_ && !exposed_) {
+        for (const SDL_Rect& r : *boxes) SDL_RenderCopy(renderer_, frame_, &r, &r);
+    } else {
+        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    }
     SDL_RenderPresent(renderer_);
+    screenInSync_ = true;
     exposed_ = false;
 }
 
@@ -387,7 +398,7 @@ void SdlBackend::endFrame() {
     if (incremental_ && sameStart && findDamage() && drawDamage()) {
         shown_.swap(recording_);
         ++drawn_;
-        present();
+        present(&damage_);
         return;
     }
     SDL_SetRenderTarget(renderer_, frame_);

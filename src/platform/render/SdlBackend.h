@@ -80,7 +80,7 @@ private:
     void drawLineNow(const DrawList& list, const DrawList::Command& c);
     void drawTextNow(const DrawList& list, const DrawList::Command& c);
     void clearTarget(Color c);
-    void present();
+    void present(const std::vector<SDL_Rect>* boxes = nullptr);
     static int onEvent(void* self, SDL_Event* e);
 
     SDL_Window* window_;
@@ -106,7 +106,9 @@ private:
     bool stillValid_ = false;
     std::size_t stillCount_ = 0;
     std::size_t lastStill_ = 0;
-    bool exposed_ = false; // the window needs its pixels again
+    bool exposed_ = false;      // the window needs its pixels again
+    bool screenKept_ = false;   // the output keeps its pixels between presents
+    bool screenInSync_ = false; // and holds the shown frame
     int textureClears_ = 0;
     Color clear_, shownClear_;
     DrawList recording_, shown_;
