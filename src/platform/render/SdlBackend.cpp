@@ -35,12 +35,15 @@ SdlBackend::SdlBackend(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* 
       texts_(renderer, fonts_) {
     if (window_) SDL_AddEventWatch(&SdlBackend::onEvent, this);
     SDL_RendererInfo info;
-    screenKept_ = SDL_GetRendererInfo(renderer_, &info) == 0 && SDL_strcmp(info.name, "software") == 0;
+    const bool software = SDL_GetRendererInfo(renderer_, &info) == 0 && SDL_strcmp(info.name, "software") == 0;
+    screenKept_ = software;
+    preStretch_ = software;
 }
 
 SdlBackend::~SdlBackend() {
     if (window_) SDL_DelEventWatch(&SdlBackend::onEvent, this);
     // Textures go before their renderer.
+    dropStretched(true);
     texts_.clear();
     textures_.clear();
     for (SDL_Texture* t : {frame_, still_, scratch_})
@@ -145,9 +148,11 @@ void SdlBackend::drawSprite(const SpriteDraw& s) {
         return;
     const float fill = std::clamp(std::isfinite(s.fill) ? s.fill : 1.f, 0.f, 1.f);
     if (fill <= 0 || s.size.x == 0 || s.size.y == 0 || s.tint.a <= 0) return;
-    // Any turn stays inside the circle through the corners.
-    const float r = std::hypot(s.size.x, s.size.y) / 2;
-    keep(recording_.addSprite(s), s.center.x - r, s.center.y - r, s.center.x + r, s.center.y + r);
+    // The turned quad's box: half extents |w cos| + |h sin| and |w sin| + |h cos|.
+    const float rad = s.angle * 3.14159265f / 180.f, c = std::fabs(std::cos(rad)), n = std::fabs(std::sin(rad));
+    const float hw = std::fabs(s.size.x) / 2, hh = std::fabs(s.size.y) / 2;
+    const float ex = s.angle == 0 ? hw : hw * c + hh * n, ey = s.angle == 0 ? hh : hw * n + hh * c;
+    keep(recording_.addSprite(s), s.center.x - ex, s.center.y - ey, s.center.x + ex, s.center.y + ey);
 }
 
 // Sets the bounds of the command just recorded, with a margin for rounding and filtering, and drops
@@ -250,11 +255,62 @@ void SdlBackend::drawSpriteNow(const DrawList::Command& c) {
         src.h = std::max(1, static_cast<int>(std::lround(th * fill)));
         if (!d.flipY) src.y = th - src.h;
     }
+    if (preStretch_ && d.angle == 0 && !d.flipX && !d.flipY) {
+        // The size SDL's software renderer gives the quad: it drops the fractions.
+        const int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
+        if (dw > 0 && dh > 0 && (dw != src.w || dh != src.h))
+            if (SDL_Texture* pre = stretched(c.texture, tex, src, dw, dh)) {
+                tintTexture(pre, d.tint);
+                const SDL_FRect at{dst.x, dst.y, static_cast<float>(dw), static_cast<float>(dh)};
+                SDL_RenderCopyF(renderer_, pre, nullptr, &at);
+                return;
+            }
+    }
     // Turn about the whole sprite's centre, not the shown part's.
     const SDL_FPoint pivot{d.center.x - dst.x, d.center.y - dst.y};
     const int flip = (d.flipX ? SDL_FLIP_HORIZONTAL : 0) | (d.flipY ? SDL_FLIP_VERTICAL : 0);
     tintTexture(tex, d.tint);
     SDL_RenderCopyExF(renderer_, tex, &src, &dst, -d.angle, &pivot, static_cast<SDL_RendererFlip>(flip));
+}
+
+// The art stretched to the size it is drawn at, kept while it is drawn at that size. SDL's software
+// renderer draws a scaled, blended sprite by stretching it into a scratch surface of the drawn size
+// and blending that; the kept raster is made by the same stretch, so blending it unscaled gives the
+// same pixels without stretching every frame. Made from the second frame a size is asked for on, so
+// a sprite that grows smoothly is not stretched twice per frame.
+SDL_Texture* SdlBackend::stretched(TextureId id, SDL_Texture* tex, const SDL_Rect& src, int w, int h) {
+    const StretchKey key{id, src.x, src.y, src.w, src.h, w, h};
+    Stretched& s = stretched_[key];
+    s.lastUsed = frameNo_;
+    if (s.texture) return s.texture;
+    if (++s.asks < 2) return nullptr;
+    Uint32 format = 0;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    if (SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr) != 0) return nullptr;
+    SDL_GetTextureBlendMode(tex, &blend);
+    s.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!s.texture) return nullptr;
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, s.texture);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    tintTexture(tex, Color::white());
+    const SDL_Rect whole{0, 0, w, h};
+    SDL_RenderCopy(renderer_, tex, &src, &whole);
+    SDL_SetTextureBlendMode(tex, blend);
+    SDL_SetTextureBlendMode(s.texture, blend);
+    SDL_SetRenderTarget(renderer_, target);
+    return s.texture;
+}
+
+void SdlBackend::dropStretched(bool all) {
+    for (auto it = stretched_.begin(); it != stretched_.end();) {
+        if (all || frameNo_ - it->second.lastUsed > kStretchKeep) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = stretched_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void SdlBackend::drawRadial(SDL_Texture* tex, const SpriteDraw& s) {
@@ -361,7 +417,9 @@ void SdlBackend::endFrame() {
     if (textures_.clears() != textureClears_) { // ids in the shown frame may name other art now
         textureClears_ = textures_.clears();
         invalidate();
+        dropStretched(true);
     }
+    if (++frameNo_ % kStretchKeep == 0) dropStretched(false);
     const bool sameStart = haveFrame_ && clear_ == shownClear_;
     if (sameStart && recording_ == shown_) {
         ++skipped_;

@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <unordered_map>
 #include <vector>
 
 #include "platform/render/DrawList.h"
@@ -80,6 +81,8 @@ private:
     void drawLineNow(const DrawList& list, const DrawList::Command& c);
     void drawTextNow(const DrawList& list, const DrawList::Command& c);
     void clearTarget(Color c);
+    SDL_Texture* stretched(TextureId id, SDL_Texture* tex, const SDL_Rect& src, int w, int h);
+    void dropStretched(bool all);
     void present(const std::vector<SDL_Rect>* boxes = nullptr);
     static int onEvent(void* self, SDL_Event* e);
 
@@ -113,6 +116,27 @@ private:
     Color clear_, shownClear_;
     DrawList recording_, shown_;
     std::uint64_t drawn_ = 0, skipped_ = 0, rebuilds_ = 0;
+    struct StretchKey {
+        int id, x, y, w, h, dw, dh;
+        bool operator==(const StretchKey&) const = default;
+    };
+    struct StretchHash {
+        std::size_t operator()(const StretchKey& k) const {
+            std::size_t h = 1469598103934665603ull;
+            for (int v : {k.id, k.x, k.y, k.w, k.h, k.dw, k.dh})
+                h = (h ^ static_cast<std::size_t>(v)) * 1099511628211ull;
+            return h;
+        }
+    };
+    struct Stretched {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t lastUsed = 0;
+        int asks = 0;
+    };
+    static constexpr std::uint64_t kStretchKeep = 120; // frames a stretched raster outlives its last use
+    bool preStretch_ = false;
+    std::uint64_t frameNo_ = 0;
+    std::unordered_map<StretchKey, Stretched, StretchHash> stretched_;
     // Kept storage for the triangles of lines and radial fills.
     std::vector<Vec2f> tris_;
     std::vector<Geometry::Vertex> radial_;
