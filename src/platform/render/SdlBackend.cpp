@@ -36,6 +36,7 @@ SdlBackend::SdlBackend(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* 
     if (window_) SDL_AddEventWatch(&SdlBackend::onEvent, this);
     SDL_RendererInfo info;
     const bool software = SDL_GetRendererInfo(renderer_, &info) == 0 && SDL_strcmp(info.name, "software") == 0;
+    software_ = software;
     screenKept_ = software;
     preStretch_ = software;
 }
@@ -101,6 +102,7 @@ void SdlBackend::invalidate() {
 
 void SdlBackend::setIncremental(bool on) {
     incremental_ = on;
+    preStretch_ = on && software_;
     stillValid_ = false;
 }
 
@@ -276,8 +278,8 @@ void SdlBackend::drawSpriteNow(const DrawList::Command& c) {
 // The art stretched to the size it is drawn at, kept while it is drawn at that size. SDL's software
 // renderer draws a scaled, blended sprite by stretching it into a scratch surface of the drawn size
 // and blending that; the kept raster is made by the same stretch, so blending it unscaled gives the
-// same pixels without stretching every frame. Made from the second frame a size is asked for on, so
-// a sprite that grows smoothly is not stretched twice per frame.
+// same pixels without stretching every frame. Made once a size has been asked for twice, so a
+// sprite that grows smoothly is not stretched twice over.
 SDL_Texture* SdlBackend::stretched(TextureId id, SDL_Texture* tex, const SDL_Rect& src, int w, int h) {
     const StretchKey key{id, src.x, src.y, src.w, src.h, w, h};
     Stretched& s = stretched_[key];
@@ -328,6 +330,9 @@ void SdlBackend::drawLineNow(const DrawList& list, const DrawList::Command& c) {
     if (tris_.empty()) return;
     verts_.clear();
     const SDL_Color col = sdlColor(c.color);
+    // Triangles without a texture take the renderer's draw blend mode: set it, or the line would
+    // blend or not depending on what was drawn before it.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     for (Vec2f p : tris_) verts_.push_back({{p.x, p.y}, col, {0, 0}});
     SDL_RenderGeometry(renderer_, nullptr, verts_.data(), static_cast<int>(verts_.size()), nullptr, 0);
 }

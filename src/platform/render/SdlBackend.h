@@ -53,14 +53,8 @@ public:
     std::uint64_t framesSkipped() const override { return skipped_; }
     void invalidate() override;
 
-    // Off: every changed frame is drawn whole from its first command (for comparing the two ways).
-    // An unchanged frame is still skipped.
-    void setIncremental(bool on);
-    // Commands of the last drawn frame that came from the still layer, and all its commands.
-    std::size_t lastStillCommands() const { return lastStill_; }
-    std::size_t lastCommands() const { return shown_.size(); }
-    // Pixels drawn anew in the last frame drawn by damaged boxes (0: drawn whole).
-    long lastDamagePixels() const { return lastDamage_; }
+    void setIncremental(bool on) override;
+    FrameReport lastFrame() const override { return {shown_.size(), lastStill_, lastDamage_}; }
     // How often the still layer was drawn anew.
     std::uint64_t stillRebuilds() const { return rebuilds_; }
     const char* rendererName() const;
@@ -134,6 +128,7 @@ private:
         int asks = 0;
     };
     static constexpr std::uint64_t kStretchKeep = 120; // frames a stretched raster outlives its last use
+    bool software_ = false;                            // SDL's software renderer
     bool preStretch_ = false;
     std::uint64_t frameNo_ = 0;
     std::unordered_map<StretchKey, Stretched, StretchHash> stretched_;

@@ -22,12 +22,6 @@ public:
     TextureId get(std::string_view name, int pixelW, int pixelH);
     SDL_Texture* texture(TextureId id) const;
     void clear();
-    std::string nameOf(TextureId id) const {
-        for (auto& [n, v] : byName_)
-            for (auto& x : v)
-                if (x.id == id) return n;
-        return "?";
-    }
     size_t size() const { return textures_.size(); }
     // Counts the clears: texture ids handed out before a clear may name other art after it.
     int clears() const { return clears_; }
