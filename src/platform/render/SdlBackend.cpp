@@ -225,7 +225,7 @@ const TextCache::Entry* SdlBackend::textEntry(const DrawList& list, const DrawLi
     return texts_.get(list.text(c), size, c.bold, ring, c.align);
 }
 
-void SdlBackend::drawSpriteNow(const DrawList::Command& c) {
+void SdlBackend::drawSpriteNow(const DrawList::Command& c, const SDL_Rect* box) {
     SDL_Texture* tex = textures_.texture(c.texture);
     if (!tex) return;
     const float fill = std::clamp(std::isfinite(c.fill) ? c.fill : 1.f, 0.f, 1.f);
@@ -240,7 +240,10 @@ void SdlBackend::drawSpriteNow(const DrawList::Command& c) {
     d.flipY = c.flipY != (c.b.y < 0);
     d.fill = fill;
     d.fillMode = c.fillMode;
-    if (d.fillMode == 2 && fill < 1) return drawRadial(tex, d);
+    if (d.fillMode == 2 && fill < 1) {
+        clipTo(nullptr);
+        return drawRadial(tex, d);
+    }
 
     int tw = 0, th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
@@ -262,12 +265,14 @@ void SdlBackend::drawSpriteNow(const DrawList::Command& c) {
         const int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
         if (dw > 0 && dh > 0 && (dw != src.w || dh != src.h))
             if (SDL_Texture* pre = stretched(c.texture, tex, src, dw, dh)) {
+                clipTo(box);
                 tintTexture(pre, d.tint);
                 const SDL_FRect at{dst.x, dst.y, static_cast<float>(dw), static_cast<float>(dh)};
                 SDL_RenderCopyF(renderer_, pre, nullptr, &at);
                 return;
             }
     }
+    clipTo(nullptr);
     // Turn about the whole sprite's centre, not the shown part's.
     const SDL_FPoint pivot{d.center.x - dst.x, d.center.y - dst.y};
     const int flip = (d.flipX ? SDL_FLIP_HORIZONTAL : 0) | (d.flipY ? SDL_FLIP_VERTICAL : 0);
@@ -292,6 +297,7 @@ SDL_Texture* SdlBackend::stretched(TextureId id, SDL_Texture* tex, const SDL_Rec
     SDL_GetTextureBlendMode(tex, &blend);
     s.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!s.texture) return nullptr;
+    clipTo(nullptr); // a change of target drops the clip
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, s.texture);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
@@ -355,6 +361,10 @@ void SdlBackend::drawTextNow(const DrawList& list, const DrawList::Command& c) {
     }
 }
 
+// Draws commands from..to. With `only`, just those that reach into that box, and those whose
+// pixels do not depend on where they are cut (unscaled copies: kept stretches and text; filled
+// rectangles) are cut to the box; scaled or turned sprites and triangles are drawn whole, since
+// cutting them would shift how they are sampled.
 void SdlBackend::replay(const DrawList& list, std::size_t from, std::size_t to, const SDL_Rect* only) {
     for (std::size_t i = from; i < to; ++i) {
         const DrawList::Command& c = list[i];
@@ -363,9 +373,10 @@ void SdlBackend::replay(const DrawList& list, std::size_t from, std::size_t to, 
             continue;
         switch (c.kind) {
         case DrawList::Kind::Sprite:
-            drawSpriteNow(c);
+            drawSpriteNow(c, only);
             break;
         case DrawList::Kind::Rect: {
+            clipTo(only);
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(renderer_, byte(c.color.r), byte(c.color.g), byte(c.color.b), byte(c.color.a));
             const SDL_FRect r{c.a.x, c.a.y, c.b.x, c.b.y};
@@ -373,13 +384,22 @@ void SdlBackend::replay(const DrawList& list, std::size_t from, std::size_t to, 
             break;
         }
         case DrawList::Kind::Line:
+            clipTo(nullptr);
             drawLineNow(list, c);
             break;
         case DrawList::Kind::Text:
+            clipTo(only);
             drawTextNow(list, c);
             break;
         }
     }
+    clipTo(nullptr);
+}
+
+void SdlBackend::clipTo(const SDL_Rect* box) {
+    if (box == clip_) return;
+    SDL_RenderSetClipRect(renderer_, box);
+    clip_ = box;
 }
 
 void SdlBackend::clearTarget(Color c) {

@@ -70,7 +70,8 @@ private:
     const TextCache::Entry* textEntry(const DrawList& list, const DrawList::Command& c);
     bool findDamage();
     bool drawDamage();
-    void drawSpriteNow(const DrawList::Command& c);
+    void drawSpriteNow(const DrawList::Command& c, const SDL_Rect* box = nullptr);
+    void clipTo(const SDL_Rect* box);
     void drawRadial(SDL_Texture* tex, const SpriteDraw& s);
     void drawLineNow(const DrawList& list, const DrawList::Command& c);
     void drawTextNow(const DrawList& list, const DrawList::Command& c);
@@ -91,6 +92,7 @@ private:
     SDL_Texture* still_ = nullptr;   // the shown frame's first stillCount_ commands
     SDL_Texture* scratch_ = nullptr; // where damaged boxes are drawn
     std::vector<SDL_Rect> damage_;
+    const SDL_Rect* clip_ = nullptr; // the clip set on the renderer
     long lastDamage_ = 0;
     int outW_ = 0, outH_ = 0; // the output's size for this frame
     int targetW_ = 0, targetH_ = 0;

@@ -97,8 +97,8 @@ const std::vector<Case>& cases() {
         {"two overlapping sprites change places in the order", 6,
          [](RenderBackend& b, int k) {
              ground(b);
-             SpriteDraw a = sprite(b, "glass", {70, 60}, {40, 40}), c = sprite(b, "red", {85, 65}, {30, 30}, 0,
-                                                                                  {1, 1, 1, 0.6f});
+             SpriteDraw a = sprite(b, "glass", {70, 60}, {40, 40}),
+                        c = sprite(b, "red", {85, 65}, {30, 30}, 0, {1, 1, 1, 0.6f});
              b.drawSprite(k % 2 ? a : c);
              b.drawSprite(k % 2 ? c : a);
          }},
@@ -192,7 +192,7 @@ TEST_F(IncrementalFrames, AFrameThatShowsNothingNewIsNeitherDrawnNorPresented) {
         b->beginFrame(kSky);
         ground(*b);
         b->drawSprite(sprite(*b, "glass", {x, 60}, {30, 30}));
-        b->drawSprite(sprite(*b, "glass", {hiddenX, 60}, {30, 30})); // beyond the right edge
+        b->drawSprite(sprite(*b, "glass", {hiddenX, 60}, {30, 30}));             // beyond the right edge
         b->drawSprite(sprite(*b, "glass", {50, 60}, {30, 30}, 0, {1, 1, 1, 0})); // fully transparent
         b->endFrame();
     };
