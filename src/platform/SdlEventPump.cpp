@@ -140,17 +140,14 @@ bool SdlEventPump::pump(Engine& engine) {
 
 bool SdlEventPump::waitEvents(Engine& engine, double deadline, bool* input) {
     if (input) *input = false;
+    const double left = deadline - seconds();
+    // Sleeping on the event queue: any input wakes the loop at once.
+    const int ms = left > 0 ? int(left * 1000 + 0.5) : 0;
     SDL_Event e;
-    for (;;) {
-        const double left = deadline - seconds();
-        // Sleeping on the event queue: any input wakes the loop at once.
-        const int ms = left > 0 ? int(left * 1000 + 0.5) : 0;
-        if (!(ms > 0 ? SDL_WaitEventTimeout(&e, ms) : SDL_PollEvent(&e))) return true;
-        if (input) *input = true;
-        if (!handle(engine, e)) return false;
-        if (!pump(engine)) return false;
-        if (ms <= 0) return true;
-    }
+    if (!(ms > 0 ? SDL_WaitEventTimeout(&e, ms) : SDL_PollEvent(&e))) return true;
+    if (input) *input = true;
+    if (!handle(engine, e)) return false;
+    return pump(engine);
 }
 
 double SdlEventPump::displayRate() {
