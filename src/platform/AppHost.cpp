@@ -166,24 +166,47 @@ int runReplay(const Replay& replay, Engine& engine, UiSystem& ui, const AppHost:
     return 0;
 }
 
+// Frames come at the display's rate. Between them the loop sleeps on the event queue, so input
+// wakes it at once and nothing spins; a frame that shows nothing new is not drawn (the backend
+// compares it with the one on screen). At rest (nothing drawn for half a second) the game is
+// updated less often, still on game time; input, or a frame that draws something, brings the full
+// rate back at once.
 int runWindow(Engine& engine, InputRecorder* rec) {
+    const double period = 1.0 / SdlEventPump::displayRate();
+    constexpr double kRestPeriod = 1.0 / 20, kRestAfter = 0.5;
+    RenderSystem& rs = engine.system<RenderSystem>();
     double last = SdlEventPump::seconds();
+    double due = last + period;
+    double lastDrawn = last;
+    std::uint64_t drawnSeen = 0;
     while (!engine.quitRequested()) {
-        if (!SdlEventPump::pump(engine)) break;
+        bool input = false;
+        if (!SdlEventPump::waitEvents(engine, engine.paused() ? SdlEventPump::seconds() + 0.25 : due, &input)) break;
         double now = SdlEventPump::seconds();
-        double dt = now - last;
-        if (dt < 1.0 / 120) { // no vsync: do not spin
-            SdlEventPump::sleepSeconds(1.0 / 120 - dt);
-            now = SdlEventPump::seconds();
-            dt = now - last;
+        if (engine.paused()) {
+            last = lastDrawn = now;
+            due = now + period;
+            continue;
         }
+        const bool atRest = now - lastDrawn > kRestAfter;
+        if (input) {
+            lastDrawn = now;
+            if (atRest) due = now; // waking from rest: no wait for the slow tick
+        }
+        if (now < due) continue; // input came early: it is fed, the frame still comes on time
+        const double dt = now - last;
         last = now;
-        if (engine.paused()) continue;
         const float step = float(dt > 0.1 ? 0.1 : dt);
         if (rec) rec->beforeFrame(step); // replayed with this very frame time
         engine.frame(step);
         Input::endFrame();
         if (rec) rec->afterFrame();
+        if (RenderBackend* b = rs.backend(); b && b->framesDrawn() != drawnSeen) {
+            drawnSeen = b->framesDrawn();
+            lastDrawn = now;
+        }
+        due += now - lastDrawn > kRestAfter ? kRestPeriod : period;
+        if (due < now) due = now + period; // fell behind: no burst of frames to catch up
     }
     return 0;
 }
