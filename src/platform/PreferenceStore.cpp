@@ -240,7 +240,15 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const fs::path& file, std
     Db db;
     std::optional<fs::path> moved;
     if (fs::exists(status)) {
-        const Check check = checkExisting(file, db, why);
+        Check check = checkExisting(file, db, why);
+        if (check == Check::Broken) {
+            // SQLite reports some read errors of the disk (EIO) as a malformed file, so damage counts
+            // only when a second look, on a connection of its own, finds it again.
+            sqlite3_close(db.release());
+            std::string again;
+            check = checkExisting(file, db, again);
+            if (check != Check::Ok) why = again;
+        }
         if (check == Check::Failed) return fail(why);
         if (check == Check::Broken) {
             sqlite3_close(db.release());
@@ -257,7 +265,17 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const fs::path& file, std
 
     std::unique_ptr<PreferenceStore> store(new PreferenceStore(file, db.release()));
     store->movedAside_ = moved;
-    if (!store->load(&why)) return fail(why);
+    if (store->load(&why)) return store;
+    // A read error while the values are read in: one more try on a connection of its own, and
+    // when that fails too the file is left as it is.
+    store.reset();
+    Db retry;
+    std::string again;
+    if (sqlite3_open_v2(file.c_str(), &retry.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return fail(why);
+    configure(retry.db);
+    store.reset(new PreferenceStore(file, retry.release()));
+    store->movedAside_ = moved;
+    if (!store->load(&again)) return fail(fmt::format("{} It is left as it is.", again));
     return store;
 }
 

@@ -395,6 +395,7 @@ struct FaultyVfs {
     static inline sqlite3_vfs* base = nullptr;
     static inline int readsLeft = -1; // the read that fails when it reaches 0; below 0: none
     static inline int failures = 0;
+    static inline int code = SQLITE_IOERR_READ; // what the failing read returns
     static inline sqlite3_vfs vfs{};
     static inline sqlite3_io_methods io{};
 
@@ -409,7 +410,7 @@ struct FaultyVfs {
     static int xRead(sqlite3_file* f, void* out, int n, sqlite3_int64 at) {
         if (readsLeft >= 0 && readsLeft-- == 0) {
             ++failures;
-            return SQLITE_IOERR_READ;
+            return code;
         }
         return real(f)->pMethods->xRead(real(f), out, n, at);
     }
@@ -459,28 +460,32 @@ TEST_F(PreferenceStoreTest, AReadErrorAtStartUpNeverMovesAHealthyStoreAside) {
     const std::string bytes = readBytes(file);
     FaultyVfs::install();
     int openedAnyway = 0, refused = 0;
-    for (int n = 0; n < 60; ++n) {
-        SCOPED_TRACE("read " + std::to_string(n + 1) + " fails");
-        FaultyVfs::readsLeft = n;
-        FaultyVfs::failures = 0;
-        std::string error;
-        auto store = PreferenceStore::open(file, &error);
-        const bool hit = FaultyVfs::failures > 0;
-        FaultyVfs::readsLeft = -1;
-        if (store) {
-            EXPECT_FALSE(store->movedAside()) << "a healthy store was moved aside";
-            EXPECT_EQ(store->getInt("Gems"), 42);
-            EXPECT_EQ(store->getString("key299"), std::string(60, 'a' + 299 % 26));
-            openedAnyway += hit;
-        } else {
-            EXPECT_NE(error.find(file.string()), std::string::npos) << error;
-            ++refused;
+    // The system's VFS answers EIO with SQLITE_IOERR_CORRUPTFS, other read errors with
+    // SQLITE_IOERR_READ: neither is damage.
+    for (const int code : {SQLITE_IOERR_READ, SQLITE_IOERR_CORRUPTFS})
+        for (int n = 0; n < 60; ++n) {
+            SCOPED_TRACE("read " + std::to_string(n + 1) + " fails with " + std::to_string(code));
+            FaultyVfs::code = code;
+            FaultyVfs::readsLeft = n;
+            FaultyVfs::failures = 0;
+            std::string error;
+            auto store = PreferenceStore::open(file, &error);
+            const bool hit = FaultyVfs::failures > 0;
+            FaultyVfs::readsLeft = -1;
+            if (store) {
+                EXPECT_FALSE(store->movedAside()) << "a healthy store was moved aside";
+                EXPECT_EQ(store->getInt("Gems"), 42);
+                EXPECT_EQ(store->getString("key299"), std::string(60, 'a' + 299 % 26));
+                openedAnyway += hit;
+            } else {
+                EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+                ++refused;
+            }
+            store.reset();
+            EXPECT_EQ(readBytes(file), bytes);
+            for (const auto& entry : fs::directory_iterator(file.parent_path()))
+                EXPECT_EQ(entry.path().filename().string().find(".broken"), std::string::npos) << entry.path();
         }
-        store.reset();
-        EXPECT_EQ(readBytes(file), bytes);
-        for (const auto& entry : fs::directory_iterator(file.parent_path()))
-            EXPECT_EQ(entry.path().filename().string().find(".broken"), std::string::npos) << entry.path();
-    }
     FaultyVfs::remove();
     EXPECT_GT(refused, 0) << "no injected read reached the start-up checks";
     auto store = openStore();
