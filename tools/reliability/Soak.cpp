@@ -46,6 +46,8 @@ struct Watch {
     std::map<const hx::GameObject*, double> searchingSince;
     std::size_t mostObjects = 0;
     long frames = 0;
+    long framesWithFlight = 0; // frames in which a ball was searching for its cell
+    double longestSearch = 0;
     std::string broken; // the first invariant that failed
 };
 
@@ -78,8 +80,10 @@ void check(hx::Engine& e, Watch& w) {
         const double since = it == w.searchingSince.end() ? e.time() : it->second;
         if (e.time() - since > kMaxSearchSeconds)
             return fail("a ball (" + o->name() + ") has searched for a cell for more than 10 s");
+        w.longestSearch = std::max(w.longestSearch, e.time() - since);
         still[o] = since;
     }
+    w.framesWithFlight += !still.empty();
     w.searchingSince = std::move(still);
 }
 
@@ -118,9 +122,11 @@ int playOne(int level, std::uint64_t seed) {
         verdict = w.broken;
     else if (result.result == "timeout")
         verdict = "the level did not end within 900 s of game time";
-    std::printf("%s level %d seed %llu: %s, score %d, %d shots, %ld frames checked, at most %zu objects%s%s\n",
+    std::printf("%s level %d seed %llu: %s, score %d, %d shots, %ld frames checked (%ld with a ball in flight, the "
+                "longest flight %.2f s), at most %zu objects%s%s\n",
                 verdict.empty() ? "ok  " : "FAIL", level, static_cast<unsigned long long>(seed), result.result.c_str(),
-                result.score, result.shots, w.frames, w.mostObjects, verdict.empty() ? "" : ": ", verdict.c_str());
+                result.score, result.shots, w.frames, w.framesWithFlight, w.longestSearch, w.mostObjects,
+                verdict.empty() ? "" : ": ", verdict.c_str());
     std::fflush(stdout);
     return verdict.empty() ? 0 : 1;
 }
