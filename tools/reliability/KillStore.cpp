@@ -100,7 +100,7 @@ bool churn(int steps, std::mt19937_64& rng) {
     InitScript* init = InitScript::Instance.get();
     if (!init) return false;
     for (int i = 0; i < steps; ++i) {
-        switch (rng() % 9) {
+        switch (rng() % 10) {
         case 0:
             init->AddGems(int(rng() % 20) + 1);
             break;
@@ -128,6 +128,12 @@ bool churn(int steps, std::mt19937_64& rng) {
             hx::Prefs::setInt(PlayerKeys::StarsKey(level), int(rng() % 4));
             hx::Prefs::setInt(PlayerKeys::ScoreKey(level), int(rng() % 100000));
             hx::Prefs::save();
+            break;
+        }
+        case 8: {
+            const BoostType boost = BoostType(rng() % 3);
+            const int owned[] = {init->FiveBallsBoost, init->ColorBallBoost, init->FireBallBoost};
+            if (owned[int(boost)] > 0) init->SpendBoost(boost);
             break;
         }
         case 7:
