@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <sstream>
 
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -82,14 +83,15 @@ int runScripted(const AppConfig& cfg, Engine& engine, RenderSystem& rs, UiSystem
     });
     if (extend) extend(runner);
     if (rec) recordDumps(runner, *rec);
-    if (!cfg.script) {
+    if (!cfg.script && !cfg.scriptText) {
         runner.advanceSeconds(cfg.headlessSeconds);
         if (rec) rec->noteDump();
         std::cout << runner.dump().dump() << '\n';
         return 0;
     }
     std::string error;
-    auto script = Script::load(*cfg.script, &error);
+    auto script = cfg.scriptText ? std::optional<Script>(Script::parse(*cfg.scriptText, "(script)"))
+                                 : Script::load(*cfg.script, &error);
     if (!script) {
         std::fprintf(stderr, "hexpop: %s\n", error.c_str());
         return 2;
@@ -162,6 +164,12 @@ int runReplay(const Replay& replay, Engine& engine, UiSystem& ui, const AppHost:
     if (!error.empty()) {
         std::fprintf(stderr, "hexpop: %s\n", error.c_str());
         return 2;
+    }
+    if (!replay.endDigest.empty() && runner.stateDigest() != replay.endDigest) {
+        std::fprintf(stderr,
+                     "hexpop: the replay ended in another state than the recorded run (state %s, recorded %s)\n",
+                     runner.stateDigest().c_str(), replay.endDigest.c_str());
+        return 3;
     }
     return 0;
 }
@@ -238,8 +246,11 @@ int AppHost::run(const AppConfig& given, SceneSetup registerScenes, RunnerSetup 
         Prefs::useMemoryStore();
         Replay::applyPreferences(replay->header.prefs);
     } else if (!openPreferences(cfg.profileDir, &error)) {
-        std::fprintf(stderr, "hexpop: %s\n", error.c_str());
-        return 1;
+        // A store that cannot be opened is left as it is; the player still gets to play.
+        std::fprintf(stderr,
+                     "hexpop: %s The game goes on without saving: this run's progress is kept in memory only.\n",
+                     error.c_str());
+        Prefs::useMemoryStore();
     }
     std::unique_ptr<RenderBackend> window;
     if (!cfg.headless) {
@@ -298,11 +309,18 @@ int AppHost::run(const AppConfig& given, SceneSetup registerScenes, RunnerSetup 
         }
         if (replay)
             code = runReplay(*replay, engine, ui, extendRunner);
-        else if (cfg.headless || cfg.script)
+        else if (cfg.headless || cfg.script || cfg.scriptText)
             code = runScripted(cfg, engine, rs, ui, extendRunner, window.get(), rec.get());
         else
             code = runWindow(engine, rec.get());
-        if (rec && !rec->finish(&error)) {
+        std::string digest;
+        if (rec) {
+            std::ostringstream quiet;
+            ScriptRunner probe(engine, quiet);
+            if (extendRunner) extendRunner(probe);
+            digest = probe.stateDigest();
+        }
+        if (rec && !rec->finish(&error, digest)) {
             std::fprintf(stderr, "hexpop: %s\n", error.c_str());
             if (code == 0) code = 1;
         }

@@ -1,7 +1,11 @@
 #include "platform/render/SdlBackend.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include <SDL_image.h>
 #include <fmt/core.h>
@@ -11,6 +15,55 @@
 namespace hx {
 
 namespace {
+
+// Encodes a surface as PNG in memory, then writes the file with every write checked: written
+// straight to the file, a full disk or an I/O error could go unnoticed and a cut-off image be
+// reported as saved.
+bool writePng(SDL_Surface* shot, const std::string& path, std::string& why) {
+    std::vector<unsigned char> bytes;
+    SDL_RWops* mem = SDL_AllocRW();
+    if (!mem) {
+        why = SDL_GetError();
+        return false;
+    }
+    mem->hidden.unknown.data1 = &bytes;
+    mem->size = [](SDL_RWops* rw) -> Sint64 {
+        return Sint64(static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1)->size());
+    };
+    mem->seek = [](SDL_RWops* rw, Sint64, int whence) -> Sint64 {
+        // The encoder only asks where it is; it never moves back.
+        if (whence != RW_SEEK_CUR && whence != RW_SEEK_END) return -1;
+        return Sint64(static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1)->size());
+    };
+    mem->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    mem->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
+        auto* out = static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1);
+        const auto* p = static_cast<const unsigned char*>(data);
+        out->insert(out->end(), p, p + size * count);
+        return count;
+    };
+    mem->close = [](SDL_RWops* rw) -> int {
+        SDL_FreeRW(rw);
+        return 0;
+    };
+    if (IMG_SavePNG_RW(shot, mem, 1) != 0) {
+        why = IMG_GetError();
+        return false;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        why = std::strerror(errno);
+        return false;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
+    const int error = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        why = std::strerror(written ? errno : error);
+        return false;
+    }
+    return true;
+}
 
 Uint8 byte(float c) {
     return static_cast<Uint8>(std::clamp(std::lround(c * 255.f), 0L, 255L));
@@ -604,9 +657,10 @@ bool SdlBackend::savePng(const std::string& path, std::string* error) {
         SDL_FreeSurface(shot);
         return fail(fmt::format("cannot read the frame back: {}", SDL_GetError()));
     }
-    const int saved = IMG_SavePNG(shot, path.c_str());
+    std::string why;
+    const bool saved = writePng(shot, path, why);
     SDL_FreeSurface(shot);
-    if (saved != 0) return fail(fmt::format("cannot write {}: {}", path, IMG_GetError()));
+    if (!saved) return fail(fmt::format("cannot write {}: {}", path, why));
     return true;
 }
 
