@@ -7,6 +7,7 @@
 #include "core/Target.h"
 #include "platform/Engine.h"
 #include "platform/Prefs.h"
+#include "platform/sound/AudioSource.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
@@ -91,6 +92,12 @@ void buildStartScene(hx::Engine& e) {
     label.outline = {0.1f, 0.35f, 0.1f, 1};
     label.outlineWidth = 3;
     buildMapDialogs(e, canvas);
+
+    // The scene's own loop; while this screen stands in for the map it plays the map's loop there.
+    auto& music = object(e, std::string(ObjectNames::Music)).addComponent<hx::AudioSource>();
+    music.clip = e.sceneName() == SceneNames::Map ? "music_map" : "music_start";
+    music.loop = true;
+    music.playOnAwake = true;
 }
 
 } // namespace hexpop

@@ -36,6 +36,7 @@ const std::map<std::string, Maker, std::less<>>& makers() {
             {"praise_amazing", sfx::praiseAmazing},
             {"praise_perfect", sfx::praisePerfect},
             {"burst", [] { return sfx::burst(0); }},
+            {"music_start", music::startLoop},
             {"music_map", music::mapLoop},
             {"music_game", music::gameLoop},
         };

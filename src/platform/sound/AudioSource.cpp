@@ -43,19 +43,36 @@ void AudioSource::playOneShot(std::string_view clipName, float volumeScale) {
     gameObject().engine().events().add("sound", {{"clip", clipName}, {"volume", v}, {"source", gameObject().name()}});
 }
 
+// The start waits for the end of the frame: `playOnAwake`, the clip and the volume are usually set
+// right after the source is added, and the stored volume is applied when the scene's behaviours wake.
+void AudioSource::wake() {
+    awakeDue_ = true;
+    gameObject().engine().system<AudioSystem>().startLater(*this);
+}
+
+void AudioSource::startIfDue() {
+    const bool due = awakeDue_;
+    awakeDue_ = false;
+    if (due && playOnAwake && attached() && gameObject().activeInHierarchy() && !isPlaying()) play();
+}
+
 void AudioSource::onAttach() {
-    if (playOnAwake && gameObject().activeInHierarchy()) play();
+    if (gameObject().activeInHierarchy()) wake();
 }
 
 void AudioSource::onDetach() {
     stop();
+    awakeDue_ = false;
+    if (auto* audio = gameObject().engine().findSystem<AudioSystem>()) audio->forget(*this);
 }
 
 void AudioSource::onActiveChanged(bool active) {
-    if (!active)
+    if (active) {
+        wake();
+    } else {
         stop();
-    else if (playOnAwake)
-        play();
+        awakeDue_ = false;
+    }
 }
 
 void AudioSource::dumpFields(nlohmann::json& out) const {
