@@ -58,7 +58,7 @@ AudioClip startLoop() {
         lead.add(glockenspiel(noteHz(n.midi), beat.at(n.beats) + 0.3), beat.at(n.beat), 0.32f, -0.05f);
     lead.echo(beat.at(0.75), 0.3f, 0.28f);
     out.mix(lead, 1.0f);
-    return out.toClip("music_start", -6.0, 0);
+    return out.toClip("music_start", -5.5, 0);
 }
 
 AudioClip mapLoop() {
@@ -99,7 +99,7 @@ AudioClip mapLoop() {
     lead.echo(beat.at(0.75), 0.3f, 0.3f);
     out.mix(lead, 1.0f);
     // Music sits under the effects: a lower peak than theirs, and the two loops about as loud.
-    return out.toClip("music_map", -7.0, 0);
+    return out.toClip("music_map", -9.5, 0);
 }
 
 AudioClip gameLoop() {
