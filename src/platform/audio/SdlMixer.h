@@ -1,18 +1,18 @@
 #pragma once
-#include <map>
+#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/audio/Mixer.h"
-
-struct Mix_Chunk;
+#include "platform/audio/VoiceMix.h"
 
 namespace hx {
 
-// Plays the ClipLibrary's clips on the sound device through SDL2_mixer. Every clip and every voice
-// (the music too) plays on a mixer channel; channels are added when all are busy.
+// Plays the ClipLibrary's clips on the sound device. The device asks for sound from its own thread;
+// the voices are summed there by a VoiceMix (headroom, limiter, gliding volume changes) under a lock.
+// Clips are made in the game's thread before they start, never in the device's.
 class SdlMixer : public Mixer {
 public:
     // Opens the audio device; nullptr (and the reason in *error) when it cannot be opened, in
@@ -33,21 +33,13 @@ public:
     std::string deviceInfo() const; // e.g. "44100 Hz, 2 channels, driver dummy"
 
 private:
-    struct Voice {
-        int channel;
-        Mix_Chunk* chunk;
-    };
+    SdlMixer() = default;
+    static void fill(void* self, std::uint8_t* stream, int bytes);
 
-    SdlMixer(bool nativeFormat, std::string driver);
-    Mix_Chunk* chunk(std::string_view clip);
-    int play(Mix_Chunk* chunk, float volume, bool loop, int owner); // channel, or -1
-
-    bool nativeFormat_; // the device takes our PCM as it is
+    std::uint32_t device_ = 0;
     std::string driver_;
-    std::map<std::string, Mix_Chunk*, std::less<>> chunks_;
-    std::vector<std::vector<unsigned char>> converted_; // kept alive for chunks made from WAV images
-    std::map<int, Voice> voices_;
-    std::vector<int> channelOwner_; // the voice id on each channel, 0 for a one-shot
+    mutable std::mutex mutex_;
+    VoiceMix mix_;
     int nextVoice_ = 1;
     bool paused_ = false;
 };
