@@ -77,12 +77,17 @@ std::optional<AudioClip> ClipLibrary::make(std::string_view name) {
 }
 
 const AudioClip* ClipLibrary::find(std::string_view name) {
-    std::lock_guard lock(mutex_);
-    if (const auto it = built_.find(name); it != built_.end()) return it->second.get();
+    {
+        std::lock_guard lock(mutex_);
+        if (const auto it = built_.find(name); it != built_.end()) return it->second.get();
+    }
+    // Built outside the lock: a long loop being made in the background must not hold up a short
+    // effect the game wants now. Two threads may make the same clip; the first one kept is the one.
     auto clip = make(name);
     if (!clip) return nullptr;
+    std::lock_guard lock(mutex_);
     auto& slot = built_[std::string(name)];
-    slot = std::make_unique<AudioClip>(std::move(*clip));
+    if (!slot) slot = std::make_unique<AudioClip>(std::move(*clip));
     return slot.get();
 }
 

@@ -40,10 +40,19 @@ std::unique_ptr<SdlMixer> SdlMixer::create(std::string* error) {
     mixer->driver_ = driver ? driver : "unknown";
     g_open = true;
     SDL_PauseAudioDevice(mixer->device_, 0);
+    mixer->warmUp_ = std::thread([m = mixer.get()] {
+        for (const bool music : {true, false})
+            for (const std::string& name : ClipLibrary::names()) {
+                if (m->closing_) return;
+                if ((name.rfind("music_", 0) == 0) == music) ClipLibrary::instance().find(name);
+            }
+    });
     return mixer;
 }
 
 SdlMixer::~SdlMixer() {
+    closing_ = true;
+    if (warmUp_.joinable()) warmUp_.join(); // at most the clip under way is finished
     if (device_ != 0) {
         SDL_CloseAudioDevice(device_); // waits for a fill under way
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -1,9 +1,11 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "platform/audio/Mixer.h"
 #include "platform/audio/VoiceMix.h"
@@ -12,7 +14,9 @@ namespace hx {
 
 // Plays the ClipLibrary's clips on the sound device. The device asks for sound from its own thread;
 // the voices are summed there by a VoiceMix (headroom, limiter, gliding volume changes) under a lock.
-// Clips are made in the game's thread before they start, never in the device's.
+// Clips are made before they start, never in the device's thread: a helper thread makes all of them
+// once the device is open (the loops first), so a scene's music or a first combo does not hold up a
+// frame while it is synthesized.
 class SdlMixer : public Mixer {
 public:
     // Opens the audio device; nullptr (and the reason in *error) when it cannot be opened, in
@@ -42,6 +46,8 @@ private:
     VoiceMix mix_;
     int nextVoice_ = 1;
     bool paused_ = false;
+    std::atomic<bool> closing_{false};
+    std::thread warmUp_;
 };
 
 } // namespace hx

@@ -15,17 +15,17 @@ namespace hx {
 class VoiceMix {
 public:
     static constexpr int kMostVoices = 64;
-    static constexpr float kHeadroom = 0.6f;   // of each voice, before the limiter
-    static constexpr float kCeiling = 0.89f;   // the limiter's ceiling (about -1 dBFS)
-    static constexpr double kGlide = 0.008;    // seconds for a volume change or a stop
-    static constexpr double kRelease = 0.25;   // seconds for the limiter to let go again
+    static constexpr float kHeadroom = 0.6f; // of each voice, before the limiter
+    static constexpr float kCeiling = 0.89f; // the limiter's ceiling (about -1 dBFS)
+    static constexpr double kGlide = 0.008;  // seconds for a volume change or a stop
+    static constexpr double kRelease = 0.25; // seconds for the limiter to let go again
 
     // Starts a clip (which must outlive its voice); `id` 0 for a one-shot. False when every voice is
     // busy or the clip is empty: the sound is dropped, as on a device.
     bool start(const AudioClip& clip, int id, float volume, bool loop);
     void setVolume(int id, float volume);
-    void stop(int id);            // fades out, then ends
-    bool playing(int id) const;   // started, not stopped and not run out
+    void stop(int id);          // fades out, then ends
+    bool playing(int id) const; // started, not stopped and not run out
     int voices() const { return static_cast<int>(voices_.size()); }
 
     // Mixes `frames` stereo frames into `out` (interleaved, overwritten).

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ClipProbe.h"
@@ -66,6 +67,28 @@ TEST(ClipLibrary, BuildsOnceAndHandsOutTheSameClip) {
     const AudioClip* again = ClipLibrary::instance().find("pops");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first, again);
+}
+
+TEST(ClipLibrary, ThreadsAskingTogetherGetTheSameClip) {
+    // The device's helper makes clips while the game asks for them; a fresh library, so they are
+    // really made side by side.
+    const std::vector<std::string> names = {"burst", "click", "combo4", "pops", "hit", "swish0", "coins"};
+    ClipLibrary library;
+    std::vector<const AudioClip*> seen[3];
+    std::vector<std::thread> threads;
+    for (auto& list : seen)
+        threads.emplace_back([&list, &names, &library] {
+            for (const std::string& name : names) list.push_back(library.find(name));
+        });
+    for (auto& t : threads) t.join();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        ASSERT_NE(seen[0][i], nullptr) << names[i];
+        EXPECT_EQ(seen[0][i], seen[1][i]) << names[i];
+        EXPECT_EQ(seen[0][i], seen[2][i]) << names[i];
+        EXPECT_EQ(seen[0][i]->name, names[i]);
+        EXPECT_EQ(library.find(names[i]), seen[0][i]) << "kept for later";
+        EXPECT_NE(seen[0][i], ClipLibrary::instance().find(names[i])) << "apart from the game's own";
+    }
 }
 
 TEST(ClipLibrary, GenerationIsRepeatable) {

@@ -37,7 +37,7 @@ int peakOf(const std::vector<std::int16_t>& pcm) {
 
 TEST(VoiceMix, ACrowdOfLoudSoundsIsLimitedBelowFullScale) {
     // The loudest the game gets: many effects at once over the music, all from the real clips.
-    const char* crowd[] = {"music_game", "combo9", "combo8", "burst", "burst0", "burst1", "burst2",
+    const char* crowd[] = {"music_game", "combo9", "combo8", "burst", "burst0",   "burst1",    "burst2",
                            "pops",       "spark",  "hit",    "coins", "winSound", "black_hole"};
     VoiceMix mix;
     int id = 1;
@@ -103,8 +103,7 @@ TEST(VoiceMix, ALoopRunsRoundWithoutAGapAndAOneShotEnds) {
     ASSERT_TRUE(mix.start(ramp, 1, 1, true));
     ASSERT_TRUE(mix.start(shot, 2, 1, false));
     const auto out = render(mix, 750);
-    for (int f = 100; f < 750; ++f)
-        ASSERT_NEAR(out[2 * f], (f % 300) * 50 * VoiceMix::kHeadroom, 1.0) << "frame " << f;
+    for (int f = 100; f < 750; ++f) ASSERT_NEAR(out[2 * f], (f % 300) * 50 * VoiceMix::kHeadroom, 1.0) << "frame " << f;
     EXPECT_TRUE(mix.playing(1));
     EXPECT_FALSE(mix.playing(2));
     EXPECT_EQ(mix.voices(), 1);
