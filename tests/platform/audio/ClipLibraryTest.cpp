@@ -129,6 +129,27 @@ TEST(ClipLibrary, ComboClipsGetBrighter) {
     EXPECT_GT(brightness(*high), brightness(*low) * 2);
 }
 
+TEST(ClipLibrary, NoTwoClipsSoundAlike) {
+    // Two names for one waveform would make two events the player cannot tell apart. Compared sample
+    // by sample (left channel), clips of different lengths over their common start.
+    const auto& names = ClipLibrary::names();
+    for (std::size_t a = 0; a < names.size(); ++a)
+        for (std::size_t b = a + 1; b < names.size(); ++b) {
+            const AudioClip& x = *ClipLibrary::instance().find(names[a]);
+            const AudioClip& y = *ClipLibrary::instance().find(names[b]);
+            const std::size_t n = std::min(x.frames(), y.frames());
+            double xy = 0, xx = 0, yy = 0;
+            for (std::size_t f = 0; f < n; ++f) {
+                const double p = x.samples[2 * f], q = y.samples[2 * f];
+                xy += p * q;
+                xx += p * p;
+                yy += q * q;
+            }
+            const double likeness = xx > 0 && yy > 0 ? xy / std::sqrt(xx * yy) : 0;
+            EXPECT_LT(likeness, 0.8) << names[a] << " and " << names[b];
+        }
+}
+
 TEST(ClipLibrary, CloseWhooshIsSofterThanOpenWhoosh) {
     const AudioClip* open = ClipLibrary::instance().find("swish0");
     const AudioClip* close = ClipLibrary::instance().find("swish1");
