@@ -79,6 +79,19 @@ bool SdlMixer::playOneShot(std::string_view clip, float volume) {
     return true;
 }
 
+bool SdlMixer::playOwnedOneShot(std::uint64_t owner, std::string_view clip, float ownerVolume, float scale) {
+    const AudioClip* pcm = ClipLibrary::instance().find(clip);
+    if (!pcm || pcm->samples.empty()) return false;
+    std::lock_guard lock(mutex_);
+    mix_.startOwned(*pcm, owner, ownerVolume, scale);
+    return true;
+}
+
+void SdlMixer::setOwnerVolume(std::uint64_t owner, float ownerVolume) {
+    std::lock_guard lock(mutex_);
+    mix_.setOwnerVolume(owner, ownerVolume);
+}
+
 int SdlMixer::startVoice(std::string_view clip, float volume, bool loop) {
     const AudioClip* pcm = ClipLibrary::instance().find(clip);
     if (!pcm || pcm->samples.empty()) return -1;

@@ -27,6 +27,8 @@ public:
     SdlMixer& operator=(const SdlMixer&) = delete;
 
     bool playOneShot(std::string_view clip, float volume) override;
+    bool playOwnedOneShot(std::uint64_t owner, std::string_view clip, float ownerVolume, float scale) override;
+    void setOwnerVolume(std::uint64_t owner, float ownerVolume) override;
     int startVoice(std::string_view clip, float volume, bool loop) override;
     void setVoiceVolume(int voice, float volume) override;
     void stopVoice(int voice) override;

@@ -22,6 +22,19 @@ bool VoiceMix::start(const AudioClip& clip, int id, float volume, bool loop) {
     return true;
 }
 
+bool VoiceMix::startOwned(const AudioClip& clip, std::uint64_t owner, float ownerVolume, float scale) {
+    const float s = clampVolume(scale);
+    if (!start(clip, 0, clampVolume(ownerVolume) * s, false)) return false;
+    voices_.back().owner = owner;
+    voices_.back().scale = s;
+    return true;
+}
+
+void VoiceMix::setOwnerVolume(std::uint64_t owner, float ownerVolume) {
+    for (Voice& v : voices_)
+        if (v.owner == owner && owner != 0 && !v.stopping) v.target = clampVolume(ownerVolume) * v.scale;
+}
+
 void VoiceMix::setVolume(int id, float volume) {
     for (Voice& v : voices_)
         if (v.id == id && id != 0 && !v.stopping) v.target = clampVolume(volume);

@@ -23,7 +23,10 @@ public:
     // Starts a clip (which must outlive its voice); `id` 0 for a one-shot. False when every voice is
     // busy or the clip is empty: the sound is dropped, as on a device.
     bool start(const AudioClip& clip, int id, float volume, bool loop);
+    // A one-shot of an owner at ownerVolume × scale, which follows setOwnerVolume while it plays.
+    bool startOwned(const AudioClip& clip, std::uint64_t owner, float ownerVolume, float scale);
     void setVolume(int id, float volume);
+    void setOwnerVolume(std::uint64_t owner, float ownerVolume);
     void stop(int id);          // fades out, then ends
     bool playing(int id) const; // started, not stopped and not run out
     int voices() const { return static_cast<int>(voices_.size()); }
@@ -40,6 +43,8 @@ private:
         bool stopping = false;
         float target;
         float gain;
+        std::uint64_t owner = 0;
+        float scale = 1;
     };
     std::vector<Voice> voices_;
     float limiter_ = 1; // the limiter's gain now

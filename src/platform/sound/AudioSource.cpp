@@ -16,7 +16,10 @@ Mixer& mixerOf(const Component& c) {
 
 void AudioSource::setVolume(float v) {
     volume_ = v < 0 ? 0 : (v > 1 ? 1 : v);
-    if (voice_ >= 0 && attached()) mixerOf(*this).setVoiceVolume(voice_, volume_);
+    if (!attached()) return;
+    Mixer& m = mixerOf(*this);
+    if (voice_ >= 0) m.setVoiceVolume(voice_, volume_);
+    m.setOwnerVolume(componentId(), volume_); // its one-shots still sounding follow too
 }
 
 void AudioSource::play() {
@@ -39,7 +42,7 @@ bool AudioSource::isPlaying() const {
 void AudioSource::playOneShot(std::string_view clipName, float volumeScale) {
     if (!attached()) return;
     float v = volume_ * volumeScale;
-    mixerOf(*this).playOneShot(clipName, v);
+    mixerOf(*this).playOwnedOneShot(componentId(), clipName, volume_, volumeScale);
     gameObject().engine().events().add("sound", {{"clip", clipName}, {"volume", v}, {"source", gameObject().name()}});
 }
 

@@ -96,6 +96,29 @@ TEST(VoiceMix, VolumeChangesAndStopsGlideInsteadOfStepping) {
     EXPECT_EQ(mix.voices(), 0);
 }
 
+TEST(VoiceMix, AnOwnersEffectsStillSoundingFollowItsVolume) {
+    // The effects switch turned off while a long effect plays silences that effect too, and only
+    // the effects of that source.
+    AudioClip left = clipOf(20000, [](std::size_t) { return 10000; });
+    AudioClip right = left;
+    for (std::size_t i = 0; i < right.samples.size(); i += 2) right.samples[i] = 0; // heard on the right only
+    for (std::size_t i = 1; i < left.samples.size(); i += 2) left.samples[i] = 0;
+    VoiceMix mix;
+    ASSERT_TRUE(mix.startOwned(left, 11, 1, 0.5f));
+    ASSERT_TRUE(mix.startOwned(right, 12, 1, 1));
+    auto out = render(mix, 10);
+    EXPECT_NEAR(out[0], 5000 * VoiceMix::kHeadroom, 2) << "owner volume × the effect's own scale";
+    mix.setOwnerVolume(11, 0);
+    out = render(mix, 1000);
+    EXPECT_EQ(out[out.size() - 2], 0);
+    EXPECT_NEAR(out[out.size() - 1], 10000 * VoiceMix::kHeadroom, 2) << "another source is not touched";
+    mix.setOwnerVolume(11, 1);
+    out = render(mix, 1000);
+    EXPECT_NEAR(out[out.size() - 2], 5000 * VoiceMix::kHeadroom, 2) << "back at its own scale";
+    mix.setOwnerVolume(0, 0); // owner 0 is nobody
+    EXPECT_NEAR(render(mix, 1000)[0], 5000 * VoiceMix::kHeadroom, 2);
+}
+
 TEST(VoiceMix, ALoopRunsRoundWithoutAGapAndAOneShotEnds) {
     const AudioClip ramp = clipOf(300, [](std::size_t f) { return static_cast<int>(f) * 50; });
     const AudioClip shot = clipOf(100, [](std::size_t) { return 1000; });
