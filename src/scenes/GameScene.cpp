@@ -204,10 +204,7 @@ void buildField(hx::Engine& e, hx::GameObject& camera) {
     auto& shade = sprite(object(e, std::string(ObjectNames::Black), &pots, {0, -0.1f, -2}), "panel", {8, 1.2f}, 402);
     shade.color = {0, 0, 0.05f, 0.25f};
 
-    auto& music = object(e, std::string(ObjectNames::Music)).addComponent<hx::AudioSource>();
-    music.clip = "music_game";
-    music.loop = true;
-    music.playOnAwake = true;
+    sceneMusic(e, "music_game");
 
     (void)camera;
     hx::GameObject& ballT = ballTemplate(e);
