@@ -497,7 +497,9 @@ void AnimationManager::Info() {
 }
 
 void AnimationManager::PlayTutorial() {
+    // The help page's button: play starts and the page goes.
     if (GamePlay::Instance) GamePlay::Instance->GameStatus(GameState::Playing);
+    CloseMenu();
 }
 
 void AnimationManager::Quit() {
