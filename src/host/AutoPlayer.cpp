@@ -21,10 +21,10 @@ namespace hexpop {
 
 namespace {
 
-constexpr float kLaunchLine = -1.5f;               // releases at or below it aim at nothing
-constexpr int kAimFrames = 18;        // about 0.3 s of visible aiming
-constexpr double kIdleLimit = 30;     // game seconds a shot may take to settle
-constexpr double kSettleSeconds = 2;  // after the end, for the score to settle
+constexpr float kLaunchLine = -1.5f; // releases at or below it aim at nothing
+constexpr int kAimFrames = 18;       // about 0.3 s of visible aiming
+constexpr double kIdleLimit = 30;    // game seconds a shot may take to settle
+constexpr double kSettleSeconds = 2; // after the end, for the score to settle
 
 bool ended() {
     return GamePlay::Status() == GameState::Win || GamePlay::Status() == GameState::GameOver;

@@ -54,6 +54,6 @@ private:
     void feedLine(hx::Vec2 finger);
 
     std::vector<hx::RaycastHit2D> hits_;
-    bool bent_ = false; // the last path was bent by a side wall
+    bool bent_ = false;                  // the last path was bent by a side wall
     std::optional<hx::Vec2> guideDrawn_; // the guide the dots are laid out for now
 };

@@ -174,7 +174,8 @@ bool playCommand(hx::ScriptRunner& runner, std::string* error) {
     // A level that brings in something new shows its help page next; its button starts play.
     runner.advanceFrames(1);
     if (hx::GameObject* page = canvasChildShown(e, "Tutorial"))
-        if (page->findChild("Image/PlayButton")) e.system<hx::UiSystem>().clickByPath("Canvas/Tutorial/Image/PlayButton");
+        if (page->findChild("Image/PlayButton"))
+            e.system<hx::UiSystem>().clickByPath("Canvas/Tutorial/Image/PlayButton");
     if (!runner.advanceUntil([] { return GamePlay::Status() == GameState::Playing; }, kPlayLimitSeconds)) {
         *error = "play did not begin within 30 s of game time after the panel was closed (state " +
                  std::string(GameStates::name(GamePlay::Status())) + ")";

@@ -31,10 +31,10 @@
 #include "scenes/Dialogs.h"
 #include "scenes/GameHud.h"
 #include "scenes/LevelErrorPanel.h"
-#include "scenes/Tutorials.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 #include "scenes/Templates.h"
+#include "scenes/Tutorials.h"
 #include "ui/ParticleSorting.h"
 #include "ui/Perfect.h"
 

@@ -51,10 +51,8 @@ constexpr Page kPages[Tutorial::kPages] = {
      "Aim at a side wall: the ball\nbounces off it and reaches\nballs you cannot hit straight."},
     {"Falls and pots", "tut_pots",
      "Balls left hanging fall into\nthe pots below. Each pot pays\nits number: the middle most!"},
-    {"Combos", "tut_combo",
-     "Burst balls shot after shot\nfor a combo. From six in a row\nthe pots pay double!"},
-    {"Spiders", "tut_spider",
-     "Spiders wait by the walls.\nBounce a ball off one for\nbonus points. Combos call more."},
+    {"Combos", "tut_combo", "Burst balls shot after shot\nfor a combo. From six in a row\nthe pots pay double!"},
+    {"Spiders", "tut_spider", "Spiders wait by the walls.\nBounce a ball off one for\nbonus points. Combos call more."},
     {"The round field", "tut_round",
      "Rescue the Big Cherry Monster!\nThe round field turns when it\nis hit. Clear the balls round it."},
     {"Free the animals", "tut_animals",
@@ -63,8 +61,7 @@ constexpr Page kPages[Tutorial::kPages] = {
      "Tap the next ball beside the\nlauncher to swap it with the\nball you are about to shoot."},
     {"Boosts", "tut_boosts",
      "Stuck? Tap a boost: five more\nmoves, a colour bomb that\nbursts all round, a fire ball."},
-    {"Light balls", "tut_light",
-     "Land your ball next to a light\nball: it flashes and every\nball in its row bursts!"},
+    {"Light balls", "tut_light", "Land your ball next to a light\nball: it flashes and every\nball in its row bursts!"},
     {"Cloud balls", "tut_cloud",
      "A cloud ball changes colour\nwhen a ball bursts or lands\nnext to it. Pick your moment!"},
     {"Rainbow balls", "tut_rainbow",
@@ -121,7 +118,7 @@ hx::GameObject& window(hx::Engine& e, hx::GameObject& d, std::string name, Vec2 
     hx::GameObject& w = uiObject(e, std::move(name), d, {0.5f, 0.5f}, {0, 0}, size);
     w.addComponent<hx::UiPanel>("panel");
     image(e, "Ribbon", w, {0, size.y / 2 - 4}, {440, 121}, "panel_header").preserveAspect = false;
-    outlined(text(e, "Title", w, {0, size.y / 2 - 4}, {360, 64}, 36, Color::white()), kTitleOutline);
+    outlined(text(e, "Title", w, {0, size.y / 2 - 4}, {340, 64}, 32, Color::white()), kTitleOutline);
     return w;
 }
 
@@ -132,7 +129,7 @@ void buildPreTutorial(hx::Engine& e, hx::GameObject& canvas) {
     const Vec2 size{460, 620};
     hx::GameObject& w = window(e, panel, "Window", size);
     // The picture of the level's mode, laid out at its height; it takes the picture's own proportions.
-    image(e, "Picture", w, {0, 108}, {400, 300}, "tut_mode_vertical");
+    image(e, "Picture", w, {0, 112}, {360, 270}, "tut_mode_vertical");
     outlined(text(e, "Goal", w, {0, -74}, {420, 50}, 34, kBrown), Color{1, 0.95f, 0.8f, 1}, 2);
     text(e, "Moves", w, {0, -122}, {400, 40}, 26, kLightBrown);
     hx::GameObject& play = button(e, "PlayButton", w, {0, -size.y / 2 + 84}, {260, 90}, "button_green", "Stop");
@@ -147,23 +144,27 @@ void buildTutorial(hx::Engine& e, hx::GameObject& canvas, bool inLevel) {
     hx::GameObject& d = backdrop(e, canvas, "Tutorial");
     auto& manager = d.addComponent<AnimationManager>();
     (void)manager;
-    const Vec2 size{470, 700};
+    const Vec2 size{500, 700};
     hx::GameObject& w = window(e, d, "Image", size);
-    auto& picture = image(e, "Picture", w, {0, 126}, {400, 300}, kPages[0].picture);
-    auto& label = text(e, "Text", w, {0, -96}, {430, 130}, 26, kBrown);
-    auto& number = text(e, "PageNumber", w, {0, -180}, {160, 30}, 20, kLightBrown);
-    // The arrows sit on the picture's sides.
-    hx::GameObject& prev = button(e, "Prev", w, {-196, 126}, {64, 64}, "button_round", "PrevPage");
-    image(e, "Arrow", prev, {0, 2}, {40, 40}, "icon_play").gameObject().setLocalScale({-1, 1, 1});
-    hx::GameObject& next = button(e, "Next", w, {196, 126}, {64, 64}, "button_round", "NextPage");
-    image(e, "Arrow", next, {0, 2}, {40, 40}, "icon_play");
-    // In a level the page is read before the first shot, and its button starts play.
+    auto& picture = image(e, "Picture", w, {0, 112}, {380, 285}, kPages[0].picture);
+    auto& label = text(e, "Text", w, {0, -98}, {460, 120}, 24, kBrown);
+    auto& number = text(e, "PageNumber", w, {0, -178}, {160, 30}, 20, kLightBrown);
+    // In a level the page is read before the first shot, and its button starts play. On the map the
+    // pages are a book: the arrows under the text turn them and the cross closes it.
     const std::string close = inLevel ? "PlayTutorial" : "CloseMenu";
     hx::GameObject& play = button(e, "PlayButton", w, {0, -size.y / 2 + 80}, {260, 88}, "button_green", close);
     buttonLabel(e, play, inLevel ? "Play" : "Got it", {230, 70});
-    hx::GameObject& x = uiObject(e, "Close", w, {0.5f, 0.5f}, {size.x / 2 - 26, size.y / 2 - 86}, {64, 64});
-    x.addComponent<hx::UiImage>("icon_close").preserveAspect = true;
-    x.addComponent<hx::UiButton>(close);
+    hx::GameObject* prev = nullptr;
+    hx::GameObject* next = nullptr;
+    if (!inLevel) {
+        prev = &button(e, "Prev", w, {-150, -178}, {64, 64}, "button_round", "PrevPage");
+        image(e, "Arrow", *prev, {0, 2}, {40, 40}, "tut_arrow_left");
+        next = &button(e, "Next", w, {150, -178}, {64, 64}, "button_round", "NextPage");
+        image(e, "Arrow", *next, {0, 2}, {40, 40}, "tut_arrow_right");
+        hx::GameObject& x = uiObject(e, "Close", w, {0.5f, 0.5f}, {size.x / 2 - 22, size.y / 2 - 66}, {60, 60});
+        x.addComponent<hx::UiImage>("icon_close").preserveAspect = true;
+        x.addComponent<hx::UiButton>(close);
+    }
 
     auto& tutorial = d.addComponent<Tutorial>();
     for (const Page& p : kPages) {
@@ -175,8 +176,8 @@ void buildTutorial(hx::Engine& e, hx::GameObject& canvas, bool inLevel) {
     tutorial.picture = picture.gameObject().ref();
     tutorial.title = w.findChild("Title")->ref();
     tutorial.pageNumber = number.gameObject().ref();
-    tutorial.previous = prev.ref();
-    tutorial.next = next.ref();
+    if (prev) tutorial.previous = prev->ref();
+    if (next) tutorial.next = next->ref();
     d.setActive(false);
 }
 

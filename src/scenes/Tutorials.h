@@ -17,8 +17,7 @@ void buildTutorial(hx::Engine& e, hx::GameObject& canvas, bool inLevel);
 
 // The round "?" button that opens the help (`Info`): the pre-level panel in a level, the help pages
 // on the map. `anchor` and `offset` place it on the canvas (reference pixels).
-void buildInfoButton(hx::Engine& e, hx::GameObject& canvas, float anchorX, float anchorY, float offsetX,
-                     float offsetY);
+void buildInfoButton(hx::Engine& e, hx::GameObject& canvas, float anchorX, float anchorY, float offsetX, float offsetY);
 
 // The hint button beside the launcher, with its "Free" or gem price and its "Not enough gems" line,
 // and the ring that marks where the hinted ball lands.

@@ -94,7 +94,8 @@ void Hint::ShowHint() {
     landing_ = best->release;
     if (creatorBall* builder = creatorBall::Instance)
         if (best->cell >= 0 && std::size_t(best->cell) < builder->squares.size())
-            if (hx::GameObject* cell = builder->squares[std::size_t(best->cell)].get()) landing_ = cell->position().xy();
+            if (hx::GameObject* cell = builder->squares[std::size_t(best->cell)].get())
+                landing_ = cell->position().xy();
     if (hx::GameObject* m = marker.get()) {
         m->setPosition({landing_.x, landing_.y, m->position().z});
         m->setActive(true);

@@ -20,7 +20,7 @@ public:
     std::string titlePath = "Window/Title";
     std::string goalPath = "Window/Goal";
     std::string movesPath = "Window/Moves";
-    std::string windowPath = "Window"; // pops in as the panel opens
+    std::string windowPath = "Window";     // pops in as the panel opens
     std::string tutorialName = "Tutorial"; // the help page that may follow, under the same parent
 
     // The picture shown for a mode (empty when `pictures` has none for it).

@@ -24,8 +24,8 @@ void setText(const hx::ObjectRef& ref, const std::string& text) {
 }
 
 void warnShort(hx::Engine& e, const char* what, std::size_t size) {
-    const std::string message = std::string("the help pages have ") + std::to_string(size) + " " + what +
-                                " for " + std::to_string(Tutorial::kPages) + " pages";
+    const std::string message = std::string("the help pages have ") + std::to_string(size) + " " + what + " for " +
+                                std::to_string(Tutorial::kPages) + " pages";
     std::fprintf(stderr, "hexpop: %s\n", message.c_str());
     e.events().add("warning", {{"source", "Tutorial"}, {"message", message}});
 }
