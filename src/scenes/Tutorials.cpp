@@ -130,8 +130,8 @@ void buildPreTutorial(hx::Engine& e, hx::GameObject& canvas) {
     hx::GameObject& w = window(e, panel, "Window", size);
     // The picture of the level's mode, laid out at its height; it takes the picture's own proportions.
     image(e, "Picture", w, {0, 112}, {360, 270}, "tut_mode_vertical");
-    outlined(text(e, "Goal", w, {0, -74}, {420, 50}, 34, kBrown), Color{1, 0.95f, 0.8f, 1}, 2);
-    text(e, "Moves", w, {0, -122}, {400, 40}, 26, kLightBrown);
+    outlined(text(e, "Goal", w, {0, -84}, {420, 84}, 32, kBrown), Color{1, 0.95f, 0.8f, 1}, 2);
+    text(e, "Moves", w, {0, -144}, {400, 36}, 26, kLightBrown);
     hx::GameObject& play = button(e, "PlayButton", w, {0, -size.y / 2 + 84}, {260, 90}, "button_green", "Stop");
     buttonLabel(e, play, "Play", {230, 72}, 42);
 

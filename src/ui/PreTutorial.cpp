@@ -1,5 +1,7 @@
 #include "ui/PreTutorial.h"
 
+#include <algorithm>
+
 #include "core/ModeGame.h"
 #include "core/SoundBase.h"
 #include "level/LevelData.h"
@@ -18,6 +20,19 @@ constexpr float kWindowStartScale = 0.6f;
 
 void setText(hx::GameObject* o, const std::string& text) {
     if (auto* t = o ? o->getComponent<hx::UiText>() : nullptr) t->text = text;
+}
+
+// A goal too long for one line of the panel breaks at the space nearest its middle.
+std::string twoLines(std::string text) {
+    constexpr std::size_t kLine = 20;
+    if (text.size() <= kLine) return text;
+    std::size_t best = std::string::npos;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] == ' ' &&
+            (best == std::string::npos || std::max(i, text.size() - i) < std::max(best, text.size() - best)))
+            best = i;
+    if (best != std::string::npos) text[best] = '\n';
+    return text;
 }
 
 } // namespace
@@ -54,7 +69,7 @@ void PreTutorial::onEnable() {
         }
     const int level = mainscript::Instance ? mainscript::Instance->currentLevel : 1;
     setText(o.findChild(titlePath), "Level " + std::to_string(level));
-    setText(o.findChild(goalPath), goalFor(mode));
+    setText(o.findChild(goalPath), twoLines(goalFor(mode)));
     const int moves = int(LevelData::LimitAmount.get());
     setText(o.findChild(movesPath), std::to_string(moves) + (moves == 1 ? " move" : " moves"));
     if (hx::GameObject* window = o.findChild(windowPath)) {

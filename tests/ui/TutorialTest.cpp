@@ -14,7 +14,8 @@ using namespace scenario;
 namespace {
 
 std::string levelOfMode(int mode) {
-    Properties props = {{"GM", std::to_string(mode)}, {"LMT", "20"}, {"STAR1", "50"}, {"STAR2", "100"}, {"STAR3", "200"}};
+    Properties props = {
+        {"GM", std::to_string(mode)}, {"LMT", "20"}, {"STAR1", "50"}, {"STAR2", "100"}, {"STAR3", "200"}};
     if (mode == 1) {
         // A small round cluster about the centre ball.
         Rows rows(10);
@@ -62,23 +63,19 @@ protected:
 TEST(TutorialPages, ThePageTableNamesThirteenLevelsAndNoOthers) {
     const struct {
         int level, page;
-    } cases[] = {{1, 0},   {2, 1},   {7, 6},   {8, 7},   {9, -1},  {10, -1}, {11, 8},  {12, -1},
-                 {15, 9},  {16, -1}, {17, 10}, {26, 11}, {41, 12}, {42, -1}, {0, -1},  {-3, -1}};
+    } cases[] = {{1, 0},  {2, 1},   {7, 6},   {8, 7},   {9, -1},  {10, -1}, {11, 8}, {12, -1},
+                 {15, 9}, {16, -1}, {17, 10}, {26, 11}, {41, 12}, {42, -1}, {0, -1}, {-3, -1}};
     for (const auto& c : cases) EXPECT_EQ(Tutorial::PageFor(c.level), c.page) << "level " << c.level;
     for (int page = 0; page < Tutorial::kPages; ++page)
         EXPECT_EQ(Tutorial::PageFor(Tutorial::LevelOf(page)), page) << "page " << page;
     EXPECT_EQ(Tutorial::LevelOf(Tutorial::kPages), 0);
     // The map's book opens at the last page the player has reached.
-    const struct {
-        int level, page;
-    } upTo[] = {{0, 0}, {1, 0}, {9, 7}, {16, 9}, {40, 11}, {41, 12}, {100, 12}};
+    const struct { int level, page; } upTo[] = {{0, 0}, {1, 0}, {9, 7}, {16, 9}, {40, 11}, {41, 12}, {100, 12}};
     for (const auto& c : upTo) EXPECT_EQ(Tutorial::PageUpTo(c.level), c.page) << "level " << c.level;
 }
 
 TEST_F(TutorialScene, ALevelWithAPageShowsItAfterThePanelAndPlayStartsOnlyWhenItCloses) {
-    const struct {
-        int level, page;
-    } cases[] = {{1, 0}, {8, 7}, {41, 12}};
+    const struct { int level, page; } cases[] = {{1, 0}, {8, 7}, {41, 12}};
     for (const auto& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         startAt(c.level);
@@ -121,7 +118,7 @@ TEST_F(TutorialScene, ThePanelShowsThePictureAndGoalOfTheLevelsMode) {
         const char* picture;
         const char* goal;
     } cases[] = {{0, "tut_mode_vertical", "Clear the top"},
-                 {1, "tut_mode_rounded", "Rescue the Big Cherry Monster"},
+                 {1, "tut_mode_rounded", "Rescue the Big\nCherry Monster"},
                  {2, "tut_mode_animals", "Free the animals"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.picture);
