@@ -14,6 +14,7 @@
 #include "platform/ui/UiText.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
+#include "scenes/Tutorials.h"
 #include "ui/Button.h"
 #include "ui/Counter.h"
 #include "ui/HudWorldAnchor.h"
@@ -217,6 +218,7 @@ const hx::UiText* shownLabel(hx::Engine& e, std::string_view path) {
 void buildGameHud(hx::Engine& e, hx::GameObject& canvas) {
     topBoard(e, canvas);
     launcherSide(e, canvas);
+    buildHintButton(e, canvas);
 }
 
 void addHudFields(nlohmann::json& d) {

@@ -30,10 +30,11 @@
 #include "scenes/CameraFit.h"
 #include "scenes/Dialogs.h"
 #include "scenes/GameHud.h"
-#include "scenes/PreLevelPanel.h"
+#include "scenes/LevelErrorPanel.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 #include "scenes/Templates.h"
+#include "scenes/Tutorials.h"
 #include "ui/ParticleSorting.h"
 #include "ui/Perfect.h"
 
@@ -309,7 +310,9 @@ void buildInterface(hx::Engine& e) {
     canvas.addComponent<hx::Canvas>().sortingOrder = 10;
     // Later children draw on top: the display, then the pre-level panel and the dialogs over it.
     buildGameHud(e, canvas);
-    buildPreLevelPanel(e, canvas);
+    buildInfoButton(e, canvas, 1, 0, -48, 246);
+    buildPreTutorial(e, canvas);
+    buildTutorial(e, canvas, true);
     buildLevelDialogs(e, canvas);
     buildLevelErrorPanel(e, canvas);
 
