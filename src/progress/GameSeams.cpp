@@ -1,14 +1,16 @@
 #include "progress/GameSeams.h"
 
+#include "platform/Engine.h"
 #include "platform/Unfinished.h"
 
 namespace GameSeams {
 
 namespace {
 
-// A boost bought for the launcher ball is lost without the ball's SetBoost: logged.
+// A boost spent where no level controller has installed the real call has no ball to go to: logged.
 void applyBoostDefault(int boostType) {
-    UNFINISHED("applyBoostToCatapultBall", {{"boostType", boostType}});
+    if (auto* engine = hx::Engine::currentOrNull())
+        engine->events().add("seam", {{"hook", "applyBoostToCatapultBall"}, {"boostType", boostType}});
 }
 
 // Subscribing happens on every enable and disable; with no map component no level is ever selected, so

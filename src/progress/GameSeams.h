@@ -13,8 +13,9 @@ class AudioSource;
 // drops the player's action (a boost) logs a "seam" event with the hook's name.
 namespace GameSeams {
 
-// SetBoost(boostType) of the ball waiting in the launcher's shooting slot ("boxCatapult").
-// Default: UNFINISHED, the boost is dropped and logged.
+// SetBoost(boostType) of the ball waiting in the launcher's shooting slot ("boxCatapult"). The level
+// controller installs it when its scene starts. Default (no level scene): logs a "seam" event, as there
+// is no launcher ball to take the boost.
 extern std::function<void(int boostType)> applyBoostToCatapultBall;
 
 // The level-map component's level-selected event: a subscriber registers one handler under its own

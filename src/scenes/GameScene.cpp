@@ -227,6 +227,11 @@ void buildField(hx::Engine& e, hx::GameObject& camera) {
     builder.ball_hd = builder.ball_ld = ballT.ref();
     builder.thePrefab = cellT.ref();
     builder.bug_hd = builder.bug_ld = bugTemplate(e).ref();
+    for (int v = SpecialBalls::lowestValue; v <= SpecialBalls::highestValue; ++v)
+        builder.specials[std::size_t(v - SpecialBalls::lowestValue)] =
+            specialBallTemplate(e, static_cast<SpecialBall>(v)).ref();
+    if (!e.templateByPath("Particles/Fireball")) e.registerTemplate("Particles/Fireball", fireballEffectTemplate(e));
+    if (!e.templateByPath("Particles/Rainbow")) e.registerTemplate("Particles/Rainbow", rainbowEffectTemplate(e));
     if (!e.templateByPath("Particles/BubbleExplosion"))
         e.registerTemplate("Particles/BubbleExplosion", bubbleExplosionTemplate(e));
 }
@@ -249,6 +254,28 @@ void buildEffects(hx::Engine& e, hx::GameObject& canvas, mainscript& controller)
     flames.sortingOrder = 30;
     fire.setActive(false);
     controller.FireEffect = fire.ref();
+
+    // The bonus liana: a glowing vine across the field above the game-over line, crackling with
+    // sparks, shown while it is switched on.
+    hx::GameObject& liana = object(e, "ElectricLiana", nullptr, {0, kGameOverY + 0.55f, -2});
+    sprite(liana, "liana", {7.8f, 1.1f}, 306);
+    auto& crackle = liana.addComponent<hx::ParticleSystem>();
+    crackle.sprite = "particle_spark";
+    crackle.loop = true;
+    crackle.burstCount = 0;
+    crackle.rate = 18;
+    crackle.lifetimeMin = 0.15f;
+    crackle.lifetimeMax = 0.35f;
+    crackle.speedMin = 0.4f;
+    crackle.speedMax = 1.4f;
+    crackle.spawnRadius = 3.6f;
+    crackle.startSize = 0.22f;
+    crackle.endSize = 0.04f;
+    crackle.startColor = {0.75f, 0.97f, 1, 1};
+    crackle.endColor = {0.3f, 0.75f, 1, 0};
+    crackle.sortingOrder = 307;
+    liana.setActive(false);
+    controller.ElectricLiana = liana.ref();
 
     hx::GameObject& arrows = object(e, "arrows", nullptr, {0.5f, kCatapultPos.y + 1.5f, -2});
     sprite(arrows, "hand", {0.9f, 0.9f}, 450);
