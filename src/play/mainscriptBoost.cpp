@@ -45,8 +45,7 @@ void mainscript::ChangeBoost() {
     // else (an empty slot, a ball on its way, a shot in the air, a swap running) leaves the launcher as
     // it is, so nothing can stay frozen.
     if (!cb || !nb || C == N || !cb->newBall || cb->launched || cb->setTarget || nb->launched) return;
-    if (newBall2 || Grid::waitForAnim || hx::Vec3::distance(N->position(), boxSecond.get()->position()) > 0.01f)
-        return;
+    if (newBall2 || Grid::waitForAnim || hx::Vec3::distance(N->position(), boxSecond.get()->position()) > 0.01f) return;
 
     if (SoundBase::Instance) BallLinks::playFirst(SoundBase::Instance->swish);
     Grid::waitForAnim = true;
