@@ -26,10 +26,8 @@ TEST_F(SpecialBallTest, EachCellValueMakesItsSpecialBall) {
         const char* sprite;
     };
     const Case cases[] = {
-        {kLight, "light", "ball_light", "light"},
-        {kCloud, "cloud", "ball_cloud", "cloud"},
-        {kRainbow, "Rainbow", "Rainbow", "ball_rainbow"},
-        {kBlackHole, "black_hole", "ball_black_hole", "black_hole"},
+        {kLight, "light", "ball_light", "light"},         {kCloud, "cloud", "ball_cloud", "cloud"},
+        {kRainbow, "Rainbow", "Rainbow", "ball_rainbow"}, {kBlackHole, "black_hole", "ball_black_hole", "black_hole"},
         {kAnimal, "animal", "ball_animal", "animal"},
     };
     std::vector<Cell> cells;
@@ -68,9 +66,9 @@ TEST_F(SpecialBallTest, ThePlainTextFormatTakesTheSpecialValuesToo) {
 // ball of the light's row falls, and the second sweep this starts drops what hung only from that row.
 TEST_F(SpecialBallTest, ALightNextToAShotBlastsItsRow) {
     const std::vector<Cell> cells = {
-        {0, 0, kBlue},  {0, 1, kBlue},  {0, 2, kBlue}, {0, 3, kBlue}, {0, 4, kBlue}, {0, 5, kBlue},
-        {1, 0, kGreen}, {1, 1, kLight}, {1, 2, kRed},  {1, 4, kRed},  {1, 5, kGreen}, // row 1, column 3 is the shot's
-        {2, 5, kYellow}, // hangs only from row 1
+        {0, 0, kBlue},   {0, 1, kBlue},  {0, 2, kBlue}, {0, 3, kBlue}, {0, 4, kBlue},  {0, 5, kBlue},
+        {1, 0, kGreen},  {1, 1, kLight}, {1, 2, kRed},  {1, 4, kRed},  {1, 5, kGreen}, // row 1, column 3 is the shot's
+        {2, 5, kYellow},                                                               // hangs only from row 1
     };
     for (bool inPlay : {true, false}) {
         SCOPED_TRACE(inPlay ? "Playing" : "before play");
@@ -147,8 +145,14 @@ TEST_F(SpecialBallTest, ARainbowBallFromTheLevelFileJoinsTheShotsColour) {
 // The shot predictor: a path into a black hole is lost; a rainbow ball counts as the shot's colour; a
 // shot next to a light clears the light's row; a fire ball is worth what it passes.
 TEST_F(SpecialBallTest, TheShotPredictorKnowsTheSpecialBalls) {
-    field({{0, 3, kRed}, {0, 4, kRainbow}, {0, 5, kBlackHole}, {0, 6, kGreen}, {0, 7, kGreen},
-           {1, 7, kLight}, {1, 8, kBlue}, {1, 9, kBlue}});
+    field({{0, 3, kRed},
+           {0, 4, kRainbow},
+           {0, 5, kBlackHole},
+           {0, 6, kGreen},
+           {0, 7, kGreen},
+           {1, 7, kLight},
+           {1, 8, kBlue},
+           {1, 9, kBlue}});
     const hexpop::ShotPredictor::Field f = hexpop::ShotPredictor::capture();
     const hx::Vec2 from = named("boxCatapult").position().xy();
     auto cellIndex = [](int r, int c) { return c + 11 * r; };
