@@ -26,6 +26,9 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     cli.add_option("--width", cfg.width, "Window width in pixels")->check(CLI::Range(200, 4000));
     cli.add_option("--height", cfg.height, "Window height in pixels")->check(CLI::Range(200, 4000));
+    cli.add_option("--scene", launch.scene, "Open this scene first: start, map or game")
+        ->check(CLI::IsMember({"start", "map", "game"}));
+    cli.add_flag("--no-ads", launch.noAds, "Show no ads");
     cli.add_flag("--autoplay", launch.autoplay, "The built-in player plays the level (--level, default 1)");
     cli.add_option("--check-levels", launch.levelRange,
                    "Check the level files N-M (default all) and let the built-in player try each; headless")

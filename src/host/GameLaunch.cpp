@@ -15,6 +15,7 @@
 #include "platform/Prefs.h"
 #include "platform/ScriptRunner.h"
 #include "platform/TextAssets.h"
+#include "platform/ads/AdsProvider.h"
 #include "progress/PlayerKeys.h"
 #include "scenes/Scenes.h"
 
@@ -94,7 +95,11 @@ int launchGame(hx::AppConfig config, const LaunchOptions& options) {
         // The level scene finds the file under the level's usual name.
         hx::TextAssets::setOverride(LevelData::LevelPath(level), text);
     }
-    if (level > 0) config.startScene = SceneNames::Game;
+    if (level > 0)
+        config.startScene = SceneNames::Game;
+    else if (!options.scene.empty())
+        config.startScene = options.scene;
+    hx::AdsProvider::setEnabled(!options.noAds);
     std::unique_ptr<AutoplayScript> autoplay;
     if (options.autoplay) {
         autoplay = std::make_unique<AutoplayScript>();

@@ -96,6 +96,10 @@ bool SdlEventPump::pump(Engine& engine) {
             if (e.motion.which != SDL_TOUCH_MOUSEID)
                 move(toPixels(e.motion.windowID, float(e.motion.x), float(e.motion.y)));
             break;
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which != SDL_TOUCH_MOUSEID)
+                Input::feedWheel(float(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
+            break;
         case SDL_FINGERDOWN:
             if (e.tfinger.fingerId == 0 || !Input::pointerHeld()) down(fingerToPixels(e.tfinger));
             break;

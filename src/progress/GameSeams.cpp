@@ -1,7 +1,7 @@
 #include "progress/GameSeams.h"
 
 #include "platform/Engine.h"
-#include "platform/Unfinished.h"
+#include "platform/ui/UiSystem.h"
 
 namespace GameSeams {
 
@@ -13,33 +13,18 @@ void applyBoostDefault(int boostType) {
         engine->events().add("seam", {{"hook", "applyBoostToCatapultBall"}, {"boostType", boostType}});
 }
 
-// Subscribing happens on every enable and disable; with no map component no level is ever selected, so
-// nothing is lost and nothing is logged.
-void subscribeDefault(const void*, std::function<void(int)>) {
-    UNFINISHED("subscribeLevelSelected");
-}
-
-void unsubscribeDefault(const void*) {
-    UNFINISHED("unsubscribeLevelSelected");
-}
-
-// With no interface hit test a touch on a button also counts as a touch on the game.
+// The engine's interface hit test, so a touch on a button never also counts as a touch on the game.
 bool pointerOverUiDefault() {
-    UNFINISHED("pointerOverUi");
-    return false;
+    return hx::UiSystem::isPrimaryPointerOverUi();
 }
 
 } // namespace
 
 std::function<void(int)> applyBoostToCatapultBall = applyBoostDefault;
-std::function<void(const void*, std::function<void(int)>)> subscribeLevelSelected = subscribeDefault;
-std::function<void(const void*)> unsubscribeLevelSelected = unsubscribeDefault;
 std::function<bool()> pointerOverUi = pointerOverUiDefault;
 
 void resetToDefaults() {
     applyBoostToCatapultBall = applyBoostDefault;
-    subscribeLevelSelected = subscribeDefault;
-    unsubscribeLevelSelected = unsubscribeDefault;
     pointerOverUi = pointerOverUiDefault;
 }
 

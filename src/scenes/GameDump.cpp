@@ -19,7 +19,10 @@
 #include "play/GamePlay.h"
 #include "play/mainscript.h"
 #include "progress/InitScript.h"
+#include "scenes/GameHud.h"
+#include "scenes/MapScene.h"
 #include "scenes/Scenes.h"
+#include "ui/AnimationManager.h"
 
 namespace hexpop {
 
@@ -77,6 +80,19 @@ void addLevelFields(nlohmann::json& d) {
         d["boosts"] = {{"FiveBallsBoost", init->FiveBallsBoost},
                        {"ColorBallBoost", init->ColorBallBoost},
                        {"FireBallBoost", init->FireBallBoost}};
+}
+
+// The dialogs on screen now (not those closing), in drawing order: the children of "Canvas" that
+// carry a dialog behaviour, and the pre-level and tutorial pages.
+void addDialogFields(nlohmann::json& d) {
+    nlohmann::json names = nlohmann::json::array();
+    if (hx::GameObject* canvas = hx::Engine::current().find(ObjectNames::Canvas))
+        for (hx::GameObject* child : canvas->children()) {
+            const bool dialog = child->getComponent<AnimationManager>() || child->name() == ObjectNames::PreTutorial ||
+                                child->name() == "Tutorial";
+            if (dialog && AnimationManager::IsOpen(*child)) names.push_back(child->name());
+        }
+    d["dialogs"] = std::move(names);
 }
 
 // Balls falling now: tagged "Ball" on the falling layer.
@@ -181,6 +197,9 @@ bool playCommand(hx::ScriptRunner& runner, std::string* error) {
 void addGameCommands(hx::ScriptRunner& runner) {
     runner.addDumpFields(addLevelFields);
     runner.addDumpFields(addPlayFields);
+    runner.addDumpFields(addDialogFields);
+    runner.addDumpFields(addHudFields);
+    addMapCommands(runner);
     runner.setIdlePredicate(gameIdle);
     runner.registerCommand(
         "play", 0, 0, [&runner](const hx::ScriptCommand&, std::string* error) { return playCommand(runner, error); },

@@ -14,6 +14,7 @@
 #include "play/GamePlay.h"
 #include "play/mainscript.h"
 #include "scenes/SceneKit.h"
+#include "ui/TargetIcon.h"
 
 using namespace hexpop::kit;
 
@@ -116,8 +117,13 @@ void buildPreLevelPanel(hx::Engine& e, hx::GameObject& canvas) {
     ribbon.addComponent<hx::UiImage>("panel_header");
     label(e, "Title", window, {0.5f, 1}, {0, -16}, {360, 60}, 40, hx::Color::white()).outline = {0.45f, 0.1f, 0.1f, 1};
     window.findChild("Title")->getComponent<hx::UiText>()->outlineWidth = 3;
-    label(e, "Goal", window, {0.5f, 0.5f}, {0, 40}, {400, 90}, 32, {0.45f, 0.22f, 0.08f, 1});
-    label(e, "Moves", window, {0.5f, 0.5f}, {0, -20}, {400, 50}, 26, {0.55f, 0.35f, 0.15f, 1});
+    // The goal's picture, as on the display's target counter.
+    auto& goalIcon =
+        uiObject(e, "GoalIcon", window, {0.5f, 0.5f}, {0, 88}, {72, 72}).addComponent<hx::UiImage>("animal");
+    goalIcon.preserveAspect = true;
+    goalIcon.gameObject().addComponent<TargetIcon>().targets = {"target_star", "ball_centerball"};
+    label(e, "Goal", window, {0.5f, 0.5f}, {0, 16}, {400, 84}, 32, {0.45f, 0.22f, 0.08f, 1});
+    label(e, "Moves", window, {0.5f, 0.5f}, {0, -52}, {400, 40}, 26, {0.55f, 0.35f, 0.15f, 1});
     hx::GameObject& play = uiObject(e, "PlayButton", window, {0.5f, 0}, {0, 80}, {240, 84});
     play.addComponent<hx::UiImage>("button_green");
     // Dismissing the panel starts play: "Stop" of the panel's behaviour (found on its ancestors).

@@ -3,6 +3,7 @@
 
 #include "SpecialBallFixture.h"
 #include "platform/Input.h"
+#include "platform/ui/UiSystem.h"
 #include "play/LevelState.h"
 
 using namespace special;
@@ -61,7 +62,10 @@ TEST_F(SwapTest, NoSwapOutsidePlayOrWithoutTwoRestingBalls) {
     const Case cases[] = {
         {"the pre-level panel", [&] { GamePlay::Instance->GameStatusDirect(GameState::PreTutorial); }},
         {"paused in the shop", [&] { GamePlay::Instance->GameStatusDirect(GameState::Pause); }},
-        {"a shot in the air", [&] { run(shootAt({-3, 4}) + "\nframes 3"); }},
+        {"a shot in the air",
+         [&] {
+             run(shootAt({-3, 4}) + "\nframes 3");
+         }},
         {"a swap still running", [&] { controller().ChangeBoost(); }},
         {"the next slot empty", [&] { controller().boxSecond.get()->getComponent<Grid>()->Busy(nullptr); }},
     };
@@ -82,6 +86,34 @@ TEST_F(SwapTest, NoSwapOutsidePlayOrWithoutTwoRestingBalls) {
         EXPECT_EQ(Grid::waitForAnim, frozen);
         seconds(0.5);
         EXPECT_FALSE(Grid::waitForAnim);
+        TearDown();
+        SetUp();
+    }
+}
+
+// The next ball's "Change" button asks for the swap, only while Playing; the same button behaviour on an
+// object of another name does nothing.
+TEST_F(SwapTest, TheChangeButtonSwapsOnlyInPlay) {
+    struct Case {
+        const char* name;
+        GameState state;
+        bool swaps;
+    };
+    const Case cases[] = {{"Change", GameState::Playing, true},
+                          {"Change", GameState::Pause, false},
+                          {"Change", GameState::WaitForTarget2, false},
+                          {"Change", GameState::GameOver, false},
+                          {"Swap", GameState::Playing, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " in state " + std::to_string(int(c.state)));
+        hx::GameObject* change = named("Canvas").findChild("Change");
+        ASSERT_NE(change, nullptr);
+        change->setName(c.name);
+        GamePlay::Instance->GameStatusDirect(c.state);
+        hx::GameObject* before = catapult();
+        EXPECT_TRUE(e().system<hx::UiSystem>().clickByPath(std::string("Canvas/") + c.name));
+        EXPECT_EQ(catapult() != before, c.swaps);
+        EXPECT_EQ(eventsOf("swap").size(), c.swaps ? 1u : 0u);
         TearDown();
         SetUp();
     }

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/audio/MusicLoops.h"
+#include "platform/audio/PraiseVoices.h"
 #include "platform/audio/SoundEffects.h"
 
 namespace hx {
@@ -31,6 +32,9 @@ const std::map<std::string, Maker, std::less<>>& makers() {
             {"black_hole", sfx::blackHole},
             {"coins", sfx::coins},
             {"perfect", sfx::perfect},
+            {"praise_great", sfx::praiseGreat},
+            {"praise_amazing", sfx::praiseAmazing},
+            {"praise_perfect", sfx::praisePerfect},
             {"burst", [] { return sfx::burst(0); }},
             {"music_map", music::mapLoop},
             {"music_game", music::gameLoop},
