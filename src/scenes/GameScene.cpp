@@ -282,21 +282,24 @@ void buildEffects(hx::Engine& e, hx::GameObject& canvas, mainscript& controller)
     // sparks, shown while it is switched on.
     hx::GameObject& liana = object(e, "ElectricLiana", nullptr, {0, kGameOverY + 0.55f, -2});
     sprite(liana, "liana", {7.8f, 1.1f}, 306);
-    auto& crackle = liana.addComponent<hx::ParticleSystem>();
-    crackle.sprite = "particle_spark";
-    crackle.loop = true;
-    crackle.burstCount = 0;
-    crackle.rate = 18;
-    crackle.lifetimeMin = 0.15f;
-    crackle.lifetimeMax = 0.35f;
-    crackle.speedMin = 0.4f;
-    crackle.speedMax = 1.4f;
-    crackle.spawnRadius = 3.6f;
-    crackle.startSize = 0.22f;
-    crackle.endSize = 0.04f;
-    crackle.startColor = {0.75f, 0.97f, 1, 1};
-    crackle.endColor = {0.3f, 0.75f, 1, 0};
-    crackle.sortingOrder = 307;
+    // Sparks crackle at three points along the vine.
+    for (float x : {-2.4f, 0.f, 2.4f}) {
+        auto& crackle = object(e, "Crackle", &liana, {x, 0.05f, -0.1f}).addComponent<hx::ParticleSystem>();
+        crackle.sprite = "particle_spark";
+        crackle.loop = true;
+        crackle.burstCount = 0;
+        crackle.rate = 7;
+        crackle.lifetimeMin = 0.15f;
+        crackle.lifetimeMax = 0.35f;
+        crackle.speedMin = 0.4f;
+        crackle.speedMax = 1.2f;
+        crackle.spawnRadius = 0.35f;
+        crackle.startSize = 0.24f;
+        crackle.endSize = 0.04f;
+        crackle.startColor = {0.75f, 0.97f, 1, 1};
+        crackle.endColor = {0.3f, 0.75f, 1, 0};
+        crackle.sortingOrder = 307;
+    }
     liana.setActive(false);
     controller.ElectricLiana = liana.ref();
 

@@ -161,6 +161,29 @@ TEST_F(BoostBallTest, TheFireBallBurstsNineAndStopsAtTheTenthButPassesAnimals) {
     }
 }
 
+// The fire ball has no solid shape, so the side walls do not bounce it: the border rule mirrors it, once
+// per wall, and it flies on until the top wall stops it and it bursts.
+TEST_F(BoostBallTest, TheSideBorderRuleMirrorsTheFireBall) {
+    playing({{0, 9, kRed}, {0, 10, kRed}});
+    ball& fire = launcherBall();
+    fire.SetBoost(2);
+    const hx::ObjectRef fireBall = fire.gameObject().ref();
+    run(shootAt({-3.2f, -1.0f}));
+    int mirrored = 0;
+    float lastSign = -1;
+    for (int i = 0; i < 240 && fireBall.get() && fire.setTarget; ++i) {
+        frames(1);
+        const float x = fire.gameObject().position().x;
+        EXPECT_GT(x, -4.0f) << "it never leaves through the wall";
+        const float sign = fire.target.x < 0 ? -1.f : 1.f;
+        if (sign != lastSign) ++mirrored;
+        lastSign = sign;
+    }
+    EXPECT_GE(mirrored, 1) << "mirrored at the left wall";
+    run("idle 10");
+    EXPECT_EQ(dumpNow()["moves"], 9) << "its turn ended";
+}
+
 // Spending a boost in a level: five moves add five; the colour and fire boosts go to the ball in the
 // launcher, or, while there is none that can take one, to the next ball that arrives there.
 TEST_F(BoostBallTest, ASpentBoostReachesTheLauncherBall) {
