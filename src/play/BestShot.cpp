@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "balls/ball.h"
 #include "board/Grid.h"
 #include "core/BallColor.h"
 #include "platform/GameObject.h"
@@ -95,6 +96,16 @@ std::optional<Aim> choose() {
     const std::string color = held->tag();
     const ShotPredictor::Field field = ShotPredictor::capture();
     const std::vector<Direction> dirs = directions(from);
+
+    // A boost ball: where it bursts the most, and what falls from that.
+    if (const ball* b = held->getComponent<ball>(); b && b->boost() != 0) {
+        std::optional<Aim> best;
+        for (const Direction& d : dirs) {
+            const ShotPredictor::Outcome o = ShotPredictor::predictBoost(field, from, d.dir, b->boost(), d.topTurn);
+            if (o.value > -100 && (!best || o.value > best->value)) best = Aim{d.release, -1, o.value};
+        }
+        if (best) return best;
+    }
 
     // Every cell the ball can reach, by the straightest direction that reaches it.
     std::vector<Aim> candidates;

@@ -110,6 +110,22 @@ nlohmann::json colorOfSlot(const hx::ObjectRef& slot) {
     return held ? nlohmann::json(held->tag()) : nlohmann::json(nullptr);
 }
 
+// The boost the ball to shoot carries: "color", "fire", or null.
+nlohmann::json boostOfSlot(const hx::ObjectRef& slot) {
+    hx::GameObject* s = slot.get();
+    Grid* grid = s ? s->getComponent<Grid>() : nullptr;
+    hx::GameObject* held = grid ? grid->Busy() : nullptr;
+    auto* b = held ? held->getComponent<ball>() : nullptr;
+    switch (b ? b->boost() : 0) {
+    case 1:
+        return "color";
+    case 2:
+        return "fire";
+    default:
+        return nullptr;
+    }
+}
+
 void addPlayFields(nlohmann::json& d) {
     if (hx::Engine::current().sceneName() != SceneNames::Game) return;
     d["state"] = GamePlay::Instance ? nlohmann::json(GameStates::name(GamePlay::Instance->GameStatus()))
@@ -123,7 +139,8 @@ void addPlayFields(nlohmann::json& d) {
     d["sweeping"] = c && c->destringAloneBall;
     d["falling"] = fallingBalls(hx::Engine::current());
     d["launcher"] = {{"catapult", c ? colorOfSlot(c->boxCatapult) : nlohmann::json(nullptr)},
-                     {"second", c ? colorOfSlot(c->boxSecond) : nlohmann::json(nullptr)}};
+                     {"second", c ? colorOfSlot(c->boxSecond) : nlohmann::json(nullptr)},
+                     {"boost", c ? boostOfSlot(c->boxCatapult) : nlohmann::json(nullptr)}};
     d["shot"] = c && (c->newBall || c->newBall2 || c->checkBall);
 }
 
