@@ -340,7 +340,7 @@ void buildInterface(hx::Engine& e) {
     canvas.addComponent<hx::Canvas>().sortingOrder = 10;
     // Later children draw on top: the display, then the pre-level panel and the dialogs over it.
     buildGameHud(e, canvas);
-    buildInfoButton(e, canvas, 1, 0, -48, 246);
+    buildInfoButton(e, canvas, 1, 0, -130, 160); // beside the settings, below the boosts
     buildPreTutorial(e, canvas);
     buildTutorial(e, canvas, true);
     buildLevelDialogs(e, canvas);
