@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "platform/Engine.h"
+#include "platform/GameWindow.h"
 #include "platform/Input.h"
 #include "platform/InputRecorder.h"
 #include "platform/PreferenceStore.h"
@@ -220,6 +221,7 @@ int AppHost::run(const AppConfig& given, SceneSetup registerScenes, RunnerSetup 
     }
     std::unique_ptr<RenderBackend> window;
     if (!cfg.headless) {
+        GameWindow::setUseAskedSize(cfg.sizeGiven);
         window = createWindowBackend(cfg.title, cfg.width, cfg.height, &error);
         if (!window) {
             std::fprintf(stderr, "hexpop: cannot open a window (%s); use --headless to run without a display\n",

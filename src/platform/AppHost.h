@@ -17,6 +17,7 @@ struct AppConfig {
     std::optional<std::filesystem::path> script;     // headless script
     bool dev = false;                                // development keys
     int width = 540, height = 960;                   // window / screenshot size in pixels
+    bool sizeGiven = false; // the size came from the command line: the window opens at it (fitted to the display)
     std::string title = "Hexpop";
     std::string startScene;                          // empty: build index 0
     double headlessSeconds = 10;                     // a headless run without a script runs this long

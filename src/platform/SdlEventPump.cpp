@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/Engine.h"
+#include "platform/GameWindow.h"
 #include "platform/Input.h"
 
 namespace hx {
@@ -81,6 +82,7 @@ void up(Vec2 p) {
 bool SdlEventPump::pump(Engine& engine) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (GameWindow::handle(e, engine)) continue;
         switch (e.type) {
         case SDL_QUIT:
             return false;
@@ -116,15 +118,11 @@ bool SdlEventPump::pump(Engine& engine) {
             if (mapKey(e.key.keysym.sym, k)) Input::feedKeyUp(k);
             break;
         }
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine.setPaused(true);
-            if (e.window.event == SDL_WINDOWEVENT_RESTORED) engine.setPaused(false);
-            break;
         case SDL_APP_WILLENTERBACKGROUND:
-            engine.setPaused(true);
+            GameWindow::pause(engine, true);
             break;
         case SDL_APP_DIDENTERFOREGROUND:
-            engine.setPaused(false);
+            GameWindow::pause(engine, false);
             break;
         default:
             break;

@@ -3,6 +3,7 @@
 
 #include <fmt/core.h>
 
+#include "platform/GameWindow.h"
 #include "platform/render/NullBackend.h"
 #include "platform/render/SdlBackend.h"
 
@@ -24,14 +25,15 @@ std::unique_ptr<RenderBackend> createWindowBackend(const std::string& title, int
     }
     w = std::clamp(w, 64, 8192);
     h = std::clamp(h, 64, 8192);
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+    const WindowRect place = GameWindow::placementFor(w, h); // fits the display's usable area
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), place.x, place.y, place.w, place.h,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         std::string why = fmt::format("cannot open a window: {}", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return fail(why);
     }
-    SDL_SetWindowMinimumSize(window, 180, 320);
+    SDL_SetWindowMinimumSize(window, WindowPlacement::kMinW, WindowPlacement::kMinH);
     SDL_Renderer* renderer = SDL_CreateRenderer(
         window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
@@ -41,6 +43,7 @@ std::unique_ptr<RenderBackend> createWindowBackend(const std::string& title, int
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return fail(why);
     }
+    GameWindow::attach(window);
     return std::make_unique<SdlBackend>(window, renderer, nullptr, true);
 }
 
