@@ -16,6 +16,7 @@
 #include "platform/SdlEventPump.h"
 #include "platform/TextAssets.h"
 #include "platform/audio/SdlMixer.h"
+#include "platform/render/LetterboxBackend.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/sound/AudioSystem.h"
 #include "platform/ui/UiSystem.h"
@@ -223,6 +224,7 @@ int AppHost::run(const AppConfig& given, SceneSetup registerScenes, RunnerSetup 
     if (!cfg.headless) {
         GameWindow::setUseAskedSize(cfg.sizeGiven);
         window = createWindowBackend(cfg.title, cfg.width, cfg.height, &error);
+        if (window) window = std::make_unique<LetterboxBackend>(std::move(window)); // 9:16 in any window
         if (!window) {
             std::fprintf(stderr, "hexpop: cannot open a window (%s); use --headless to run without a display\n",
                          error.c_str());

@@ -37,8 +37,7 @@ std::optional<fs::path> DataDir::locate(const std::optional<fs::path>& override,
                                         std::string* why) {
     if (override) {
         if (holdsData(*override)) return *override;
-        if (why)
-            *why = "the data folder " + override->string() + " holds no game data (it needs Levels/ and art/)";
+        if (why) *why = "the data folder " + override->string() + " holds no game data (it needs Levels/ and art/)";
         return std::nullopt;
     }
     std::string tried;

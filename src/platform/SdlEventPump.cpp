@@ -5,20 +5,27 @@
 #include "platform/Engine.h"
 #include "platform/GameWindow.h"
 #include "platform/Input.h"
+#include "platform/render/LetterboxBackend.h"
 
 namespace hx {
 
 namespace {
 
-// Window coordinates to output pixels (they differ on high-density displays).
+// Output pixels to the game's area of the window (the bars around it are not the game's).
+Vec2 toGameArea(Vec2 p) {
+    const WindowRect a = LetterboxBackend::currentArea();
+    return {p.x - float(a.x), p.y - float(a.y)};
+}
+
+// Window coordinates to output pixels (they differ on high-density displays), in the game's area.
 Vec2 toPixels(Uint32 windowId, float x, float y) {
     SDL_Window* w = SDL_GetWindowFromID(windowId);
-    if (!w) return {x, y};
+    if (!w) return toGameArea({x, y});
     int ww = 0, wh = 0, pw = 0, ph = 0;
     SDL_GetWindowSize(w, &ww, &wh);
     SDL_Renderer* r = SDL_GetRenderer(w);
-    if (!r || SDL_GetRendererOutputSize(r, &pw, &ph) != 0 || ww == 0 || wh == 0) return {x, y};
-    return {x * float(pw) / float(ww), y * float(ph) / float(wh)};
+    if (!r || SDL_GetRendererOutputSize(r, &pw, &ph) != 0 || ww == 0 || wh == 0) return toGameArea({x, y});
+    return toGameArea({x * float(pw) / float(ww), y * float(ph) / float(wh)});
 }
 
 Vec2 fingerToPixels(const SDL_TouchFingerEvent& f) {
@@ -27,7 +34,7 @@ Vec2 fingerToPixels(const SDL_TouchFingerEvent& f) {
     int pw = 540, ph = 960;
     if (w)
         if (SDL_Renderer* r = SDL_GetRenderer(w)) SDL_GetRendererOutputSize(r, &pw, &ph);
-    return {f.x * float(pw), f.y * float(ph)};
+    return toGameArea({f.x * float(pw), f.y * float(ph)});
 }
 
 bool mapKey(SDL_Keycode k, Key& out) {

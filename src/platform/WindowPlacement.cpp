@@ -27,4 +27,18 @@ std::optional<WindowRect> WindowPlacement::restore(const WindowRect& remembered,
     return r;
 }
 
+WindowRect WindowPlacement::gameArea(int w, int h) {
+    if (w <= 0 || h <= 0) return {0, 0, std::max(w, 0), std::max(h, 0)};
+    if (w * kAspectH > h * kAspectW) { // wider than 9:16
+        const int gw = std::max(1, h * kAspectW / kAspectH);
+        return {(w - gw) / 2, 0, gw, h};
+    }
+    constexpr int kTallestH = 21;
+    if (h * kAspectW > w * kTallestH) { // taller than 9:21
+        const int gh = std::max(1, w * kTallestH / kAspectW);
+        return {0, (h - gh) / 2, w, gh};
+    }
+    return {0, 0, w, h};
+}
+
 } // namespace hx

@@ -23,6 +23,11 @@ public:
     // A remembered window when it is at least the minimum size and at least half of it lies in `usable`:
     // shrunk to fit the area and moved wholly inside it. Else nullopt (place it afresh).
     static std::optional<WindowRect> restore(const WindowRect& remembered, const WindowRect& usable);
+
+    // The part of a w x h window the game draws in: the whole window from 9:16 down to the tallest
+    // phone shape the layout is made for (9:21); a wider window gets bars at the sides, a taller one
+    // bars above and below, the picture centred.
+    static WindowRect gameArea(int w, int h);
 };
 
 } // namespace hx

@@ -13,7 +13,8 @@ using hx::DataDir;
 namespace {
 
 fs::path scratch(const std::string& name) {
-    fs::path p = fs::temp_directory_path() / ("hexpop-datadir-" + name + "-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    fs::path p = fs::temp_directory_path() /
+                 ("hexpop-datadir-" + name + "-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     fs::remove_all(p);
     fs::create_directories(p);
     return p;

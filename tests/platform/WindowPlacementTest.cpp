@@ -152,3 +152,22 @@ TEST_F(WindowSettings, RealWindowRemembersItselfAndPausesWhileAway) {
     SDL_DestroyWindow(w);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
+
+TEST(WindowPlacement, GameAreaBarsAWindowOutsideThePhoneShapes) {
+    struct Case {
+        int w, h;
+        WindowRect expected;
+    };
+    const Case cases[] = {
+        {432, 768, {0, 0, 432, 768}},    // 9:16 exactly: no bars
+        {400, 900, {0, 0, 400, 900}},    // a tall phone shape is the game's own
+        {1024, 768, {296, 0, 432, 768}}, // a landscape window: bars at the sides
+        {900, 800, {225, 0, 450, 800}},  // a little wider than 9:16
+        {300, 1000, {0, 150, 300, 700}}, // taller than 9:21: bars above and below
+        {0, 0, {0, 0, 0, 0}},            // a window not yet sized
+    };
+    for (const auto& c : cases) {
+        const WindowRect got = WindowPlacement::gameArea(c.w, c.h);
+        EXPECT_EQ(got, c.expected) << c.w << "x" << c.h << " gave " << show(got);
+    }
+}
