@@ -55,7 +55,11 @@ bool mapKey(SDL_Keycode k, Key& out) {
         out = Key::Space;
         return true;
     case SDLK_RETURN:
+    case SDLK_KP_ENTER:
         out = Key::Return;
+        return true;
+    case SDLK_TAB:
+        out = Key::Tab;
         return true;
     case SDLK_UP:
         out = Key::Up;

@@ -1,7 +1,7 @@
 // The game's area in a window of another shape: the game sees only its area, its drawing lands there,
 // and nothing of it shows in the bars.
-#include "RenderFixture.h"
 #include "platform/render/LetterboxBackend.h"
+#include "RenderFixture.h"
 
 namespace hx::rendertest {
 namespace {
