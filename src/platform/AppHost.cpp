@@ -5,6 +5,7 @@
 
 #include "platform/Engine.h"
 #include "platform/GameWindow.h"
+#include "platform/Gamepad.h"
 #include "platform/Input.h"
 #include "platform/InputRecorder.h"
 #include "platform/PreferenceStore.h"
@@ -19,6 +20,7 @@
 #include "platform/render/LetterboxBackend.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/sound/AudioSystem.h"
+#include "platform/ui/KeyFocus.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/view/RenderSystem.h"
 
@@ -225,6 +227,8 @@ int AppHost::run(const AppConfig& given, SceneSetup registerScenes, RunnerSetup 
         GameWindow::setUseAskedSize(cfg.sizeGiven);
         window = createWindowBackend(cfg.title, cfg.width, cfg.height, &error);
         if (window) window = std::make_unique<LetterboxBackend>(std::move(window)); // 9:16 in any window
+        if (window && !Gamepad::start(&error))
+            std::fprintf(stderr, "hexpop: playing without gamepads (%s)\n", error.c_str());
         if (!window) {
             std::fprintf(stderr, "hexpop: cannot open a window (%s); use --headless to run without a display\n",
                          error.c_str());
@@ -249,6 +253,7 @@ int AppHost::run(const AppConfig& given, SceneSetup registerScenes, RunnerSetup 
                 std::fprintf(stderr, "hexpop: playing without sound (%s)\n", error.c_str());
         }
         auto& ui = engine.system<UiSystem>();
+        engine.system<KeyFocus>(); // dialogs by the arrow keys and Enter
         registerScenes(engine);
         std::unique_ptr<InputRecorder> rec;
         if (replay) {
@@ -288,6 +293,7 @@ int AppHost::run(const AppConfig& given, SceneSetup registerScenes, RunnerSetup 
             if (code == 0) code = 1;
         }
         rs.setBackend(nullptr);
+        if (window) Gamepad::stop();
         if (code == 0) code = engine.exitCode();
     }
     Prefs::save(); // whatever was written and not yet saved

@@ -4,6 +4,7 @@
 
 #include "platform/Engine.h"
 #include "platform/GameWindow.h"
+#include "platform/Gamepad.h"
 #include "platform/Input.h"
 #include "platform/render/LetterboxBackend.h"
 
@@ -93,7 +94,7 @@ void up(Vec2 p) {
 bool SdlEventPump::pump(Engine& engine) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (GameWindow::handle(e, engine)) continue;
+        if (GameWindow::handle(e, engine) || Gamepad::handle(e)) continue;
         switch (e.type) {
         case SDL_QUIT:
             return false;

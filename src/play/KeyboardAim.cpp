@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/ui/KeyFocus.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/view/Camera.h"
 #include "play/GamePlay.h"
@@ -39,6 +40,8 @@ hx::Vec2 KeyboardAim::screenPoint() const {
 void KeyboardAim::update() {
     const float dt = float(gameObject().engine().deltaTime());
     const bool playing = GamePlay::Status() == GameState::Playing && !mainscript::StopControl;
+    if (playing)
+        if (auto* focus = gameObject().engine().findSystem<hx::KeyFocus>()) focus->claimKeysThisFrame();
     if (!playing) {
         if (aiming) Input::feedPointerUp(Input::pointerPosition()); // lets go without a shot being due
         aiming = false;

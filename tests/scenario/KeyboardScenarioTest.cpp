@@ -1,9 +1,10 @@
 // Playing with the keyboard alone, through the real level scene: the turn keys aim (faster the longer
 // they are held), space shoots where the aim points, tab swaps the launcher balls, 1 reaches the first
-// boost.
+// boost; the arrows and Enter take the player through the level's first dialog.
 #include "ShotFixture.h"
 
 #include "core/FieldPlaces.h"
+#include "platform/ui/KeyFocus.h"
 #include "platform/ui/UiSystem.h"
 #include "play/KeyboardAim.h"
 #include "play/mainscript.h"
@@ -89,4 +90,28 @@ TEST_F(KeyboardScenario, TabSwapsTheLauncherBallsAndOneReachesTheFirstBoost) {
     EXPECT_EQ(after.at("second"), before.at("catapult"));
     run("key 1\nframes 2"); // no five-balls boost owned: its button offers the shop
     EXPECT_EQ(dumpNow().at("dialogs"), nlohmann::json::array({"BoostShop"}));
+}
+
+namespace {
+
+class KeyboardDialogs : public ShotTest {};
+
+} // namespace
+
+// The dialog before the level, by keys alone: an arrow shows the focus on its button, Enter presses it
+// and the level begins; in play the arrows aim and the focus is gone.
+TEST_F(KeyboardDialogs, ArrowsFocusThePlayButtonAndEnterStartsTheLevel) {
+    start(nullptr, 1);
+    auto& focus = e().system<hx::KeyFocus>();
+    seconds(2);
+    ASSERT_EQ(dumpNow().at("dialogs"), nlohmann::json::array({"PreTutorial"}));
+    EXPECT_EQ(focus.focusedPath(), "") << "no focus before a key is pressed";
+    run("key DOWN\nframes 1");
+    EXPECT_EQ(focus.focusedPath(), "Canvas/PreTutorial/Window/PlayButton");
+    run("key RETURN\nseconds 2");
+    EXPECT_EQ(state(), GameState::Playing);
+    EXPECT_EQ(dumpNow().at("dialogs"), nlohmann::json::array());
+    run("hold LEFT 0.3");
+    EXPECT_LT(e().find("DrawLine")->getComponent<KeyboardAim>()->angle, -2.f) << "in play the arrows aim";
+    EXPECT_EQ(focus.focusedPath(), "") << "the closed dialog's button holds no focus";
 }
