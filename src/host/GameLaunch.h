@@ -11,6 +11,8 @@ struct LaunchOptions {
     bool autoplay = false;    // the built-in player plays the level
     bool checkLevels = false; // check the level files and let the built-in player try each
     std::string levelRange;   // for checkLevels: "N" or "N-M"; empty: every file
+    std::string scene;        // open this scene first ("map"); a level given wins
+    bool noAds = false;       // the advertising layer shows nothing
 };
 
 // Registers the game's scenes and script commands and runs the host.

@@ -94,7 +94,7 @@ int LevelChecker::run(std::ostream& out) {
         out << "no level files in " << (hx::TextAssets::root() / "Levels").string() << " for that range\n";
         return 1;
     }
-    int broken = 0;
+    int broken = 0, designWarnings = 0;
     out << fmt::format("{:>5}  {:<9} {:<22} {:>4}  {:>10}  {:>16}  {:>5}  {:<20}\n", "level", "mode", "results", "wins",
                        "moves left", "score", "stars", "STAR1/2/3");
     for (int n : numbers) {
@@ -104,6 +104,9 @@ int LevelChecker::run(std::ostream& out) {
             out << fmt::format("{:>5}  BROKEN: {}\n", n, LevelData::lastError());
             continue;
         }
+        // Warnings are the designer's to weigh: the level is still played and does not fail the check.
+        const std::vector<std::string> warnings = LevelData::DesignWarnings();
+        designWarnings += int(warnings.size());
         const std::string mode(Modes::name(LevelData::mode));
         const std::string stars = fmt::format("{}/{}/{}", LevelData::star1, LevelData::star2, LevelData::star3);
         std::string results, moves, scores, starsGot;
@@ -125,9 +128,12 @@ int LevelChecker::run(std::ostream& out) {
         }
         out << fmt::format("{:>5}  {:<9} {:<22} {:>2}/{}  {:>10}  {:>16}  {:>5}  {:<20}\n", n, mode, results, wins,
                            seeds.size(), moves, scores, starsGot, stars);
+        for (const std::string& w : warnings) out << fmt::format("{:>5}  design warning: {}\n", n, w);
         out.flush();
     }
     if (broken) out << broken << " broken level file" << (broken == 1 ? "" : "s") << "\n";
+    if (designWarnings)
+        out << designWarnings << " design warning" << (designWarnings == 1 ? "" : "s") << " (the levels are played)\n";
     return broken ? 1 : 0;
 }
 

@@ -102,7 +102,7 @@ hx::Routine GamePlay::losing() {
     showCanvasChild(e, ObjectNames::OutOfMoves, true);
     co_await hx::WaitSeconds{1.5f};
     showCanvasChild(e, ObjectNames::OutOfMoves, false);
-    // The offer of more moves for gems; UNFINISHED("dialogs"): the panel is empty.
+    // The offer of more moves for gems (only when the moves really ran out).
     if (LevelData::LimitAmount <= 0) showCanvasChild(e, ObjectNames::MenuPreGameOver, true);
     co_await hx::WaitSeconds{0.1f};
 }
@@ -171,7 +171,7 @@ hx::Routine GamePlay::winning() {
         hx::Prefs::save();
     }
     showCanvasChild(e, ObjectNames::LevelCleared, false);
-    // The level-complete dialog; UNFINISHED("dialogs"): the panel is empty.
+    // The level-complete dialog: stars, score and the gems this win earned.
     showCanvasChild(e, ObjectNames::MenuComplete, true);
 }
 

@@ -20,6 +20,7 @@
 #include "play/mainscript.h"
 #include "progress/InitScript.h"
 #include "scenes/GameHud.h"
+#include "scenes/MapScene.h"
 #include "scenes/Scenes.h"
 #include "ui/AnimationManager.h"
 
@@ -181,6 +182,7 @@ void addGameCommands(hx::ScriptRunner& runner) {
     runner.addDumpFields(addPlayFields);
     runner.addDumpFields(addDialogFields);
     runner.addDumpFields(addHudFields);
+    addMapCommands(runner);
     runner.setIdlePredicate(gameIdle);
     runner.registerCommand(
         "play", 0, 0, [&runner](const hx::ScriptCommand&, std::string* error) { return playCommand(runner, error); },

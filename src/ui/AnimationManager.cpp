@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "app/AdsScript.h"
 #include "core/ObjectNames.h"
 #include "core/SceneNames.h"
 #include "core/SoundBase.h"
@@ -21,7 +22,6 @@
 #include "platform/ui/UiText.h"
 #include "play/GamePlay.h"
 #include "play/mainscript.h"
-#include "progress/GameSeams.h"
 #include "progress/InitScript.h"
 #include "progress/PlayerKeys.h"
 #include "ui/BoostShop.h"
@@ -139,8 +139,10 @@ hx::GameObject* AnimationManager::canvasChild(std::string_view name) const {
     return canvas ? canvas->findChild(name) : nullptr;
 }
 
-void AnimationManager::awake() {
-    if (GameSeams::requestInterstitial) GameSeams::requestInterstitial();
+// Every dialog orders an interstitial when its scene starts. The map's own trigger shows the one that
+// loaded during the last scene first (it starts earlier), so entering the map can still show an ad.
+void AnimationManager::start() {
+    if (auto* ads = AdsScript::instance.get()) ads->RequestInterstitial();
 }
 
 void AnimationManager::onEnable() {
@@ -322,7 +324,7 @@ bool AnimationManager::call(std::string_view op) {
 }
 
 void AnimationManager::Play() {
-    if (GameSeams::completePanelAds) GameSeams::completePanelAds();
+    if (auto* ads = AdsScript::instance.get()) ads->CompletePanalAds();
     click();
     hx::Engine& e = gameObject().engine();
     const std::string& name = gameObject().name();

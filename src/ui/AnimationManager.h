@@ -58,7 +58,7 @@ public:
     static bool IsOpen(const hx::GameObject& dialog);
     bool closing() const { return closing_; }
 
-    void awake() override;
+    void start() override;
     void onEnable() override;
     void onDisable() override;
     void update() override;

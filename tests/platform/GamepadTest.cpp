@@ -51,9 +51,12 @@ TEST_F(VirtualPad, ButtonsArriveAsThePlayKeys) {
         SDL_GameControllerButton button;
         Key key;
     } cases[] = {
-        {SDL_CONTROLLER_BUTTON_A, Key::Space},          {SDL_CONTROLLER_BUTTON_B, Key::Escape},
-        {SDL_CONTROLLER_BUTTON_X, Key::Tab},            {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, Key::Num1},
-        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, Key::Num2}, {SDL_CONTROLLER_BUTTON_START, Key::Return},
+        {SDL_CONTROLLER_BUTTON_A, Key::Space},
+        {SDL_CONTROLLER_BUTTON_B, Key::Escape},
+        {SDL_CONTROLLER_BUTTON_X, Key::Tab},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, Key::Num1},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, Key::Num2},
+        {SDL_CONTROLLER_BUTTON_START, Key::Return},
         {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::Down},
     };
     for (const auto& c : cases) {
@@ -70,8 +73,8 @@ TEST_F(VirtualPad, StickHoldsATurnKeyPastItsDeadZone) {
     const struct {
         Sint16 x;
         bool left, right;
-    } steps[] = {{-30000, true, false}, {-5000, false, false}, {20000, false, true}, {32767, false, true},
-                 {0, false, false}};
+    } steps[] = {
+        {-30000, true, false}, {-5000, false, false}, {20000, false, true}, {32767, false, true}, {0, false, false}};
     for (const auto& s : steps) {
         SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTX, s.x);
         pump();

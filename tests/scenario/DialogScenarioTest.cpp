@@ -38,7 +38,7 @@ protected:
             return false;
         });
     }
-    // The start screen under the name "map", with the runner on it.
+    // The level map, with the runner on it.
     void startMap() {
         engine_ = std::make_unique<hx::Engine>();
         hexpop::registerScenes(*engine_);
@@ -289,7 +289,7 @@ TEST_F(DialogScenario, ThePlayDialogSpendsALifeOrOpensTheLifeShop) {
         SCOPED_TRACE(std::to_string(c.lives) + " lives");
         startMap();
         InitScript::Lifes = c.lives;
-        tap("PlayMain");
+        run("maplevel 1");
         ASSERT_EQ(dialogs(), List{"MenuPlay"});
         tap("Canvas/MenuPlay/Image/PlayButton");
         frames(1);
@@ -301,11 +301,12 @@ TEST_F(DialogScenario, ThePlayDialogSpendsALifeOrOpensTheLifeShop) {
     }
 }
 
-TEST_F(DialogScenario, TheStartScreensPlayOffersTheFirstLevelWithoutStarsWithItsStoredStars) {
+TEST_F(DialogScenario, ALevelPickedOnTheMapIsStoredAndItsPlayDialogShowsItsGoalAndStars) {
     hx::Prefs::setInt(PlayerKeys::StarsKey(1), 3);
     hx::Prefs::setInt(PlayerKeys::StarsKey(2), 2);
     startMap();
-    tap("PlayMain");
+    run("maplevel 3");
+    frames(1); // the labels of the dialog shown by the tap fill in on its first frame
     EXPECT_EQ(hx::Prefs::getInt(PlayerKeys::OpenLevel, 0), 3);
     EXPECT_EQ(textOf("MenuPlay/Image/Goal/TargetDescription"), "Clear the top");
 
@@ -330,7 +331,7 @@ TEST_F(DialogScenario, TheLifeShopRefillsLivesForTheGemsOnItsButton) {
         startMap();
         InitScript::Lifes = 0;
         setGems(c.gems);
-        tap("PlayMain");
+        run("maplevel 1");
         tap("Canvas/MenuPlay/Image/PlayButton");
         ASSERT_EQ(dialogs(), (List{"MenuPlay", "LiveShop"}));
         tap("Canvas/LiveShop/Image/Refill");
@@ -404,7 +405,9 @@ TEST(DialogProfile, TheSoundSwitchIsKeptAcrossARestart) {
     const std::string marker = "Canvas/Settings/Image/SoundOffBase/SoundOff/Off";
     writeFile(dir / "switch.txt", "tap SettingsButton\ntap SoundOff\nframes 2\ndump objects\n");
     writeFile(dir / "look.txt", "tap SettingsButton\nframes 2\ndump objects\n");
-    const std::vector<std::string> common = {"--headless", "--profile", (dir / "profile").string(), "--script"};
+    // On the map, where the settings sit in a corner.
+    const std::vector<std::string> common = {
+        "--headless", "--scene", "map", "--no-ads", "--profile", (dir / "profile").string(), "--script"};
     auto args = [&](const char* script) {
         auto a = common;
         a.push_back((dir / script).string());

@@ -40,8 +40,7 @@ KeyFocus::KeyFocus() : engine_(Engine::currentOrNull()) {
 
 std::string KeyFocus::focusedPath() const {
     std::string path;
-    for (const GameObject* o = focused_.get(); o; o = o->parent())
-        path = o->name() + (path.empty() ? "" : "/" + path);
+    for (const GameObject* o = focused_.get(); o; o = o->parent()) path = o->name() + (path.empty() ? "" : "/" + path);
     return path;
 }
 
