@@ -4,6 +4,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "platform/Accessibility.h"
 #include "platform/Engine.h"
 #include "platform/GameWindow.h"
 #include "platform/Gamepad.h"
@@ -311,6 +312,7 @@ int AppHost::run(const AppConfig& given, SceneSetup registerScenes, RunnerSetup 
             }
             rec->watchClicks(&engine.events());
         }
+        Accessibility::applyStored(); // the art as the player last chose it
         bool loaded = cfg.startScene.empty() ? engine.loadSceneNow(0) : engine.loadSceneNow(cfg.startScene);
         if (!loaded) {
             std::fprintf(stderr, "hexpop: the first scene could not be loaded\n");

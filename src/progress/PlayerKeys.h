@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Accessibility.h"
 #include "platform/GameWindow.h"
 
 // Every preference-store key the game uses, in one place. Whoever reads or writes a key names it
@@ -26,7 +27,8 @@ inline constexpr std::string_view WindowX = hx::GameWindow::kKeyX;
 inline constexpr std::string_view WindowY = hx::GameWindow::kKeyY;
 inline constexpr std::string_view WindowWidth = hx::GameWindow::kKeyW;
 inline constexpr std::string_view WindowHeight = hx::GameWindow::kKeyH;
-inline constexpr std::string_view Fullscreen = hx::GameWindow::kKeyFullscreen; // 1 = fullscreen
+inline constexpr std::string_view Fullscreen = hx::GameWindow::kKeyFullscreen;        // 1 = fullscreen
+inline constexpr std::string_view HighContrast = hx::Accessibility::kKeyHighContrast; // 1 = on
 
 // Best star count of a level: "Level." + the number with at least three digits + ".StarsCount".
 std::string StarsKey(int level);
