@@ -14,6 +14,7 @@
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/Replay.h"
+#include "platform/Screenshot.h"
 #include "platform/Script.h"
 #include "platform/ScriptRunner.h"
 #include "platform/SdlEventPump.h"
@@ -280,6 +281,7 @@ int AppHost::run(const AppConfig& given, SceneSetup registerScenes, RunnerSetup 
         auto& rs = engine.system<RenderSystem>();
         rs.setViewport(cfg.width, cfg.height);
         rs.setBackend(window.get());
+        Screenshot::setSource(window.get()); // F12
         auto& audio = engine.system<AudioSystem>();
         if (!cfg.headless) {
             if (auto mixer = SdlMixer::create(&error))
@@ -336,6 +338,7 @@ int AppHost::run(const AppConfig& given, SceneSetup registerScenes, RunnerSetup 
             if (code == 0) code = 1;
         }
         rs.setBackend(nullptr);
+        Screenshot::setSource(nullptr);
         if (window) Gamepad::stop();
         if (code == 0) code = engine.exitCode();
     }

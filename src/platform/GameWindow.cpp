@@ -6,6 +6,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Prefs.h"
+#include "platform/Screenshot.h"
 #include "platform/audio/Mixer.h"
 #include "platform/sound/AudioSystem.h"
 
@@ -90,6 +91,10 @@ void GameWindow::pause(Engine& engine, bool paused) {
 bool GameWindow::handle(const SDL_Event& e, Engine& engine) {
     if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) {
         toggleFullscreen();
+        return true;
+    }
+    if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F12) {
+        Screenshot::take(nullptr);
         return true;
     }
     if (e.type != SDL_WINDOWEVENT || e.window.windowID != windowId) return false;

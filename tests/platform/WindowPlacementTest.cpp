@@ -8,6 +8,7 @@
 #include "platform/GameObject.h"
 #include "platform/GameWindow.h"
 #include "platform/Prefs.h"
+#include "platform/Screenshot.h"
 #include "platform/WindowPlacement.h"
 #include "platform/audio/NullMixer.h"
 #include "platform/sound/AudioSystem.h"
@@ -170,4 +171,19 @@ TEST(WindowPlacement, GameAreaBarsAWindowOutsideThePhoneShapes) {
         const WindowRect got = WindowPlacement::gameArea(c.w, c.h);
         EXPECT_EQ(got, c.expected) << c.w << "x" << c.h << " gave " << show(got);
     }
+}
+
+TEST(ScreenshotName, DatedLabelledAndNeverAPath) {
+    std::tm when{};
+    when.tm_year = 126;
+    when.tm_mon = 11;
+    when.tm_mday = 25;
+    when.tm_hour = 8;
+    when.tm_min = 5;
+    when.tm_sec = 9;
+    EXPECT_EQ(hx::Screenshot::fileName(when, "level-12"), "hexpop-2026-12-25-080509-level-12.png");
+    EXPECT_EQ(hx::Screenshot::fileName(when, ""), "hexpop-2026-12-25-080509.png");
+    EXPECT_EQ(hx::Screenshot::fileName(when, "../x/y"), "hexpop-2026-12-25-080509----x-y.png");
+    EXPECT_EQ(hx::Screenshot::folder("/home/p/Bilder", "/home/p"), std::filesystem::path("/home/p/Bilder/hexpop"));
+    EXPECT_EQ(hx::Screenshot::folder("", "/home/p"), std::filesystem::path("/home/p/Pictures/hexpop"));
 }
