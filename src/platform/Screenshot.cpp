@@ -14,8 +14,8 @@ RenderBackend* source = nullptr;
 } // namespace
 
 std::filesystem::path Screenshot::folder(const std::string& pictures, const std::string& home) {
-    const std::filesystem::path base = !pictures.empty() ? std::filesystem::path(pictures)
-                                                         : std::filesystem::path(home) / "Pictures";
+    const std::filesystem::path base =
+        !pictures.empty() ? std::filesystem::path(pictures) : std::filesystem::path(home) / "Pictures";
     return base / "hexpop";
 }
 
