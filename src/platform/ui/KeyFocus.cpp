@@ -67,15 +67,12 @@ void KeyFocus::lateFrame(float) {
     if ((dx || dy) && !buttons.empty()) {
         show_ = true;
         if (!current) {
-            // The first focus goes to the button nearest the bottom middle, where a dialog's main button is.
-            const Vec2 screen = ui->screenSize();
+            // The first focus goes to the largest button: a screen's or a dialog's main action ("Play",
+            // "Accept") is drawn the largest.
             GameObject* best = nullptr;
-            float bestD = std::numeric_limits<float>::max();
-            for (const auto& [obj, rect] : buttons) {
-                const Vec2 c = rect.center();
-                const float d = std::fabs(c.x - screen.x / 2) + std::fabs(c.y - screen.y * 0.6f);
-                if (d < bestD) bestD = d, best = obj;
-            }
+            float bestArea = -1;
+            for (const auto& [obj, rect] : buttons)
+                if (rect.width * rect.height > bestArea) bestArea = rect.width * rect.height, best = obj;
             focused_ = best ? best->ref() : ObjectRef{};
         } else if (GameObject* next = step(buttons, current->center(), float(dx), float(dy))) {
             focused_ = next->ref();
