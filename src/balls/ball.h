@@ -88,11 +88,19 @@ public:
     void growUp();
     void SplashDestroy();
 
-    // --- boost balls and special field balls: their own code fills these in ----------------------
-    void DestroyAround();                 // UNFINISHED("ball::DestroyAround"): colour ball stopped
-    void FindLight(hx::GameObject& shot); // UNFINISHED("ball::FindLight"): lights near a shot
-    void CheckNearCloud();                // UNFINISHED("ball::CheckNearCloud"): clouds near a burst
-    void DestroyLine();                   // UNFINISHED("ball::DestroyLine"): a burst light's row
+    // --- boost balls and special field balls (ballBoost.cpp) -------------------------------------
+    std::vector<hx::ObjectRef> fireballArray; // a fire ball's own burst list: the fire ball itself
+    static int fireworks;                     // ShowFirework calls so far
+    // Turns this launcher ball into a boost ball: 1 the colour ball, 2 the fire ball. Five extra moves
+    // (0) has no ball and changes nothing here, nor does a ball that already carries a boost.
+    void SetBoost(int boostType);
+    // The boost this ball carries: 0 none, 1 the colour ball, 2 the fire ball.
+    int boost() const;
+    void DestroyAround();                 // the colour ball's blast where it stopped
+    void FindLight(hx::GameObject& shot); // a light or cloud next to a placed shot reacts
+    void CheckNearCloud();                // the clouds next to this bursting ball change colour
+    void DestroyLine();                   // this light's row falls
+    void ShowFirework();                  // the hit clip, for the first two calls only
 
     // --- detached balls, falling and pots -------------------------------------------------------
     int countNEarBalls = 0;
@@ -111,6 +119,7 @@ private:
     bool checkNearestBall(std::vector<hx::ObjectRef>& b, std::unordered_set<const hx::GameObject*>& listed);
     void launch();
     void contactRules(hx::GameObject& other);
+    void swallowedBy(hx::GameObject& hole);
     bool takeFreeCell(float radius, hx::Vec3 centre, hx::GameObject*& chosen); // one pass of the search
     bool destroyed = false;
     int HitBug = 0;

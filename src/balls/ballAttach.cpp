@@ -61,7 +61,8 @@ void ball::contactRules(hx::GameObject& other) {
         if (hit && hit->enabled()) return; // another launcher or flying ball does not stop this one
         if (other.tag() == Tags::BlackHole && BallLinks::state() == GameState::Playing) {
             if (SoundBase::Instance) BallLinks::playOnce(SoundBase::Instance->black_hole);
-            DestroySingle(self, 0);
+            swallowedBy(other);
+            return;
         }
         if (!fireBall) {
             StopBall(true);
@@ -71,12 +72,13 @@ void ball::contactRules(hx::GameObject& other) {
         if (ObjectNames::contains(tag, Tags::Animal) || ObjectNames::contains(tag, Tags::Empty) ||
             ObjectNames::contains(tag, Tags::CenterBall))
             return;
+        // A placed ball has two shapes, and both report the touch: the one ball costs one unit, once.
+        if (hit && hit->Destroyed()) return;
         if (--fireBallLimit >= 1) {
             DestroySingle(other, 0);
         } else {
             StopBall(true);
-            // An empty burst: no ball goes, but the miss count is cleared and a popup shows 0 points.
-            startRoutine(DestroyCor(std::vector<hx::ObjectRef>{}, 1e-12f));
+            startRoutine(DestroyCor(fireballArray, 1e-12f)); // the fire ball's own burst
         }
         return;
     }
@@ -87,8 +89,19 @@ void ball::contactRules(hx::GameObject& other) {
     }
     if (name == ObjectNames::TopBorder && setTarget && LevelData::mode != ModeGame::Rounded && !findMesh) {
         StopBall(true);
-        if (fireBall) startRoutine(DestroyCor(std::vector<hx::ObjectRef>{}, 1e-12f)); // an empty burst, as above
+        if (fireBall) startRoutine(DestroyCor(fireballArray, 1e-12f));
     }
+}
+
+// A black hole swallows the ball: it bursts where it is, takes no cell, and its turn is resolved as a
+// shot that burst nothing. (Left to search a cell, a burst ball would sit unseen in the field for its
+// last second, holding up the balls around it; a fire ball would fly on unseen, bursting balls.)
+void ball::swallowedBy(hx::GameObject& hole) {
+    hx::GameObject& self = gameObject();
+    DestroySingle(self, 0);
+    StopBall(false);
+    self.setPosition({hole.position().x, hole.position().y, self.position().z});
+    if (auto* c = BallLinks::controller()) c->checkBall = self.ref();
 }
 
 void ball::StopBall(bool pulltoMesh) {
@@ -169,7 +182,8 @@ void ball::fixedUpdate() {
     stopedBall = false;
     if (!newBall) return;
     newBall = false;
-    o.setLayer(Layers::Ball);
+    // A ball that burst on its way in (a colour ball, a fire ball at its limit) is no field ball.
+    o.setLayer(destroyed ? Layers::Default : Layers::Ball);
     if (c) c->checkBall = o.ref();
     setEnabled(false);
 }

@@ -40,6 +40,20 @@ void ball::checkNearestColor() {
     hx::GameObject& self = gameObject();
     hx::Engine& e = self.engine();
     const std::string tag = self.tag();
+    mainscript* c = BallLinks::controller();
+
+    // A shot that burst before it came to rest (the colour ball, a fire ball, a ball a black hole took)
+    // matches nothing and wakes nothing: it counts as a shot without a burst. Its tag, "Ball" or its
+    // old colour, would otherwise give every rainbow ball the tag of a ball that has left play.
+    if (destroyed) {
+        if (c) {
+            c->countOfPreparedToDestroy = 1;
+            c->bounceCounter += 1;
+            c->ComboCount(0);
+            c->dropingDown = false;
+        }
+        return;
+    }
 
     for (hx::GameObject* o : e.findAllOnLayer(Layers::Ball))
         if (ObjectNames::contains(o->name(), ObjectNames::Rainbow)) o->setTag(tag);
@@ -56,7 +70,6 @@ void ball::checkNearestColor() {
         if (auto* other = o->getComponent<ball>()) other->checkNextNearestColor(*group, 0);
     }
 
-    mainscript* c = BallLinks::controller();
     const int size = int(group->size());
     if (c) c->countOfPreparedToDestroy = size;
     if (size >= kMinGroup) {
@@ -156,10 +169,3 @@ void ball::SplashDestroy() {
         if (auto* c = BallLinks::controller()) c->newBall2 = {};
     gameObject().engine().destroy(gameObject());
 }
-
-// UNFINISHED("ball::DestroyAround" .. "ball::DestroyLine"): the effects of the boost balls and the special
-// field balls, which come with those balls; until then a call changes nothing.
-void ball::DestroyAround() {}
-void ball::FindLight(hx::GameObject& /*shot*/) {}
-void ball::CheckNearCloud() {}
-void ball::DestroyLine() {}

@@ -135,7 +135,9 @@ void creatorBall::LoadMap(const std::array<int, LevelData::cellCount>& levelMap)
             int v = map[std::size_t(c + columns * r)];
             hx::GameObject* cell = GetSquare(r, c);
             if (!cell) continue;
-            if (v >= 1) {
+            if (auto special = SpecialBalls::fromCellValue(v)) {
+                createSpecial(cell->position(), *special, r);
+            } else if (v >= 1) {
                 createBall(cell->position(), static_cast<BallColor>(v), false, r);
             } else if (v == 0 && LevelData::mode == ModeGame::Vertical && r == 0) {
                 GoalFlight::createTargetStar(e, cell->position());
@@ -190,6 +192,24 @@ hx::GameObject* creatorBall::createBall(hx::Vec3 p, BallColor k, bool newBall, i
         if (auto* circle = b.getComponent<hx::CircleCollider2D>()) circle->setEnabled(false);
         // UNFINISHED("launcher idle animation"): comes with the animation clips of the ball template.
     }
+    return &b;
+}
+
+hx::GameObject* creatorBall::createSpecial(hx::Vec3 p, SpecialBall kind, int row) {
+    hx::Engine& e = gameObject().engine();
+    hx::GameObject* tmpl = specials[std::size_t(int(kind) - SpecialBalls::lowestValue)].get();
+    if (!tmpl) return nullptr;
+    hx::GameObject& b = e.instantiate(*tmpl, gameObject().position());
+    b.setPosition({p.x, p.y, tmpl->localPosition().z});
+    b.setParent(Meshes.get(), true);
+    b.setName(b.name() + std::to_string(e.activeCount()));
+    if (auto* behaviour = b.getComponent<::ball>()) {
+        behaviour->setEnabled(false);
+        // In the top row it counts for the target like any ball there.
+        if ((LevelData::mode == ModeGame::Vertical || LevelData::mode == ModeGame::Animals) && row == 0)
+            behaviour->isTarget = true;
+    }
+    ::ball::resetBox(b);
     return &b;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/BallColor.h"
+#include "core/SpecialBall.h"
 #include "level/LevelData.h"
 #include "platform/GameObject.h"
 
@@ -22,6 +23,8 @@ public:
     // Templates, set by the scene.
     hx::ObjectRef ball_hd, ball_ld, bug_hd, bug_ld, thePrefab;
     hx::ObjectRef ball, bug; // the templates in use (bug: the spider, with its Bug component)
+    // The special field balls' templates, in the order of their cell values (light first).
+    std::array<hx::ObjectRef, SpecialBalls::highestValue - SpecialBalls::lowestValue + 1> specials;
     int lastRow = 0;
     float offsetStep = 0.33f;
     hx::ObjectRef Meshes;               // "-Ball", the parent of every ball in the field
@@ -36,6 +39,8 @@ public:
     void AddMesh();
     void LoadMap(const std::array<int, LevelData::cellCount>& levelMap);
     hx::GameObject* createBall(hx::Vec3 position, BallColor color, bool newBall, int row);
+    // A special ball placed in the field at `position` (from its template; none without one).
+    hx::GameObject* createSpecial(hx::Vec3 position, SpecialBall kind, int row);
     void createRow(int row);
     hx::GameObject* GetSquare(int row, int column) const;
     hx::Routine getBallsForMesh();

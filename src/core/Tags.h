@@ -12,6 +12,7 @@ inline constexpr std::string_view Animal = "animal"; // a creature standing in t
 inline constexpr std::string_view BlackHole = "black_hole";
 inline constexpr std::string_view Light = "light";
 inline constexpr std::string_view Cloud = "cloud";
-inline constexpr std::string_view Mesh = "Mesh"; // a grid cell of the field
+inline constexpr std::string_view Rainbow = "Rainbow"; // a rainbow ball before its first shot
+inline constexpr std::string_view Mesh = "Mesh";       // a grid cell of the field
 
 } // namespace Tags

@@ -10,6 +10,7 @@
 #include "core/Mission.h"
 #include "core/MissionType.h"
 #include "core/ModeGame.h"
+#include "core/SpecialBall.h"
 #include "level/LimitAmountProperty.h"
 
 // The data of the level being played, read from its level file and kept in process-wide statics.
@@ -29,9 +30,14 @@ public:
     static constexpr int cellCount = columns * rows; // 770
 
     // Cell values: negative = nothing, 0 = empty, 1..5 = a ball of that colour, 6 = a ball of a
-    // random palette colour, 7 = the centre ball. Index = column + 11 * row.
+    // random palette colour, 7 = the centre ball, 8..12 = a special ball (SpecialBall: light, cloud,
+    // Rainbow, black_hole, animal). Index = column + 11 * row.
     static constexpr int lowestCellValue = 0; // below this: "nothing is created"
-    static constexpr int highestCellValue = 7;
+    static constexpr int highestCellValue = SpecialBalls::highestValue;
+    // What a cell may hold, for the messages about a value out of range.
+    static constexpr std::string_view cellValuesText =
+        "0 (empty), 1 to 5 (a colour), 6 (random), 7 (the centre ball), 8 to 12 (a light, cloud, rainbow, "
+        "black hole or animal) or a negative value (nothing)";
 
     static std::array<int, cellCount> map;
     static std::vector<Mission> requestMissions;

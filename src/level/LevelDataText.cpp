@@ -96,10 +96,8 @@ bool LevelData::ProcessGameDataFromString(std::string_view text, std::string_vie
                     return fail(fmt::format("{}: value {} of data row {} (\"{}\") is not a 32-bit integer", where(), c,
                                             dataRow, LevelText::trim(pieces[c])));
                 if (*v > highestCellValue)
-                    return fail(fmt::format("{}: value {} of data row {} is {}; a cell holds 0 (empty), 1 to 5 "
-                                            "(a colour), 6 (random), 7 (the centre ball) or a negative value "
-                                            "(nothing)",
-                                            where(), c, dataRow, *v));
+                    return fail(fmt::format("{}: value {} of data row {} is {}; a cell holds {}", where(), c, dataRow,
+                                            *v, cellValuesText));
                 const std::size_t index = c + std::size_t(columns) * std::size_t(dataRow);
                 if (index >= map.size())
                     return fail(fmt::format("{}: value {} of data row {} lies beyond the {} cells of the board",

@@ -99,10 +99,8 @@ bool LevelData::ProcessGameDataFromXML(std::string_view text, std::string_view s
                 v = *gid;
             }
             if (v > highestCellValue)
-                return fail(fmt::format("{}: tile {} (row {}, column {}) has the value {}; a cell holds 0 (empty), "
-                                        "1 to 5 (a colour), 6 (random), 7 (the centre ball) or a negative "
-                                        "value (nothing)",
-                                        who, index, row, col, v));
+                return fail(fmt::format("{}: tile {} (row {}, column {}) has the value {}; a cell holds {}", who, index,
+                                        row, col, v, cellValuesText));
             if (BallColors::isPlayable(v)) {
                 bool known = false;
                 for (const auto& [k, c] : colorsDict) known = known || int(c) == v;

@@ -18,6 +18,7 @@ void ResetForNewLevel() {
     mainscript::StopControl = false;
     mainscript::lastBall = {};
     mainscript::colorsDict.clear();
+    mainscript::ElectricBoost = false;
     Grid::waitForAnim = false;
     DrawLine::waypoints = {};
 }

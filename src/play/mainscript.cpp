@@ -14,6 +14,7 @@
 #include "core/ModeGame.h"
 #include "core/ObjectNames.h"
 #include "core/SoundBase.h"
+#include "core/Tags.h"
 #include "level/LevelData.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -24,6 +25,7 @@
 #include "platform/sound/AudioSource.h"
 #include "play/GamePlay.h"
 #include "play/LevelState.h"
+#include "progress/GameSeams.h"
 #include "progress/InitScript.h"
 #include "progress/PlayerKeys.h"
 
@@ -67,6 +69,12 @@ void mainscript::awake() {
 
     startRoutine(aimingHint());
     startRoutine(colorRoutine());
+
+    // A colour or fire boost the player spends goes to this level's launcher ball.
+    GameSeams::applyBoostToCatapultBall = [](int boostType) {
+        if (mainscript::Instance) mainscript::Instance->ApplyBoost(boostType);
+    };
+    setShown(ElectricLiana, ElectricBoost);
 }
 
 void mainscript::start() {
@@ -102,6 +110,8 @@ void mainscript::update() {
     if (auto* own = gameObject().getComponent<hx::AudioSource>()) own->setVolume(noSound ? 0.f : 0.5f);
     if (hx::Input::backPressed()) e.quit();
 
+    if (hx::Input::devKeysAllowed()) developmentKeys();
+    givePendingBoost();
     if (!totalTargetsTaken_) takeTotalTargets();
     if (checkBall && inPlay(GamePlay::Status())) resolveShot();
 
@@ -295,7 +305,8 @@ void mainscript::SetColorsForNewBall() {
     hx::GameObject* held = grid ? grid->Busy() : nullptr;
     if (!held || colorsDict.empty()) return;
     auto* color = held->getComponent<ColorBallScript>();
-    if (!color) return;
+    // A boost ball has no colour to renew: a new colour would take its boost away.
+    if (!color || held->tag() == Tags::Ball) return;
     for (auto& [key, c] : colorsDict)
         if (c == color->mainColor) return;
     auto it = colorsDict.find(hx::Random::shared().range(0, int(colorsDict.size())));
@@ -317,4 +328,5 @@ void mainscript::dumpFields(nlohmann::json& out) const {
     out["newBall2"] = bool(newBall2);
     out["checkBall"] = bool(checkBall);
     out["doubleScore"] = doubleScore;
+    out["ElectricBoost"] = ElectricBoost;
 }

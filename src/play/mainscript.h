@@ -20,6 +20,7 @@ public:
     static hx::Vec3 lastBall;                   // where the last shot ball came to rest
     static int doubleScore;                     // pot score multiplier, 1 or 2
     static std::map<int, BallColor> colorsDict; // the colours in play, keys 0..n-1
+    static bool ElectricBoost;                  // the bonus liana is on
     static int Score() { return score; }
     static void Score(int value) { score = value; }
 
@@ -60,7 +61,8 @@ public:
     hx::ObjectRef Balls, TopBorder;
     std::vector<hx::ObjectRef> starsObject;
     hx::ObjectRef perfect, FireEffect, arrows;
-    hx::ObjectRef popupScore; // score popup template
+    hx::ObjectRef popupScore;    // score popup template
+    hx::ObjectRef ElectricLiana; // the liana, shown exactly while ElectricBoost is on
     int bugSounds = 0, potSounds = 0;
 
     // --- field borders and flags (scene values) -----------------------------------------------
@@ -91,7 +93,17 @@ public:
     void destroy(const std::vector<hx::ObjectRef>& group);
     // Removes one ball from play without making it fall (its burst growth runs).
     void destroy(hx::GameObject& obj);
-    void dropDown();        // the arcade row drop: every field ball one row down, a new top row
+    void dropDown(); // the arcade row drop: every field ball one row down, a new top row
+    // The player's swap of the ball ready to shoot with the next one (the "Change" button): both move
+    // in 0.3 s with the launcher frozen. Only while Playing, with a ball resting in each of the two
+    // slots and no shot under way; otherwise it does nothing.
+    void ChangeBoost();
+    void SwitchLianaBoost(); // flips the liana
+    // A colour (1) or fire (2) boost for the ball that is shot next: the ball waiting in "boxCatapult"
+    // takes it now; when there is none that can (the slot empty, its ball on its way or already a boost
+    // ball) the boost waits for the next ball that arrives there.
+    void ApplyBoost(int boostType);
+    const std::vector<int>& pendingBoosts() const { return pendingBoosts_; }
     void destroyAllballs(); // every field ball but the centre ball (development key)
     // findInArray on controlArray and addFrom(b, controlArray), both through an index of the list.
     bool inControlArray(const hx::GameObject& obj);
@@ -101,6 +113,7 @@ public:
     void start() override;  // after every awake: score 0, the level blocked until the field is built
     void update() override; // the frame loop
     void onDestroy() override;
+    bool call(std::string_view operation) override; // "ChangeBoost", "SwitchLianaBoost"
     int executionOrder() const override { return 20; }
     void dumpFields(nlohmann::json& out) const override;
 
@@ -113,6 +126,10 @@ private:
     hx::Routine sweep();
     hx::Routine rescueCheck();
     void takeTotalTargets();
+    hx::GameObject* catapultBall() const;
+    void givePendingBoost();
+    void developmentKeys();
+    std::vector<int> pendingBoosts_;
 
     // Index of controlArray for the sweep's skip test and the anchored search. The list mostly grows
     // (and is emptied when a sweep starts), so the index keeps a copy of the entries it holds and only

@@ -12,6 +12,7 @@
 #include "platform/ui/UiPanel.h"
 #include "platform/ui/UiText.h"
 #include "scenes/SceneKit.h"
+#include "scenes/Tutorials.h"
 #include "ui/AnimationManager.h"
 #include "ui/AudioSettingsUI.h"
 #include "ui/AutoDestroy.h"
@@ -353,9 +354,11 @@ void buildLevelDialogs(hx::Engine& e, hx::GameObject& canvas) {
 void buildMapDialogs(hx::Engine& e, hx::GameObject& canvas) {
     canvasHandlers(canvas);
     settingsButton(e, canvas, {1, 1}, {-56, -56});
+    buildInfoButton(e, canvas, 1, 1, -142, -56);
     buildMenuPlay(e, canvas);
     buildLiveShop(e, canvas);
     buildSettings(e, canvas, false);
+    buildTutorial(e, canvas, false);
 }
 
 } // namespace hexpop

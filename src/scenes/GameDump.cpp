@@ -23,6 +23,7 @@
 #include "scenes/MapScene.h"
 #include "scenes/Scenes.h"
 #include "ui/AnimationManager.h"
+#include "ui/Hint.h"
 
 namespace hexpop {
 
@@ -109,6 +110,22 @@ nlohmann::json colorOfSlot(const hx::ObjectRef& slot) {
     return held ? nlohmann::json(held->tag()) : nlohmann::json(nullptr);
 }
 
+// The boost the ball to shoot carries: "color", "fire", or null.
+nlohmann::json boostOfSlot(const hx::ObjectRef& slot) {
+    hx::GameObject* s = slot.get();
+    Grid* grid = s ? s->getComponent<Grid>() : nullptr;
+    hx::GameObject* held = grid ? grid->Busy() : nullptr;
+    auto* b = held ? held->getComponent<ball>() : nullptr;
+    switch (b ? b->boost() : 0) {
+    case 1:
+        return "color";
+    case 2:
+        return "fire";
+    default:
+        return nullptr;
+    }
+}
+
 void addPlayFields(nlohmann::json& d) {
     if (hx::Engine::current().sceneName() != SceneNames::Game) return;
     d["state"] = GamePlay::Instance ? nlohmann::json(GameStates::name(GamePlay::Instance->GameStatus()))
@@ -122,7 +139,8 @@ void addPlayFields(nlohmann::json& d) {
     d["sweeping"] = c && c->destringAloneBall;
     d["falling"] = fallingBalls(hx::Engine::current());
     d["launcher"] = {{"catapult", c ? colorOfSlot(c->boxCatapult) : nlohmann::json(nullptr)},
-                     {"second", c ? colorOfSlot(c->boxSecond) : nlohmann::json(nullptr)}};
+                     {"second", c ? colorOfSlot(c->boxSecond) : nlohmann::json(nullptr)},
+                     {"boost", c ? boostOfSlot(c->boxCatapult) : nlohmann::json(nullptr)}};
     d["shot"] = c && (c->newBall || c->newBall2 || c->checkBall);
 }
 
@@ -139,10 +157,14 @@ bool gameIdle() {
     return b && b->newBall;
 }
 
-hx::GameObject* preLevelPanel(hx::Engine& e) {
+hx::GameObject* canvasChildShown(hx::Engine& e, std::string_view name) {
     hx::GameObject* canvas = e.find(ObjectNames::Canvas);
-    hx::GameObject* panel = canvas ? canvas->findChild(ObjectNames::PreTutorial) : nullptr;
+    hx::GameObject* panel = canvas ? canvas->findChild(name) : nullptr;
     return panel && panel->activeInHierarchy() ? panel : nullptr;
+}
+
+hx::GameObject* preLevelPanel(hx::Engine& e) {
+    return canvasChildShown(e, ObjectNames::PreTutorial);
 }
 
 constexpr double kPlayLimitSeconds = 30;
@@ -167,6 +189,11 @@ bool playCommand(hx::ScriptRunner& runner, std::string* error) {
         *error = "the pre-level panel has no button to press";
         return false;
     }
+    // A level that brings in something new shows its help page next; its button starts play.
+    runner.advanceFrames(1);
+    if (hx::GameObject* page = canvasChildShown(e, "Tutorial"))
+        if (page->findChild("Image/PlayButton"))
+            e.system<hx::UiSystem>().clickByPath("Canvas/Tutorial/Image/PlayButton");
     if (!runner.advanceUntil([] { return GamePlay::Status() == GameState::Playing; }, kPlayLimitSeconds)) {
         *error = "play did not begin within 30 s of game time after the panel was closed (state " +
                  std::string(GameStates::name(GamePlay::Status())) + ")";
@@ -183,6 +210,7 @@ void addGameCommands(hx::ScriptRunner& runner) {
     runner.addDumpFields(addDialogFields);
     runner.addDumpFields(addHudFields);
     addMapCommands(runner);
+    runner.addDumpFields(Hint::addDumpFields);
     runner.setIdlePredicate(gameIdle);
     runner.registerCommand(
         "play", 0, 0, [&runner](const hx::ScriptCommand&, std::string* error) { return playCommand(runner, error); },

@@ -14,6 +14,7 @@
 #include "platform/ui/UiText.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
+#include "scenes/Tutorials.h"
 #include "ui/Button.h"
 #include "ui/Counter.h"
 #include "ui/HudWorldAnchor.h"
@@ -173,11 +174,9 @@ void launcherSide(hx::Engine& e, hx::GameObject& canvas) {
     bar.addComponent<HudWorldAnchor>().world = {kBoostRow.x, kBoostRow.y, 0};
     // The buttons' operations are boost handlers of the dialogs' behaviour on the canvas (an ancestor);
     // the bar itself is no dialog.
-    // The colour and fire balls arrive with the boost balls; until then their buttons stay hidden, so no
-    // boost is ever spent for nothing.
     boostButton(e, bar, "BoostFive", -kBoostPitch, "boost_five", "FiveBallsBoost", "5BallsBoost");
-    boostButton(e, bar, "BoostColor", 0, "boost_colorball", "ColorBallBoost", "ColorBallBoost").setActive(false);
-    boostButton(e, bar, "BoostFire", kBoostPitch, "boost_fireball", "FireBallBoost", "FireBallBoost").setActive(false);
+    boostButton(e, bar, "BoostColor", 0, "boost_colorball", "ColorBallBoost", "ColorBallBoost");
+    boostButton(e, bar, "BoostFire", kBoostPitch, "boost_fireball", "FireBallBoost", "FireBallBoost");
 
     hx::GameObject& wallet = uiObject(e, "Wallet", canvas, {0.5f, 0.5f}, {}, {92, 88});
     wallet.addComponent<HudWorldAnchor>().world = {kWalletPoint.x, kWalletPoint.y, 0};
@@ -217,6 +216,7 @@ const hx::UiText* shownLabel(hx::Engine& e, std::string_view path) {
 void buildGameHud(hx::Engine& e, hx::GameObject& canvas) {
     topBoard(e, canvas);
     launcherSide(e, canvas);
+    buildHintButton(e, canvas);
 }
 
 void addHudFields(nlohmann::json& d) {

@@ -30,10 +30,11 @@
 #include "scenes/CameraFit.h"
 #include "scenes/Dialogs.h"
 #include "scenes/GameHud.h"
-#include "scenes/PreLevelPanel.h"
+#include "scenes/LevelErrorPanel.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 #include "scenes/Templates.h"
+#include "scenes/Tutorials.h"
 #include "ui/ParticleSorting.h"
 #include "ui/Perfect.h"
 
@@ -204,10 +205,7 @@ void buildField(hx::Engine& e, hx::GameObject& camera) {
     auto& shade = sprite(object(e, std::string(ObjectNames::Black), &pots, {0, -0.1f, -2}), "panel", {8, 1.2f}, 402);
     shade.color = {0, 0, 0.05f, 0.25f};
 
-    auto& music = object(e, std::string(ObjectNames::Music)).addComponent<hx::AudioSource>();
-    music.clip = "music_game";
-    music.loop = true;
-    music.playOnAwake = true;
+    sceneMusic(e, "music_game");
 
     (void)camera;
     hx::GameObject& ballT = ballTemplate(e);
@@ -217,6 +215,11 @@ void buildField(hx::Engine& e, hx::GameObject& camera) {
     builder.ball_hd = builder.ball_ld = ballT.ref();
     builder.thePrefab = cellT.ref();
     builder.bug_hd = builder.bug_ld = bugTemplate(e).ref();
+    for (int v = SpecialBalls::lowestValue; v <= SpecialBalls::highestValue; ++v)
+        builder.specials[std::size_t(v - SpecialBalls::lowestValue)] =
+            specialBallTemplate(e, static_cast<SpecialBall>(v)).ref();
+    if (!e.templateByPath("Particles/Fireball")) e.registerTemplate("Particles/Fireball", fireballEffectTemplate(e));
+    if (!e.templateByPath("Particles/Rainbow")) e.registerTemplate("Particles/Rainbow", rainbowEffectTemplate(e));
     if (!e.templateByPath("Particles/BubbleExplosion"))
         e.registerTemplate("Particles/BubbleExplosion", bubbleExplosionTemplate(e));
 }
@@ -273,6 +276,31 @@ void buildEffects(hx::Engine& e, hx::GameObject& canvas, mainscript& controller)
     fire.setActive(false);
     controller.FireEffect = fire.ref();
 
+    // The bonus liana: a glowing vine across the field above the game-over line, crackling with
+    // sparks, shown while it is switched on.
+    hx::GameObject& liana = object(e, "ElectricLiana", nullptr, {0, kGameOverY + 0.55f, -2});
+    sprite(liana, "liana", {7.8f, 1.1f}, 306);
+    // Sparks crackle at three points along the vine.
+    for (float x : {-2.4f, 0.f, 2.4f}) {
+        auto& crackle = object(e, "Crackle", &liana, {x, 0.05f, -0.1f}).addComponent<hx::ParticleSystem>();
+        crackle.sprite = "particle_spark";
+        crackle.loop = true;
+        crackle.burstCount = 0;
+        crackle.rate = 7;
+        crackle.lifetimeMin = 0.15f;
+        crackle.lifetimeMax = 0.35f;
+        crackle.speedMin = 0.4f;
+        crackle.speedMax = 1.2f;
+        crackle.spawnRadius = 0.35f;
+        crackle.startSize = 0.24f;
+        crackle.endSize = 0.04f;
+        crackle.startColor = {0.75f, 0.97f, 1, 1};
+        crackle.endColor = {0.3f, 0.75f, 1, 0};
+        crackle.sortingOrder = 307;
+    }
+    liana.setActive(false);
+    controller.ElectricLiana = liana.ref();
+
     hx::GameObject& arrows = object(e, "arrows", nullptr, {0.5f, kCatapultPos.y + 1.5f, -2});
     sprite(arrows, "hand", {0.9f, 0.9f}, 450);
     arrows.setActive(false);
@@ -312,7 +340,9 @@ void buildInterface(hx::Engine& e) {
     canvas.addComponent<hx::Canvas>().sortingOrder = 10;
     // Later children draw on top: the display, then the pre-level panel and the dialogs over it.
     buildGameHud(e, canvas);
-    buildPreLevelPanel(e, canvas);
+    buildInfoButton(e, canvas, 1, 0, -130, 160); // beside the settings, below the boosts
+    buildPreTutorial(e, canvas);
+    buildTutorial(e, canvas, true);
     buildLevelDialogs(e, canvas);
     buildLevelErrorPanel(e, canvas);
 

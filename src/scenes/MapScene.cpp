@@ -14,6 +14,7 @@
 #include "app/selectionads.h"
 #include "core/ObjectNames.h"
 #include "core/SceneNames.h"
+#include "core/SoundBase.h"
 #include "level/LevelData.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -161,6 +162,9 @@ std::vector<Target> shippedLevelTargets() {
 }
 
 void buildMapScene(hx::Engine& e) {
+    // The holder normally comes from the start screen; a map opened directly makes it here.
+    SoundBase::ensure(e);
+    sceneMusic(e, "music_map");
     hx::GameObject& camera = object(e, "Main Camera", nullptr, {0, 0, -10});
     camera.setTag("MainCamera");
     camera.addComponent<hx::Camera>().background = {0.36f, 0.7f, 0.28f, 1};

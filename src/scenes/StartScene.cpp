@@ -57,6 +57,7 @@ void fillCreatives(AdsScript& ads) {
 
 void buildStartScreen(hx::Engine& e) {
     SoundBase::ensure(e);
+    sceneMusic(e, "music_start");
     // The advertising object lives for the whole run; coming back to the title makes no second one.
     if (!AdsScript::instance) fillCreatives(object(e, "Ads").addComponent<AdsScript>());
 

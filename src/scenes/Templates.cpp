@@ -1,6 +1,8 @@
 // The templates every ball and cell of the level scene is copied from.
 #include "scenes/Templates.h"
 
+#include <string>
+
 #include "balls/ColorBallScript.h"
 #include "balls/ball.h"
 #include "balls/bouncer.h"
@@ -8,6 +10,7 @@
 #include "board/Grid.h"
 #include "core/Layers.h"
 #include "core/Tags.h"
+#include "platform/anim/ParticleSystem.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "scenes/SceneKit.h"
 
@@ -16,8 +19,10 @@ using hx::Vec2;
 
 namespace hexpop {
 
-hx::GameObject& ballTemplate(hx::Engine& e) {
-    hx::GameObject& t = e.createTemplate("ball");
+namespace {
+
+hx::GameObject& makeBall(hx::Engine& e, std::string name) {
+    hx::GameObject& t = e.createTemplate(std::move(name));
     t.setLayer(Layers::Ball);
     t.setLocalPosition({0, 0, -1});
     sprite(t, "ball_blue", {0.66f, 0.66f});
@@ -35,6 +40,103 @@ hx::GameObject& ballTemplate(hx::Engine& e) {
     color.sprites = {{"ball_rainbow", s}, {"ball_blue", s},      {"ball_green", s},   {"ball_red", s},
                      {"ball_violet", s},  {"ball_yellow", s},    {"ball_rainbow", s}, {"ball_centerball", {2.1f, 2.1f}},
                      {"ball_fire", s},    {"ball_colorbomb", s}, {"light", s},        {"empty", s}};
+    return t;
+}
+
+// A flame of the fire ball: born hot and bright, cooling to a dark red as it rises and fades.
+void flames(hx::ParticleSystem& p, hx::Color hot, hx::Color cool, float size, float rate) {
+    p.sprite = "particle_flame";
+    p.loop = true;
+    p.burstCount = 4;
+    p.rate = rate;
+    p.duration = 1;
+    p.lifetimeMin = 0.22f;
+    p.lifetimeMax = 0.45f;
+    p.direction = 90;
+    p.spread = 70;
+    p.speedMin = 0.6f;
+    p.speedMax = 1.8f;
+    p.spawnRadius = 0.2f;
+    p.startSize = size;
+    p.endSize = size * 0.25f;
+    p.startColor = hot;
+    p.endColor = cool;
+    p.sortingLayer = Layers::FlyingDrawLayer;
+}
+
+} // namespace
+
+hx::GameObject& ballTemplate(hx::Engine& e) {
+    return makeBall(e, "ball");
+}
+
+hx::GameObject& specialBallTemplate(hx::Engine& e, SpecialBall kind) {
+    hx::GameObject& t = makeBall(e, std::string(SpecialBalls::templateName(kind)));
+    t.setTag(std::string(SpecialBalls::tag(kind)));
+    if (auto* art = t.getComponent<hx::SpriteRenderer>())
+        art->sprite = {std::string(SpecialBalls::spriteName(kind)), {0.66f, 0.66f}};
+    return t;
+}
+
+hx::GameObject& fireballEffectTemplate(hx::Engine& e) {
+    hx::GameObject& t = e.createTemplate("Fireball");
+    // The outer flames first, the white-hot core over them, and sparks that fly off.
+    hx::GameObject& outer = e.create("Flames", &t);
+    auto& big = outer.addComponent<hx::ParticleSystem>();
+    flames(big, {1, 0.62f, 0.12f, 1}, {1, 0.22f, 0.02f, 0}, 0.8f, 90);
+    big.sortingOrder = 40;
+    hx::GameObject& core = e.create("Core", &t);
+    auto& hot = core.addComponent<hx::ParticleSystem>();
+    flames(hot, {1, 1, 0.8f, 1}, {1, 0.75f, 0.15f, 0}, 0.5f, 60);
+    hot.lifetimeMax = 0.25f;
+    hot.sortingOrder = 41;
+    hx::GameObject& sparks = e.create("Sparks", &t);
+    auto& sp = sparks.addComponent<hx::ParticleSystem>();
+    sp.sprite = "particle_spark";
+    sp.loop = true;
+    sp.burstCount = 0;
+    sp.rate = 14;
+    sp.lifetimeMin = 0.3f;
+    sp.lifetimeMax = 0.6f;
+    sp.speedMin = 0.8f;
+    sp.speedMax = 2.2f;
+    sp.gravity = {0, -2};
+    sp.startSize = 0.16f;
+    sp.endSize = 0.04f;
+    sp.startColor = {1, 0.9f, 0.4f, 1};
+    sp.endColor = {1, 0.3f, 0.05f, 0};
+    sp.sortingLayer = Layers::FlyingDrawLayer;
+    sp.sortingOrder = 42;
+    return t;
+}
+
+hx::GameObject& rainbowEffectTemplate(hx::Engine& e) {
+    hx::GameObject& t = e.createTemplate("Rainbow");
+    // One emitter per colour of the rainbow, each sending small sparkles off the ball's rim: together
+    // they shimmer in every colour, and they follow the ball rather than trail behind it.
+    const hx::Color colours[] = {{1, 0.25f, 0.25f, 1},   {1, 0.6f, 0.15f, 1}, {1, 0.92f, 0.2f, 1},
+                                 {0.3f, 0.9f, 0.35f, 1}, {0.3f, 0.6f, 1, 1},  {0.75f, 0.4f, 1, 1}};
+    int i = 0;
+    for (const hx::Color& c : colours) {
+        hx::GameObject& band = e.create("Band" + std::to_string(i), &t);
+        auto& p = band.addComponent<hx::ParticleSystem>();
+        p.sprite = "particle_spark";
+        p.loop = true;
+        p.burstCount = 2;
+        p.rate = 9;
+        p.lifetimeMin = 0.4f;
+        p.lifetimeMax = 0.8f;
+        p.speedMin = 0.2f;
+        p.speedMax = 0.6f;
+        p.spawnRadius = 0.4f;
+        p.startSize = 0.3f;
+        p.endSize = 0.02f;
+        p.startColor = c;
+        p.endColor = {c.r, c.g, c.b, 0};
+        p.worldSpace = false;
+        p.sortingLayer = Layers::FlyingDrawLayer;
+        p.sortingOrder = 40 + i++;
+    }
     return t;
 }
 

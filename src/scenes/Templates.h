@@ -1,4 +1,5 @@
 #pragma once
+#include "core/SpecialBall.h"
 
 namespace hx {
 class Engine;
@@ -9,6 +10,12 @@ namespace hexpop {
 
 // The ball template: sprite, a trigger box and a solid circle, `ball`, `bouncer`, `ColorBallScript`.
 hx::GameObject& ballTemplate(hx::Engine& e);
+// A special field ball: the ball template with the object's own name, tag and art (SpecialBall).
+hx::GameObject& specialBallTemplate(hx::Engine& e, SpecialBall kind);
+// The effects a boost puts on the launcher ball: "Particles/Fireball" (flames that trail behind a
+// flying ball) and "Particles/Rainbow" (sparkles of every colour circling the ball).
+hx::GameObject& fireballEffectTemplate(hx::Engine& e);
+hx::GameObject& rainbowEffectTemplate(hx::Engine& e);
 // The spider template "bug": sprite, a trigger circle (solid once the spider sits) and `Bug`, with
 // the art of its three colours. It lives on Layers::Spider.
 hx::GameObject& bugTemplate(hx::Engine& e);

@@ -492,14 +492,21 @@ void AnimationManager::MusicOff(hx::GameObject& marker) {
 void AnimationManager::Info() {
     const std::string& scene = gameObject().engine().sceneName();
     const bool onMap = scene == SceneNames::Map || scene == SceneNames::Menu;
-    if (hx::GameObject* page = canvasChild(onMap ? "Tutorial" : ObjectNames::PreTutorial))
+    const std::string_view wanted = onMap ? std::string_view("Tutorial") : ObjectNames::PreTutorial;
+    const std::string_view other = onMap ? ObjectNames::PreTutorial : std::string_view("Tutorial");
+    // A scene that stands in for the map (the start screen) has only the help pages.
+    hx::GameObject* page = canvasChild(wanted);
+    if (!page) page = canvasChild(other);
+    if (page)
         Show(*page);
     else
-        warn(std::string("there is no \"") + (onMap ? "Tutorial" : "PreTutorial") + "\" page to show");
+        warn("there is no \"" + std::string(wanted) + "\" page to show");
 }
 
 void AnimationManager::PlayTutorial() {
+    // The help page's button: play starts and the page goes.
     if (GamePlay::Instance) GamePlay::Instance->GameStatus(GameState::Playing);
+    CloseMenu();
 }
 
 void AnimationManager::Quit() {

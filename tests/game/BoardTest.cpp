@@ -314,7 +314,7 @@ TEST_F(BoardTest, ABrokenLevelFileBuildsNoBoard) {
         {"not XML", std::string("this is not a level at all <map"), 1, "not well-formed XML"},
         {"too few tiles", tileMapLevel({{"GM", "0"}}, {{1, 2, 3}}, 700), 1, "700 tiles"},
         {"gid not a number", scenario::replacedOnce(good, "gid=\"3\"", "gid=\"three\""), 1, "three"},
-        {"cell value outside the table", scenario::replacedOnce(good, "gid=\"2\"", "gid=\"8\""), 1, "value 8"},
+        {"cell value outside the table", scenario::replacedOnce(good, "gid=\"2\"", "gid=\"13\""), 1, "value 13"},
         {"unknown mode", scenario::replacedOnce(good, "value=\"0\"", "value=\"5\""), 1, "GM"},
     };
     for (const Case& c : cases) {

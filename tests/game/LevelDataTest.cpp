@@ -325,7 +325,7 @@ TEST_F(LevelDataTest, BrokenTileMapsFailWithAReasonAndKeepWhatCameBefore) {
     std::vector<std::string> huge(20, "2");
     huge[7] = "99999999999";
     std::vector<std::string> tooHigh(20, "1");
-    tooHigh[9] = "8";
+    tooHigh[9] = "13";
     std::vector<std::string> full(770, "0");
     full[769] = "2";
     std::string flipped = tileMap({}, std::vector<std::string>(20, "3"));
@@ -347,7 +347,7 @@ TEST_F(LevelDataTest, BrokenTileMapsFailWithAReasonAndKeepWhatCameBefore) {
         {"gid a fraction", tileMap({}, fraction), {"tile 13", "\"1.5\""}, 12, 13},
         {"gid empty", tileMap({}, empty), {"tile 3", "\"\""}, 2, 3},
         {"gid beyond int32", tileMap({}, huge), {"tile 7", "99999999999"}, 6, 7},
-        {"cell value above 7", tileMap({}, tooHigh), {"tile 9", "value 8"}, 8, 9},
+        {"cell value above the highest special ball", tileMap({}, tooHigh), {"tile 9", "value 13"}, 8, 9},
         // A tileset kept inside the map, or a map of more rows: cells past the 770th are not dropped.
         {"tiles after the 770th", tileMap({}, full, 780, "9"), {"level 9", "780 tiles", "exactly 770"}, -1, 0},
         // A flipped byte in "gid" is a damaged file, not an empty cell.
@@ -424,7 +424,7 @@ TEST_F(LevelDataTest, BrokenPlainTextFailsWithAReason) {
     const std::vector<Case> cases = {
         {"GM=x", {"level 2", "line 1", "\"x\""}},         {"GM=4", {"level 2", "mode 4"}},
         {"GM=0\nLMT=12abc", {"line 2", "\"12abc\""}},     {"MNS5/x/3", {"mission 1", "\"x\""}},
-        {"data=\n1,2,q", {"line 2", "value 2", "\"q\""}}, {"data=\n1,2,9", {"line 2", "is 9"}},
+        {"data=\n1,2,q", {"line 2", "value 2", "\"q\""}}, {"data=\n1,2,13", {"line 2", "is 13"}},
         {tooMany.c_str(), {"line 72", "beyond", "770"}},  {"<map></map>", {"level 2", "tile map"}},
     };
     for (const Case& c : cases) {

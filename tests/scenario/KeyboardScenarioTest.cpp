@@ -98,17 +98,24 @@ class KeyboardDialogs : public ShotTest {};
 
 } // namespace
 
-// The dialog before the level, by keys alone: an arrow shows the focus on its button, Enter presses it
-// and the level begins; in play the arrows aim and the focus is gone.
+// The dialogs before the level (the level panel, then the first level's tutorial), by keys alone: an
+// arrow shows the focus on the dialog's play button, Enter presses it, until the level begins; in play
+// the arrows aim and the focus is gone.
 TEST_F(KeyboardDialogs, ArrowsFocusThePlayButtonAndEnterStartsTheLevel) {
     start(nullptr, 1);
     auto& focus = e().system<hx::KeyFocus>();
     seconds(2);
     ASSERT_EQ(dumpNow().at("dialogs"), nlohmann::json::array({"PreTutorial"}));
     EXPECT_EQ(focus.focusedPath(), "") << "no focus before a key is pressed";
-    run("key DOWN\nframes 1");
-    EXPECT_EQ(focus.focusedPath(), "Canvas/PreTutorial/Window/PlayButton");
-    run("key RETURN\nseconds 2");
+    for (int dialog = 0; dialog < 3 && state() != GameState::Playing; ++dialog) {
+        const auto shown = dumpNow().at("dialogs");
+        ASSERT_EQ(shown.size(), 1u) << shown.dump();
+        run("key DOWN\nframes 1");
+        const std::string path = focus.focusedPath();
+        EXPECT_EQ(path.rfind("Canvas/" + shown[0].get<std::string>() + "/", 0), 0u) << path;
+        EXPECT_NE(path.find("PlayButton"), std::string::npos) << path;
+        run("key RETURN\nseconds 2");
+    }
     EXPECT_EQ(state(), GameState::Playing);
     EXPECT_EQ(dumpNow().at("dialogs"), nlohmann::json::array());
     run("hold LEFT 0.3");

@@ -58,7 +58,7 @@ TEST(LevelStartScenario, ABrokenLevelFileStopsTheRunWithItsReason) {
         {"no tiles", tileMapLevel({{"GM", "0"}}, {}, 0), "0 tiles"},
         {"gid not a number", replacedOnce(good, "gid=\"2\"", "gid=\"2.5\""), "\"2.5\""},
         {"gid too large for an int", replacedOnce(good, "gid=\"3\"", "gid=\"99999999999\""), "99999999999"},
-        {"cell value outside the table", replacedOnce(good, "gid=\"3\"", "gid=\"9\""), "value 9"},
+        {"cell value outside the table", replacedOnce(good, "gid=\"3\"", "gid=\"13\""), "value 13"},
         {"property not a number", replacedOnce(good, "value=\"30\"", "value=\"thirty\""), "thirty"},
     };
     for (const Case& c : cases) {

@@ -34,47 +34,6 @@ struct DialogWidgetsTest : ::testing::Test {
     hx::Engine engine;
 };
 
-TEST_F(DialogWidgetsTest, TheSwapButtonAsksForTheSwapOnlyOnChangeAndOnlyInPlay) {
-    struct Case {
-        const char* name;
-        GameState state;
-        bool swaps;
-    };
-    const Case cases[] = {{"Change", GameState::Playing, true},
-                          {"Change", GameState::Pause, false},
-                          {"Change", GameState::WaitForTarget2, false},
-                          {"Change", GameState::GameOver, false},
-                          {"Swap", GameState::Playing, false}};
-    hx::GameObject& holder = engine.create("Level");
-    auto& gamePlay = holder.addComponent<GamePlay>();
-    frames(1);
-    int swaps = 0;
-    GameSeams::changeBoost = [&swaps] { ++swaps; };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " in state " + std::to_string(int(c.state)));
-        gamePlay.GameStatusDirect(c.state);
-        hx::GameObject& o = engine.create(c.name);
-        auto& button = o.addComponent<Button>();
-        swaps = 0;
-        EXPECT_TRUE(button.call("OnClick"));
-        EXPECT_EQ(swaps, c.swaps ? 1 : 0);
-        engine.destroy(o);
-        frames(1);
-    }
-}
-
-TEST_F(DialogWidgetsTest, AnUnbuiltSwapIsNotedAsASeamEvent) {
-    hx::GameObject& holder = engine.create("Level");
-    holder.addComponent<GamePlay>();
-    frames(1);
-    engine.events().take();
-    engine.create("Change").addComponent<Button>().OnClick();
-    const auto events = engine.events().take();
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].value("type", ""), "seam");
-    EXPECT_EQ(events[0].value("hook", ""), "changeBoost");
-}
-
 TEST_F(DialogWidgetsTest, ASoundSwitchShowsItsOffMarkerFromTheStoreEachTimeItIsShown) {
     struct Case {
         const char* name;

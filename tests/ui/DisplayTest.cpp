@@ -212,10 +212,10 @@ TEST_F(DisplayTest, TheDumpShowsTheDisplaysTextsAndNothingForHiddenLabels) {
     EXPECT_EQ(h["target"], textOf("Hud/TargetBox/Target"));
     EXPECT_EQ(h["lives"], "5");
     EXPECT_EQ(h["gems"], "5");
+    // No boost owned: each button offers the shop.
     EXPECT_EQ(h["5BallsBoost"], "+");
-    // The colour and fire buttons wait for their boost balls.
-    EXPECT_TRUE(h["ColorBallBoost"].is_null());
-    EXPECT_TRUE(h["FireBallBoost"].is_null());
+    EXPECT_EQ(h["ColorBallBoost"], "+");
+    EXPECT_EQ(h["FireBallBoost"], "+");
     EXPECT_NEAR(h["progress"].get<double>(), 0.25, 1e-3);
 }
 

@@ -15,11 +15,14 @@ import sys
 import zlib
 
 COLUMNS, ROWS = 11, 70
-TOKENS = {'.': 0, 'B': 1, 'G': 2, 'R': 3, 'V': 4, 'Y': 5, '?': 6, 'C': 7, 'x': -1}
+TOKENS = {'.': 0, 'B': 1, 'G': 2, 'R': 3, 'V': 4, 'Y': 5, '?': 6, 'C': 7, 'x': -1,
+          'L': 8, 'K': 9, 'W': 10, 'H': 11, 'A': 12}  # the special balls: light, cloud, rainbow, black hole, animal
 LETTERS = {v: k for k, v in TOKENS.items()}
 MODES = {'vertical': 0, 'rounded': 1, 'animals': 2}
 TILE_W, TILE_H, HEX_SIDE = 67, 78, 38          # Tiled pixels: pitch 67 across, (78 + 38) / 2 = 58 down
-TILE_NAMES = ['blue', 'green', 'red', 'violet', 'yellow', 'random', 'centerball']
+TILE_NAMES = ['blue', 'green', 'red', 'violet', 'yellow', 'random', 'centerball',
+              'light', 'cloud', 'Rainbow', 'black_hole', 'animal']
+SPECIAL_RGB = [(255, 236, 120), (215, 230, 245), None, (40, 16, 70), (255, 200, 40)]
 TILE_RGB = [(52, 120, 230), (60, 185, 80), (225, 55, 55), (150, 80, 210), (245, 205, 40)]
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -213,6 +216,9 @@ def check_shape(lv):
         if centres:
             lv.err(lv.line, 'only a rounded level has a centre ball')
         anchors = [(0, c) for c in range(COLUMNS) if lv.cells[0][c] >= 1]
+        stuck = [c for c in range(COLUMNS) if lv.cells[0][c] in (11, 12)]
+        if stuck:
+            lv.err(lv.line, f'row 0, column {stuck[0]}: a black hole or an animal there could never be cleared')
         if lv.mode == 'vertical':
             top = lv.cells[0]
             empty = sum(1 for v in top if v == 0)
@@ -255,7 +261,7 @@ def tmx(lv):
 
 def tsx():
     out = ['<?xml version="1.0" encoding="UTF-8"?>',
-           '<!-- The ball values of a Hexpop level for Tiled. gid = value: 1 blue ... 5 yellow, 6 random, 7 centre ball. -->',
+           '<!-- The ball values of a Hexpop level for Tiled. gid = value: 1 blue ... 5 yellow, 6 random, 7 centre ball, 8 light, 9 cloud, 10 rainbow, 11 black hole, 12 animal. -->',
            f'<tileset version="1.10" name="hexpop" tilewidth="{TILE_W}" tileheight="{TILE_H}" '
            f'tilecount="{len(TILE_NAMES)}" columns="{len(TILE_NAMES)}">',
            f' <image source="hexpop-tiles.png" width="{TILE_W * len(TILE_NAMES)}" height="{TILE_H}"/>']
@@ -267,7 +273,7 @@ def tsx():
 
 
 def tiles_png():
-    """A strip of seven hex tiles: five colour balls, a many-coloured random ball, the centre ball."""
+    """A strip of hex tiles: five colour balls, a many-coloured random ball, the centre ball, the special balls."""
     w, h = TILE_W * len(TILE_NAMES), TILE_H
     px = bytearray(w * h * 4)
 
@@ -289,8 +295,10 @@ def tiles_png():
                     continue
                 if t < 5:
                     base = TILE_RGB[t]
-                elif t == 5:
+                elif t in (5, 9):
                     base = TILE_RGB[int((math.atan2(dy, dx) % (2 * math.pi)) / (2 * math.pi) * 5) % 5]
+                elif t >= 7:
+                    base = SPECIAL_RGB[t - 7]
                 else:
                     base = (200, 30, 90)
                 shade = 0.75 + 0.25 * max(0.0, 1 - d / radius)

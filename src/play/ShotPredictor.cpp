@@ -1,4 +1,4 @@
-#include "host/ShotPredictor.h"
+#include "play/ShotPredictor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +27,12 @@ constexpr float kLostHigh = 8.0f;
 // The search and the anchor follow the ball's own rules; the search gives up at kSearchMax.
 constexpr float kAnchorDrop = ball::kAnchorDrop;
 constexpr float kSearchStart = ball::kSearchInner, kSearchStep = ball::kSearchStep, kSearchMax = 3;
+// A light's row blast takes the balls its horizontal line crosses (their shapes reach 0.3 from the centre).
+constexpr float kLightRowHalf = 0.3f;
+// The colour ball's blast circle (1) meets a ball's box as far out as its corner.
+constexpr float kColourBlastReach = 1.25f;
+constexpr int kFireLimit = 10;
+constexpr float kFireOffScreen = 5;
 
 // The turn of the field's squares as a cosine and sine, so the test below does no trigonometry.
 struct Turn {
@@ -86,6 +92,16 @@ public:
                 for (int i : cells_[index(cc, rr)])
                     if (touches(p, slots_[std::size_t(i)].pos)) return true;
         return false;
+    }
+    // Every ball a flying ball at `p` touches.
+    void touching(hx::Vec2 p, std::vector<int>& out) const {
+        out.clear();
+        if (cells_.empty()) return;
+        const int c = column(p.x), r = row(p.y);
+        for (int rr = std::max(r - 1, 0); rr <= std::min(r + 1, h_ - 1); ++rr)
+            for (int cc = std::max(c - 1, 0); cc <= std::min(c + 1, w_ - 1); ++cc)
+                for (int i : cells_[index(cc, rr)])
+                    if (touches(p, slots_[std::size_t(i)].pos)) out.push_back(i);
     }
 
 private:
@@ -155,6 +171,7 @@ ShotPredictor::Field ShotPredictor::capture() {
                 if (!b || !b->Destroyed()) {
                     s.tag = held->tag().empty() ? std::string(Tags::Empty) : held->tag();
                     s.target = b && b->isTarget;
+                    s.rainbow = ObjectNames::contains(held->name(), ObjectNames::Rainbow);
                 }
             }
         } else {
@@ -232,7 +249,18 @@ ShotPredictor::Landing ShotPredictor::predict(const Field& field, hx::Vec2 from,
         }
         for (const Obstacle& o : field.obstacles)
             if ((p - o.pos).length() <= o.radius + kBallRadius) return out;
-        if (balls.touches(p)) stop = true;
+        if (balls.touches(p)) {
+            stop = true;
+            // A black hole among what it touches may well be what the game meets first: counted as lost.
+            static thread_local std::vector<int> touched;
+            balls.touching(p, touched);
+            for (int i : touched)
+                if (field.slots[std::size_t(i)].tag == Tags::BlackHole) {
+                    out.swallowed = true;
+                    out.stop = p;
+                    return out;
+                }
+        }
         if (stop) {
             out.stop = p;
             out.cell = searchCell(field, p);
@@ -257,6 +285,9 @@ ShotPredictor::Settled ShotPredictor::settle(const Field& field, int cell, const
     st.tags.resize(n);
     for (std::size_t i = 0; i < n; ++i) st.tags[i] = field.slots[i].tag;
     st.tags[std::size_t(cell)] = color;
+    if (isColour(color))
+        for (std::size_t i = 0; i < n; ++i)
+            if (field.slots[i].rainbow && !st.tags[i].empty()) st.tags[i] = color;
 
     // The group of the shot's colour.
     st.group = {cell};
@@ -274,25 +305,126 @@ ShotPredictor::Settled ShotPredictor::settle(const Field& field, int cell, const
     if (st.bursts)
         for (int i : st.group) st.removed[std::size_t(i)] = 1;
 
-    // What still hangs: from the top wall, or from the centre ball of a round field.
-    st.held.assign(n, 0);
+    // A light next to the placed shot bursts with it, and every ball of the light's row falls.
+    for (int nb : neighbours(field, cell)) {
+        if (st.tags[std::size_t(nb)] != Tags::Light || st.removed[std::size_t(nb)]) continue;
+        st.bursts = true;
+        st.removed[std::size_t(cell)] = st.removed[std::size_t(nb)] = 1;
+        const float y = field.slots[std::size_t(nb)].pos.y;
+        for (std::size_t i = 0; i < n; ++i)
+            if (!st.tags[i].empty() && st.tags[i] != Tags::CenterBall &&
+                std::abs(field.slots[i].pos.y - y) <= kLightRowHalf)
+                st.removed[i] = 1;
+    }
+
+    st.held = hanging(field, st.tags, st.removed);
+    return st;
+}
+
+// What still hangs: from the top wall, or from the centre ball of a round field.
+std::vector<char> ShotPredictor::hanging(const Field& field, const std::vector<std::string>& tags,
+                                         const std::vector<char>& removed) {
+    const std::size_t n = tags.size();
+    std::vector<char> held(n, 0);
     std::vector<int> queue;
     for (std::size_t i = 0; i < n; ++i) {
-        if (st.tags[i].empty() || st.removed[i]) continue;
-        bool anchor = field.mode == ModeGame::Rounded ? st.tags[i] == Tags::CenterBall
+        if (tags[i].empty() || removed[i]) continue;
+        bool anchor = field.mode == ModeGame::Rounded ? tags[i] == Tags::CenterBall
                                                       : field.topWallY - field.slots[i].pos.y <= kAnchorDrop;
         if (anchor) {
-            st.held[i] = 1;
+            held[i] = 1;
             queue.push_back(int(i));
         }
     }
     for (std::size_t k = 0; k < queue.size(); ++k)
         for (int nb : neighbours(field, queue[k]))
-            if (!st.held[std::size_t(nb)] && !st.removed[std::size_t(nb)] && !st.tags[std::size_t(nb)].empty()) {
-                st.held[std::size_t(nb)] = 1;
+            if (!held[std::size_t(nb)] && !removed[std::size_t(nb)] && !tags[std::size_t(nb)].empty()) {
+                held[std::size_t(nb)] = 1;
                 queue.push_back(nb);
             }
-    return st;
+    return held;
+}
+
+// A boost's gain: the balls it bursts, the balls left hanging from nothing, and what counts for the goal.
+ShotPredictor::Outcome ShotPredictor::outcomeOf(const Field& field, const std::vector<char>& removed) {
+    Outcome out;
+    std::vector<std::string> tags(field.slots.size());
+    for (std::size_t i = 0; i < tags.size(); ++i) tags[i] = field.slots[i].tag;
+    const std::vector<char> held = hanging(field, tags, removed);
+    for (std::size_t i = 0; i < tags.size(); ++i) {
+        if (tags[i].empty() || tags[i] == Tags::CenterBall) continue;
+        if (removed[i])
+            ++out.burst;
+        else if (!held[i])
+            ++out.dropped;
+        else
+            continue;
+        if (countsForGoal(field, int(i))) ++out.targets;
+    }
+    out.value = out.burst + 1.5 * out.dropped + 6.0 * out.targets;
+    return out;
+}
+
+ShotPredictor::Outcome ShotPredictor::predictBoost(const Field& field, hx::Vec2 from, hx::Vec2 direction, int boost,
+                                                   bool topTurn) {
+    Outcome lost;
+    lost.value = -100;
+    const std::size_t n = field.slots.size();
+    std::vector<char> removed(n, 0);
+    auto spared = [&](std::size_t i) {
+        const std::string& t = field.slots[i].tag;
+        return t == Tags::CenterBall || ObjectNames::contains(t, Tags::Animal) || ObjectNames::contains(t, Tags::Empty);
+    };
+    if (boost == 1) {
+        // The colour ball stops as any ball does and bursts what its blast circle reaches.
+        const Landing landing = predict(field, from, direction, topTurn);
+        if (landing.swallowed || landing.cell < 0) return lost;
+        for (std::size_t i = 0; i < n; ++i)
+            if (!field.slots[i].tag.empty() && !spared(i) &&
+                (field.slots[i].pos - landing.stop).length() <= kColourBlastReach)
+                removed[i] = 1;
+        return outcomeOf(field, removed);
+    }
+    if (boost != 2) return lost;
+    // The fire ball flies through: each ball it touches costs one of its ten, the first nine burst, and
+    // it stops at the tenth, at the top wall of a hanging field, or leaves the screen.
+    const float len = direction.length();
+    if (len <= 0) return lost;
+    hx::Vec2 d = direction / len, p = from;
+    const float side = field.wallX - kBallRadius;
+    const float topStop = field.topWallY - 0.15f - kBallRadius;
+    bool turnedAtTop = !topTurn;
+    int limit = kFireLimit;
+    const BallBuckets balls(field.slots, field.angle);
+    std::vector<char> met(n, 0);
+    std::vector<int> touched;
+    for (float walked = 0; walked < kMaxPath && limit > 0; walked += kMarchStep) {
+        p += d * kMarchStep;
+        if ((p.x <= -side && d.x < 0) || (p.x >= side && d.x > 0)) d.x = -d.x;
+        if (p.y <= kBottomY && d.y < 0) break;
+        if (p.y >= kFireOffScreen || p.y <= -kFireOffScreen * 2) break;
+        if (field.mode == ModeGame::Rounded) {
+            if (p.y >= field.roundedTopY && d.y > 0 && !turnedAtTop) {
+                d.y = -d.y;
+                turnedAtTop = true;
+            }
+        } else if (p.y >= topStop) {
+            break;
+        }
+        balls.touching(p, touched);
+        for (int i : touched) {
+            const std::size_t k = std::size_t(i);
+            if (met[k] || spared(k)) continue;
+            met[k] = 1;
+            if (field.slots[k].tag == Tags::BlackHole) {
+                limit = 0; // swallowed where it stands; what burst so far stays burst
+                break;
+            }
+            if (--limit >= 1) removed[k] = 1;
+            if (limit <= 0) break;
+        }
+    }
+    return outcomeOf(field, removed);
 }
 
 ShotPredictor::Outcome ShotPredictor::evaluate(const Field& field, int cell, const std::string& color) {
@@ -304,7 +436,7 @@ ShotPredictor::Outcome ShotPredictor::evaluate(const Field& field, int cell, con
     }
     const Settled st = settle(field, cell, color);
     const auto& tags = st.tags;
-    if (st.bursts) out.burst = int(st.group.size());
+    if (st.bursts) out.burst = int(std::count(st.removed.begin(), st.removed.end(), 1));
 
     hx::Vec2 centre{0, 0};
     bool hasCentre = false;

@@ -14,8 +14,9 @@ class ShotPredictor {
 public:
     struct Slot {
         hx::Vec2 pos;
-        std::string tag;     // empty: a free cell
-        bool target = false; // a ball that counts for the level's target
+        std::string tag;      // empty: a free cell
+        bool target = false;  // a ball that counts for the level's target
+        bool rainbow = false; // a rainbow ball: it takes the shot's colour before the colour check
     };
     struct Obstacle {
         hx::Vec2 pos;
@@ -34,9 +35,10 @@ public:
                                                   // cells and balls turn with it about their centres
     };
     struct Landing {
-        int cell = -1;   // the cell the ball takes; -1: lost (no free cell, or out below)
-        hx::Vec2 stop;   // where it came to rest before the snap
-        int bounces = 0; // side-wall bounces on the way
+        int cell = -1;          // the cell the ball takes; -1: lost (no free cell, out below, swallowed)
+        hx::Vec2 stop;          // where it came to rest before the snap
+        int bounces = 0;        // side-wall bounces on the way
+        bool swallowed = false; // it flew into a black hole
     };
     struct Outcome {
         int burst = 0;    // balls of the shot's colour that burst, the shot included
@@ -63,6 +65,10 @@ public:
     // The neighbouring cells of a cell (hex grid, odd rows shifted right).
     static std::vector<int> neighbours(const Field& field, int cell);
 
+    // A boost ball shot along `direction`: the colour ball (1) bursts what lies around where it stops,
+    // the fire ball (2) bursts the first nine balls it passes. What it gains, or -100 when it is lost.
+    static Outcome predictBoost(const Field& field, hx::Vec2 from, hx::Vec2 direction, int boost, bool topTurn = true);
+
 private:
     struct Settled {
         std::vector<std::string> tags; // the field with the shot ball in its cell
@@ -73,6 +79,10 @@ private:
     };
     static int searchCell(const Field& field, hx::Vec2 stop);
     static Settled settle(const Field& field, int cell, const std::string& color);
+    // What still hangs once the `removed` balls are gone (from the top wall or the centre ball).
+    static std::vector<char> hanging(const Field& field, const std::vector<std::string>& tags,
+                                     const std::vector<char>& removed);
+    static Outcome outcomeOf(const Field& field, const std::vector<char>& removed);
     static bool countsForGoal(const Field& field, int cell);
 };
 
