@@ -5,9 +5,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 
 #include "host/GameLaunch.h"
 #include "platform/AppHost.h"
+#include "platform/DataDir.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Hexpop, a bubble shooter.", "hexpop"};
@@ -54,13 +58,43 @@ int main(int argc, char** argv) {
     std::string record, replay;
     cli.add_option("--record", record, "Write the run's input to this file");
     cli.add_option("--replay", replay, "Play a recorded run back, headless")->check(CLI::ExistingFile);
-    cli.add_flag("--version", version, "Print the version and exit");
+    std::string data;
+    cli.add_option("--data", data,
+                   "The game's data folder (default: found next to the program; also $HEXPOP_DATA_DIR)");
+    cli.add_flag("--version", version, "Print the version and the data folder in use, and exit");
+    cli.footer("Examples:\n"
+               "  hexpop                                   play in a window\n"
+               "  hexpop --level 12                        open level 12 directly\n"
+               "  hexpop --scene map --no-ads              open on the level map, without ads\n"
+               "  hexpop --level-file my.tmx               play a level file of your own\n"
+               "  hexpop --width 720 --height 1280         a window of this size\n"
+               "  hexpop --autoplay --level 3              watch the built-in player play level 3\n"
+               "  hexpop --headless --level 1 --script s.txt  run a script without a window\n"
+               "  hexpop --headless --seconds 5 --seed 7   run 5 game seconds and print the dump\n"
+               "  hexpop --check-levels 1-20               check level files 1 to 20\n"
+               "  hexpop --record run.rec                  record the input of a run\n"
+               "  hexpop --replay run.rec                  play the recording back, headless\n"
+               "  hexpop --profile /tmp/p --dev            a scratch store and the development keys\n"
+               "  hexpop --data /usr/share/hexpop --version  the version and the data folder");
     CLI11_PARSE(cli, argc, argv);
 
+    std::optional<std::filesystem::path> dataOverride;
+    if (!data.empty())
+        dataOverride = data;
+    else if (const char* env = std::getenv("HEXPOP_DATA_DIR"); env && *env)
+        dataOverride = env;
+    std::string why;
+    auto dataDir = hx::DataDir::locate(dataOverride, hx::DataDir::executable(argc > 0 ? argv[0] : nullptr), &why);
     if (version) {
-        std::printf("hexpop %s\n", HEXPOP_VERSION);
+        std::printf("hexpop %s\ndata: %s\n", HEXPOP_VERSION, dataDir ? dataDir->c_str() : "(none found)");
         return 0;
     }
+    if (!dataDir) {
+        std::fprintf(stderr, "hexpop: %s\n", why.c_str());
+        return 1;
+    }
+    hx::DataDir::use(*dataDir);
+    cfg.sizeGiven = cli.count("--width") > 0 || cli.count("--height") > 0;
     if (!seed.empty()) std::from_chars(seed.data(), seed.data() + seed.size(), cfg.seed);
     if (cli.count("--profile")) cfg.profileDir = profile;
     if (!script.empty()) cfg.script = script;

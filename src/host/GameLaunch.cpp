@@ -7,7 +7,9 @@
 #include "host/LevelChecker.h"
 #include "level/LevelData.h"
 
+#include "platform/Engine.h"
 #include "platform/Prefs.h"
+#include "platform/Screenshot.h"
 #include "platform/ScriptRunner.h"
 #include "platform/TextAssets.h"
 #include "platform/ads/AdsProvider.h"
@@ -76,6 +78,12 @@ int launchGame(hx::AppConfig config, const LaunchOptions& options) {
                 hx::Prefs::save();
             }
             registerScenes(engine);
+            // Screenshots are named by the level in play, or by the screen.
+            hx::Screenshot::label() = [&engine]() -> std::string {
+                return engine.sceneName() == SceneNames::Game
+                           ? "level-" + std::to_string(hx::Prefs::getInt(PlayerKeys::OpenLevel, 1))
+                           : engine.sceneName();
+            };
         },
         [autoplay = options.autoplay, watchable](hx::ScriptRunner& runner) {
             addGameCommands(runner);

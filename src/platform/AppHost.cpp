@@ -4,20 +4,26 @@
 #include <iostream>
 #include <sstream>
 
+#include "platform/Accessibility.h"
 #include "platform/Engine.h"
+#include "platform/GameWindow.h"
+#include "platform/Gamepad.h"
 #include "platform/Input.h"
 #include "platform/InputRecorder.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/Replay.h"
+#include "platform/Screenshot.h"
 #include "platform/Script.h"
 #include "platform/ScriptRunner.h"
 #include "platform/SdlEventPump.h"
 #include "platform/TextAssets.h"
 #include "platform/audio/SdlMixer.h"
+#include "platform/render/LetterboxBackend.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/sound/AudioSystem.h"
+#include "platform/ui/KeyFocus.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/view/RenderSystem.h"
 
@@ -254,7 +260,11 @@ int AppHost::run(const AppConfig& given, SceneSetup registerScenes, RunnerSetup 
     }
     std::unique_ptr<RenderBackend> window;
     if (!cfg.headless) {
+        GameWindow::setUseAskedSize(cfg.sizeGiven);
         window = createWindowBackend(cfg.title, cfg.width, cfg.height, &error);
+        if (window) window = std::make_unique<LetterboxBackend>(std::move(window)); // 9:16 in any window
+        if (window && !Gamepad::start(&error))
+            std::fprintf(stderr, "hexpop: playing without gamepads (%s)\n", error.c_str());
         if (!window) {
             std::fprintf(stderr, "hexpop: cannot open a window (%s); use --headless to run without a display\n",
                          error.c_str());
@@ -271,6 +281,7 @@ int AppHost::run(const AppConfig& given, SceneSetup registerScenes, RunnerSetup 
         auto& rs = engine.system<RenderSystem>();
         rs.setViewport(cfg.width, cfg.height);
         rs.setBackend(window.get());
+        Screenshot::setSource(window.get()); // F12
         auto& audio = engine.system<AudioSystem>();
         if (!cfg.headless) {
             if (auto mixer = SdlMixer::create(&error))
@@ -279,6 +290,7 @@ int AppHost::run(const AppConfig& given, SceneSetup registerScenes, RunnerSetup 
                 std::fprintf(stderr, "hexpop: playing without sound (%s)\n", error.c_str());
         }
         auto& ui = engine.system<UiSystem>();
+        engine.system<KeyFocus>(); // dialogs by the arrow keys and Enter
         registerScenes(engine);
         std::unique_ptr<InputRecorder> rec;
         if (replay) {
@@ -302,6 +314,7 @@ int AppHost::run(const AppConfig& given, SceneSetup registerScenes, RunnerSetup 
             }
             rec->watchClicks(&engine.events());
         }
+        Accessibility::applyStored(); // the art as the player last chose it
         bool loaded = cfg.startScene.empty() ? engine.loadSceneNow(0) : engine.loadSceneNow(cfg.startScene);
         if (!loaded) {
             std::fprintf(stderr, "hexpop: the first scene could not be loaded\n");
@@ -325,6 +338,8 @@ int AppHost::run(const AppConfig& given, SceneSetup registerScenes, RunnerSetup 
             if (code == 0) code = 1;
         }
         rs.setBackend(nullptr);
+        Screenshot::setSource(nullptr);
+        if (window) Gamepad::stop();
         if (code == 0) code = engine.exitCode();
     }
     Prefs::save(); // whatever was written and not yet saved

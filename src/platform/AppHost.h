@@ -18,6 +18,7 @@ struct AppConfig {
     std::optional<std::string> scriptText;           // a script given as text (before `script`)
     bool dev = false;                                // development keys
     int width = 540, height = 960;                   // window / screenshot size in pixels
+    bool sizeGiven = false; // the size came from the command line: the window opens at it (fitted to the display)
     std::string title = "Hexpop";
     std::string startScene;                          // empty: build index 0
     double headlessSeconds = 10;                     // a headless run without a script runs this long

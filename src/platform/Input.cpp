@@ -6,10 +6,10 @@
 namespace hx {
 
 namespace {
-constexpr std::string_view kNames[] = {"ESCAPE", "SPACE", "RETURN", "UP", "DOWN", "LEFT", "RIGHT", "A", "B", "C", "D",
-                                       "E",      "F",     "G",      "H",  "I",    "J",    "K",     "L", "M", "N", "O",
-                                       "P",      "Q",     "R",      "S",  "T",    "U",    "V",     "W", "X", "Y", "Z",
-                                       "0",      "1",     "2",      "3",  "4",    "5",    "6",     "7", "8", "9"};
+constexpr std::string_view kNames[] = {
+    "ESCAPE", "SPACE", "RETURN", "UP", "DOWN", "LEFT", "RIGHT", "A", "B", "C", "D", "E", "F", "G",  "H",
+    "I",      "J",     "K",      "L",  "M",    "N",    "O",     "P", "Q", "R", "S", "T", "U", "V",  "W",
+    "X",      "Y",     "Z",      "0",  "1",    "2",    "3",     "4", "5", "6", "7", "8", "9", "TAB"};
 static_assert(std::size(kNames) == std::size_t(Key::Count));
 } // namespace
 
@@ -42,7 +42,7 @@ void Input::feedWheel(float steps) {
 
 void Input::feedKeyDown(Key k) {
     State& s = state();
-    if (k != Key::Escape && !s.devKeys) return; // development keys only with --dev
+    if (!isPlayKey(k) && !s.devKeys) return; // development keys only with --dev
     s.keysDown[std::size_t(k)] = true;
     s.keysHeld[std::size_t(k)] = true;
 }
@@ -62,6 +62,25 @@ void Input::reset() {
     bool dev = state().devKeys;
     state() = State{};
     state().devKeys = dev;
+}
+
+bool Input::isPlayKey(Key k) {
+    switch (k) {
+    case Key::Escape:
+    case Key::Space:
+    case Key::Return:
+    case Key::Up:
+    case Key::Down:
+    case Key::Left:
+    case Key::Right:
+    case Key::Tab:
+    case Key::Num1:
+    case Key::Num2:
+    case Key::Num3:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool Input::parseKey(std::string_view name, Key& out) {

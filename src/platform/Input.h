@@ -50,12 +50,14 @@ enum class Key {
     Num7,
     Num8,
     Num9,
+    Tab,
     Count
 };
 
 // The primary pointer (mouse and touch are the same pointer 0) and the keys, as the game reads them
 // during a frame. Edges (down/up this frame) are set by the feeders before the frame and cleared after it.
-// Only the back key (Escape) reaches the game unless development keys are allowed (--dev).
+// The play keys (isPlayKey: back, aim, shoot, swap, the boost digits 1-3, Enter) always reach the game;
+// the others are development keys and reach it only when allowed (--dev).
 class Input {
 public:
     static bool pointerDown() { return state().down; }
@@ -80,6 +82,7 @@ public:
     static void setDevKeysAllowed(bool allowed) { state().devKeys = allowed; }
     static bool devKeysAllowed() { return state().devKeys; }
 
+    static bool isPlayKey(Key k);
     static bool parseKey(std::string_view name, Key& out); // "ESCAPE", "escape", "A", "5", "SPACE"
     static std::string_view keyName(Key k);
 

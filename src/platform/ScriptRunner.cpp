@@ -86,7 +86,7 @@ bool checkKey(const ScriptCommand& c, std::string* error) {
         *error = "unknown key '" + c.args[0] + "'";
         return false;
     }
-    if (k != Key::Escape && !Input::devKeysAllowed()) {
+    if (!Input::isPlayKey(k) && !Input::devKeysAllowed()) {
         *error = "key " + c.args[0] + " is a development key: run with --dev";
         return false;
     }
@@ -205,6 +205,23 @@ void ScriptRunner::registerBuiltins() {
             return true;
         },
         "key NAME", checkKey);
+    registerCommand(
+        "hold", 2, 2,
+        [this](const ScriptCommand& c, std::string* error) {
+            Key k = Key::Escape;
+            Input::parseKey(c.args[0], k); // checked before the run
+            double seconds = 0;
+            if (!parseFloat(c.args[1], seconds) || seconds <= 0) {
+                *error = "hold takes a key and a time in seconds, got '" + c.args[1] + "'";
+                return false;
+            }
+            Input::feedKeyDown(k);
+            advanceFrames(std::max(1, int(seconds / kFrameTime + 0.5)));
+            Input::feedKeyUp(k);
+            advanceFrames(1);
+            return true;
+        },
+        "hold KEY SECONDS", checkKey);
     registerCommand(
         "idle", 0, 1,
         [this](const ScriptCommand& c, std::string* error) {

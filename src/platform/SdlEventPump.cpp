@@ -3,21 +3,30 @@
 #include <SDL.h>
 
 #include "platform/Engine.h"
+#include "platform/GameWindow.h"
+#include "platform/Gamepad.h"
 #include "platform/Input.h"
+#include "platform/render/LetterboxBackend.h"
 
 namespace hx {
 
 namespace {
 
-// Window coordinates to output pixels (they differ on high-density displays).
+// Output pixels to the game's area of the window (the bars around it are not the game's).
+Vec2 toGameArea(Vec2 p) {
+    const WindowRect a = LetterboxBackend::currentArea();
+    return {p.x - float(a.x), p.y - float(a.y)};
+}
+
+// Window coordinates to output pixels (they differ on high-density displays), in the game's area.
 Vec2 toPixels(Uint32 windowId, float x, float y) {
     SDL_Window* w = SDL_GetWindowFromID(windowId);
-    if (!w) return {x, y};
+    if (!w) return toGameArea({x, y});
     int ww = 0, wh = 0, pw = 0, ph = 0;
     SDL_GetWindowSize(w, &ww, &wh);
     SDL_Renderer* r = SDL_GetRenderer(w);
-    if (!r || SDL_GetRendererOutputSize(r, &pw, &ph) != 0 || ww == 0 || wh == 0) return {x, y};
-    return {x * float(pw) / float(ww), y * float(ph) / float(wh)};
+    if (!r || SDL_GetRendererOutputSize(r, &pw, &ph) != 0 || ww == 0 || wh == 0) return toGameArea({x, y});
+    return toGameArea({x * float(pw) / float(ww), y * float(ph) / float(wh)});
 }
 
 Vec2 fingerToPixels(const SDL_TouchFingerEvent& f) {
@@ -26,7 +35,7 @@ Vec2 fingerToPixels(const SDL_TouchFingerEvent& f) {
     int pw = 540, ph = 960;
     if (w)
         if (SDL_Renderer* r = SDL_GetRenderer(w)) SDL_GetRendererOutputSize(r, &pw, &ph);
-    return {f.x * float(pw), f.y * float(ph)};
+    return toGameArea({f.x * float(pw), f.y * float(ph)});
 }
 
 bool mapKey(SDL_Keycode k, Key& out) {
@@ -47,7 +56,11 @@ bool mapKey(SDL_Keycode k, Key& out) {
         out = Key::Space;
         return true;
     case SDLK_RETURN:
+    case SDLK_KP_ENTER:
         out = Key::Return;
+        return true;
+    case SDLK_TAB:
+        out = Key::Tab;
         return true;
     case SDLK_UP:
         out = Key::Up;
@@ -78,6 +91,7 @@ void up(Vec2 p) {
 
 // One event to the engine; false on a quit.
 bool handle(Engine& engine, const SDL_Event& e) {
+    if (GameWindow::handle(e, engine) || Gamepad::handle(e)) return true;
     switch (e.type) {
     case SDL_QUIT:
         return false;
@@ -117,15 +131,11 @@ bool handle(Engine& engine, const SDL_Event& e) {
         if (mapKey(e.key.keysym.sym, k)) Input::feedKeyUp(k);
         break;
     }
-    case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine.setPaused(true);
-        if (e.window.event == SDL_WINDOWEVENT_RESTORED) engine.setPaused(false);
-        break;
     case SDL_APP_WILLENTERBACKGROUND:
-        engine.setPaused(true);
+        GameWindow::pause(engine, true);
         break;
     case SDL_APP_DIDENTERFOREGROUND:
-        engine.setPaused(false);
+        GameWindow::pause(engine, false);
         break;
     default:
         break;

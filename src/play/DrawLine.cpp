@@ -1,5 +1,7 @@
 #include "play/DrawLine.h"
 
+#include "platform/render/ArtLibrary.h"
+
 #include <nlohmann/json.hpp>
 
 #include "board/Grid.h"
@@ -139,6 +141,11 @@ void DrawLine::layOut() {
                 col = *c;
                 col.a = 1;
             }
+        // The dots carry the shot's shape too ("ball_red" shoots "aim_red" dots), so the aim does not
+        // tell the colour by hue alone; a ball without its own dot keeps the round one.
+        dotArt = "aim_dot";
+        if (s && s->sprite.name.rfind("ball_", 0) == 0 && hx::ArtLibrary::exists("aim_" + s->sprite.name.substr(5)))
+            dotArt = "aim_" + s->sprite.name.substr(5);
     }
     hideAll();
     placeRun(pointers, waypoints[0], waypoints[1], kFirstRunDotsPerUnit);
@@ -160,7 +167,10 @@ void DrawLine::placeRun(const std::vector<hx::ObjectRef>& dots, hx::Vec2 a, hx::
         const hx::Vec2 at = a + u * along;
         dot->setActive(true);
         setPlace(*dot, at);
-        if (auto* s = dot->getComponent<hx::SpriteRenderer>()) s->color = col;
+        if (auto* s = dot->getComponent<hx::SpriteRenderer>()) {
+            s->color = col;
+            s->sprite.name = dotArt;
+        }
         LinePoint* p = dot->getComponent<LinePoint>();
         if (p) p->startPoint = p->nextPoint = at;
         if (previous && p) previous->nextPoint = at;

@@ -27,6 +27,7 @@ public:
 
     bool draw = false;                    // the finger is down
     hx::Color col = hx::Color::clear();   // the dots' colour, until a launcher ball is first seen
+    std::string dotArt = "aim_dot";       // the dots' art: the shot's shape ("aim_red"), else a round dot
     hx::ObjectRef pointer;                // the dot template (a sprite and a LinePoint)
     std::vector<hx::ObjectRef> pointers;  // the dots of the first run
     std::vector<hx::ObjectRef> pointers2; // the dots of the second run

@@ -2,6 +2,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Accessibility.h"
+#include "platform/GameWindow.h"
+
 // Every preference-store key the game uses, in one place. Whoever reads or writes a key names it
 // through this table, so a key is spelled once.
 namespace PlayerKeys {
@@ -19,6 +22,13 @@ inline constexpr std::string_view ColorBallBoost = "ColorBallBoost";
 inline constexpr std::string_view FireBallBoost = "FireBallBoost";
 inline constexpr std::string_view firsttime = "firsttime"; // 0 shows the privacy consent panel
 inline constexpr std::string_view noSound = "noSound";     // read by the level controller only
+// The window as the player left it (written by the engine's window, which spells them).
+inline constexpr std::string_view WindowX = hx::GameWindow::kKeyX;
+inline constexpr std::string_view WindowY = hx::GameWindow::kKeyY;
+inline constexpr std::string_view WindowWidth = hx::GameWindow::kKeyW;
+inline constexpr std::string_view WindowHeight = hx::GameWindow::kKeyH;
+inline constexpr std::string_view Fullscreen = hx::GameWindow::kKeyFullscreen;        // 1 = fullscreen
+inline constexpr std::string_view HighContrast = hx::Accessibility::kKeyHighContrast; // 1 = on
 
 // Best star count of a level: "Level." + the number with at least three digits + ".StarsCount".
 std::string StarsKey(int level);

@@ -3,6 +3,7 @@
 #include "core/FieldPlaces.h"
 #include "core/ObjectNames.h"
 #include "play/DrawLine.h"
+#include "play/KeyboardAim.h"
 #include "play/LinePoint.h"
 #include "scenes/SceneKit.h"
 
@@ -28,6 +29,7 @@ void buildAimLine(hx::Engine& e) {
 
     hx::GameObject& aim = object(e, "DrawLine", nullptr, at);
     aim.addComponent<DrawLine>().pointer = dot.ref();
+    aim.addComponent<KeyboardAim>(); // the keyboard and gamepad aim through the same line
 }
 
 } // namespace hexpop

@@ -18,6 +18,7 @@
 #include "ui/AutoDestroy.h"
 #include "ui/BoostShop.h"
 #include "ui/Counter.h"
+#include "ui/DisplaySwitch.h"
 #include "ui/TargetIcon.h"
 
 using namespace hexpop::kit;
@@ -165,13 +166,34 @@ void audioSwitch(hx::Engine& e, hx::GameObject& w, std::string_view name, std::s
     text(e, "Caption", w, {offset.x, offset.y - 84}, {160, 40}, 28, kBrown, std::move(caption));
 }
 
+// A round display switch ("Fullscreen", "HighContrast"), built as the sound switches are.
+void displaySwitch(hx::Engine& e, hx::GameObject& w, std::string_view name, std::string art, std::string caption,
+                   Vec2 offset, DisplaySwitch::Kind kind) {
+    hx::GameObject& base = uiObject(e, std::string(name) + "Base", w, {0.5f, 0.5f}, offset, {96, 96});
+    base.addComponent<hx::UiImage>("button_round").raycastTarget = false;
+    hx::GameObject& sw = uiObject(e, std::string(name), base, {0.5f, 0.5f}, {0, 2}, {62, 62});
+    sw.addComponent<hx::UiImage>(std::move(art)).preserveAspect = true;
+    auto& toggle = sw.addComponent<DisplaySwitch>();
+    toggle.kind = kind;
+    sw.addComponent<hx::UiButton>().onClick = [ref = sw.ref()] {
+        if (hx::GameObject* o = ref.get())
+            if (auto* s = o->getComponent<DisplaySwitch>()) s->toggle();
+    };
+    image(e, "Off", sw, {0, 0}, {70, 70}, "icon_off").gameObject().setActive(false);
+    text(e, "Caption", w, {offset.x, offset.y - 72}, {200, 36}, 24, kBrown, std::move(caption));
+}
+
 void buildSettings(hx::Engine& e, hx::GameObject& canvas, bool inLevel) {
     hx::GameObject& d = dialog(e, canvas, "Settings");
-    const Vec2 size{440, inLevel ? 500.f : 400.f};
+    const Vec2 size{440, inLevel ? 660.f : 560.f};
     hx::GameObject& w = window(e, d, size, "Settings");
-    const float row = inLevel ? 50 : 0;
+    const float row = inLevel ? 130 : 80;
     audioSwitch(e, w, "MusicOff", "icon_music", "Music", {-96, row});
     audioSwitch(e, w, "SoundOff", "icon_sound", "Sound", {96, row});
+    displaySwitch(e, w, "Fullscreen", "icon_fullscreen", "Fullscreen", {-96, row - 170},
+                  DisplaySwitch::Kind::Fullscreen);
+    displaySwitch(e, w, "HighContrast", "icon_contrast", "High contrast", {96, row - 170},
+                  DisplaySwitch::Kind::HighContrast);
     if (inLevel) {
         // Leaving gives the life spent on the level back.
         hx::GameObject& quit = button(e, "Quit", w, {0, -size.y / 2 + 80}, {260, 80}, "button_red", "Quit");

@@ -182,7 +182,8 @@ TEST_F(AimLineTest, TheSceneMakesEighteenHiddenDotsAtTheLauncher) {
             ASSERT_NE(dot->getComponent<LinePoint>(), nullptr);
             auto* s = dot->getComponent<hx::SpriteRenderer>();
             ASSERT_NE(s, nullptr);
-            EXPECT_EQ(s->sprite.name, "aim_dot");
+            // A round dot, or the red launcher ball's shape once the line has been laid out with it.
+            EXPECT_TRUE(s->sprite.name == "aim_dot" || s->sprite.name == "aim_red") << s->sprite.name;
             EXPECT_FLOAT_EQ(point(dot).speed, 5);
         }
     expectNear(DrawLine::waypoints[0], kOrigin, "origin");
@@ -550,7 +551,7 @@ TEST_F(AimLineTest, TheDotsAreDrawnOverTheBallsInTheLauncherBallsColour) {
     int lastBall = -1, firstDot = -1;
     for (int i = 0; i < int(out.draws.size()); ++i) {
         const auto& d = out.draws[std::size_t(i)];
-        if (d.art == "aim_dot") {
+        if (d.art == "aim_red") { // the red launcher ball's shape
             dots.push_back(d);
             if (firstDot < 0) firstDot = i;
         } else if (d.art.rfind("ball_", 0) == 0) {

@@ -24,6 +24,7 @@ struct Pixels {
 struct State {
     std::filesystem::path dir = std::filesystem::path(HEXPOP_DATA_DIR) / "art";
     int generation = 0;
+    std::string variant;
     std::map<std::string, Pixels, std::less<>> samples;
     std::map<std::string, std::optional<Vec2f>, std::less<>> native;
 };
@@ -78,6 +79,19 @@ void ArtLibrary::setArtDirectory(const std::filesystem::path& dir) {
     ++s.generation;
 }
 
+void ArtLibrary::setVariant(std::string variant) {
+    auto& s = state();
+    if (s.variant == variant) return;
+    s.variant = std::move(variant);
+    s.samples.clear();
+    s.native.clear();
+    ++s.generation;
+}
+
+const std::string& ArtLibrary::variant() {
+    return state().variant;
+}
+
 int ArtLibrary::generation() {
     return state().generation;
 }
@@ -86,6 +100,11 @@ std::optional<std::filesystem::path> ArtLibrary::pathOf(std::string_view name) {
     name = stripExtension(name);
     if (!plainName(name)) return std::nullopt;
     std::error_code ec;
+    if (!state().variant.empty())
+        for (const char* ext : {".svg", ".png"}) {
+            auto p = state().dir / (std::string(name) + "_" + state().variant + ext);
+            if (std::filesystem::is_regular_file(p, ec)) return p;
+        }
     for (const char* ext : {".svg", ".png"}) {
         auto p = state().dir / (std::string(name) + ext);
         if (std::filesystem::is_regular_file(p, ec)) return p;

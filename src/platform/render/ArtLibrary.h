@@ -15,6 +15,10 @@ class ArtLibrary {
 public:
     static std::filesystem::path artDirectory();
     static void setArtDirectory(const std::filesystem::path& dir); // also drops every cached raster
+    // A variant of the art ("hc": high contrast): a name is found as <name>_<variant> first where that
+    // file exists, else as itself. Empty for none. Changing it drops every cached raster.
+    static void setVariant(std::string variant);
+    static const std::string& variant();
     // Bumped whenever the directory changes, so texture caches know to start over.
     static int generation();
 

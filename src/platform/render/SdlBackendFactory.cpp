@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <fmt/core.h>
 
+#include "platform/GameWindow.h"
 #include "platform/render/NullBackend.h"
 #include "platform/render/SdlBackend.h"
 
@@ -79,14 +80,15 @@ std::unique_ptr<RenderBackend> createWindowBackend(const std::string& title, int
     }
     w = std::clamp(w, 64, 8192);
     h = std::clamp(h, 64, 8192);
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+    const WindowRect place = GameWindow::placementFor(w, h); // fits the display's usable area
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), place.x, place.y, place.w, place.h,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         std::string why = fmt::format("cannot open a window: {}", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return fail(why);
     }
-    SDL_SetWindowMinimumSize(window, 180, 320);
+    SDL_SetWindowMinimumSize(window, WindowPlacement::kMinW, WindowPlacement::kMinH);
     // The renderer for the machine: GL where it is drawn by a GPU, else SDL's own software renderer,
     // which draws these frames at a fraction of the cost of a software GL. SDL_RENDER_DRIVER still
     // picks one by name.
@@ -113,6 +115,7 @@ std::unique_ptr<RenderBackend> createWindowBackend(const std::string& title, int
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return fail(why);
     }
+    GameWindow::attach(window);
     return std::make_unique<SdlBackend>(window, renderer, nullptr, true);
 }
 

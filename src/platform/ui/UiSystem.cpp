@@ -91,6 +91,17 @@ bool UiSystem::isRaycastTarget(const GameObject& obj) {
     return false;
 }
 
+std::vector<std::pair<GameObject*, PixelRect>> UiSystem::reachableButtons() const {
+    std::vector<std::pair<GameObject*, PixelRect>> out;
+    collect(screenSize(), scratch_);
+    const std::vector<Visit> visits = scratch_; // handlerAt collects again
+    for (const Visit& v : visits) {
+        auto* b = v.object->getComponent<UiButton>();
+        if (b && b->clickable() && handlerAt(v.rect.center()) == v.object) out.emplace_back(v.object, v.rect);
+    }
+    return out;
+}
+
 GameObject* UiSystem::hitTest(Vec2 screen) const {
     collect(screenSize(), scratch_);
     GameObject* hit = nullptr;

@@ -54,6 +54,9 @@ public:
     bool clickByPath(std::string_view nameOrPath);
     // The object clickByPath would click, or null.
     GameObject* findButton(std::string_view nameOrPath) const;
+    // Every button a press could reach now (active, clickable, not covered by another element), with
+    // its rectangle on the screen, in drawing order: what the keyboard focus moves through.
+    std::vector<std::pair<GameObject*, PixelRect>> reachableButtons() const;
 
     // While a click's handlers run: the clicked button and its argument.
     const UiButton* clickedButton() const { return clicked_; }

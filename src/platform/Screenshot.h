@@ -1,0 +1,28 @@
+#pragma once
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace hx {
+
+class RenderBackend;
+
+// The player's screenshots (F12 in the window): a PNG of the last frame in $XDG_PICTURES_DIR/hexpop
+// (else ~/Pictures/hexpop), named by the date and time and what was on screen ("level-12").
+class Screenshot {
+public:
+    // The folder: pictures (empty: ~/Pictures under home) + "hexpop".
+    static std::filesystem::path folder(const std::string& pictures, const std::string& home);
+    // "hexpop-2026-12-25-083501-level-12.png"; the label's characters other than letters, digits and
+    // '-' become '-', so a label never makes a path.
+    static std::string fileName(std::tm when, const std::string& label);
+
+    // What the screen shows, for the name (the game sets it; empty leaves it out).
+    static std::function<std::string()>& label();
+    static void setSource(RenderBackend* backend);
+    // Writes one now; prints where (or why not) on stderr. False when it could not.
+    static bool take(std::string* where);
+};
+
+} // namespace hx
