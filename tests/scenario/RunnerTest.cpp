@@ -178,6 +178,7 @@ TEST(Runner, CommandLine) {
         {{"--headless", "--no-such-flag"}, "--no-such-flag"},
         {{"--headless", "--seed", "lots"}, "lots"},
         {{"--headless", "--level", "0"}, "--level"},
+        {{"--check-levels", "1", "--seeds", "0"}, "seeds"},
         {{"--headless", "--script", (dir / "missing.txt").string()}, "missing.txt"},
     };
     for (const Case& c : bad) {
