@@ -86,7 +86,7 @@ def read_curve(path=CURVE):
 
 def targets(n):
     """The curve's aim for level n: the share of seeds to win, and the median share of moves left."""
-    win = 1.0 if n <= 10 else 0.95 if n <= 30 else 0.9 if n <= 60 else 0.85
+    win = 1.0 if n <= 10 else 0.9 if n <= 30 else 0.85 if n <= 60 else 0.8
     left = 0.65 - (0.65 - 0.08) * (n - 1) / 99
     return win, left
 

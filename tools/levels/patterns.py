@@ -363,6 +363,24 @@ def open_top(g, empty, rng):
         g[0][c] = 0
 
 
+def break_top_runs(g, longest=3):
+    """Splits every run of one colour in the top row longer than `longest`: a top row of one colour would
+    give every target at once to the one shot that reaches it."""
+    row = g[0]
+    plain = sorted({v for r in g for v in r if 1 <= v <= 5})
+    if len(plain) < 2:
+        return
+    c = 0
+    while c < COLUMNS:
+        end = c
+        while end + 1 < COLUMNS and 1 <= row[c] <= 5 and row[end + 1] == row[c]:
+            end += 1
+        if end - c + 1 > longest:
+            for i in range(c + 2, end + 1, 3):
+                row[i] = plain[(plain.index(row[c]) + 1 + i % 2) % len(plain)]
+        c = end + 1
+
+
 def make(pattern, mode, rows, colors, seed, random_share=0.0, top_empty=0, **knobs):
     rng = random.Random(seed * 7919 + len(pattern))
     if mode == 'rounded':
@@ -385,6 +403,7 @@ def make(pattern, mode, rows, colors, seed, random_share=0.0, top_empty=0, **kno
         for r in range(rows, ROWS):
             g[r] = [0] * COLUMNS
         open_top(g, top_empty, rng)
+        break_top_runs(g)
         anchors = [(0, c) for c in range(COLUMNS)]
     hang(g, anchors)
     if random_share:
