@@ -1,9 +1,10 @@
 // The hexpop program: windowed play by default, headless runs for tests and tools.
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "host/GameLaunch.h"
 #include "platform/AppHost.h"
@@ -12,20 +13,40 @@ int main(int argc, char** argv) {
     CLI::App cli{"Hexpop, a bubble shooter.", "hexpop"};
     hx::AppConfig cfg;
     hexpop::LaunchOptions launch;
-    std::string profile, script;
+    std::string profile, script, seed;
     bool version = false;
     cli.add_flag("--headless", cfg.headless, "Run without a window or sound device, at a fixed 1/60 s per frame");
-    cli.add_option("--seed", cfg.seed, "Seed of the random source (same seed, same game)");
-    cli.add_option("--profile", profile, "Folder of the preference store (default: $XDG_DATA_HOME/hexpop)");
+    // Read as text and checked here: a negative or too large seed must be refused, not wrapped.
+    cli.add_option("--seed", seed, "Seed of the random source, 0 to 18446744073709551615 (same seed, same game)")
+        ->check([](const std::string& text) {
+            std::uint64_t v = 0;
+            auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+            if (ec == std::errc{} && p == text.data() + text.size()) return std::string();
+            return "the seed must be a whole number from 0 to 18446744073709551615, got '" + text + "'";
+        });
+    cli.add_option("--profile", profile, "Folder of the preference store (default: $XDG_DATA_HOME/hexpop)")
+        ->check([](const std::string& text) {
+            return text.empty() ? std::string("the profile folder must be named; leave --profile out for the default")
+                                : std::string();
+        });
     cli.add_option("--script", script, "Run the commands of this script file")->check(CLI::ExistingFile);
     cli.add_flag("--dev", cfg.dev, "Allow the development keys");
     cli.add_option("--level", launch.level, "Open this level directly")->check(CLI::Range(1, 9999));
     cli.add_option("--level-file", launch.levelFile, "Play this level file (a tile map, as in data/Levels)")
         ->check(CLI::ExistingFile);
     cli.add_option("--seconds", cfg.headlessSeconds, "Headless without a script: game seconds to run")
-        ->check(CLI::PositiveNumber);
+        ->check([](const std::string& text) {
+            double v = 0;
+            auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+            if (ec == std::errc{} && p == text.data() + text.size() && std::isfinite(v) && v > 0 && v <= 1e7)
+                return std::string();
+            return "the seconds must be a number above 0 and up to 10000000, got '" + text + "'";
+        });
     cli.add_option("--width", cfg.width, "Window width in pixels")->check(CLI::Range(200, 4000));
     cli.add_option("--height", cfg.height, "Window height in pixels")->check(CLI::Range(200, 4000));
+    cli.add_option("--scene", launch.scene, "Open this scene first: start, map or game")
+        ->check(CLI::IsMember({"start", "map", "game"}));
+    cli.add_flag("--no-ads", launch.noAds, "Show no ads");
     cli.add_flag("--autoplay", launch.autoplay, "The built-in player plays the level (--level, default 1)");
     cli.add_option("--check-levels", launch.levelRange,
                    "Check the level files N-M (default all) and let the built-in player try each; headless")
@@ -43,7 +64,8 @@ int main(int argc, char** argv) {
         std::printf("hexpop %s\n", HEXPOP_VERSION);
         return 0;
     }
-    if (!profile.empty()) cfg.profileDir = profile;
+    if (!seed.empty()) std::from_chars(seed.data(), seed.data() + seed.size(), cfg.seed);
+    if (cli.count("--profile")) cfg.profileDir = profile;
     if (!script.empty()) cfg.script = script;
     if (!record.empty()) cfg.recordFile = record;
     if (!replay.empty()) cfg.replayFile = replay;

@@ -16,6 +16,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/view/Camera.h"
 #include "play/mainscript.h"
+#include "progress/GameSeams.h"
 
 namespace {
 
@@ -58,7 +59,9 @@ void ball::update() {
     if (hx::Input::pointerUp() && !launched && !setTarget && !(c && c->newBall2) && newBall && !(c && c->gameOver) &&
         BallLinks::inPlay()) {
         if (auto* cam = hx::Camera::main()) worldPos = cam->screenToWorld(hx::Input::pointerPosition()).xy();
-        if (worldPos.y > kLaunchLine && !mainscript::StopControl) launch();
+        // A release over a button or a dialog belongs to the interface, never to a shot.
+        const bool overUi = GameSeams::pointerOverUi && GameSeams::pointerOverUi();
+        if (worldPos.y > kLaunchLine && !mainscript::StopControl && !overUi) launch();
     }
 
     hx::Rigidbody2D* body = hx::Physics2D::rigidbody(o);

@@ -11,6 +11,7 @@ inline constexpr std::string_view Start = "start"; // the scene a plain launch o
 
 // Build indices of the registered scenes.
 inline constexpr int StartIndex = 0;
+inline constexpr int MapIndex = 1;
 inline constexpr int GameIndex = 2; // the level scene
 
 } // namespace SceneNames

@@ -1,24 +1,19 @@
 #include "host/AutoPlayer.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <numbers>
 #include <thread>
-#include <vector>
 
 #include "balls/ball.h"
 #include "board/Grid.h"
 #include "board/LockLevelRounded.h"
-#include "core/BallColor.h"
 #include "core/GameState.h"
-#include "host/ShotPredictor.h"
 #include "level/LevelData.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Script.h"
 #include "platform/ScriptRunner.h"
-#include "platform/view/Camera.h"
+#include "play/BestShot.h"
 #include "play/GamePlay.h"
 #include "play/mainscript.h"
 
@@ -26,16 +21,10 @@ namespace hexpop {
 
 namespace {
 
-constexpr int kAngles = 121;                       // candidate directions, evenly between the two limits
-constexpr double kLowAngle = 12, kHighAngle = 168; // flatter climbs are steepened by the flight rule
-constexpr float kReleaseHeight = 2.0f;             // above 0, so a round field turns the ball at its top
-constexpr float kLaunchLine = -1.5f;               // releases at or below it aim at nothing
-constexpr float kScreenMargin = 0.05f;
-constexpr std::size_t kLookahead = 6; // best shots looked at again with the next ball
-constexpr double kNextWeight = 0.5;   // the next shot counts, but is less sure
-constexpr int kAimFrames = 18;        // about 0.3 s of visible aiming
-constexpr double kIdleLimit = 30;     // game seconds a shot may take to settle
-constexpr double kSettleSeconds = 2;  // after the end, for the score to settle
+constexpr float kLaunchLine = -1.5f; // releases at or below it aim at nothing
+constexpr int kAimFrames = 18;       // about 0.3 s of visible aiming
+constexpr double kIdleLimit = 30;    // game seconds a shot may take to settle
+constexpr double kSettleSeconds = 2; // after the end, for the score to settle
 
 bool ended() {
     return GamePlay::Status() == GameState::Win || GamePlay::Status() == GameState::GameOver;
@@ -44,13 +33,6 @@ bool ended() {
 hx::GameObject* launcherBall() {
     mainscript* c = mainscript::Instance;
     hx::GameObject* slot = c ? c->boxCatapult.get() : nullptr;
-    Grid* grid = slot ? slot->getComponent<Grid>() : nullptr;
-    return grid ? grid->Busy() : nullptr;
-}
-
-hx::GameObject* nextBall() {
-    mainscript* c = mainscript::Instance;
-    hx::GameObject* slot = c ? c->boxSecond.get() : nullptr;
     Grid* grid = slot ? slot->getComponent<Grid>() : nullptr;
     return grid ? grid->Busy() : nullptr;
 }
@@ -76,111 +58,6 @@ bool readyOrEnded() {
 
 } // namespace
 
-std::optional<hx::Vec2> AutoPlayer::releasePoint(hx::Vec2 from, hx::Vec2 dir, hx::Vec2 screenHalf) {
-    if (dir.y <= 0) return std::nullopt;
-    // As high as the aim allows, up to kReleaseHeight, without leaving the screen at the side.
-    float reach = (kReleaseHeight - from.y) / dir.y;
-    const float side = screenHalf.x - kScreenMargin;
-    if (dir.x != 0) {
-        const float toSide = ((dir.x > 0 ? side : -side) - from.x) / dir.x;
-        if (toSide > 0) reach = std::min(reach, toSide);
-    }
-    const hx::Vec2 release = from + dir * reach;
-    if (release.y <= kLaunchLine + kScreenMargin || release.y >= screenHalf.y - kScreenMargin) return std::nullopt;
-    return release;
-}
-
-namespace {
-
-struct Direction {
-    hx::Vec2 dir, release;
-    bool topTurn = true;
-};
-
-// The candidate directions that can be shot from `from` by a release on the screen.
-std::vector<Direction> directions(hx::Vec2 from) {
-    hx::Vec2 screenHalf{4, 6};
-    if (hx::Camera* cam = hx::Camera::main()) {
-        const hx::Vec3 c = cam->gameObject().position();
-        const hx::Vec2 seen{cam->visibleWidth() / 2 - std::abs(c.x), cam->visibleHeight() / 2 + c.y};
-        if (std::isfinite(seen.x) && std::isfinite(seen.y) && seen.x > 0 && seen.y > 0) screenHalf = seen;
-    }
-    std::vector<Direction> out;
-    for (int i = 0; i < kAngles; ++i) {
-        const double deg = kLowAngle + (kHighAngle - kLowAngle) * i / (kAngles - 1);
-        const double rad = deg * std::numbers::pi / 180;
-        const hx::Vec2 dir{float(std::cos(rad)), float(std::sin(rad))};
-        const std::optional<hx::Vec2> release = AutoPlayer::releasePoint(from, dir, screenHalf);
-        // The ball turns at the top of a round field only when released above the middle.
-        if (release) out.push_back({dir, *release, release->y > 0});
-    }
-    return out;
-}
-
-// The best value a ball of `color` can get on `field`, or 0 when it reaches nothing.
-double bestValue(const ShotPredictor::Field& field, hx::Vec2 from, const std::vector<Direction>& dirs,
-                 const std::string& color) {
-    std::optional<double> best;
-    std::vector<char> tried(field.slots.size(), 0);
-    for (const Direction& d : dirs) {
-        const ShotPredictor::Landing landing = ShotPredictor::predict(field, from, d.dir, d.topTurn);
-        if (landing.cell < 0 || tried[std::size_t(landing.cell)]) continue;
-        tried[std::size_t(landing.cell)] = 1;
-        const double v = ShotPredictor::evaluate(field, landing.cell, color).value;
-        if (!best || v > *best) best = v;
-    }
-    return best.value_or(0);
-}
-
-} // namespace
-
-std::optional<AutoPlayer::Aim> AutoPlayer::chooseAim() {
-    hx::GameObject* held = launcherBall();
-    if (!held) return std::nullopt;
-    const hx::Vec2 from = held->position().xy();
-    const std::string color = held->tag();
-    const ShotPredictor::Field field = ShotPredictor::capture();
-    const std::vector<Direction> dirs = directions(from);
-
-    // Every cell the ball can reach, by the straightest direction that reaches it.
-    std::vector<Aim> candidates;
-    std::vector<int> byCell(field.slots.size(), -1);
-    for (const Direction& d : dirs) {
-        ShotPredictor::Landing landing = ShotPredictor::predict(field, from, d.dir, d.topTurn);
-        if (landing.cell < 0) continue;
-        ShotPredictor::Outcome outcome = ShotPredictor::evaluate(field, landing.cell, color);
-        // Of equal shots, the straighter one: fewer bounces, fewer surprises.
-        const double value = outcome.value - 0.05 * landing.bounces;
-        int& k = byCell[std::size_t(landing.cell)];
-        if (k >= 0 && candidates[std::size_t(k)].value >= value) continue;
-        if (k < 0) {
-            k = int(candidates.size());
-            candidates.push_back({});
-        }
-        candidates[std::size_t(k)] = Aim{d.release, landing.cell, value};
-    }
-    if (candidates.empty()) return std::nullopt;
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Aim& a, const Aim& b) { return a.value > b.value; });
-
-    // A player also sees the next ball: of the best few shots, the one that leaves it the most.
-    hx::GameObject* next = nextBall();
-    if (!next || !BallColors::fromTag(next->tag())) return candidates.front();
-    const std::size_t look = std::min(candidates.size(), kLookahead);
-    std::size_t chosen = 0;
-    double chosenTotal = 0;
-    for (std::size_t i = 0; i < look; ++i) {
-        const Aim& a = candidates[i];
-        const ShotPredictor::Field after = ShotPredictor::resolve(field, a.cell, color);
-        const double total = a.value + kNextWeight * bestValue(after, from, dirs, next->tag());
-        if (i == 0 || total > chosenTotal) {
-            chosen = i;
-            chosenTotal = total;
-        }
-    }
-    return candidates[chosen];
-}
-
 void AutoPlayer::frame() {
     runner_.advanceFrames(1);
     if (!watchable_) return;
@@ -201,7 +78,7 @@ bool AutoPlayer::waitFor(bool (*done)(), double seconds) {
     return true;
 }
 
-void AutoPlayer::shoot(const Aim& aim) {
+void AutoPlayer::shoot(const BestShot::Aim& aim) {
     hx::Vec2 screen, start;
     std::string ignored;
     if (!runner_.worldToScreen(aim.release, screen, &ignored)) return;
@@ -236,7 +113,7 @@ bool AutoPlayer::play(Result& out, std::string* error, double maxGameSeconds) {
             if (!readyOrEnded()) break; // stuck: reported as a timeout
         }
         if (ended()) break;
-        std::optional<Aim> aim = chooseAim();
+        std::optional<BestShot::Aim> aim = BestShot::choose();
         if (!aim) {
             frame();
             continue;

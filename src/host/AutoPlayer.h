@@ -1,9 +1,8 @@
 #pragma once
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
 
-#include "platform/Math.h"
+#include "play/BestShot.h"
 
 namespace hx {
 class ScriptRunner;
@@ -21,32 +20,18 @@ public:
         int score = 0, stars = 0, movesUsed = 0, movesLeft = 0, shots = 0;
         long frames = 0;
     };
-    struct Aim {
-        hx::Vec2 release; // world point of the release
-        int cell = -1;    // the cell the ball is expected to take
-        double value = 0;
-    };
-
     // `watchable`: the pointer moves to its aim over a while, frames run at the window's pace.
     AutoPlayer(hx::ScriptRunner& runner, bool watchable) : runner_(runner), watchable_(watchable) {}
 
     // Plays the level scene that is loaded; false (and *error) when play could not even begin.
     bool play(Result& out, std::string* error, double maxGameSeconds = 900);
 
-    // The best shot for the launcher ball now, or none when there is nothing to shoot.
-    static std::optional<Aim> chooseAim();
-
-    // Where a finger releases to shoot from `from` along `dir`: on the screen (half extents
-    // `screenHalf` about the middle), above the launch line, and above the middle when it can be.
-    // None when no point of the screen does.
-    static std::optional<hx::Vec2> releasePoint(hx::Vec2 from, hx::Vec2 dir, hx::Vec2 screenHalf);
-
     static nlohmann::json toJson(const Result& r);
 
 private:
     void frame();
     bool waitFor(bool (*done)(), double seconds);
-    void shoot(const Aim& aim);
+    void shoot(const BestShot::Aim& aim);
 
     hx::ScriptRunner& runner_;
     bool watchable_;

@@ -1,12 +1,7 @@
 #include "host/GameLaunch.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <memory>
-#include <sstream>
-#include <unistd.h>
 
 #include "host/AutoPlayer.h"
 #include "host/LevelChecker.h"
@@ -15,44 +10,13 @@
 #include "platform/Prefs.h"
 #include "platform/ScriptRunner.h"
 #include "platform/TextAssets.h"
+#include "platform/ads/AdsProvider.h"
 #include "progress/PlayerKeys.h"
 #include "scenes/Scenes.h"
 
 namespace hexpop {
 
 namespace {
-
-bool readFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
-
-// A one-line script that hands the run to the built-in player, removed when the run ends.
-class AutoplayScript {
-public:
-    AutoplayScript() {
-        path_ = std::filesystem::temp_directory_path() / ("hexpop-autoplay-" + std::to_string(::getpid()) + ".txt");
-        std::ofstream out(path_);
-        out << "autoplay\n";
-        ok_ = bool(out);
-    }
-    ~AutoplayScript() {
-        std::error_code ec;
-        std::filesystem::remove(path_, ec);
-    }
-    AutoplayScript(const AutoplayScript&) = delete;
-    AutoplayScript& operator=(const AutoplayScript&) = delete;
-    bool ok() const { return ok_; }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-    bool ok_ = false;
-};
 
 void addAutoplayCommand(hx::ScriptRunner& runner, bool watchable) {
     runner.registerCommand(
@@ -87,25 +51,23 @@ int launchGame(hx::AppConfig config, const LaunchOptions& options) {
     int level = options.level;
     if (options.autoplay && level == 0 && options.levelFile.empty()) level = 1;
     if (!options.levelFile.empty()) {
-        std::string text;
-        if (!readFile(options.levelFile, text)) {
-            std::fprintf(stderr, "hexpop: cannot read the level file %s\n", options.levelFile.c_str());
+        std::string why;
+        const auto text = hx::TextAssets::readFile(options.levelFile, hx::TextAssets::kMaxLevelBytes, true, &why);
+        if (!text) {
+            std::fprintf(stderr, "hexpop: the level file is not played: %s\n", why.c_str());
             return 1;
         }
         if (level == 0) level = 1;
         // The level scene finds the file under the level's usual name.
-        hx::TextAssets::setOverride(LevelData::LevelPath(level), text);
+        hx::TextAssets::setOverride(LevelData::LevelPath(level), *text);
     }
-    if (level > 0) config.startScene = SceneNames::Game;
-    std::unique_ptr<AutoplayScript> autoplay;
-    if (options.autoplay) {
-        autoplay = std::make_unique<AutoplayScript>();
-        if (!autoplay->ok()) {
-            std::fprintf(stderr, "hexpop: cannot write the autoplay script %s\n", autoplay->path().c_str());
-            return 1;
-        }
-        config.script = autoplay->path();
-    }
+    if (level > 0)
+        config.startScene = SceneNames::Game;
+    else if (!options.scene.empty())
+        config.startScene = options.scene;
+    hx::AdsProvider::setEnabled(!options.noAds);
+    // The built-in player's one-line script is held in memory: no file is left behind if the run is killed.
+    if (options.autoplay) config.scriptText = "autoplay\n";
     const bool watchable = options.autoplay && !config.headless;
     return hx::AppHost::run(
         config,

@@ -13,6 +13,8 @@ struct LaunchOptions {
     std::string levelRange;   // for checkLevels: "N" or "N-M"; empty: every file
     std::string seeds;        // for checkLevels: play seeds 1 to this many; empty: the checker's own
     std::string winFloor;     // for checkLevels: the percentage of seeds a level must win; empty: 80
+    std::string scene;        // open this scene first ("map"); a level given wins
+    bool noAds = false;       // the advertising layer shows nothing
 };
 
 // Registers the game's scenes and script commands and runs the host.

@@ -120,7 +120,7 @@ int LevelChecker::run(std::ostream& out) {
         out << "no level files in " << (hx::TextAssets::root() / "Levels").string() << " for that range\n";
         return 1;
     }
-    int broken = 0, belowFloor = 0;
+    int broken = 0, belowFloor = 0, designWarnings = 0;
     out << fmt::format("{:>5}  {:<9} {:<22} {:>4}  {:>10}  {:>16}  {:>5}  {:<20} {:>4} {:>5}\n", "level", "mode",
                        "results", "wins", "moves left", "score", "stars", "STAR1/2/3", "LMT", "left%");
     for (int n : numbers) {
@@ -130,6 +130,9 @@ int LevelChecker::run(std::ostream& out) {
             out << fmt::format("{:>5}  BROKEN: {}\n", n, LevelData::lastError());
             continue;
         }
+        // Warnings are the designer's to weigh: the level is still played and does not fail the check.
+        const std::vector<std::string> warnings = LevelData::DesignWarnings();
+        designWarnings += int(warnings.size());
         const std::string mode(Modes::name(LevelData::mode));
         const std::string stars = fmt::format("{}/{}/{}", LevelData::star1, LevelData::star2, LevelData::star3);
         const int limit = int(LevelData::LimitAmount.get());
@@ -167,9 +170,12 @@ int LevelChecker::run(std::ostream& out) {
         out << fmt::format("{:>5}  {:<9} {:<22} {:>2}/{}  {:>10}  {:>16}  {:>5}  {:<20} {:>4} {:>4}%{}\n", n, mode,
                            results, wins, seeds.size(), moves, scores, starsGot, stars, limit, leftShare,
                            below ? fmt::format("  BELOW the {} % floor", winFloor) : "");
+        for (const std::string& w : warnings) out << fmt::format("{:>5}  design warning: {}\n", n, w);
         out.flush();
     }
     if (broken) out << broken << " broken level file" << (broken == 1 ? "" : "s") << "\n";
+    if (designWarnings)
+        out << designWarnings << " design warning" << (designWarnings == 1 ? "" : "s") << " (the levels are played)\n";
     if (belowFloor)
         out << belowFloor << " level" << (belowFloor == 1 ? " is" : "s are") << " won by fewer than " << winFloor
             << " % of the seeds\n";

@@ -1,5 +1,6 @@
 #include "level/LevelData.h"
 
+#include <fmt/format.h>
 #include <string>
 
 #include "platform/TextAssets.h"
@@ -80,4 +81,105 @@ void LevelData::ResetStatics() {
     colors = 0;
     star1 = star2 = star3 = 0;
     lastError_.clear();
+}
+
+namespace {
+
+constexpr int kCentreBall = 7;
+constexpr int kTargetStars = 6; // a Vertical level is won with six target stars in row 0
+
+int cell(int row, int col) {
+    return LevelData::map[std::size_t(col + LevelData::columns * row)];
+}
+
+bool isBall(int v) {
+    return v >= 1 && v <= LevelData::highestCellValue;
+}
+
+int countCells(int value) {
+    int n = 0;
+    for (int v : LevelData::map) n += v == value;
+    return n;
+}
+
+int emptyTopCells() {
+    int n = 0;
+    for (int col = 0; col < LevelData::columns; ++col) n += cell(0, col) == 0;
+    return n;
+}
+
+// Balls not joined to the anchors (row 0, or the centre ball) through neighbouring balls. Odd
+// rows sit half a cell to the right.
+int hangingFromNothing(bool fromCentre) {
+    constexpr int C = LevelData::columns, R = LevelData::rows;
+    std::vector<char> held(std::size_t(C * R), 0);
+    std::vector<int> todo;
+    for (int row = 0; row < R; ++row)
+        for (int col = 0; col < C; ++col) {
+            const int v = cell(row, col);
+            if (isBall(v) && (fromCentre ? v == kCentreBall : row == 0)) {
+                held[std::size_t(col + C * row)] = 1;
+                todo.push_back(col + C * row);
+            }
+        }
+    while (!todo.empty()) {
+        const int at = todo.back();
+        todo.pop_back();
+        const int row = at / C, col = at % C;
+        const int shift = row % 2 == 1 ? 0 : -1; // the left one of the two neighbours above and below
+        const int near[6][2] = {{row, col - 1},         {row, col + 1},
+                                {row - 1, col + shift}, {row - 1, col + shift + 1},
+                                {row + 1, col + shift}, {row + 1, col + shift + 1}};
+        for (const auto& [r, c] : near) {
+            if (r < 0 || r >= R || c < 0 || c >= C) continue;
+            const std::size_t i = std::size_t(c + C * r);
+            if (held[i] || !isBall(cell(r, c))) continue;
+            held[i] = 1;
+            todo.push_back(int(i));
+        }
+    }
+    int loose = 0;
+    for (int i = 0; i < C * R; ++i) loose += isBall(LevelData::map[std::size_t(i)]) && !held[std::size_t(i)];
+    return loose;
+}
+
+} // namespace
+
+std::string LevelData::playRule(std::string_view who) {
+    if (limitAmount < 1) return fmt::format("{}: LMT is {}, but a level needs at least one shot", who, limitAmount);
+    return {};
+}
+
+std::vector<std::string> LevelData::DesignWarnings() {
+    std::vector<std::string> out;
+    if (star1 < 1 || star2 < 1 || star3 < 1)
+        out.push_back(fmt::format("the star thresholds STAR1/2/3 are {}/{}/{}; a threshold below 1 gives its star "
+                                  "for no score (a file without them takes those of the level loaded before)",
+                                  star1, star2, star3));
+    else if (!(star1 < star2 && star2 < star3))
+        out.push_back(fmt::format("the star thresholds {}/{}/{} do not rise from STAR1 to STAR3", star1, star2, star3));
+    if (mode == ModeGame::Vertical) {
+        int targets = 0;
+        for (int col = 0; col < columns; ++col) targets += cell(0, col) == 0 || isBall(cell(0, col));
+        if (targets < kTargetStars)
+            out.push_back(fmt::format("row 0 has {} cells that are empty or hold a ball, fewer than the {} target "
+                                      "stars the level asks for: it cannot be won",
+                                      targets, kTargetStars));
+    }
+    if (mode == ModeGame::Rounded && countCells(kCentreBall) != 1)
+        out.push_back(fmt::format("a Rounded level needs exactly one centre ball (cell value 7), but it has {}{}",
+                                  countCells(kCentreBall),
+                                  countCells(kCentreBall) == 0 ? ", so the first shot wins it" : ""));
+    if (mode == ModeGame::Vertical && emptyTopCells() >= kTargetStars)
+        out.push_back(fmt::format("row 0 has {} empty cells; each is a target star already won, and {} of them win "
+                                  "the level before the first shot (at most {} may be empty)",
+                                  emptyTopCells(), kTargetStars, kTargetStars - 1));
+    if (mode != ModeGame::Rounded && countCells(kCentreBall) > 0)
+        out.push_back(fmt::format("{} centre ball(s) (cell value 7) in a {} level, which has no centre",
+                                  countCells(kCentreBall), Modes::name(mode)));
+    const bool fromCentre = mode == ModeGame::Rounded;
+    if (const int loose = hangingFromNothing(fromCentre); loose > 0)
+        out.push_back(fmt::format("{} ball(s) hang from nothing: they are not joined to {} through other balls", loose,
+                                  fromCentre ? "the centre ball" : "row 0"));
+    return out;
 }

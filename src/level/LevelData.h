@@ -63,6 +63,12 @@ public:
     // Why the last load failed, as a sentence naming the level; empty after a load that worked.
     static const std::string& lastError();
 
+    // What the level just loaded does that a designer should look at, though it can be played:
+    // star thresholds missing or out of order, a Vertical top row that cannot give six target
+    // stars or gives them before the first shot, a Rounded level without exactly one centre ball,
+    // balls that hang from nothing, a centre ball outside a Rounded level. One sentence each.
+    static std::vector<std::string> DesignWarnings();
+
     // "Levels/" followed by the number in decimal without leading zeros.
     static std::string LevelPath(int level);
 
@@ -71,5 +77,7 @@ public:
 
 private:
     static bool fail(std::string message);
+    // Why the level just read cannot be played as it stands, or empty: a level without a shot.
+    static std::string playRule(std::string_view who);
     static std::string lastError_;
 };

@@ -71,13 +71,23 @@ bool LevelData::ProcessGameDataFromXML(std::string_view text, std::string_view s
     key = 0;
 
     const std::vector<hx::XmlElement> tiles = doc->elementsByTagName("tile");
+    if (tiles.size() > std::size_t(cellCount))
+        return fail(fmt::format("{} has {} tiles, but a level has exactly {} ({} columns by {} rows); a tileset "
+                                "kept in the map adds <tile> elements of its own, so keep it in its own file",
+                                who, tiles.size(), cellCount, columns, rows));
     for (int row = 0; row < rows; ++row) {
         for (int col = 0; col < columns; ++col) {
             const int index = col + columns * row;
             if (std::size_t(index) >= tiles.size())
                 return fail(fmt::format("{} has {} tiles, but a level needs {} ({} columns by {} rows){}", who,
                                         tiles.size(), cellCount, columns, rows, encodingHint(*doc)));
-            // Tiled writes an empty cell as <tile/>: no gid means 0.
+            // Tiled writes an empty cell as <tile/>: no gid means 0. Any other attribute is a
+            // damaged file (a flipped byte in "gid"), not an empty cell.
+            for (std::string_view attr : tiles[std::size_t(index)].attributeNames())
+                if (attr != "gid")
+                    return fail(fmt::format("{}: tile {} (row {}, column {}) has the attribute \"{}\"; a cell is "
+                                            "written <tile gid=\"N\"/>, or <tile/> when it is empty",
+                                            who, index, row, col, attr));
             const auto gidText = tiles[std::size_t(index)].attribute("gid");
             int v = 0;
             if (gidText) {
@@ -101,6 +111,8 @@ bool LevelData::ProcessGameDataFromXML(std::string_view text, std::string_view s
             map[std::size_t(index)] = v;
         }
     }
+
+    if (std::string rule = playRule(who); !rule.empty()) return fail(std::move(rule));
 
     if (colorsDict.empty()) {
         if (colors > 5)

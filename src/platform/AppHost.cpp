@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <sstream>
 
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -82,14 +83,15 @@ int runScripted(const AppConfig& cfg, Engine& engine, RenderSystem& rs, UiSystem
     });
     if (extend) extend(runner);
     if (rec) recordDumps(runner, *rec);
-    if (!cfg.script) {
+    if (!cfg.script && !cfg.scriptText) {
         runner.advanceSeconds(cfg.headlessSeconds);
         if (rec) rec->noteDump();
         std::cout << runner.dump().dump() << '\n';
         return 0;
     }
     std::string error;
-    auto script = Script::load(*cfg.script, &error);
+    auto script = cfg.scriptText ? std::optional<Script>(Script::parse(*cfg.scriptText, "(script)"))
+                                 : Script::load(*cfg.script, &error);
     if (!script) {
         std::fprintf(stderr, "hexpop: %s\n", error.c_str());
         return 2;
@@ -163,27 +165,56 @@ int runReplay(const Replay& replay, Engine& engine, UiSystem& ui, const AppHost:
         std::fprintf(stderr, "hexpop: %s\n", error.c_str());
         return 2;
     }
+    if (!replay.endDigest.empty() && runner.stateDigest() != replay.endDigest) {
+        std::fprintf(stderr,
+                     "hexpop: the replay ended in another state than the recorded run (state %s, recorded %s)\n",
+                     runner.stateDigest().c_str(), replay.endDigest.c_str());
+        return 3;
+    }
     return 0;
 }
 
+// Frames come at the display's rate. Between them the loop sleeps on the event queue, so input
+// wakes it at once and nothing spins; a frame that shows nothing new is not drawn (the backend
+// compares it with the one on screen). At rest (nothing drawn for half a second) the game is
+// updated less often, still on game time; input, or a frame that draws something, brings the full
+// rate back at once.
 int runWindow(Engine& engine, InputRecorder* rec) {
+    const double period = 1.0 / SdlEventPump::displayRate();
+    constexpr double kRestPeriod = 1.0 / 20, kRestAfter = 0.5;
+    RenderSystem& rs = engine.system<RenderSystem>();
     double last = SdlEventPump::seconds();
+    double due = last + period;
+    double lastDrawn = last;
+    std::uint64_t drawnSeen = 0;
     while (!engine.quitRequested()) {
-        if (!SdlEventPump::pump(engine)) break;
+        bool input = false;
+        if (!SdlEventPump::waitEvents(engine, engine.paused() ? SdlEventPump::seconds() + 0.25 : due, &input)) break;
         double now = SdlEventPump::seconds();
-        double dt = now - last;
-        if (dt < 1.0 / 120) { // no vsync: do not spin
-            SdlEventPump::sleepSeconds(1.0 / 120 - dt);
-            now = SdlEventPump::seconds();
-            dt = now - last;
+        if (engine.paused()) {
+            last = lastDrawn = now;
+            due = now + period;
+            continue;
         }
+        const bool atRest = now - lastDrawn > kRestAfter;
+        if (input) {
+            lastDrawn = now;
+            if (atRest) due = now; // waking from rest: no wait for the slow tick
+        }
+        if (now < due) continue; // input came early: it is fed, the frame still comes on time
+        const double dt = now - last;
         last = now;
-        if (engine.paused()) continue;
         const float step = float(dt > 0.1 ? 0.1 : dt);
         if (rec) rec->beforeFrame(step); // replayed with this very frame time
         engine.frame(step);
         Input::endFrame();
         if (rec) rec->afterFrame();
+        if (RenderBackend* b = rs.backend(); b && b->framesDrawn() != drawnSeen) {
+            drawnSeen = b->framesDrawn();
+            lastDrawn = now;
+        }
+        due += now - lastDrawn > kRestAfter ? kRestPeriod : period;
+        if (due < now) due = now + period; // fell behind: no burst of frames to catch up
     }
     return 0;
 }
@@ -215,8 +246,11 @@ int AppHost::run(const AppConfig& given, SceneSetup registerScenes, RunnerSetup 
         Prefs::useMemoryStore();
         Replay::applyPreferences(replay->header.prefs);
     } else if (!openPreferences(cfg.profileDir, &error)) {
-        std::fprintf(stderr, "hexpop: %s\n", error.c_str());
-        return 1;
+        // A store that cannot be opened is left as it is; the player still gets to play.
+        std::fprintf(stderr,
+                     "hexpop: %s The game goes on without saving: this run's progress is kept in memory only.\n",
+                     error.c_str());
+        Prefs::useMemoryStore();
     }
     std::unique_ptr<RenderBackend> window;
     if (!cfg.headless) {
@@ -275,11 +309,18 @@ int AppHost::run(const AppConfig& given, SceneSetup registerScenes, RunnerSetup 
         }
         if (replay)
             code = runReplay(*replay, engine, ui, extendRunner);
-        else if (cfg.headless || cfg.script)
+        else if (cfg.headless || cfg.script || cfg.scriptText)
             code = runScripted(cfg, engine, rs, ui, extendRunner, window.get(), rec.get());
         else
             code = runWindow(engine, rec.get());
-        if (rec && !rec->finish(&error)) {
+        std::string digest;
+        if (rec) {
+            std::ostringstream quiet;
+            ScriptRunner probe(engine, quiet);
+            if (extendRunner) extendRunner(probe);
+            digest = probe.stateDigest();
+        }
+        if (rec && !rec->finish(&error, digest)) {
             std::fprintf(stderr, "hexpop: %s\n", error.c_str());
             if (code == 0) code = 1;
         }

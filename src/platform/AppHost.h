@@ -15,6 +15,7 @@ struct AppConfig {
     std::uint64_t seed = 1;
     std::optional<std::filesystem::path> profileDir; // where the preference store lives
     std::optional<std::filesystem::path> script;     // headless script
+    std::optional<std::string> scriptText;           // a script given as text (before `script`)
     bool dev = false;                                // development keys
     int width = 540, height = 960;                   // window / screenshot size in pixels
     std::string title = "Hexpop";

@@ -36,6 +36,10 @@ void Input::feedPointerUp(Vec2 screen) {
     s.held = false;
 }
 
+void Input::feedWheel(float steps) {
+    state().wheel += steps;
+}
+
 void Input::feedKeyDown(Key k) {
     State& s = state();
     if (k != Key::Escape && !s.devKeys) return; // development keys only with --dev
@@ -50,6 +54,7 @@ void Input::feedKeyUp(Key k) {
 void Input::endFrame() {
     State& s = state();
     s.down = s.up = false;
+    s.wheel = 0;
     s.keysDown.fill(false);
 }
 

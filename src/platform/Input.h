@@ -62,6 +62,8 @@ public:
     static bool pointerUp() { return state().up; }
     static bool pointerHeld() { return state().held; }
     static Vec2 pointerPosition() { return state().position; } // screen pixels, y down
+    // Mouse-wheel steps this frame: positive when the wheel turns away from the user (scroll up).
+    static float wheel() { return state().wheel; }
     static bool keyDown(Key k) { return state().keysDown[std::size_t(k)]; }
     static bool key(Key k) { return state().keysHeld[std::size_t(k)]; }
     static bool backPressed() { return keyDown(Key::Escape); }
@@ -70,6 +72,7 @@ public:
     static void feedPointerDown(Vec2 screen);
     static void feedPointerMove(Vec2 screen);
     static void feedPointerUp(Vec2 screen);
+    static void feedWheel(float steps);
     static void feedKeyDown(Key k);
     static void feedKeyUp(Key k);
     static void endFrame(); // clears the edges
@@ -83,6 +86,7 @@ public:
 private:
     struct State {
         bool down = false, up = false, held = false;
+        float wheel = 0;
         Vec2 position;
         std::array<bool, std::size_t(Key::Count)> keysDown{}, keysHeld{};
         bool devKeys = false;

@@ -100,11 +100,12 @@ void InputRecorder::beforeFrame(float dt) {
     ++frame_;
 }
 
-bool InputRecorder::finish(std::string* error) {
+bool InputRecorder::finish(std::string* error, const std::string& digest) {
     if (finished_) return true;
     finished_ = true;
     scanClicks();
     nlohmann::json line = {{"end", frame_}};
+    if (!digest.empty()) line["digest"] = digest;
     if (!pending_.empty()) {
         auto& list = line["ev"] = nlohmann::json::array();
         for (const auto& ev : pending_) list.push_back(ev.toJson());

@@ -29,7 +29,8 @@ public:
     void noteDump(); // just before a dump takes the event log
     void beforeFrame(float dt);
     void afterFrame(); // clicks logged from here to the next frame were made by name
-    bool finish(std::string* error);
+    // Writes the end line with the fingerprint of the state the run ended in (none when empty).
+    bool finish(std::string* error, const std::string& digest = {});
     long long frames() const { return frame_; }
 
     // What Input shows now compared with the state after the last frame, as events that recreate it.

@@ -23,6 +23,9 @@ constexpr const char* kSchema = "BEGIN;"
                                 "PRAGMA user_version = 1;"
                                 "COMMIT;";
 static_assert(kApplicationId == 1212504144);
+constexpr const char* kUpsert = "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+                                "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
+constexpr const char* kErase = "DELETE FROM prefs WHERE key = ?1";
 
 // What became of an attempt to open an existing file.
 enum class Check { Ok, Broken, Failed };
@@ -72,8 +75,41 @@ std::optional<std::string> single(sqlite3* db, const char* sql, int& rc) {
     return out;
 }
 
+// Whether a failed call met a fault of the device or the system (a read error, a full disk, no
+// memory, a lock held elsewhere) rather than a file that is not a store. Such a failure says
+// nothing about the file, so the file is left where it is.
+bool isTransient(int rc) {
+    switch (rc & 0xff) {
+    case SQLITE_IOERR:
+    case SQLITE_NOMEM:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_CANTOPEN:
+    case SQLITE_FULL:
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_INTERRUPT:
+    case SQLITE_PROTOCOL:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The integrity check reports a page it could not read as "... error code=N": when N is not a
+// sign of damage, the check was stopped by the device and the answer says nothing of the file.
+bool answerIsReadError(const std::string& answer) {
+    for (std::size_t at = answer.find("error code="); at != std::string::npos;
+         at = answer.find("error code=", at + 1)) {
+        const int code = std::atoi(answer.c_str() + at + 11);
+        if (!isDamage(code)) return true;
+    }
+    return false;
+}
+
 // Decides whether an existing file is a usable store. A file that SQLite reads but that holds
-// nothing at all (left by a crash while it was being created) just gets the schema.
+// nothing at all (left by a crash while it was being created) just gets the schema. Only a file
+// that SQLite reads and finds wrong is Broken; a read that fails is Failed, and the file stays.
 Check checkExisting(const fs::path& file, Db& out, std::string& why) {
     int rc = sqlite3_open_v2(file.c_str(), &out.db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
@@ -85,23 +121,41 @@ Check checkExisting(const fs::path& file, Db& out, std::string& why) {
         return Check::Failed;
     }
     configure(out.db);
-    const auto check = single(out.db, "PRAGMA quick_check", rc);
-    if (isDamage(rc)) {
-        why = sqlite3_errstr(rc);
-        return Check::Broken;
-    }
-    if (rc != SQLITE_OK) {
-        why = fmt::format("Cannot read the preference store {}: {}.", quoted(file), sqlite3_errmsg(out.db));
+    auto readFailed = [&](int code) {
+        why = fmt::format("Cannot read the preference store {}: {}; it is left as it is.", quoted(file),
+                          sqlite3_errstr(code));
         return Check::Failed;
-    }
+    };
+    // Runs one query; damage and other failures are told apart by the result code.
+    auto ask = [&](const char* sql, std::optional<std::string>& answer) -> std::optional<Check> {
+        answer = single(out.db, sql, rc);
+        if (rc == SQLITE_OK) return std::nullopt;
+        if (isDamage(rc)) {
+            why = sqlite3_errstr(rc);
+            return Check::Broken;
+        }
+        return readFailed(rc);
+    };
+    std::optional<std::string> check, appId, tables;
+    if (auto verdict = ask("PRAGMA quick_check", check)) return *verdict;
     if (check != "ok") {
-        why = "damaged: " + check.value_or("no answer from the integrity check");
-        for (char& c : why)
-            if (c == '\n') c = ' '; // one line in the log
-        return Check::Broken;
+        if (check && answerIsReadError(*check)) return readFailed(SQLITE_IOERR);
+        // Asked once more: damage is still there on a second reading, a passing fault is not.
+        std::optional<std::string> again;
+        if (auto verdict = ask("PRAGMA quick_check", again)) return *verdict;
+        if (again == "ok") {
+            check = again;
+        } else {
+            if (again && answerIsReadError(*again)) return readFailed(SQLITE_IOERR);
+            why = "damaged: " + again.value_or("no answer from the integrity check");
+            for (char& c : why)
+                if (c == '\n') c = ' '; // one line in the log
+            return Check::Broken;
+        }
     }
-    const auto appId = single(out.db, "PRAGMA application_id", rc);
-    const auto tables = single(out.db, "SELECT count(*) FROM sqlite_master", rc);
+    if (auto verdict = ask("PRAGMA application_id", appId)) return *verdict;
+    if (auto verdict = ask("SELECT count(*) FROM sqlite_master", tables)) return *verdict;
+    if (!appId || !tables) return readFailed(SQLITE_IOERR);
     if (appId == "0" && tables == "0") {
         if (sqlite3_exec(out.db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
             why = fmt::format("Cannot write the preference store {}: {}.", quoted(file), sqlite3_errmsg(out.db));
@@ -113,10 +167,14 @@ Check checkExisting(const fs::path& file, Db& out, std::string& why) {
         why = "it is an SQLite file of some other program";
         return Check::Broken;
     }
-    sqlite3_stmt* probe = nullptr;
-    rc = sqlite3_prepare_v2(out.db, "SELECT key, value FROM prefs LIMIT 0", -1, &probe, nullptr);
-    sqlite3_finalize(probe);
-    if (rc != SQLITE_OK) {
+    // The table must take the statements the store runs: a table without its primary key (made by
+    // hand or by another tool) cannot take the save's upsert.
+    for (const char* sql : {"SELECT key, value FROM prefs LIMIT 0", kUpsert, kErase}) {
+        sqlite3_stmt* probe = nullptr;
+        rc = sqlite3_prepare_v2(out.db, sql, -1, &probe, nullptr);
+        sqlite3_finalize(probe);
+        if (rc == SQLITE_OK) continue;
+        if (isTransient(rc)) return readFailed(rc);
         why = std::string("its table is not the expected one: ") + sqlite3_errmsg(out.db);
         return Check::Broken;
     }
@@ -182,7 +240,15 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const fs::path& file, std
     Db db;
     std::optional<fs::path> moved;
     if (fs::exists(status)) {
-        const Check check = checkExisting(file, db, why);
+        Check check = checkExisting(file, db, why);
+        if (check == Check::Broken) {
+            // SQLite reports some read errors of the disk (EIO) as a malformed file, so damage counts
+            // only when a second look, on a connection of its own, finds it again.
+            sqlite3_close(db.release());
+            std::string again;
+            check = checkExisting(file, db, again);
+            if (check != Check::Ok) why = again;
+        }
         if (check == Check::Failed) return fail(why);
         if (check == Check::Broken) {
             sqlite3_close(db.release());
@@ -199,7 +265,17 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const fs::path& file, std
 
     std::unique_ptr<PreferenceStore> store(new PreferenceStore(file, db.release()));
     store->movedAside_ = moved;
-    if (!store->load(&why)) return fail(why);
+    if (store->load(&why)) return store;
+    // A read error while the values are read in: one more try on a connection of its own, and
+    // when that fails too the file is left as it is.
+    store.reset();
+    Db retry;
+    std::string again;
+    if (sqlite3_open_v2(file.c_str(), &retry.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return fail(why);
+    configure(retry.db);
+    store.reset(new PreferenceStore(file, retry.release()));
+    store->movedAside_ = moved;
+    if (!store->load(&again)) return fail(fmt::format("{} It is left as it is.", again));
     return store;
 }
 
@@ -238,11 +314,8 @@ bool PreferenceStore::load(std::string* error) {
     sqlite3_stmt* st = nullptr;
     const char* sql = "SELECT key, value FROM prefs";
     if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(db_,
-                           "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
-                           "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
-                           -1, &upsert_, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &erase_, nullptr) != SQLITE_OK) {
+        sqlite3_prepare_v2(db_, kUpsert, -1, &upsert_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_, kErase, -1, &erase_, nullptr) != SQLITE_OK) {
         *error = fmt::format("Cannot read the preference store {}: {}.", quoted(file_), sqlite3_errmsg(db_));
         sqlite3_finalize(st);
         return false;
@@ -254,22 +327,28 @@ bool PreferenceStore::load(std::string* error) {
         switch (sqlite3_column_type(st, 1)) {
         case SQLITE_INTEGER: {
             const sqlite3_int64 v = sqlite3_column_int64(st, 1);
-            if (v < INT_MIN || v > INT_MAX)
+            if (v < INT_MIN || v > INT_MAX) {
                 ++skipped;
-            else
+                kept_.insert(std::move(key));
+            } else {
+                fromFile_.insert(key);
                 values_[std::move(key)] = static_cast<int>(v);
+            }
             break;
         }
         case SQLITE_FLOAT:
+            fromFile_.insert(key);
             values_[std::move(key)] = static_cast<float>(sqlite3_column_double(st, 1));
             break;
         case SQLITE_TEXT: {
+            fromFile_.insert(key);
             const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
             values_[std::move(key)] = std::string(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(st, 1)));
             break;
         }
         default:
             ++skipped;
+            kept_.insert(std::move(key));
         }
     }
     sqlite3_finalize(st);
@@ -279,7 +358,9 @@ bool PreferenceStore::load(std::string* error) {
     }
     // Such rows were not written by the game; they stay in the file untouched but are not offered.
     if (skipped > 0)
-        fmt::print(stderr, "The preference store {} holds {} value(s) of an unknown kind; they are ignored.\n",
+        fmt::print(stderr,
+                   "The preference store {} holds {} value(s) of an unknown kind; they are ignored and left in "
+                   "the file as they are.\n",
                    quoted(file_), skipped);
     return true;
 }
@@ -289,19 +370,48 @@ const PreferenceStore::Value* PreferenceStore::find(std::string_view key) const 
     return it == values_.end() ? nullptr : &it->second;
 }
 
+namespace {
+
+std::string describe(const PreferenceStore::Value& v) {
+    if (const int* i = std::get_if<int>(&v)) return fmt::format("the whole number {}", *i);
+    if (const float* f = std::get_if<float>(&v)) return fmt::format("the number {}", *f);
+    std::string text = std::get<std::string>(v);
+    if (text.size() > 40) text = text.substr(0, 40) + "...";
+    return fmt::format("the text \"{}\"", text);
+}
+
+} // namespace
+
+void PreferenceStore::keepUntouched(std::string_view key, const Value& stored, const char* wanted,
+                                    const std::string& used) const {
+    // Only a row as the file holds it is kept: a value this run wrote is the game's own.
+    if (kept_.count(key) || !fromFile_.count(key)) return;
+    kept_.insert(std::string(key));
+    fmt::print(stderr,
+               "The preference store {} holds {} under \"{}\", where {} is expected; that value is left in the "
+               "file untouched and this run goes on with {}.\n",
+               quoted(file_), describe(stored), key, wanted, used);
+}
+
 int PreferenceStore::getInt(std::string_view key, int def) const {
     const Value* v = find(key);
-    return v && std::holds_alternative<int>(*v) ? std::get<int>(*v) : def;
+    if (v && std::holds_alternative<int>(*v)) return std::get<int>(*v);
+    if (v) keepUntouched(key, *v, "a whole number", std::to_string(def));
+    return def;
 }
 
 float PreferenceStore::getFloat(std::string_view key, float def) const {
     const Value* v = find(key);
-    return v && std::holds_alternative<float>(*v) ? std::get<float>(*v) : def;
+    if (v && std::holds_alternative<float>(*v)) return std::get<float>(*v);
+    if (v) keepUntouched(key, *v, "a number", fmt::format("{}", def));
+    return def;
 }
 
 std::string PreferenceStore::getString(std::string_view key, std::string_view def) const {
     const Value* v = find(key);
-    return v && std::holds_alternative<std::string>(*v) ? std::get<std::string>(*v) : std::string(def);
+    if (v && std::holds_alternative<std::string>(*v)) return std::get<std::string>(*v);
+    if (v) keepUntouched(key, *v, "a text", fmt::format("\"{}\"", def));
+    return std::string(def);
 }
 
 bool PreferenceStore::hasKey(std::string_view key) const {
@@ -309,6 +419,7 @@ bool PreferenceStore::hasKey(std::string_view key) const {
 }
 
 void PreferenceStore::set(std::string_view key, Value v) {
+    if (auto it = fromFile_.find(key); it != fromFile_.end()) fromFile_.erase(it);
     values_.insert_or_assign(std::string(key), v);
     pending_.insert_or_assign(std::string(key), std::move(v));
 }
@@ -324,6 +435,7 @@ void PreferenceStore::setString(std::string_view key, std::string_view v) {
 }
 
 void PreferenceStore::deleteKey(std::string_view key) {
+    if (auto it = fromFile_.find(key); it != fromFile_.end()) fromFile_.erase(it);
     if (const auto it = values_.find(key); it != values_.end()) values_.erase(it);
     pending_.insert_or_assign(std::string(key), std::nullopt);
 }
@@ -331,6 +443,8 @@ void PreferenceStore::deleteKey(std::string_view key) {
 void PreferenceStore::deleteAll() {
     values_.clear();
     pending_.clear();
+    kept_.clear(); // the player asked for a fresh start: nothing is kept
+    fromFile_.clear();
     clearPending_ = true;
 }
 
@@ -355,6 +469,7 @@ bool PreferenceStore::writePending(int& writes) {
         return false;
     }
     for (const auto& [key, value] : pending_) {
+        if (kept_.count(key)) continue; // a row the game cannot read stays as it is
         sqlite3_stmt* st = value ? upsert_ : erase_;
         sqlite3_clear_bindings(st);
         // Keys are bound, never spliced into the SQL text: any character is safe in a key.
@@ -374,9 +489,23 @@ bool PreferenceStore::writePending(int& writes) {
     return true;
 }
 
+namespace {
+
+PreferenceStore::SaveObserver& saveObserver() {
+    static PreferenceStore::SaveObserver observer;
+    return observer;
+}
+
+} // namespace
+
+void PreferenceStore::observeSavesForTesting(SaveObserver observer) {
+    saveObserver() = std::move(observer);
+}
+
 bool PreferenceStore::save() {
     if (!hasUnsavedChanges()) return true;
     lastError_.clear();
+    if (saveObserver()) saveObserver()(SavePhase::Begin, *this);
     int writes = 0;
     bool ok = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!ok) lastError_ = sqlite3_errmsg(db_);
@@ -389,10 +518,12 @@ bool PreferenceStore::save() {
     if (!ok) {
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         lastError_ = fmt::format("Could not save the preferences to {}: {}.", quoted(file_), lastError_);
+        if (saveObserver()) saveObserver()(SavePhase::Failed, *this);
         return false;
     }
     pending_.clear();
     clearPending_ = false;
+    if (saveObserver()) saveObserver()(SavePhase::Committed, *this);
     return true;
 }
 

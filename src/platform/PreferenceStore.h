@@ -1,8 +1,10 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -16,6 +18,10 @@ namespace hx {
 // Everything is read into memory when the store opens; writes stay in memory until save(), which
 // commits them all in one transaction, so a crash loses at most the unsaved writes and never leaves
 // half a save. A key holds one type at a time: reading it as another type gives the default.
+// A row the game cannot use (a value of an unknown kind, a number out of range, or a value of
+// another type than the game reads under its key) is never changed by a save: it stays in the file
+// as it is, for the player or a tool to mend, while the run goes on with the value it writes in
+// memory. Only deleteAll() removes such rows.
 class PreferenceStore {
 public:
     using Value = std::variant<int, float, std::string>;
@@ -54,8 +60,19 @@ public:
     const std::optional<std::filesystem::path>& movedAside() const { return movedAside_; }
     const std::string& lastError() const { return lastError_; }
 
+    // Every value the store offers, by key (what the file holds once every save went through,
+    // leaving out the rows it keeps untouched).
+    const std::map<std::string, Value, std::less<>>& values() const { return values_; }
+
     // Fault injection for tests: the next save fails after this many of its writes went through.
     void failNextSaveAfterForTesting(int writes) { failAfter_ = writes; }
+
+    // For crash-safety tools: told just before a save writes (Begin, with the store whose values()
+    // the file will hold if it commits) and once it has ended (Committed or Failed). The process
+    // may be killed anywhere between, so the file then holds one of the two states.
+    enum class SavePhase { Begin, Committed, Failed };
+    using SaveObserver = std::function<void(SavePhase, const PreferenceStore&)>;
+    static void observeSavesForTesting(SaveObserver observer);
 
 private:
     PreferenceStore(std::filesystem::path file, sqlite3* db);
@@ -63,6 +80,7 @@ private:
     void set(std::string_view key, Value v);
     bool writePending(int& writes);
     const Value* find(std::string_view key) const;
+    void keepUntouched(std::string_view key, const Value& stored, const char* wanted, const std::string& used) const;
 
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
@@ -71,6 +89,8 @@ private:
     std::map<std::string, Value, std::less<>> values_;
     std::map<std::string, std::optional<Value>, std::less<>> pending_; // nullopt = delete
     bool clearPending_ = false;
+    mutable std::set<std::string, std::less<>> kept_; // rows a save leaves as they are
+    std::set<std::string, std::less<>> fromFile_;     // keys as loaded, not written since
     std::optional<std::filesystem::path> movedAside_;
     std::string lastError_;
     int failAfter_ = -1;

@@ -1,9 +1,13 @@
 #include "platform/Replay.h"
 
-#include <fstream>
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <sqlite3.h>
+#include <sstream>
 
 #include "platform/Prefs.h"
+#include "platform/TextAssets.h"
 
 namespace hx {
 
@@ -14,6 +18,36 @@ constexpr const char* kTypeNames[] = {"down", "move", "up", "key", "keyup", "tap
 bool fail(std::string* error, std::string message) {
     if (error) *error = std::move(message);
     return false;
+}
+
+// A whole number within [lo, hi], or nullopt: a float, a string or an out-of-range number is refused
+// before it is converted, so that no conversion can overflow.
+std::optional<long long> wholeIn(const nlohmann::json& j, long long lo, long long hi) {
+    if (j.is_number_unsigned()) {
+        const auto v = j.get<std::uint64_t>();
+        if (v > std::uint64_t(hi)) return std::nullopt;
+        return (long long)v >= lo ? std::optional<long long>(v) : std::nullopt;
+    }
+    if (!j.is_number_integer()) return std::nullopt;
+    const auto v = j.get<long long>();
+    return v >= lo && v <= hi ? std::optional<long long>(v) : std::nullopt;
+}
+
+// A frame time: a number in (0, kMaxFrameTime].
+std::optional<float> frameTimeOf(const nlohmann::json& j) {
+    if (!j.is_number()) return std::nullopt;
+    const double v = j.get<double>();
+    if (!(v > 0 && v <= Replay::kMaxFrameTime)) return std::nullopt;
+    return float(v);
+}
+
+// One recorded preference: exactly one of {"int": N}, {"float": X} or {"string": "..."}, its
+// number within the range of its type.
+bool isPreference(const nlohmann::json& v) {
+    if (!v.is_object() || v.size() != 1) return false;
+    if (v.contains("int")) return wholeIn(v["int"], INT_MIN, INT_MAX).has_value();
+    if (v.contains("float")) return v["float"].is_number() && std::abs(v["float"].get<double>()) <= double(FLT_MAX);
+    return v.contains("string") && v["string"].is_string();
 }
 
 bool isPointer(ReplayEvent::Type t) {
@@ -58,8 +92,13 @@ bool ReplayEvent::fromJson(const nlohmann::json& j, ReplayEvent& out, std::strin
     out = ReplayEvent{};
     out.type = Type(type);
     if (isPointer(out.type)) {
-        if (j.size() != 3 || !j[1].is_number() || !j[2].is_number())
-            return fail(error, "a pointer event needs two numbers: " + j.dump());
+        // A point of the recorded window, or near it: a pointer can leave the window while held.
+        auto coordinate = [](const nlohmann::json& v) {
+            return v.is_number() && std::abs(v.get<double>()) <= Replay::kMaxCoordinate;
+        };
+        if (j.size() != 3 || !coordinate(j[1]) || !coordinate(j[2]))
+            return fail(error, "a pointer event needs two numbers of at most " +
+                                   std::to_string(int(Replay::kMaxCoordinate)) + " pixels: " + j.dump());
         out.screen = {j[1].get<float>(), j[2].get<float>()};
     } else if (out.type == Type::Key || out.type == Type::KeyUp) {
         if (j.size() != 2 || !j[1].is_string() || !Input::parseKey(j[1].get<std::string>(), out.key))
@@ -88,11 +127,13 @@ nlohmann::json ReplayHeader::toJson() const {
 }
 
 std::optional<Replay> Replay::load(const std::filesystem::path& file, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        fail(error, "cannot read the replay " + file.string());
+    std::string why;
+    const auto text = TextAssets::readFile(file, TextAssets::kMaxReplayBytes, false, &why);
+    if (!text) {
+        fail(error, "the replay is not played: " + why);
         return std::nullopt;
     }
+    std::istringstream in(*text);
     return parse(in, file.string(), error);
 }
 
@@ -114,24 +155,41 @@ std::optional<Replay> Replay::parse(std::istream& in, const std::string& source,
         try {
             if (!haveHeader) {
                 if (line.value("format", "") != kFormat) return refuse("the first line is not a replay header");
-                if (line.value("formatVersion", 0) != kFormatVersion)
-                    return refuse("replay format " + line.value("formatVersion", nlohmann::json()).dump() +
+                const nlohmann::json formatVersion = line.value("formatVersion", nlohmann::json());
+                if (wholeIn(formatVersion, kFormatVersion, kFormatVersion) != kFormatVersion)
+                    return refuse("replay format " + formatVersion.dump() +
                                   " is not known to this game (it reads format " + std::to_string(kFormatVersion) +
                                   ")");
                 ReplayHeader& h = r.header;
                 h.version = line.at("version").get<std::string>();
                 if (h.version != HEXPOP_VERSION)
                     return refuse("recorded by hexpop " + h.version + ", but this is hexpop " HEXPOP_VERSION);
-                h.seed = line.at("seed").get<std::uint64_t>();
-                h.width = line.at("width").get<int>();
-                h.height = line.at("height").get<int>();
-                if (h.width <= 0 || h.height <= 0) return refuse("the window size is not positive");
+                const nlohmann::json& seed = line.at("seed");
+                if (!seed.is_number_unsigned() && !(seed.is_number_integer() && seed.get<long long>() >= 0))
+                    return refuse("the seed " + seed.dump() + " is not a whole number from 0 to 2^64-1");
+                h.seed = seed.get<std::uint64_t>();
+                const auto width = wholeIn(line.at("width"), kMinSide, kMaxSide);
+                const auto height = wholeIn(line.at("height"), kMinSide, kMaxSide);
+                if (!width || !height)
+                    return refuse("the window size " + line.at("width").dump() + "x" + line.at("height").dump() +
+                                  " is not within " + std::to_string(kMinSide) + " to " + std::to_string(kMaxSide) +
+                                  " pixels a side");
+                h.width = int(*width);
+                h.height = int(*height);
                 h.dev = line.at("dev").get<bool>();
                 h.startScene = line.at("startScene").get<std::string>();
-                h.frameTime = line.at("frameTime").get<float>();
-                if (!(h.frameTime > 0 && h.frameTime <= 1)) return refuse("the frame time is out of range");
+                const auto frameTime = frameTimeOf(line.at("frameTime"));
+                if (!frameTime)
+                    return refuse("the frame time " + line.at("frameTime").dump() + " is not within (0, " +
+                                  std::to_string(kMaxFrameTime).substr(0, 3) + "] s");
+                h.frameTime = *frameTime;
                 h.prefs = line.value("prefs", nlohmann::json::object());
                 if (!h.prefs.is_object()) return refuse("the preferences are not an object");
+                for (const auto& [key, v] : h.prefs.items())
+                    if (!isPreference(v))
+                        return refuse("the preference " + key +
+                                      " is not {\"int\": a 32-bit whole number}, "
+                                      "{\"float\": a number} or {\"string\": a text}");
                 const nlohmann::json texts = line.value("texts", nlohmann::json::object());
                 if (!texts.is_object()) return refuse("the texts are not an object");
                 for (const auto& [path, text] : texts.items()) {
@@ -140,20 +198,34 @@ std::optional<Replay> Replay::parse(std::istream& in, const std::string& source,
                 }
                 haveHeader = true;
             } else if (line.contains("end")) {
-                r.endFrame = line.at("end").get<long long>();
+                const auto end = wholeIn(line.at("end"), 0, kMaxFrames);
+                if (!end)
+                    return refuse("the end frame " + line.at("end").dump() + " is not a whole number from 0 to " +
+                                  std::to_string(kMaxFrames) + " (a day at 60 frames a second)");
+                r.endFrame = *end;
                 long long last = r.frames.empty() ? -1 : r.frames.back().frame;
                 if (r.endFrame <= last) return refuse("the end comes before the last frame");
                 if (!readEvents(line, "ev", r.endEvents, &message)) return refuse(message);
+                if (line.contains("digest")) {
+                    const nlohmann::json& digest = line.at("digest");
+                    if (!digest.is_string() || digest.get<std::string>().empty())
+                        return refuse("the digest of the final state is not a string");
+                    r.endDigest = digest.get<std::string>();
+                }
                 ended = true;
             } else {
                 ReplayFrame f;
-                f.frame = line.at("f").get<long long>();
+                const auto number = wholeIn(line.at("f"), 0, kMaxFrames - 1);
+                if (!number)
+                    return refuse("the frame number " + line.at("f").dump() + " is not a whole number from 0 to " +
+                                  std::to_string(kMaxFrames - 1));
+                f.frame = *number;
                 long long last = r.frames.empty() ? -1 : r.frames.back().frame;
                 if (f.frame <= last)
                     return refuse("frame " + std::to_string(f.frame) + " comes after frame " + std::to_string(last));
                 if (line.contains("dt")) {
-                    f.dt = line.at("dt").get<float>();
-                    if (!(*f.dt > 0 && *f.dt <= 1)) return refuse("a frame time is out of range");
+                    f.dt = frameTimeOf(line.at("dt"));
+                    if (!f.dt) return refuse("the frame time " + line.at("dt").dump() + " is out of range");
                 }
                 if (!readEvents(line, "ev", f.events, &message)) return refuse(message);
                 r.frames.push_back(std::move(f));
@@ -180,9 +252,11 @@ nlohmann::json Replay::readPreferences(const std::filesystem::path& storeFile) {
                 auto key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
                 if (!key) continue;
                 switch (sqlite3_column_type(st, 1)) {
-                case SQLITE_INTEGER:
-                    out[key] = {{"int", sqlite3_column_int(st, 1)}};
+                case SQLITE_INTEGER: {
+                    const sqlite3_int64 v = sqlite3_column_int64(st, 1);
+                    if (v >= INT_MIN && v <= INT_MAX) out[key] = {{"int", int(v)}}; // the store skips others
                     break;
+                }
                 case SQLITE_FLOAT:
                     out[key] = {{"float", float(sqlite3_column_double(st, 1))}};
                     break;
@@ -201,7 +275,7 @@ nlohmann::json Replay::readPreferences(const std::filesystem::path& storeFile) {
 
 void Replay::applyPreferences(const nlohmann::json& prefs) {
     for (const auto& [key, v] : prefs.items()) {
-        if (!v.is_object()) continue;
+        if (!isPreference(v)) continue;
         if (v.contains("int") && v["int"].is_number_integer())
             Prefs::setInt(key, v["int"].get<int>());
         else if (v.contains("float") && v["float"].is_number())

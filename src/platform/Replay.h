@@ -55,6 +55,12 @@ class Replay {
 public:
     static constexpr const char* kFormat = "hexpop-replay";
     static constexpr int kFormatVersion = 1;
+    // What a replay may ask for: at most a day of frames at 60 a second, a window side the game
+    // opens, a frame time the game's own loop can take, a pointer near the window.
+    static constexpr long long kMaxFrames = 60LL * 60 * 60 * 24;
+    static constexpr long long kMinSide = 200, kMaxSide = 4000;
+    static constexpr double kMaxFrameTime = 0.1;
+    static constexpr double kMaxCoordinate = 100000;
 
     static std::optional<Replay> load(const std::filesystem::path& file, std::string* error);
     // source names the input in messages.
@@ -69,6 +75,9 @@ public:
     std::vector<ReplayFrame> frames;
     long long endFrame = 0;             // frames played in all
     std::vector<ReplayEvent> endEvents; // after the last frame (a final dump)
+    // The fingerprint of the state the recorded run ended in (ScriptRunner::stateDigest); empty in
+    // a recording that has none. A replay that ends elsewhere has gone out of step.
+    std::string endDigest;
 };
 
 } // namespace hx

@@ -1,7 +1,8 @@
 #include "platform/Script.h"
 
-#include <fstream>
 #include <sstream>
+
+#include "platform/TextAssets.h"
 
 namespace hx {
 
@@ -36,14 +37,14 @@ Script Script::parse(std::string_view text, std::string file) {
 }
 
 std::optional<Script> Script::load(const std::filesystem::path& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = path.string() + ": cannot open the script file";
+    // A script may come through a pipe (`--script <(...)`), so only its length is bounded.
+    std::string why;
+    const auto text = TextAssets::readFile(path, TextAssets::kMaxScriptBytes, false, &why);
+    if (!text) {
+        if (error) *error = "the script is not run: " + why;
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str(), path.string());
+    return parse(*text, path.string());
 }
 
 } // namespace hx

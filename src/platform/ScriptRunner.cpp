@@ -2,7 +2,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
+#include <cstdio>
 
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -17,12 +18,15 @@ bool parseInt(const std::string& s, long long& out) {
     return ec == std::errc{} && p == s.data() + s.size();
 }
 
+// Decimal numbers only ("1.5", "-2", "3e2"): no hexadecimal, no "inf" or "nan", no sign "+".
 bool parseFloat(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return end == s.c_str() + s.size() && std::isfinite(out);
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out, std::chars_format::general);
+    return ec == std::errc{} && p == s.data() + s.size() && std::isfinite(out);
 }
+
+// The longest wait a script may ask for: a script that asks for more is a mistake, not a test.
+constexpr long long kMaxFrames = 1'000'000'000; // about 193 days of game time at 60 frames a second
+constexpr double kMaxSeconds = kMaxFrames / 60.0;
 
 nlohmann::json vec(Vec3 v) {
     return {std::round(double(v.x) * 1000) / 1000, std::round(double(v.y) * 1000) / 1000};
@@ -54,15 +58,18 @@ namespace {
 // Argument checks, run on every line before the script starts.
 bool checkCount(const ScriptCommand& c, std::string* error) {
     long long n;
-    if (parseInt(c.args[0], n) && n >= 0) return true;
-    *error = c.name + " needs a whole number of frames, got '" + c.args[0] + "'";
+    if (parseInt(c.args[0], n) && n >= 0 && n <= kMaxFrames) return true;
+    *error = c.name + " needs a whole number of frames from 0 to " + std::to_string(kMaxFrames) + ", got '" +
+             c.args[0] + "'";
     return false;
 }
 
 bool checkSeconds(const ScriptCommand& c, std::string* error) {
     double s;
-    if (c.args.empty() || (parseFloat(c.args[0], s) && s >= 0 && (c.name != "idle" || s > 0))) return true;
-    *error = c.name + " needs a number of seconds, got '" + c.args[0] + "'";
+    if (c.args.empty() || (parseFloat(c.args[0], s) && s >= 0 && s <= kMaxSeconds && (c.name != "idle" || s > 0)))
+        return true;
+    *error = c.name + " needs a number of seconds up to " + std::to_string(static_cast<long long>(kMaxSeconds)) +
+             ", got '" + c.args[0] + "'";
     return false;
 }
 
@@ -94,8 +101,8 @@ bool checkDump(const ScriptCommand& c, std::string* error) {
 
 } // namespace
 
-void ScriptRunner::advanceFrames(int n) {
-    for (int i = 0; i < n && !engine_.quitRequested(); ++i) frame_();
+void ScriptRunner::advanceFrames(long long n) {
+    for (long long i = 0; i < n && !engine_.quitRequested(); ++i) frame_();
 }
 
 void ScriptRunner::advanceSeconds(double seconds) {
@@ -147,11 +154,9 @@ void ScriptRunner::registerBuiltins() {
         "frames", 1, 1,
         [this](const ScriptCommand& c, std::string* error) {
             long long n;
-            if (!parseInt(c.args[0], n) || n < 0) {
-                *error = "frames needs a whole number of frames, got '" + c.args[0] + "'";
-                return false;
-            }
-            advanceFrames(int(n));
+            if (!checkCount(c, error)) return false;
+            parseInt(c.args[0], n);
+            advanceFrames(n);
             return true;
         },
         "frames N", checkCount);
@@ -159,10 +164,8 @@ void ScriptRunner::registerBuiltins() {
         "seconds", 1, 1,
         [this](const ScriptCommand& c, std::string* error) {
             double s;
-            if (!parseFloat(c.args[0], s) || s < 0) {
-                *error = "seconds needs a number of seconds, got '" + c.args[0] + "'";
-                return false;
-            }
+            if (!checkSeconds(c, error)) return false;
+            parseFloat(c.args[0], s);
             advanceSeconds(s);
             return true;
         },
@@ -206,10 +209,8 @@ void ScriptRunner::registerBuiltins() {
         "idle", 0, 1,
         [this](const ScriptCommand& c, std::string* error) {
             double limit = 60;
-            if (!c.args.empty() && (!parseFloat(c.args[0], limit) || limit <= 0)) {
-                *error = "idle takes an optional limit in seconds, got '" + c.args[0] + "'";
-                return false;
-            }
+            if (!checkSeconds(c, error)) return false;
+            if (!c.args.empty()) parseFloat(c.args[0], limit);
             auto idle = idle_ ? idle_ : [] { return true; };
             if (!advanceUntil(idle, limit)) {
                 *error = std::string("the game did not become idle within ") +
@@ -239,10 +240,10 @@ void ScriptRunner::registerBuiltins() {
         "screenshot FILE.png");
 }
 
-int ScriptRunner::run(const Script& script, std::string* error) {
+bool ScriptRunner::check(const Script& script, std::string* error) const {
     auto fail = [&](const ScriptCommand& c, const std::string& reason) {
         *error = script.file + ":" + std::to_string(c.line) + ": " + reason;
-        return 2;
+        return false;
     };
     for (const auto& c : script.commands) {
         auto it = commands_.find(c.name);
@@ -253,6 +254,15 @@ int ScriptRunner::run(const Script& script, std::string* error) {
         std::string reason;
         if (it->second.check && !it->second.check(c, &reason)) return fail(c, reason);
     }
+    return true;
+}
+
+int ScriptRunner::run(const Script& script, std::string* error) {
+    auto fail = [&](const ScriptCommand& c, const std::string& reason) {
+        *error = script.file + ":" + std::to_string(c.line) + ": " + reason;
+        return 2;
+    };
+    if (!check(script, error)) return 2;
     for (const auto& c : script.commands) {
         if (engine_.quitRequested()) break;
         std::string reason;
@@ -261,14 +271,31 @@ int ScriptRunner::run(const Script& script, std::string* error) {
     return 0;
 }
 
-nlohmann::json ScriptRunner::dump() {
+nlohmann::json ScriptRunner::state() {
     nlohmann::json d;
     d["frame"] = engine_.frameCount();
     d["time"] = std::round(engine_.time() * 1000) / 1000;
     d["scene"] = engine_.sceneName();
     for (auto& add : dumpers_) add(d);
+    return d;
+}
+
+nlohmann::json ScriptRunner::dump() {
+    nlohmann::json d = state();
     d["events"] = engine_.events().take();
     return d;
+}
+
+std::string ScriptRunner::stateDigest() {
+    // FNV-1a over the state's JSON text: the same state always gives the same sixteen hex digits.
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (unsigned char ch : state().dump()) {
+        h ^= ch;
+        h *= 0x100000001b3ull;
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+    return text;
 }
 
 nlohmann::json ScriptRunner::dumpObjects() const {

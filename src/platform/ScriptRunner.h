@@ -33,15 +33,21 @@ public:
     void registerCommand(std::string name, int minArgs, int maxArgs, Handler handler, std::string usage,
                          Handler check = {});
 
+    // Checks every line without running any: false and *error (with file and line) on the first bad one.
+    bool check(const Script& script, std::string* error) const;
     // Checks every line first, then runs. Returns the process exit code: 0, or 2 on a script error.
     int run(const Script& script, std::string* error);
 
     // Building blocks for commands.
-    void advanceFrames(int n);
+    void advanceFrames(long long n);
     void advanceSeconds(double seconds);
     bool advanceUntil(const std::function<bool()>& done, double maxSeconds);
     bool worldToScreen(Vec2 world, Vec2& screen, std::string* error) const;
     nlohmann::json dump();
+    // What a dump shows without the event log, which it leaves alone.
+    nlohmann::json state();
+    // A short fingerprint of state(): a replay compares the one it ends with to the recording's.
+    std::string stateDigest();
     nlohmann::json dumpObjects() const;
     std::ostream& out() { return out_; }
     Engine& engine() { return engine_; }

@@ -76,61 +76,93 @@ void up(Vec2 p) {
     Input::feedPointerUp(p);
 }
 
+// One event to the engine; false on a quit.
+bool handle(Engine& engine, const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        return false;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+            down(toPixels(e.button.windowID, float(e.button.x), float(e.button.y)));
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+            up(toPixels(e.button.windowID, float(e.button.x), float(e.button.y)));
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID)
+            move(toPixels(e.motion.windowID, float(e.motion.x), float(e.motion.y)));
+        break;
+    case SDL_MOUSEWHEEL:
+        if (e.wheel.which != SDL_TOUCH_MOUSEID)
+            Input::feedWheel(float(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
+        break;
+    case SDL_FINGERDOWN:
+        if (e.tfinger.fingerId == 0 || !Input::pointerHeld()) down(fingerToPixels(e.tfinger));
+        break;
+    case SDL_FINGERMOTION:
+        move(fingerToPixels(e.tfinger));
+        break;
+    case SDL_FINGERUP:
+        up(fingerToPixels(e.tfinger));
+        break;
+    case SDL_KEYDOWN:
+        if (!e.key.repeat) {
+            Key k;
+            if (mapKey(e.key.keysym.sym, k)) Input::feedKeyDown(k);
+        }
+        break;
+    case SDL_KEYUP: {
+        Key k;
+        if (mapKey(e.key.keysym.sym, k)) Input::feedKeyUp(k);
+        break;
+    }
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine.setPaused(true);
+        if (e.window.event == SDL_WINDOWEVENT_RESTORED) engine.setPaused(false);
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        engine.setPaused(true);
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        engine.setPaused(false);
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
 } // namespace
 
 bool SdlEventPump::pump(Engine& engine) {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-        case SDL_QUIT:
-            return false;
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-                down(toPixels(e.button.windowID, float(e.button.x), float(e.button.y)));
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-                up(toPixels(e.button.windowID, float(e.button.x), float(e.button.y)));
-            break;
-        case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID)
-                move(toPixels(e.motion.windowID, float(e.motion.x), float(e.motion.y)));
-            break;
-        case SDL_FINGERDOWN:
-            if (e.tfinger.fingerId == 0 || !Input::pointerHeld()) down(fingerToPixels(e.tfinger));
-            break;
-        case SDL_FINGERMOTION:
-            move(fingerToPixels(e.tfinger));
-            break;
-        case SDL_FINGERUP:
-            up(fingerToPixels(e.tfinger));
-            break;
-        case SDL_KEYDOWN:
-            if (!e.key.repeat) {
-                Key k;
-                if (mapKey(e.key.keysym.sym, k)) Input::feedKeyDown(k);
-            }
-            break;
-        case SDL_KEYUP: {
-            Key k;
-            if (mapKey(e.key.keysym.sym, k)) Input::feedKeyUp(k);
-            break;
-        }
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine.setPaused(true);
-            if (e.window.event == SDL_WINDOWEVENT_RESTORED) engine.setPaused(false);
-            break;
-        case SDL_APP_WILLENTERBACKGROUND:
-            engine.setPaused(true);
-            break;
-        case SDL_APP_DIDENTERFOREGROUND:
-            engine.setPaused(false);
-            break;
-        default:
-            break;
-        }
-    }
+    while (SDL_PollEvent(&e))
+        if (!handle(engine, e)) return false;
     return true;
+}
+
+bool SdlEventPump::waitEvents(Engine& engine, double deadline, bool* input) {
+    if (input) *input = false;
+    const double left = deadline - seconds();
+    // Sleeping on the event queue: any input wakes the loop at once.
+    const int ms = left > 0 ? int(left * 1000 + 0.5) : 0;
+    SDL_Event e;
+    if (!(ms > 0 ? SDL_WaitEventTimeout(&e, ms) : SDL_PollEvent(&e))) return true;
+    if (input) *input = true;
+    if (!handle(engine, e)) return false;
+    return pump(engine);
+}
+
+double SdlEventPump::displayRate() {
+    SDL_Window* w = SDL_GetMouseFocus();
+    if (!w) w = SDL_GetKeyboardFocus();
+    const int display = w ? SDL_GetWindowDisplayIndex(w) : 0;
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate >= 20 &&
+        mode.refresh_rate <= 500)
+        return mode.refresh_rate;
+    return 60;
 }
 
 double SdlEventPump::seconds() {

@@ -12,6 +12,11 @@ public:
     static bool pump(Engine& engine);
     static double seconds(); // a monotonic clock for frame timing
     static void sleepSeconds(double s);
+    // Sleeps until `deadline` (seconds()) or until an event arrives, whichever is first, and pumps
+    // every event waiting. Returns false when the window was closed; `input` tells whether any came.
+    static bool waitEvents(Engine& engine, double deadline, bool* input);
+    // Frames per second of the display the window is on (60 when it does not say).
+    static double displayRate();
 };
 
 } // namespace hx

@@ -1,10 +1,13 @@
 #include "platform/TextAssets.h"
 
-#include <fstream>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <iterator>
 #include <map>
-#include <sstream>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace hx {
 
@@ -40,21 +43,6 @@ std::string refusal(std::string_view path) {
     return {};
 }
 
-std::optional<std::string> readFile(const std::filesystem::path& file, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        fail(error, "cannot open " + file.string());
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        fail(error, "cannot read " + file.string());
-        return std::nullopt;
-    }
-    return std::move(text).str();
-}
-
 } // namespace
 
 std::optional<std::string> TextAssets::load(std::string_view path, std::string* error) {
@@ -68,7 +56,7 @@ std::optional<std::string> TextAssets::load(std::string_view path, std::string* 
         std::filesystem::path candidate = base;
         candidate += ext;
         std::error_code ec;
-        if (std::filesystem::is_regular_file(candidate, ec)) return readFile(candidate, error);
+        if (std::filesystem::is_regular_file(candidate, ec)) return readFile(candidate, kMaxLevelBytes, true, error);
     }
     fail(error, "there is no file for \"" + std::string(path) + "\" in " + rootPath().string() + " (looked for " +
                     std::string(path) + ".tmx, " + std::string(path) + ".txt and " + std::string(path) + ")");
@@ -93,6 +81,73 @@ void TextAssets::clearOverrides() {
 
 std::map<std::string, std::string> TextAssets::allOverrides() {
     return {overrides().begin(), overrides().end()};
+}
+
+} // namespace hx
+
+namespace hx {
+
+namespace {
+
+std::string sizeText(std::size_t bytes) {
+    if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+    return std::to_string(bytes) + " bytes";
+}
+
+struct Fd {
+    int fd = -1;
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+} // namespace
+
+std::optional<std::string> TextAssets::readFile(const std::filesystem::path& file, std::size_t maxBytes,
+                                                bool regularOnly, std::string* error) {
+    const std::string name = "\"" + file.string() + "\"";
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) {
+        fail(error, "cannot open " + name + ": " + std::strerror(errno));
+        return std::nullopt;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        fail(error, name + " is a folder, not a file");
+        return std::nullopt;
+    }
+    if (regularOnly && !S_ISREG(st.st_mode)) {
+        fail(error, name + " is not a plain file (a pipe or a device); only a file can be read here");
+        return std::nullopt;
+    }
+    const std::string tooLong = name + " is longer than " + sizeText(maxBytes) + "; it is not read";
+    if (S_ISREG(st.st_mode) && std::uintmax_t(st.st_size) > maxBytes) {
+        fail(error, tooLong);
+        return std::nullopt;
+    }
+    Fd in;
+    in.fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
+    if (in.fd < 0) {
+        fail(error, "cannot open " + name + ": " + std::strerror(errno));
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(in.fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            fail(error, "cannot read " + name + ": " + std::strerror(errno));
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        // The file may grow while it is read: the limit holds for what is read, not what stat said.
+        if (text.size() + std::size_t(n) > maxBytes) {
+            fail(error, tooLong);
+            return std::nullopt;
+        }
+        text.append(buffer, std::size_t(n));
+    }
+    return text;
 }
 
 } // namespace hx

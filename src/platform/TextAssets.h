@@ -25,6 +25,18 @@ public:
     static void clearOverrides();
     // Every override, path and text: a recording carries them so that it replays the same level.
     static std::map<std::string, std::string> allOverrides();
+
+    // Reads a whole file of at most maxBytes. A file that is larger, or a stream that goes on past
+    // maxBytes (a pipe, /dev/zero), is refused before more than maxBytes+1 bytes are held; so is a
+    // folder. With regularOnly, anything but a plain file (a FIFO, a device) is refused without
+    // being opened, so that a reader never waits for a writer that does not come. Every refusal is
+    // a sentence in *error naming the file.
+    static std::optional<std::string> readFile(const std::filesystem::path& file, std::size_t maxBytes,
+                                               bool regularOnly, std::string* error);
+    // What a level, a script and a replay may weigh.
+    static constexpr std::size_t kMaxLevelBytes = 4u << 20;
+    static constexpr std::size_t kMaxScriptBytes = 4u << 20;
+    static constexpr std::size_t kMaxReplayBytes = 64u << 20;
 };
 
 } // namespace hx

@@ -96,6 +96,13 @@ std::optional<std::string_view> XmlElement::attribute(std::string_view name) con
     return std::nullopt;
 }
 
+std::vector<std::string_view> XmlElement::attributeNames() const {
+    std::vector<std::string_view> out;
+    if (!node_) return out;
+    for (pugi::xml_attribute a = nodeOf(node_).first_attribute(); a; a = a.next_attribute()) out.push_back(a.name());
+    return out;
+}
+
 std::string_view XmlElement::text() const {
     return node_ ? nodeOf(node_).text().get() : std::string_view();
 }

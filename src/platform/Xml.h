@@ -21,8 +21,9 @@ public:
     explicit operator bool() const { return node_ != nullptr; }
     std::string_view name() const;
     std::optional<std::string_view> attribute(std::string_view name) const;
-    std::string_view text() const;            // the first text (or CDATA) child, "" if none
-    std::vector<XmlElement> children() const; // element children in document order
+    std::vector<std::string_view> attributeNames() const; // in document order
+    std::string_view text() const;                        // the first text (or CDATA) child, "" if none
+    std::vector<XmlElement> children() const;             // element children in document order
     std::vector<XmlElement> elementsByTagName(std::string_view tag) const; // descendants, in order
     XmlElement child(std::string_view tag) const; // first element child with that name, or empty
 

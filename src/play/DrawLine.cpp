@@ -61,9 +61,21 @@ void DrawLine::update() {
     if (hx::Input::pointerDown()) draw = true;
     if (hx::Input::pointerUp()) draw = false;
     if (!draw) {
+        if (guide && !mainscript::StopControl) {
+            // Laid out once per guide, so the dots crawl as they do under a still finger.
+            if (guideDrawn_ != guide) {
+                findPath(gameObject().position().xy(), *guide);
+                feedLine(*guide);
+                layOut();
+                guideDrawn_ = guide;
+            }
+            return;
+        }
+        guideDrawn_.reset();
         hideAll();
         return;
     }
+    guideDrawn_.reset();
     hx::Camera* cam = hx::Camera::main();
     if (!cam) return; // nothing to turn the finger into a world point
     hx::Vec3 finger = cam->screenToWorld(hx::Input::pointerPosition());

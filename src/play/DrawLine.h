@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "platform/GameObject.h"
@@ -34,6 +35,9 @@ public:
     // Optional: a three-point line fed every frame (origin, first stop or finger, end of the second run).
     // Taken from this object when not set.
     hx::Ref<hx::LineRenderer> line;
+    // While set and the finger is up, the line is drawn as if the finger were released there (the
+    // hint's shot); the finger on the screen always comes first.
+    std::optional<hx::Vec2> guide;
 
     void start() override;  // makes the dots
     void update() override; // follows the finger
@@ -50,5 +54,6 @@ private:
     void feedLine(hx::Vec2 finger);
 
     std::vector<hx::RaycastHit2D> hits_;
-    bool bent_ = false; // the last path was bent by a side wall
+    bool bent_ = false;                  // the last path was bent by a side wall
+    std::optional<hx::Vec2> guideDrawn_; // the guide the dots are laid out for now
 };

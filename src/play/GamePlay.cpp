@@ -102,7 +102,7 @@ hx::Routine GamePlay::losing() {
     showCanvasChild(e, ObjectNames::OutOfMoves, true);
     co_await hx::WaitSeconds{1.5f};
     showCanvasChild(e, ObjectNames::OutOfMoves, false);
-    // The offer of more moves for gems; UNFINISHED("dialogs"): the panel is empty.
+    // The offer of more moves for gems (only when the moves really ran out).
     if (LevelData::LimitAmount <= 0) showCanvasChild(e, ObjectNames::MenuPreGameOver, true);
     co_await hx::WaitSeconds{0.1f};
 }
@@ -158,13 +158,20 @@ hx::Routine GamePlay::winning() {
     if (mainscript* controller = mainscript::Instance) {
         const int level = controller->currentLevel;
         const std::string starsKey = PlayerKeys::StarsKey(level);
-        if (hx::Prefs::getInt(starsKey, 0) < controller->stars) hx::Prefs::setInt(starsKey, controller->stars);
+        const int starsBefore = hx::Prefs::getInt(starsKey, 0);
+        if (starsBefore < controller->stars) {
+            hx::Prefs::setInt(starsKey, controller->stars);
+            // Each star won for the first time on a level earns one gem, so the shops stay open to
+            // a player who keeps winning.
+            gemsEarned = controller->stars - starsBefore;
+            if (auto* init = InitScriptName::InitScript::Instance.get()) init->AddGems(gemsEarned);
+        }
         const std::string scoreKey = PlayerKeys::ScoreKey(level);
         if (hx::Prefs::getInt(scoreKey, 0) < mainscript::Score()) hx::Prefs::setInt(scoreKey, mainscript::Score());
         hx::Prefs::save();
     }
     showCanvasChild(e, ObjectNames::LevelCleared, false);
-    // The level-complete dialog; UNFINISHED("dialogs"): the panel is empty.
+    // The level-complete dialog: stars, score and the gems this win earned.
     showCanvasChild(e, ObjectNames::MenuComplete, true);
 }
 

@@ -14,6 +14,7 @@ public:
     static GameState Status() { return Instance ? Instance->GameStatus() : GameState::BlockedGame; }
 
     bool winStarted = false; // the winning sequence has begun; never cleared within a level
+    int gemsEarned = 0;      // gems the won level gave for its first-time stars (the win dialog shows them)
 
     GameState GameStatus() const { return gameStatus; }
     // Applies the entry rules of the new state, then stores it.

@@ -24,7 +24,6 @@
 #include "platform/sound/AudioSource.h"
 #include "play/GamePlay.h"
 #include "play/LevelState.h"
-#include "play/PlaySeams.h"
 #include "progress/InitScript.h"
 #include "progress/PlayerKeys.h"
 
@@ -198,8 +197,7 @@ void mainscript::takeTotalTargets() {
 }
 
 void mainscript::updateStars() {
-    const int star3 = LevelData::star3;
-    PlaySeams::UpdateProgressBar(star3 > 0 ? float(score) / float(star3) : 0.f);
+    // The score bar of the display follows the score and the third threshold on its own.
     if (score >= LevelData::star1 && stars < 1) stars = 1;
     if (score >= LevelData::star2 && stars < 2) stars = 2;
     if (score >= LevelData::star3 && stars < 3) stars = 3;

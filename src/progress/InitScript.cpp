@@ -14,6 +14,7 @@
 #include "platform/Engine.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Prefs.h"
+#include "platform/map/LevelMap.h"
 #include "platform/sound/AudioSource.h"
 #include "progress/GameSeams.h"
 #include "progress/PlayerKeys.h"
@@ -110,12 +111,11 @@ void InitScript::applyVolumes(hx::Engine& engine) {
 }
 
 void InitScript::onEnable() {
-    if (GameSeams::subscribeLevelSelected)
-        GameSeams::subscribeLevelSelected(this, [this](int level) { OnLevelClicked(level); });
+    hx::LevelMap::levelSelected.subscribe(this, [this](int level) { OnLevelClicked(level); });
 }
 
 void InitScript::onDisable() {
-    if (GameSeams::unsubscribeLevelSelected) GameSeams::unsubscribeLevelSelected(this);
+    hx::LevelMap::levelSelected.unsubscribe(this);
     // Leaving a level scene does not count as leaving the game, so the exit time stays as it was.
     writeLeavingState(true, gameObject().engine().sceneIndex() !=
                                 SceneNames::GameIndex); // leaving a level is not leaving the game

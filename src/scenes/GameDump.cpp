@@ -19,7 +19,11 @@
 #include "play/GamePlay.h"
 #include "play/mainscript.h"
 #include "progress/InitScript.h"
+#include "scenes/GameHud.h"
+#include "scenes/MapScene.h"
 #include "scenes/Scenes.h"
+#include "ui/AnimationManager.h"
+#include "ui/Hint.h"
 
 namespace hexpop {
 
@@ -79,6 +83,19 @@ void addLevelFields(nlohmann::json& d) {
                        {"FireBallBoost", init->FireBallBoost}};
 }
 
+// The dialogs on screen now (not those closing), in drawing order: the children of "Canvas" that
+// carry a dialog behaviour, and the pre-level and tutorial pages.
+void addDialogFields(nlohmann::json& d) {
+    nlohmann::json names = nlohmann::json::array();
+    if (hx::GameObject* canvas = hx::Engine::current().find(ObjectNames::Canvas))
+        for (hx::GameObject* child : canvas->children()) {
+            const bool dialog = child->getComponent<AnimationManager>() || child->name() == ObjectNames::PreTutorial ||
+                                child->name() == "Tutorial";
+            if (dialog && AnimationManager::IsOpen(*child)) names.push_back(child->name());
+        }
+    d["dialogs"] = std::move(names);
+}
+
 // Balls falling now: tagged "Ball" on the falling layer.
 int fallingBalls(hx::Engine& e) {
     int n = 0;
@@ -123,10 +140,14 @@ bool gameIdle() {
     return b && b->newBall;
 }
 
-hx::GameObject* preLevelPanel(hx::Engine& e) {
+hx::GameObject* canvasChildShown(hx::Engine& e, std::string_view name) {
     hx::GameObject* canvas = e.find(ObjectNames::Canvas);
-    hx::GameObject* panel = canvas ? canvas->findChild(ObjectNames::PreTutorial) : nullptr;
+    hx::GameObject* panel = canvas ? canvas->findChild(name) : nullptr;
     return panel && panel->activeInHierarchy() ? panel : nullptr;
+}
+
+hx::GameObject* preLevelPanel(hx::Engine& e) {
+    return canvasChildShown(e, ObjectNames::PreTutorial);
 }
 
 constexpr double kPlayLimitSeconds = 30;
@@ -151,6 +172,11 @@ bool playCommand(hx::ScriptRunner& runner, std::string* error) {
         *error = "the pre-level panel has no button to press";
         return false;
     }
+    // A level that brings in something new shows its help page next; its button starts play.
+    runner.advanceFrames(1);
+    if (hx::GameObject* page = canvasChildShown(e, "Tutorial"))
+        if (page->findChild("Image/PlayButton"))
+            e.system<hx::UiSystem>().clickByPath("Canvas/Tutorial/Image/PlayButton");
     if (!runner.advanceUntil([] { return GamePlay::Status() == GameState::Playing; }, kPlayLimitSeconds)) {
         *error = "play did not begin within 30 s of game time after the panel was closed (state " +
                  std::string(GameStates::name(GamePlay::Status())) + ")";
@@ -164,6 +190,10 @@ bool playCommand(hx::ScriptRunner& runner, std::string* error) {
 void addGameCommands(hx::ScriptRunner& runner) {
     runner.addDumpFields(addLevelFields);
     runner.addDumpFields(addPlayFields);
+    runner.addDumpFields(addDialogFields);
+    runner.addDumpFields(addHudFields);
+    addMapCommands(runner);
+    runner.addDumpFields(Hint::addDumpFields);
     runner.setIdlePredicate(gameIdle);
     runner.registerCommand(
         "play", 0, 0, [&runner](const hx::ScriptCommand&, std::string* error) { return playCommand(runner, error); },

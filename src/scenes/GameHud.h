@@ -1,4 +1,5 @@
 #pragma once
+#include <nlohmann/json_fwd.hpp>
 
 namespace hx {
 class Engine;
@@ -7,7 +8,12 @@ class GameObject;
 
 namespace hexpop {
 
-// The strip at the top of the level: level number, moves left and score.
+// The level's display: the top board (score and its bar with the star markers, moves, level, target
+// progress), the boost buttons beside the launcher, lives and gems, and the next-ball swap button.
 void buildGameHud(hx::Engine& e, hx::GameObject& canvas);
+
+// The dump's "hud": the display's texts as the player sees them (null for a hidden label) and the
+// bar's filled part, 0..1. Nothing outside the level scene.
+void addHudFields(nlohmann::json& d);
 
 } // namespace hexpop

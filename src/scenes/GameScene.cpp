@@ -28,11 +28,15 @@
 #include "play/mainscript.h"
 #include "scenes/AimLineScene.h"
 #include "scenes/CameraFit.h"
+#include "scenes/Dialogs.h"
 #include "scenes/GameHud.h"
-#include "scenes/PreLevelPanel.h"
+#include "scenes/LevelErrorPanel.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 #include "scenes/Templates.h"
+#include "scenes/Tutorials.h"
+#include "ui/ParticleSorting.h"
+#include "ui/Perfect.h"
 
 using namespace hexpop::kit;
 using hx::Vec2;
@@ -65,19 +69,6 @@ void setCollisionMatrix() {
     for (int layer = 0; layer < 32; ++layer)
         hx::Physics2D::setLayerCollision(Layers::Spider, layer, layer == Layers::Launcher);
 }
-
-// Hides its object a while after each time it is shown (the praise popup).
-class HideAfter : public hx::ComponentOf<HideAfter, hx::Behaviour> {
-public:
-    float seconds = 2;
-    void onEnable() override { shownAt_ = gameObject().engine().time(); }
-    void update() override {
-        if (gameObject().engine().time() - shownAt_ >= seconds) gameObject().setActive(false);
-    }
-
-private:
-    double shownAt_ = 0;
-};
 
 // A score popup: the points in large outlined digits that rise and fade.
 hx::GameObject& popupScoreTemplate(hx::Engine& e) {
@@ -214,10 +205,7 @@ void buildField(hx::Engine& e, hx::GameObject& camera) {
     auto& shade = sprite(object(e, std::string(ObjectNames::Black), &pots, {0, -0.1f, -2}), "panel", {8, 1.2f}, 402);
     shade.color = {0, 0, 0.05f, 0.25f};
 
-    auto& music = object(e, std::string(ObjectNames::Music)).addComponent<hx::AudioSource>();
-    music.clip = "music_game";
-    music.loop = true;
-    music.playOnAwake = true;
+    sceneMusic(e, "music_game");
 
     (void)camera;
     hx::GameObject& ballT = ballTemplate(e);
@@ -229,6 +217,39 @@ void buildField(hx::Engine& e, hx::GameObject& camera) {
     builder.bug_hd = builder.bug_ld = bugTemplate(e).ref();
     if (!e.templateByPath("Particles/BubbleExplosion"))
         e.registerTemplate("Particles/BubbleExplosion", bubbleExplosionTemplate(e));
+}
+
+// The praise after a big burst: one of three pictures with its spoken word, a burst of sparks.
+void buildPraise(hx::Engine& e, hx::GameObject& canvas, mainscript& controller) {
+    hx::GameObject& sparks = object(e, "PerfectParticles", nullptr, {0, 1.8f, -3});
+    auto& p = sparks.addComponent<hx::ParticleSystem>();
+    p.playOnAwake = false;
+    p.sprite = "particle_spark";
+    p.burstCount = 36;
+    p.duration = 0.05f;
+    p.lifetimeMin = 0.5f;
+    p.lifetimeMax = 1.0f;
+    p.speedMin = 2.0f;
+    p.speedMax = 4.5f;
+    p.gravity = {0, -3};
+    p.startSize = 0.32f;
+    p.endSize = 0.04f;
+    p.startColor = {1, 0.95f, 0.5f, 1};
+    p.endColor = {1, 0.45f, 0.75f, 0};
+    sparks.addComponent<ParticleSorting>().sortingOrder = 600;
+
+    hx::GameObject& popup = uiObject(e, "Perfect", canvas, {0.5f, 0.5f}, {0, 140}, {350, 125});
+    popup.addComponent<hx::UiImage>("praise_great").preserveAspect = true;
+    popup.getComponent<hx::UiImage>()->raycastTarget = false;
+    popup.addComponent<hx::AudioSource>().clip = "perfect";
+    auto& praise = popup.addComponent<Perfect>();
+    praise.images = {"praise_great", "praise_amazing", "praise_perfect"};
+    praise.textsound = {"praise_great", "praise_amazing", "praise_perfect"};
+    praise.parti = sparks.ref();
+    // Over the display, under the pre-level panel and the dialogs.
+    if (auto* panel = canvas.findChild(ObjectNames::PreTutorial)) popup.setSiblingIndex(panel->siblingIndex());
+    popup.setActive(false);
+    controller.perfect = popup.ref();
 }
 
 // Effects the controller shows: the combo fire, the aiming hint and the praise after a big burst.
@@ -255,15 +276,12 @@ void buildEffects(hx::Engine& e, hx::GameObject& canvas, mainscript& controller)
     arrows.setActive(false);
     controller.arrows = arrows.ref();
 
-    hx::GameObject& perfect = uiObject(e, "Perfect", canvas, {0.5f, 0.5f}, {0, 120}, {360, 140});
-    perfect.addComponent<hx::UiImage>("perfect").preserveAspect = true;
-    perfect.addComponent<HideAfter>();
-    perfect.setActive(false);
-    controller.perfect = perfect.ref();
+    buildPraise(e, canvas, controller);
 
     controller.popupScore = popupScoreTemplate(e).ref();
-    for (int i = 0; i < 3; ++i)
-        if (auto* star = canvas.findChild("Hud/StarIndicator" + std::to_string(i)))
+    // The gold star inside each marker of the score bar, shown as the score passes its threshold.
+    for (int i = 1; i <= 3; ++i)
+        if (auto* star = canvas.findChild("Hud/ProgressBar/Star" + std::to_string(i) + "/Reached"))
             controller.starsObject.push_back(star->ref());
 }
 
@@ -290,13 +308,13 @@ void wireController(hx::Engine& e, mainscript& c) {
 void buildInterface(hx::Engine& e) {
     hx::GameObject& canvas = object(e, std::string(ObjectNames::Canvas));
     canvas.addComponent<hx::Canvas>().sortingOrder = 10;
-    for (auto name :
-         {ObjectNames::LevelCleared, ObjectNames::MenuComplete, ObjectNames::OutOfMoves, ObjectNames::MenuPreGameOver,
-          ObjectNames::MenuGameOver, ObjectNames::MenuPlay, ObjectNames::LiveShop, ObjectNames::BoostShop})
-        object(e, std::string(name), &canvas).setActive(false); // UNFINISHED("dialogs"): empty panels
-    buildPreLevelPanel(e, canvas);
-    buildLevelErrorPanel(e, canvas);
+    // Later children draw on top: the display, then the pre-level panel and the dialogs over it.
     buildGameHud(e, canvas);
+    buildInfoButton(e, canvas, 1, 0, -48, 246);
+    buildPreTutorial(e, canvas);
+    buildTutorial(e, canvas, true);
+    buildLevelDialogs(e, canvas);
+    buildLevelErrorPanel(e, canvas);
 
     // Score popups are world text: "CanvasScore" is a plain holder in the world, not a screen canvas.
     object(e, std::string(ObjectNames::CanvasScore));

@@ -1,5 +1,8 @@
 #include "scenes/SceneKit.h"
 
+#include "core/ObjectNames.h"
+#include "platform/sound/AudioSource.h"
+
 namespace hexpop::kit {
 
 hx::GameObject& object(hx::Engine& e, std::string name, hx::GameObject* parent, hx::Vec3 pos) {
@@ -37,6 +40,13 @@ hx::GameObject& uiObject(hx::Engine& e, std::string name, hx::GameObject& parent
     hx::GameObject& o = e.create(std::move(name), &parent);
     uiRect(o, anchor, offset, size);
     return o;
+}
+
+void sceneMusic(hx::Engine& e, std::string clip) {
+    auto& music = object(e, std::string(ObjectNames::Music)).addComponent<hx::AudioSource>();
+    music.clip = std::move(clip);
+    music.loop = true;
+    music.playOnAwake = true;
 }
 
 } // namespace hexpop::kit

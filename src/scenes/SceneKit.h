@@ -17,5 +17,7 @@ hx::BoxCollider2D& box(hx::GameObject& o, hx::Vec2 size, bool trigger = false);
 hx::UiRect& uiRect(hx::GameObject& o, hx::Vec2 anchor, hx::Vec2 offset, hx::Vec2 size);
 hx::GameObject& uiObject(hx::Engine& e, std::string name, hx::GameObject& parent, hx::Vec2 anchor, hx::Vec2 offset,
                          hx::Vec2 size);
+// The scene's "Music" object, looping its own clip from the scene's first frame.
+void sceneMusic(hx::Engine& e, std::string clip);
 
 } // namespace hexpop::kit

@@ -10,9 +10,8 @@ class ScriptRunner;
 
 namespace hexpop {
 
-// The scenes by build index (SceneNames): 0 "start", 2 "game".
+// The scenes by build index (SceneNames): 0 "start", 1 "map", 2 "game".
 void registerScenes(hx::Engine& engine);
-void buildStartScene(hx::Engine& engine);
 void buildGameScene(hx::Engine& engine);
 
 // The game's script commands and dump fields.

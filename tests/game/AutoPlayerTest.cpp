@@ -5,7 +5,7 @@
 #include "../scenario/ShotFixture.h"
 #include "balls/ball.h"
 #include "host/AutoPlayer.h"
-#include "host/ShotPredictor.h"
+#include "play/ShotPredictor.h"
 
 namespace {
 
@@ -125,7 +125,7 @@ TEST_F(AutoPlayerTest, ChosenTargetIsTheCellThatBurstsTheTwoOfTheLauncherColour)
     for (std::size_t i = 0; i < f.slots.size(); ++i)
         if (f.slots[i].tag == color) pair.push_back(int(i));
     ASSERT_EQ(pair.size(), 2u) << color;
-    auto aim = AutoPlayer::chooseAim();
+    auto aim = hexpop::BestShot::choose();
     ASSERT_TRUE(aim.has_value());
     ShotPredictor::Outcome outcome = ShotPredictor::evaluate(f, aim->cell, color);
     EXPECT_EQ(outcome.burst, 3) << "cell " << aim->cell;

@@ -31,6 +31,8 @@ struct BallFlightTest : scenario::LevelSceneTest {
         startLevel(tileMapLevel({{"GM", "2"}, {"LMT", "30"}}, rows));
         for (int i = 0; i < 900 && state() != GameState::PreTutorial; ++i) frames(1);
         ASSERT_EQ(state(), GameState::PreTutorial);
+        // As the panel's button does: the panel goes (a release over it would belong to it) and play begins.
+        named("Canvas").findChild("PreTutorial")->setActive(false);
         GamePlay::Instance->GameStatus(GameState::Playing);
     }
     // The ball in "boxCatapult" once it has arrived there and may be launched.

@@ -28,7 +28,7 @@ protected:
 };
 
 TEST_F(GamePlayTest, ControllerBlocksThenPanelAndPlayGoThroughTheStates) {
-    start(smallField());
+    start(smallField(), 9); // a level with no help page after the panel
     std::vector<std::string> states;
     run("play");
     for (const auto& ev : eventsOf("state")) states.push_back(ev.value("state", ""));

@@ -14,6 +14,7 @@
 #include "platform/Engine.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Prefs.h"
+#include "platform/map/LevelMap.h"
 #include "platform/sound/AudioSource.h"
 #include "progress/GameSeams.h"
 #include "progress/InitScript.h"
@@ -349,36 +350,35 @@ TEST_F(InitScriptTest, LatestStartedBehaviourIsTheInstanceUntilItsObjectIsGone) 
 struct LevelClickFixture : InitScriptTest {
     hx::GameObject* menu = nullptr;
     InitScript* init = nullptr;
-    std::function<void(int)> handler;
-    const void* subscriber = nullptr;
 
     void SetUp() override {
         InitScriptTest::SetUp();
         returning(5, 0);
-        GameSeams::subscribeLevelSelected = [this](const void* who, std::function<void(int)> h) {
-            subscriber = who;
-            handler = std::move(h);
-        };
-        GameSeams::unsubscribeLevelSelected = [this](const void* who) {
-            if (who == subscriber) handler = nullptr;
-        };
+        hx::LevelMap::levelSelected.clear();
         hx::GameObject& canvas = engine.create("Canvas");
         menu = &engine.create("MenuPlay", &canvas);
         menu->setActive(false);
         init = &launch();
         init->targets = {Target::Top, Target::Top, Target::Cherry, Target::Top};
     }
+    void TearDown() override {
+        hx::LevelMap::levelSelected.clear();
+        InitScriptTest::TearDown();
+    }
 };
 
 TEST_F(LevelClickFixture, PickingALevelStoresItSetsTheTargetAndOpensThePlayDialog) {
-    ASSERT_TRUE(handler) << "enabling subscribes to the level-selected event";
-    handler(2);
+    ASSERT_EQ(hx::LevelMap::levelSelected.size(), 1u) << "enabling subscribes to the level-selected event";
+    hx::LevelMap::levelSelected.raise(2);
     EXPECT_EQ(Prefs::getInt("OpenLevel"), 2);
     EXPECT_EQ(init->currentTarget, Target::Cherry);
     EXPECT_TRUE(menu->activeSelf());
 
     init->setEnabled(false);
-    EXPECT_FALSE(handler) << "disabling unsubscribes";
+    EXPECT_EQ(hx::LevelMap::levelSelected.size(), 0u) << "disabling unsubscribes";
+    menu->setActive(false);
+    hx::LevelMap::levelSelected.raise(3);
+    EXPECT_EQ(Prefs::getInt("OpenLevel"), 2);
 }
 
 TEST_F(LevelClickFixture, PickingIsIgnoredWhileThePlayDialogIsOpenOrThePointerIsOverTheInterface) {

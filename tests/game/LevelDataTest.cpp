@@ -179,11 +179,11 @@ TEST_F(LevelDataTest, AFileInheritsWhatItOmits) {
 }
 
 TEST_F(LevelDataTest, ARepeatedPropertyKeepsItsLastValueAndNamesAreCaseSensitive) {
-    ASSERT_TRUE(LevelData::ProcessGameDataFromXML(
-        tileMap({{"LMT", "5"}, {"lmt", "99"}, {"LMT", " -7 "}, {"star1", "abc"}}, {})))
+    ASSERT_TRUE(
+        LevelData::ProcessGameDataFromXML(tileMap({{"LMT", "5"}, {"lmt", "99"}, {"LMT", " 7 "}, {"star1", "abc"}}, {})))
         << LevelData::lastError();
-    EXPECT_EQ(LevelData::limitAmount, -7.0f) << "the reader stores a negative LMT unclamped";
-    EXPECT_EQ(LevelData::LimitAmount, -7.0f);
+    EXPECT_EQ(LevelData::limitAmount, 7.0f);
+    EXPECT_EQ(LevelData::LimitAmount, 7.0f);
 }
 
 TEST_F(LevelDataTest, EmptyTilesAndNegativeCells) {
@@ -197,14 +197,6 @@ TEST_F(LevelDataTest, EmptyTilesAndNegativeCells) {
     EXPECT_EQ(LevelData::map[1], -5);
     EXPECT_EQ(LevelData::map[2], 0);
     EXPECT_EQ(palette(), (std::vector<BallColor>{BallColor::yellow, BallColor::red}));
-}
-
-TEST_F(LevelDataTest, TilesAfterThe770thAreIgnored) {
-    std::vector<std::string> cells(770, "0");
-    cells[769] = "2";
-    ASSERT_TRUE(LevelData::ProcessGameDataFromXML(tileMap({}, cells, 780, "9")));
-    EXPECT_EQ(LevelData::map[769], 2);
-    EXPECT_EQ(palette(), (std::vector<BallColor>{BallColor::green}));
 }
 
 TEST_F(LevelDataTest, TheWorkedPlainTextExample) {
@@ -306,11 +298,6 @@ TEST_F(LevelDataTest, LimitAmountClampsWritesOnly) {
     EXPECT_EQ(LevelData::LimitAmount, 0.0f);
 }
 
-TEST_F(LevelDataTest, ZeroMovesLoadAsZero) {
-    ASSERT_TRUE(LevelData::ProcessGameDataFromXML(tileMap({{"LMT", "0"}}, {})));
-    EXPECT_EQ(LevelData::LimitAmount, 0.0f);
-}
-
 TEST_F(LevelDataTest, LoadFromUrlDoesNothing) {
     LevelData::map[5] = 4;
     LevelData::mode = ModeGame::Animals;
@@ -339,6 +326,10 @@ TEST_F(LevelDataTest, BrokenTileMapsFailWithAReasonAndKeepWhatCameBefore) {
     huge[7] = "99999999999";
     std::vector<std::string> tooHigh(20, "1");
     tooHigh[9] = "8";
+    std::vector<std::string> full(770, "0");
+    full[769] = "2";
+    std::string flipped = tileMap({}, std::vector<std::string>(20, "3"));
+    flipped.replace(flipped.find("gid=\"3\"", flipped.find("<tile", flipped.find("<tile") + 1)), 3, "gad");
     const std::vector<Case> cases = {
         {"not XML", "<map><layer></map>", {"level 9", "not well-formed XML"}, -1, 0},
         {"plain text", "GM=0\nLMT=3\n", {"level 9", "XML"}, -1, 0},
@@ -357,6 +348,12 @@ TEST_F(LevelDataTest, BrokenTileMapsFailWithAReasonAndKeepWhatCameBefore) {
         {"gid empty", tileMap({}, empty), {"tile 3", "\"\""}, 2, 3},
         {"gid beyond int32", tileMap({}, huge), {"tile 7", "99999999999"}, 6, 7},
         {"cell value above 7", tileMap({}, tooHigh), {"tile 9", "value 8"}, 8, 9},
+        // A tileset kept inside the map, or a map of more rows: cells past the 770th are not dropped.
+        {"tiles after the 770th", tileMap({}, full, 780, "9"), {"level 9", "780 tiles", "exactly 770"}, -1, 0},
+        // A flipped byte in "gid" is a damaged file, not an empty cell.
+        {"a tile attribute misspelt", flipped, {"level 9", "tile 1", "\"gad\""}, 0, 1},
+        {"no shots", tileMap({{"LMT", "0"}}, ints({1})), {"level 9", "LMT is 0", "one shot"}, 0, -1},
+        {"fewer than no shots", tileMap({{"LMT", "-5"}}, ints({1})), {"level 9", "LMT is -5"}, 0, -1},
         {"no plain colour, six colours",
          tileMap({{"COLORS", "6"}}, ints({6, 6, 0, 7})),
          {"level 9", "COLORS", "6"},

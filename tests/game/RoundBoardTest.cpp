@@ -290,7 +290,7 @@ TEST_F(RoundBoardTest, ShotsOnAShippedRoundLevelTurnTheFieldAndEveryBallKeepsIts
     double moves = dumpNow().value("moves", 0.0);
     for (int shot = 0; shot < 3; ++shot) {
         SCOPED_TRACE(shot);
-        const auto aim = hexpop::AutoPlayer::chooseAim();
+        const auto aim = hexpop::BestShot::choose();
         ASSERT_TRUE(aim.has_value());
         const auto dumps =
             run("shoot " + std::to_string(aim->release.x) + " " + std::to_string(aim->release.y) + "\nidle\ndump");

@@ -8,7 +8,7 @@
 #include "../scenario/ShotFixture.h"
 #include "core/Tags.h"
 #include "host/AutoPlayer.h"
-#include "host/ShotPredictor.h"
+#include "play/ShotPredictor.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ TEST(AutoPlayerReleaseTest, ReleaseLiesOnTheAimOnTheScreenAndAboveTheMiddleWhenI
         SCOPED_TRACE(c.degrees);
         const double rad = c.degrees * std::numbers::pi / 180;
         const hx::Vec2 dir{float(std::cos(rad)), float(std::sin(rad))};
-        const auto r = AutoPlayer::releasePoint(from, dir, half);
+        const auto r = hexpop::BestShot::releasePoint(from, dir, half);
         ASSERT_EQ(r.has_value(), c.exists);
         if (!r) continue;
         const hx::Vec2 v = *r - from;
@@ -140,7 +140,7 @@ TEST_F(AutoPlayerRoundTest, ReleasedAboveTheMiddleTheBallComesBackToThePredicted
 TEST_F(AutoPlayerRoundTest, AimsAboveTheMiddleAndRescuesTheCentreBall) {
     start(roundLevel(40));
     run("play\nidle");
-    const auto aim = AutoPlayer::chooseAim();
+    const auto aim = hexpop::BestShot::choose();
     ASSERT_TRUE(aim.has_value());
     EXPECT_GT(aim->release.y, 0.f) << "a steep aim is released above the middle";
     AutoPlayer player(*runner_, false);

@@ -9,6 +9,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "platform/Clock.h"
 #include "platform/PreferenceStore.h"
 
@@ -290,6 +292,206 @@ TEST_F(PreferenceStoreTest, ReadingAKeyAsAnotherTypeGivesTheDefault) {
         EXPECT_EQ(store->getInt("missing", 6), 6);
         EXPECT_EQ(store->getInt("i", 0), 4);
     }
+}
+
+// Runs SQL on a store file directly, as another tool or a hand edit would.
+void rawSql(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* message = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+    sqlite3_free(message);
+    sqlite3_close(db);
+}
+
+// The stored type and text of one row, "" when there is none.
+std::string rawRow(const fs::path& file, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::string out;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT typeof(value), quote(value) FROM prefs WHERE key = ?1", -1, &st, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(st) == SQLITE_ROW)
+                out = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) + " " +
+                      reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+// Rows the game cannot use stay in the file as they are, whatever the game writes under their
+// keys: a text where a number belongs, a number out of range, a blob.
+TEST_F(PreferenceStoreTest, RowsOfTheWrongKindAreKeptUntouchedBySaves) {
+    {
+        auto store = openStore();
+        for (const char* key : {"Gems", "Lifes", "Big", "Blob", "Timer", "Mine"}) store->setInt(key, 5);
+    }
+    rawSql(file, "UPDATE prefs SET value = 'abc' WHERE key = 'Gems';"
+                 "UPDATE prefs SET value = 2.5 WHERE key = 'Lifes';"
+                 "UPDATE prefs SET value = 1000000000000 WHERE key = 'Big';"
+                 "UPDATE prefs SET value = x'00ff' WHERE key = 'Blob';"
+                 "UPDATE prefs SET value = 'soon' WHERE key = 'Timer';");
+    const std::string before[] = {rawRow(file, "Gems"), rawRow(file, "Lifes"), rawRow(file, "Big"),
+                                  rawRow(file, "Blob"), rawRow(file, "Timer")};
+    {
+        auto store = openStore();
+        EXPECT_EQ(store->getInt("Gems", 0), 0);
+        EXPECT_EQ(store->getInt("Lifes", 3), 3);
+        EXPECT_EQ(store->getInt("Big", 0), 0);
+        EXPECT_EQ(store->getFloat("Timer", 0), 0);
+        // The run goes on with what it writes, in memory.
+        for (const char* key : {"Gems", "Lifes", "Big", "Blob"}) store->setInt(key, 7);
+        store->setFloat("Timer", 1.5f);
+        store->setInt("Mine", 8);
+        EXPECT_EQ(store->getInt("Gems"), 7);
+        ASSERT_TRUE(store->save()) << store->lastError();
+        store->deleteKey("Blob");
+        ASSERT_TRUE(store->save()) << store->lastError();
+    }
+    EXPECT_EQ(rawRow(file, "Gems"), before[0]);
+    EXPECT_EQ(rawRow(file, "Lifes"), before[1]);
+    EXPECT_EQ(rawRow(file, "Big"), before[2]);
+    EXPECT_EQ(rawRow(file, "Blob"), before[3]);
+    EXPECT_EQ(rawRow(file, "Timer"), before[4]);
+    EXPECT_EQ(rawRow(file, "Mine"), "integer 8") << "the rows the game can use are saved as always";
+
+    // A value the game itself wrote in this run stays its own, whatever type it is read as.
+    auto store = openStore();
+    store->setString("Fresh", "12");
+    EXPECT_EQ(store->getInt("Fresh", 1), 1);
+    store->setInt("Fresh", 3);
+    ASSERT_TRUE(store->save());
+    EXPECT_EQ(rawRow(file, "Fresh"), "integer 3");
+}
+
+// A table made by hand without its primary key cannot take the save's upsert: it is moved aside
+// like any other store of the wrong shape, and the game goes on with a fresh one.
+TEST_F(PreferenceStoreTest, ATableWithoutItsPrimaryKeyIsMovedAsideNotFatal) {
+    fs::create_directories(file.parent_path());
+    rawSql(file, "CREATE TABLE prefs (key TEXT, value); INSERT INTO prefs VALUES ('Gems', 9);"
+                 "PRAGMA application_id = 1212504144; PRAGMA user_version = 1;");
+    const std::string old = readBytes(file);
+    auto store = openStore();
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(store->movedAside());
+    EXPECT_EQ(readBytes(*store->movedAside()), old);
+    store->setInt("Gems", 4);
+    EXPECT_TRUE(store->save()) << store->lastError();
+    store.reset();
+    EXPECT_EQ(openStore()->getInt("Gems"), 4);
+}
+
+// A VFS that passes everything to the system's, except that one read, the n-th, fails as a
+// failing disk would.
+struct FaultyVfs {
+    struct File {
+        const sqlite3_io_methods* methods;
+        sqlite3_file* real;
+    };
+    static inline sqlite3_vfs* base = nullptr;
+    static inline int readsLeft = -1; // the read that fails when it reaches 0; below 0: none
+    static inline int failures = 0;
+    static inline int code = SQLITE_IOERR_READ; // what the failing read returns
+    static inline sqlite3_vfs vfs{};
+    static inline sqlite3_io_methods io{};
+
+    static sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+    static int xOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
+        File* file = reinterpret_cast<File*>(f);
+        file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+        const int rc = base->xOpen(base, name, file->real, flags, outFlags);
+        file->methods = rc == SQLITE_OK ? &io : nullptr;
+        return rc;
+    }
+    static int xRead(sqlite3_file* f, void* out, int n, sqlite3_int64 at) {
+        if (readsLeft >= 0 && readsLeft-- == 0) {
+            ++failures;
+            return code;
+        }
+        return real(f)->pMethods->xRead(real(f), out, n, at);
+    }
+    static void install() {
+        base = sqlite3_vfs_find(nullptr);
+        vfs = *base;
+        vfs.zName = "faulty";
+        vfs.szOsFile = int(sizeof(File)) + base->szOsFile;
+        vfs.xOpen = xOpen;
+        io = {};
+        io.iVersion = 1;
+        io.xClose = [](sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); };
+        io.xRead = xRead;
+        io.xWrite = [](sqlite3_file* f, const void* d, int n, sqlite3_int64 at) {
+            return real(f)->pMethods->xWrite(real(f), d, n, at);
+        };
+        io.xTruncate = [](sqlite3_file* f, sqlite3_int64 n) { return real(f)->pMethods->xTruncate(real(f), n); };
+        io.xSync = [](sqlite3_file* f, int flags) { return real(f)->pMethods->xSync(real(f), flags); };
+        io.xFileSize = [](sqlite3_file* f, sqlite3_int64* n) { return real(f)->pMethods->xFileSize(real(f), n); };
+        io.xLock = [](sqlite3_file* f, int l) { return real(f)->pMethods->xLock(real(f), l); };
+        io.xUnlock = [](sqlite3_file* f, int l) { return real(f)->pMethods->xUnlock(real(f), l); };
+        io.xCheckReservedLock = [](sqlite3_file* f, int* r) {
+            return real(f)->pMethods->xCheckReservedLock(real(f), r);
+        };
+        io.xFileControl = [](sqlite3_file* f, int op, void* a) {
+            return real(f)->pMethods->xFileControl(real(f), op, a);
+        };
+        io.xSectorSize = [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); };
+        io.xDeviceCharacteristics = [](sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); };
+        sqlite3_vfs_register(&vfs, 1);
+    }
+    static void remove() {
+        sqlite3_vfs_unregister(&vfs);
+        readsLeft = -1;
+    }
+};
+
+// One read error at start-up says nothing about the file: the store is never moved aside for it.
+// Either the store opens with every value, or the open fails with a message naming the file, and
+// the file is left as it was; the next start, without the fault, finds everything.
+TEST_F(PreferenceStoreTest, AReadErrorAtStartUpNeverMovesAHealthyStoreAside) {
+    {
+        auto store = openStore();
+        for (int i = 0; i < 300; ++i) store->setString("key" + std::to_string(i), std::string(60, 'a' + i % 26));
+        store->setInt("Gems", 42);
+    }
+    const std::string bytes = readBytes(file);
+    FaultyVfs::install();
+    int openedAnyway = 0, refused = 0;
+    // The system's VFS answers EIO with SQLITE_IOERR_CORRUPTFS, other read errors with
+    // SQLITE_IOERR_READ: neither is damage.
+    for (const int code : {SQLITE_IOERR_READ, SQLITE_IOERR_CORRUPTFS})
+        for (int n = 0; n < 60; ++n) {
+            SCOPED_TRACE("read " + std::to_string(n + 1) + " fails with " + std::to_string(code));
+            FaultyVfs::code = code;
+            FaultyVfs::readsLeft = n;
+            FaultyVfs::failures = 0;
+            std::string error;
+            auto store = PreferenceStore::open(file, &error);
+            const bool hit = FaultyVfs::failures > 0;
+            FaultyVfs::readsLeft = -1;
+            if (store) {
+                EXPECT_FALSE(store->movedAside()) << "a healthy store was moved aside";
+                EXPECT_EQ(store->getInt("Gems"), 42);
+                EXPECT_EQ(store->getString("key299"), std::string(60, 'a' + 299 % 26));
+                openedAnyway += hit;
+            } else {
+                EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+                ++refused;
+            }
+            store.reset();
+            EXPECT_EQ(readBytes(file), bytes);
+            for (const auto& entry : fs::directory_iterator(file.parent_path()))
+                EXPECT_EQ(entry.path().filename().string().find(".broken"), std::string::npos) << entry.path();
+        }
+    FaultyVfs::remove();
+    EXPECT_GT(refused, 0) << "no injected read reached the start-up checks";
+    auto store = openStore();
+    ASSERT_TRUE(store);
+    EXPECT_FALSE(store->movedAside());
+    EXPECT_EQ(store->getInt("Gems"), 42);
 }
 
 TEST_F(PreferenceStoreTest, KeysWithQuotesAndSqlCharactersRoundTrip) {

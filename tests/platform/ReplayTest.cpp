@@ -187,6 +187,20 @@ std::string headerLine(const std::string& version = HEXPOP_VERSION) {
     return h.toJson().dump();
 }
 
+// The header with one field's JSON text replaced.
+std::string header(const std::string& field, const std::string& json) {
+    nlohmann::json h = nlohmann::json::parse(headerLine());
+    h[field] = nlohmann::json::parse(json);
+    std::string text = h.dump();
+    // nlohmann prints a number too large for any integer type as a float: put the digits back.
+    if (json.find_first_not_of("0123456789") == std::string::npos) {
+        const std::string key = "\"" + field + "\":";
+        const std::size_t at = text.find(key) + key.size();
+        text.replace(at, text.find_first_of(",}", at) - at, json);
+    }
+    return text;
+}
+
 TEST_F(ReplayTest, DamagedFilesAndOtherVersionsAreRefused) {
     const std::string ok = headerLine() + "\n{\"f\":3,\"ev\":[[\"down\",1,2]]}\n{\"end\":5}\n";
     std::string error;
@@ -212,7 +226,24 @@ TEST_F(ReplayTest, DamagedFilesAndOtherVersionsAreRefused) {
         {"unknown key", headerLine() + "\n{\"f\":1,\"ev\":[[\"key\",\"F13\"]]}\n{\"end\":5}\n", "key name"},
         {"pointer without numbers", headerLine() + "\n{\"f\":1,\"ev\":[[\"up\",\"a\",2]]}\n{\"end\":5}\n",
          "two numbers"},
-        {"frame number of the wrong kind", headerLine() + "\n{\"f\":\"one\"}\n{\"end\":5}\n", "wrong kind"},
+        {"frame number of the wrong kind", headerLine() + "\n{\"f\":\"one\"}\n{\"end\":5}\n", "not a whole number"},
+        {"a fractional frame number", headerLine() + "\n{\"f\":1.5}\n{\"end\":5}\n", "frame number 1.5"},
+        // An end this far away would run for days: refused before a frame is played.
+        {"an end frame of 10^8", headerLine() + "\n{\"end\":100000000}\n", "end frame 100000000"},
+        {"an end frame beyond 64 bits", headerLine() + "\n{\"end\":1e30}\n", "end frame"},
+        {"a negative seed", header("seed", "-1") + "\n{\"end\":5}\n", "the seed -1"},
+        {"a seed of 1e30", header("seed", "1e30") + "\n{\"end\":5}\n", "the seed"},
+        {"a window a billion pixels wide", header("width", "1000000000") + "\n{\"end\":5}\n", "window size"},
+        {"a window of no height", header("height", "0") + "\n{\"end\":5}\n", "window size"},
+        {"a frame time of a second", header("frameTime", "1") + "\n{\"end\":5}\n", "frame time 1"},
+        {"a frame's own time of a second", headerLine() + "\n{\"f\":1,\"dt\":1}\n{\"end\":5}\n", "frame time 1"},
+        {"a format version past every integer", header("formatVersion", "155555555555555555555555") + "\n{\"end\":5}\n",
+         "replay format"},
+        {"a preference out of range", header("prefs", R"({"Gems":{"int":1e30}})") + "\n{\"end\":5}\n", "Gems"},
+        {"a float preference past float", header("prefs", R"({"T":{"float":1e300}})") + "\n{\"end\":5}\n", "T"},
+        {"a pointer far off the window", headerLine() + "\n{\"f\":1,\"ev\":[[\"up\",1e30,2]]}\n{\"end\":5}\n",
+         "two numbers"},
+        {"a digest that is no text", headerLine() + "\n{\"end\":5,\"digest\":7}\n", "digest"},
         {"a frame time of zero", headerLine() + "\n{\"f\":1,\"dt\":0}\n{\"end\":5}\n", "frame time"},
         {"a level text that is no text",
          std::regex_replace(headerLine(), std::regex(R"("texts":\{\})"), R"("texts":{"Levels/1":7})") +

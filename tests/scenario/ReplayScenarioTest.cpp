@@ -87,7 +87,7 @@ TEST(ReplayScenario, ARecordedScriptedRunReplaysToTheSameFinalDump) {
     EXPECT_EQ(lastDump(played), dumps[1]);
 }
 
-TEST(ReplayScenario, ALostClickOrShotShowsInTheReplaysDump) {
+TEST(ReplayScenario, ALostClickOrShotShowsInTheDumpAndFailsTheReplay) {
     TempDir dir;
     Recorded rec = record(dir);
     ASSERT_EQ(rec.run.exitCode, 0) << rec.run.err;
@@ -113,7 +113,9 @@ TEST(ReplayScenario, ALostClickOrShotShowsInTheReplaysDump) {
         }
         ASSERT_GT(dropped, 0) << rec.replay;
         auto played = replay(dir, joined(kept));
-        ASSERT_EQ(played.exitCode, 0) << played.err;
+        // The recording carries the digest of its final state: a replay that ends elsewhere says so.
+        EXPECT_EQ(played.exitCode, 3) << played.err;
+        EXPECT_NE(played.err.find("another state than the recorded run"), std::string::npos) << played.err;
         EXPECT_NE(lastDump(played), expected);
     }
 }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
 
 #include "ScenarioFixture.h"
 
@@ -106,6 +108,15 @@ TEST(Runner, ABrokenScriptIsRefusedBeforeAnythingRuns) {
         {"dump everything", "'everything'"},
         {"key A", "--dev"},
         {"key NOSUCHKEY", "'NOSUCHKEY'"},
+        // Counts past 32 bits once wrapped to a few frames; a wait this long is a mistake.
+        {"frames 2147483648", "'2147483648'"},
+        {"frames 99999999999999999999", "'99999999999999999999'"},
+        {"seconds 1e300", "'1e300'"},
+        // Numbers are written in decimal: no hexadecimal, no "inf" or "nan".
+        {"seconds 0x10", "'0x10'"},
+        {"shoot 0x1 2", "0x1"},
+        {"idle nan", "'nan'"},
+        {"seconds inf", "'inf'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -177,6 +188,13 @@ TEST(Runner, CommandLine) {
     const Case bad[] = {
         {{"--headless", "--no-such-flag"}, "--no-such-flag"},
         {{"--headless", "--seed", "lots"}, "lots"},
+        // A seed that does not fit was wrapped into another seed without a word.
+        {{"--headless", "--seed", "-1"}, "-1"},
+        {{"--headless", "--seed", "18446744073709551616"}, "18446744073709551616"},
+        {{"--headless", "--seconds", "nan"}, "nan"},
+        {{"--headless", "--seconds", "inf"}, "inf"},
+        {{"--headless", "--seconds", "0x10"}, "0x10"},
+        {{"--headless", "--profile", ""}, "profile"},
         {{"--headless", "--level", "0"}, "--level"},
         {{"--check-levels", "1", "--seeds", "0"}, "seeds"},
         {{"--headless", "--script", (dir / "missing.txt").string()}, "missing.txt"},
@@ -190,7 +208,85 @@ TEST(Runner, CommandLine) {
     }
 }
 
-TEST(Runner, AProfileFolderUnderARegularFileIsReportedPlainly) {
+// A store that cannot be opened does not stop the game: it says why and plays on without saving.
+TEST(Runner, TheLargestSeedIsTakenAsItIs) {
+    TempDir dir;
+    const RunResult top = runLevel(dir, smallLevel(), "frames 30\ndump\n", {"--seed", "18446744073709551615"});
+    EXPECT_EQ(top.exitCode, 0) << top.err;
+    const RunResult zero = runLevel(dir, smallLevel(), "frames 30\ndump\n", {"--seed", "0"});
+    EXPECT_EQ(zero.exitCode, 0) << zero.err;
+}
+
+// Files that never end, or are far too long, are refused with the reason instead of being read
+// into memory; a level file must be a plain file, so a FIFO is refused at once instead of waiting.
+TEST(Runner, EndlessLongAndStrangeInputFilesAreRefusedWithTheReason) {
+    TempDir dir;
+    writeFile(dir / "level.tmx", smallLevel());
+    writeFile(dir / "script.txt", "dump\n");
+    const auto big = dir / "big.txt";
+    writeFile(big, "");
+    std::filesystem::resize_file(big, (4u << 20) + 1); // sparse: takes no room on the disk
+    const auto fifo = dir / "level.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::vector<std::string> says;
+    };
+    const std::string level = (dir / "level.tmx").string(), script = (dir / "script.txt").string();
+    const Case cases[] = {
+        {"an endless script", {"--script", "/dev/zero", "--level-file", level}, {"/dev/zero", "longer than 4 MiB"}},
+        {"a script of more than 4 MiB", {"--script", big.string(), "--level-file", level}, {"big.txt", "4 MiB"}},
+        {"an endless replay", {"--replay", "/dev/zero"}, {"/dev/zero", "longer than 64 MiB"}},
+        {"a FIFO as the level",
+         {"--script", script, "--level-file", fifo.string()},
+         {"level.fifo", "not a plain file"}},
+        {"a device as the level", {"--script", script, "--level-file", "/dev/zero"}, {"/dev/zero", "not a plain file"}},
+        {"a level of more than 4 MiB", {"--script", script, "--level-file", big.string()}, {"big.txt", "4 MiB"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = {"--headless", "--profile", (dir / "profile").string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const RunResult r = runHexpop(dir, args);
+        EXPECT_GT(r.exitCode, 0) << r.err;
+        for (const std::string& part : c.says) EXPECT_NE(r.err.find(part), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("bad_alloc"), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out.substr(0, 200);
+    }
+}
+
+// A screenshot that cannot be written (a full disk) fails the script instead of passing silently.
+TEST(Runner, AScreenshotThatCannotBeWrittenFailsTheScript) {
+    TempDir dir;
+    const RunResult r = runLevel(dir, smallLevel(), "frames 2\nscreenshot /dev/full\ndump\n");
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_NE(r.err.find("/dev/full"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty()) << "the script stops at the failed screenshot: " << r.out.substr(0, 120);
+}
+
+// The built-in player's script lives in memory: no file is made for it, so a run killed in the
+// middle leaves nothing behind. The temporary folder is watched while the run goes on, then the run
+// is killed.
+TEST(Runner, AnAutoplayRunMakesNoTemporaryFileThatAKillCouldLeave) {
+    TempDir dir;
+    const auto tmp = dir / "tmp";
+    std::filesystem::create_directories(tmp);
+    const std::string t = shellQuoted(tmp.string());
+    const std::string cmd = "TMPDIR=" + t + " " + shellQuoted(HEXPOP_BINARY) + " --headless --autoplay --level 1 " +
+                            "--profile " + shellQuoted((dir / "profile").string()) + " >/dev/null 2>&1 & pid=$!; " +
+                            "for i in $(seq 200); do ls -A " + t + "; kill -0 $pid 2>/dev/null || break; done; " +
+                            "kill -9 $pid 2>/dev/null; wait $pid 2>/dev/null; ls -A " + t;
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string seen;
+    char buf[512];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) seen.append(buf, n);
+    ::pclose(pipe);
+    EXPECT_EQ(seen, "") << "files seen in the temporary folder";
+}
+
+TEST(Runner, AProfileFolderUnderARegularFileIsReportedAndPlayGoesOnInMemory) {
     TempDir dir;
     writeFile(dir / "plain-file", "not a folder");
     writeFile(dir / "level.tmx", smallLevel());
@@ -198,11 +294,12 @@ TEST(Runner, AProfileFolderUnderARegularFileIsReportedPlainly) {
     const auto profile = dir / "plain-file" / "profile";
     const RunResult r = runHexpop(dir, {"--headless", "--profile", profile.string(), "--level-file",
                                         (dir / "level.tmx").string(), "--script", (dir / "script.txt").string()});
-    EXPECT_NE(r.exitCode, 0);
-    EXPECT_NE(r.exitCode, -1) << "no crash";
+    EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find(profile.string()), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("without saving"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("terminate"), std::string::npos) << r.err;
-    EXPECT_TRUE(r.out.empty());
+    ASSERT_EQ(jsonLines(r).size(), 1u) << r.out;
+    EXPECT_EQ(jsonLines(r)[0].at("scene"), "game");
     EXPECT_EQ(readFile(dir / "plain-file"), "not a folder") << "the file in the way is left alone";
 }
 

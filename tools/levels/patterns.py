@@ -109,10 +109,9 @@ def picture(name, rows, colors, rng, fill_rows=0):
     art = PICTURES[name]
     pal = palette(colors, rng)
     g = blank()
-    if fill_rows:
-        band = stripes(fill_rows, colors, rng, width=2)
-        for r in range(fill_rows):
-            g[r] = band[r]
+    for r in range(fill_rows):
+        # the roof in the picture's own colours, stripes two cells wide
+        g[r] = [pal[(c // 2 + r) % len(pal)] for c in range(COLUMNS)]
     r0 = fill_rows
     copy = 0
     while r0 < rows:

@@ -31,19 +31,31 @@ std::vector<Vec2f> LineRenderer::screenPoints(const Camera& camera) const {
 void LineRenderer::draw(RenderContext& ctx) const {
     if (positions.size() < 2 || width <= 0) return;
     if (attached() && !gameObject().activeInHierarchy()) return;
-    std::vector<Vec2f> pts = screenPoints(ctx.camera);
+    // Kept storage: drawing the aim line every frame allocates nothing.
+    std::vector<Vec2f>& pts = scratch_;
+    pts.clear();
+    for (Vec3 p : positions) {
+        Vec3 w = (useWorldSpace || !attached()) ? p : gameObject().transformPoint(p);
+        Vec2 s = ctx.camera.worldToScreen(w);
+        pts.push_back({s.x, s.y});
+    }
     float px = width * ctx.camera.pixelsPerUnit();
     if (startColor == endColor) {
         if (startColor.a > 0) ctx.backend.drawLine(pts, px, startColor);
         return;
     }
+    std::vector<Vec2f>& segment = segment_;
+    segment.resize(2);
     // A blend along the line: each segment in the colour of its middle.
     std::size_t segments = pts.size() - 1;
     for (std::size_t i = 0; i < segments; ++i) {
         float t = (float(i) + 0.5f) / float(segments);
         Color c{startColor.r + (endColor.r - startColor.r) * t, startColor.g + (endColor.g - startColor.g) * t,
                 startColor.b + (endColor.b - startColor.b) * t, startColor.a + (endColor.a - startColor.a) * t};
-        if (c.a > 0) ctx.backend.drawLine({pts[i], pts[i + 1]}, px, c);
+        if (c.a <= 0) continue;
+        segment[0] = pts[i];
+        segment[1] = pts[i + 1];
+        ctx.backend.drawLine(segment, px, c);
     }
 }
 

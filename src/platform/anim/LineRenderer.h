@@ -27,6 +27,9 @@ public:
     std::vector<Vec2f> screenPoints(const Camera& camera) const;
     void draw(RenderContext& ctx) const override;
     void dumpFields(nlohmann::json& out) const override;
+
+private:
+    mutable std::vector<Vec2f> scratch_, segment_; // reused by draw
 };
 
 } // namespace hx

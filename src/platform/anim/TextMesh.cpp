@@ -12,7 +12,7 @@ void TextMesh::draw(RenderContext& ctx) const {
     if (text.empty() || color.a <= 0 || !attached() || !gameObject().activeInHierarchy()) return;
     float ppu = ctx.camera.pixelsPerUnit();
     float scale = std::fabs(gameObject().lossyScale().y);
-    TextDraw t;
+    TextDraw& t = scratch_; // kept, so the text's storage is reused from frame to frame
     t.text = text;
     Vec2 s = ctx.camera.worldToScreen(gameObject().position());
     t.anchor = {s.x, s.y};

@@ -25,6 +25,9 @@ public:
 
     void draw(RenderContext& ctx) const override;
     void dumpFields(nlohmann::json& out) const override;
+
+private:
+    mutable TextDraw scratch_;
 };
 
 } // namespace hx

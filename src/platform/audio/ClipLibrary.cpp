@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/audio/MusicLoops.h"
+#include "platform/audio/PraiseVoices.h"
 #include "platform/audio/SoundEffects.h"
 
 namespace hx {
@@ -31,7 +32,11 @@ const std::map<std::string, Maker, std::less<>>& makers() {
             {"black_hole", sfx::blackHole},
             {"coins", sfx::coins},
             {"perfect", sfx::perfect},
+            {"praise_great", sfx::praiseGreat},
+            {"praise_amazing", sfx::praiseAmazing},
+            {"praise_perfect", sfx::praisePerfect},
             {"burst", [] { return sfx::burst(0); }},
+            {"music_start", music::startLoop},
             {"music_map", music::mapLoop},
             {"music_game", music::gameLoop},
         };
@@ -72,12 +77,17 @@ std::optional<AudioClip> ClipLibrary::make(std::string_view name) {
 }
 
 const AudioClip* ClipLibrary::find(std::string_view name) {
-    std::lock_guard lock(mutex_);
-    if (const auto it = built_.find(name); it != built_.end()) return it->second.get();
+    {
+        std::lock_guard lock(mutex_);
+        if (const auto it = built_.find(name); it != built_.end()) return it->second.get();
+    }
+    // Built outside the lock: a long loop being made in the background must not hold up a short
+    // effect the game wants now. Two threads may make the same clip; the first one kept is the one.
     auto clip = make(name);
     if (!clip) return nullptr;
+    std::lock_guard lock(mutex_);
     auto& slot = built_[std::string(name)];
-    slot = std::make_unique<AudioClip>(std::move(*clip));
+    if (!slot) slot = std::make_unique<AudioClip>(std::move(*clip));
     return slot.get();
 }
 

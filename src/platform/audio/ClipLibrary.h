@@ -15,17 +15,16 @@ namespace hx {
 // the run. Clips never move once built, so a mixer may play straight from their samples.
 class ClipLibrary {
 public:
-    static ClipLibrary& instance();
+    static ClipLibrary& instance(); // the one the game plays from
+    ClipLibrary() = default;        // an empty one of its own (tests, tools)
 
-    const AudioClip* find(std::string_view name);   // nullptr for an unknown name
+    const AudioClip* find(std::string_view name);   // nullptr for an unknown name; any thread
     static const std::vector<std::string>& names(); // every clip it can make
     static bool knows(std::string_view name);
     // A fresh copy of the named clip, bypassing the cache (nullopt for an unknown name).
     static std::optional<AudioClip> make(std::string_view name);
 
 private:
-    ClipLibrary() = default;
-
     std::mutex mutex_;
     std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> built_;
 };

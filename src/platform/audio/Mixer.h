@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 
 namespace hx {
@@ -9,7 +10,13 @@ namespace hx {
 class Mixer {
 public:
     virtual ~Mixer() = default;
-    virtual bool playOneShot(std::string_view clip, float volume) = 0;          // false for an unknown clip
+    virtual bool playOneShot(std::string_view clip, float volume) = 0; // false for an unknown clip
+    // A one-shot of an owner (an audio source) at ownerVolume × scale; a later setOwnerVolume changes
+    // it while it plays, so a switch silences the effects already sounding, not only the next ones.
+    virtual bool playOwnedOneShot(std::uint64_t owner, std::string_view clip, float ownerVolume, float scale) {
+        return playOneShot(clip, ownerVolume * scale);
+    }
+    virtual void setOwnerVolume(std::uint64_t /*owner*/, float /*ownerVolume*/) {}
     virtual int startVoice(std::string_view clip, float volume, bool loop) = 0; // -1 for an unknown clip
     virtual void setVoiceVolume(int voice, float volume) = 0;
     virtual void stopVoice(int voice) = 0;

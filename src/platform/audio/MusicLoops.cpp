@@ -17,6 +17,50 @@ struct Bar {
 
 } // namespace
 
+AudioClip startLoop() {
+    const Beat beat{96};
+    // G | Em | C | D | G | Bm | C | D, and the D leads back into the G at the top.
+    static constexpr Bar kBars[8] = {
+        {43, {55, 59, 62, 67}}, {40, {55, 59, 64, 67}}, {36, {55, 60, 64, 67}}, {38, {54, 57, 62, 66}},
+        {43, {55, 59, 62, 67}}, {47, {54, 59, 62, 66}}, {36, {55, 60, 64, 67}}, {38, {54, 57, 62, 66}},
+    };
+    static constexpr Note kMelody[] = {
+        {0, 1, 74},    {1, 1, 71},      {2, 1, 74},    {3, 1, 79},  // bar 1
+        {4, 1.5, 78},  {5.5, 0.5, 76},  {6, 2, 71},                 // bar 2
+        {8, 1, 72},    {9, 1, 76},      {10, 1, 79},   {11, 1, 76}, // bar 3
+        {12, 1.5, 74}, {13.5, 0.5, 72}, {14, 2, 69},                // bar 4
+        {16, 1, 71},   {17, 1, 74},     {18, 1, 79},   {19, 1, 83}, // bar 5
+        {20, 1.5, 81}, {21.5, 0.5, 79}, {22, 2, 78},                // bar 6
+        {24, 1, 76},   {25, 1, 79},     {26, 1, 76},   {27, 1, 72}, // bar 7
+        {28, 1, 72},   {29, 1, 69},     {30, 1.5, 78},              // bar 8, then a breath
+    };
+    static constexpr int kArp[8] = {0, 1, 2, 3, 2, 1, 2, 3};
+
+    StereoBuffer out(beat.seconds(32), true);
+    for (int bar = 0; bar < 8; ++bar) {
+        const Bar& b = kBars[bar];
+        const double at = 4.0 * bar;
+        const bool last = bar == 7;
+        out.add(softBass(beat, noteHz(b.bass), 1.6), beat.at(at), 0.5f);
+        out.add(softBass(beat, noteHz(b.bass + 7), 1.6), beat.at(at + 2), 0.35f);
+        for (int e = 0; e < (last ? 6 : 8); ++e)
+            out.add(marimba(noteHz(b.chord[kArp[e]] + 12)), beat.at(at + 0.5 * e), e % 2 ? 0.16f : 0.22f,
+                    e % 2 ? 0.4f : -0.4f);
+        for (int k = 0; k < 4; ++k) out.add(pad(beat, noteHz(b.chord[k]), last ? 3.0 : 3.8), beat.at(at), 0.04f);
+        out.add(kick(), beat.at(at), 0.35f);
+        for (int q = 1; q < (last ? 3 : 4); q += 2)
+            out.add(brush(static_cast<std::uint32_t>(bar * 4 + q)), beat.at(at + q), 0.12f, q == 1 ? 0.2f : -0.2f);
+        for (int e = 1; e < 8; e += 2)
+            out.add(shaker(static_cast<std::uint32_t>(200 + bar * 8 + e)), beat.at(at + 0.5 * e), 0.04f, 0.3f);
+    }
+    StereoBuffer lead(out.seconds(), true);
+    for (const Note& n : kMelody)
+        lead.add(glockenspiel(noteHz(n.midi), beat.at(n.beats) + 0.3), beat.at(n.beat), 0.32f, -0.05f);
+    lead.echo(beat.at(0.75), 0.3f, 0.28f);
+    out.mix(lead, 1.0f);
+    return out.toClip("music_start", -5.5, 0);
+}
+
 AudioClip mapLoop() {
     const Beat beat{88};
     // F | Am | Bb | F | Dm | Gm | Bb | C, and the C leads back into the F at the top.
@@ -55,7 +99,7 @@ AudioClip mapLoop() {
     lead.echo(beat.at(0.75), 0.3f, 0.3f);
     out.mix(lead, 1.0f);
     // Music sits under the effects: a lower peak than theirs, and the two loops about as loud.
-    return out.toClip("music_map", -7.0, 0);
+    return out.toClip("music_map", -9.5, 0);
 }
 
 AudioClip gameLoop() {

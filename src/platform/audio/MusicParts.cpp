@@ -75,6 +75,29 @@ std::vector<float> shaker(std::uint32_t seed) {
         .seconds = 0.06, .fromHz = 7000, .pass = Pass::High, .attack = 0.003, .tau = 0.012, .seed = 500 + seed});
 }
 
+// A wooden bar: the fundamental rings a while, the bar's fourth partial (tuned two octaves up) only
+// for the first moments, which gives the soft knock of the mallet.
+std::vector<float> marimba(double hz) {
+    auto out = render(plucked(hz, 0.9, 0.003, 0.22, Wave::Sine));
+    layer(out, render(plucked(hz * 4, 0.15, 0.001, 0.025, Wave::Sine)), 0.35f);
+    layer(out, render(plucked(hz * 10, 0.04, 0.0005, 0.006, Wave::Sine)), 0.08f);
+    return out;
+}
+
+// A small bell: a pure tone with the slightly sharp upper partial of a metal bar, both ringing long.
+std::vector<float> glockenspiel(double hz, double seconds) {
+    auto out = render(plucked(hz, std::max(0.4, seconds), 0.002, 0.5, Wave::Sine));
+    layer(out, render(plucked(hz * 2.76, 0.35, 0.001, 0.09, Wave::Sine)), 0.25f);
+    layer(out, render(plucked(hz * 5.4, 0.12, 0.001, 0.03, Wave::Sine)), 0.08f);
+    return out;
+}
+
+// A brush on a snare: a soft band of noise with a slow start, between a shaker and a clap.
+std::vector<float> brush(std::uint32_t seed) {
+    return render(NoiseSweep{
+        .seconds = 0.14, .fromHz = 4500, .toHz = 2500, .q = 0.6, .attack = 0.012, .tau = 0.035, .seed = 1100 + seed});
+}
+
 std::vector<float> bouncyBass(const Beat& beat, double hz) {
     Tone t = plucked(hz, beat.at(0.48), 0.004, 0.1, Wave::Triangle);
     t.second = 0.3f;

@@ -25,6 +25,10 @@ std::vector<float> pad(const Beat& beat, double hz, double beats);
 std::vector<float> flute(const Beat& beat, double hz, double beats);
 std::vector<float> shaker(std::uint32_t seed);
 
+std::vector<float> marimba(double hz);
+std::vector<float> glockenspiel(double hz, double seconds);
+std::vector<float> brush(std::uint32_t seed);
+
 std::vector<float> bouncyBass(const Beat& beat, double hz);
 std::vector<float> stab(double hz);
 std::vector<float> chipLead(const Beat& beat, double hz, double beats);

@@ -29,7 +29,7 @@ int NullMixer::startVoice(std::string_view clip, float volume, bool loop) {
     const auto length = loop ? (knows_(clip) ? std::optional<double>(0) : std::nullopt) : lengthOf_(clip);
     if (!length) return -1;
     const int id = nextVoice_++;
-    voices_[id] = Voice{clampVolume(volume), loop, *length};
+    voices_[id] = Voice{std::string(clip), clampVolume(volume), loop, *length};
     played_.push_back({std::string(clip), clampVolume(volume), loop});
     return id;
 }
@@ -50,6 +50,13 @@ std::optional<float> NullMixer::voiceVolume(int voice) const {
     const auto it = voices_.find(voice);
     if (it == voices_.end()) return std::nullopt;
     return it->second.volume;
+}
+
+std::vector<int> NullMixer::voicesOf(std::string_view clip) const {
+    std::vector<int> out;
+    for (const auto& [id, voice] : voices_)
+        if (voice.clip == clip) out.push_back(id);
+    return out;
 }
 
 void NullMixer::setPaused(bool paused) {

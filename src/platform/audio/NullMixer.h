@@ -38,9 +38,11 @@ public:
     std::optional<float> voiceVolume(int voice) const; // nullopt once the voice has ended
     bool paused() const { return paused_; }
     int voicesPlaying() const { return static_cast<int>(voices_.size()); }
+    std::vector<int> voicesOf(std::string_view clip) const; // the voices of that clip still playing
 
 private:
     struct Voice {
+        std::string clip;
         float volume;
         bool loop;
         double left; // seconds of clip still to play

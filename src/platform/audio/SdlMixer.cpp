@@ -1,10 +1,6 @@
 #include "platform/audio/SdlMixer.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
-
-#include <algorithm>
-#include <cmath>
 
 #include "platform/audio/ClipLibrary.h"
 
@@ -13,12 +9,7 @@ namespace hx {
 namespace {
 
 bool g_open = false;
-constexpr int kFirstChannels = 32;
-constexpr int kMostChannels = 256;
-
-int toMixVolume(float volume) {
-    return static_cast<int>(std::lround(clampVolume(volume) * MIX_MAX_VOLUME));
-}
+constexpr int kBufferFrames = 1024; // about 23 ms: short enough that a sound follows its cause
 
 } // namespace
 
@@ -29,127 +20,110 @@ std::unique_ptr<SdlMixer> SdlMixer::create(std::string* error) {
     };
     if (g_open) return fail("an audio device is already open");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(std::string("cannot start SDL audio: ") + SDL_GetError());
+    std::unique_ptr<SdlMixer> mixer(new SdlMixer);
+    SDL_AudioSpec want{};
+    want.freq = AudioClip::kRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = AudioClip::kChannels;
+    want.samples = kBufferFrames;
+    want.callback = &SdlMixer::fill;
+    want.userdata = mixer.get();
+    SDL_AudioSpec have{};
     // No format changes allowed: SDL converts to the device behind the scenes, so our PCM plays as is.
-    if (Mix_OpenAudioDevice(AudioClip::kRate, AUDIO_S16SYS, AudioClip::kChannels, 1024, nullptr, 0) != 0) {
-        std::string why = std::string("cannot open the audio device: ") + Mix_GetError();
+    mixer->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (mixer->device_ == 0) {
+        std::string why = std::string("cannot open the audio device: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return fail(why);
     }
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&rate, &format, &channels);
-    const bool native = rate == AudioClip::kRate && format == AUDIO_S16SYS && channels == AudioClip::kChannels;
     const char* driver = SDL_GetCurrentAudioDriver();
+    mixer->driver_ = driver ? driver : "unknown";
     g_open = true;
-    return std::unique_ptr<SdlMixer>(new SdlMixer(native, driver ? driver : "unknown"));
-}
-
-SdlMixer::SdlMixer(bool nativeFormat, std::string driver) : nativeFormat_(nativeFormat), driver_(std::move(driver)) {
-    channelOwner_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kFirstChannels)), 0);
+    SDL_PauseAudioDevice(mixer->device_, 0);
+    mixer->warmUp_ = std::thread([m = mixer.get()] {
+        for (const bool music : {true, false})
+            for (const std::string& name : ClipLibrary::names()) {
+                if (m->closing_) return;
+                if ((name.rfind("music_", 0) == 0) == music) ClipLibrary::instance().find(name);
+            }
+    });
+    return mixer;
 }
 
 SdlMixer::~SdlMixer() {
-    Mix_HaltChannel(-1);
-    for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    g_open = false;
+    closing_ = true;
+    if (warmUp_.joinable()) warmUp_.join(); // at most the clip under way is finished
+    if (device_ != 0) {
+        SDL_CloseAudioDevice(device_); // waits for a fill under way
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        g_open = false;
+    }
+}
+
+void SdlMixer::fill(void* self, std::uint8_t* stream, int bytes) {
+    auto& m = *static_cast<SdlMixer*>(self);
+    std::lock_guard lock(m.mutex_);
+    m.mix_.render(reinterpret_cast<std::int16_t*>(stream), bytes / int(AudioClip::kChannels * sizeof(std::int16_t)));
 }
 
 std::string SdlMixer::deviceInfo() const {
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&rate, &format, &channels);
-    return std::to_string(rate) + " Hz, " + std::to_string(channels) + " channels, driver " + driver_ +
-           (nativeFormat_ ? "" : " (converted)");
-}
-
-Mix_Chunk* SdlMixer::chunk(std::string_view clip) {
-    if (const auto it = chunks_.find(clip); it != chunks_.end()) return it->second;
-    const AudioClip* pcm = ClipLibrary::instance().find(clip);
-    if (!pcm || pcm->samples.empty()) return nullptr;
-    Mix_Chunk* made = nullptr;
-    if (nativeFormat_) {
-        // The library keeps its clips for the whole run, so the chunk can point straight at them.
-        auto* bytes = reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(pcm->samples.data()));
-        made = Mix_QuickLoad_RAW(bytes, static_cast<Uint32>(pcm->samples.size() * sizeof(std::int16_t)));
-    } else {
-        converted_.push_back(wavBytes(*pcm));
-        auto& wav = converted_.back();
-        made = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
-    }
-    if (!made) return nullptr;
-    chunks_.emplace(std::string(clip), made);
-    return made;
-}
-
-int SdlMixer::play(Mix_Chunk* chunk, float volume, bool loop, int owner) {
-    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    if (channel < 0 && static_cast<int>(channelOwner_.size()) < kMostChannels) {
-        const int more = std::min(kMostChannels, static_cast<int>(channelOwner_.size()) * 2);
-        channelOwner_.resize(static_cast<std::size_t>(Mix_AllocateChannels(more)), 0);
-        channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    }
-    if (channel < 0) return -1;
-    Mix_Volume(channel, toMixVolume(volume));
-    if (paused_) Mix_Pause(channel);
-    if (channel >= static_cast<int>(channelOwner_.size()))
-        channelOwner_.resize(static_cast<std::size_t>(channel) + 1, 0);
-    channelOwner_[static_cast<std::size_t>(channel)] = owner;
-    return channel;
+    return std::to_string(AudioClip::kRate) + " Hz, " + std::to_string(AudioClip::kChannels) + " channels, driver " +
+           driver_;
 }
 
 bool SdlMixer::playOneShot(std::string_view clip, float volume) {
-    Mix_Chunk* c = chunk(clip);
-    if (!c) return false;
-    play(c, volume, false, 0); // when every channel is busy the sound is dropped, as a device would
+    const AudioClip* pcm = ClipLibrary::instance().find(clip);
+    if (!pcm || pcm->samples.empty()) return false;
+    std::lock_guard lock(mutex_);
+    mix_.start(*pcm, 0, volume, false); // when every voice is busy the sound is dropped, as a device would
     return true;
 }
 
+bool SdlMixer::playOwnedOneShot(std::uint64_t owner, std::string_view clip, float ownerVolume, float scale) {
+    const AudioClip* pcm = ClipLibrary::instance().find(clip);
+    if (!pcm || pcm->samples.empty()) return false;
+    std::lock_guard lock(mutex_);
+    mix_.startOwned(*pcm, owner, ownerVolume, scale);
+    return true;
+}
+
+void SdlMixer::setOwnerVolume(std::uint64_t owner, float ownerVolume) {
+    std::lock_guard lock(mutex_);
+    mix_.setOwnerVolume(owner, ownerVolume);
+}
+
 int SdlMixer::startVoice(std::string_view clip, float volume, bool loop) {
-    Mix_Chunk* c = chunk(clip);
-    if (!c) return -1;
+    const AudioClip* pcm = ClipLibrary::instance().find(clip);
+    if (!pcm || pcm->samples.empty()) return -1;
+    std::lock_guard lock(mutex_);
     const int id = nextVoice_++;
-    const int channel = play(c, volume, loop, id);
-    // A voice that found no channel is still a voice; it has simply ended already.
-    voices_[id] = Voice{channel, c};
+    // A voice that found no room is still a voice; it has simply ended already.
+    mix_.start(*pcm, id, volume, loop);
     return id;
 }
 
 void SdlMixer::setVoiceVolume(int voice, float volume) {
-    if (voicePlaying(voice)) Mix_Volume(voices_.at(voice).channel, toMixVolume(volume));
+    std::lock_guard lock(mutex_);
+    mix_.setVolume(voice, volume);
 }
 
 void SdlMixer::stopVoice(int voice) {
-    if (voicePlaying(voice)) Mix_HaltChannel(voices_.at(voice).channel);
-    voices_.erase(voice);
+    std::lock_guard lock(mutex_);
+    mix_.stop(voice);
 }
 
 bool SdlMixer::voicePlaying(int voice) const {
-    const auto it = voices_.find(voice);
-    if (it == voices_.end() || it->second.channel < 0) return false;
-    const int ch = it->second.channel;
-    return channelOwner_[static_cast<std::size_t>(ch)] == voice && Mix_Playing(ch) &&
-           Mix_GetChunk(ch) == it->second.chunk;
+    if (voice <= 0) return false;
+    std::lock_guard lock(mutex_);
+    return mix_.playing(voice);
 }
 
 void SdlMixer::setPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
-    if (paused)
-        Mix_Pause(-1);
-    else
-        Mix_Resume(-1);
+    SDL_PauseAudioDevice(device_, paused ? 1 : 0); // every voice holds where it is
 }
 
-void SdlMixer::update(double) {
-    // Forget voices that have ended, so the table stays small over a long session.
-    for (auto it = voices_.begin(); it != voices_.end();) {
-        if (!voicePlaying(it->first))
-            it = voices_.erase(it);
-        else
-            ++it;
-    }
-}
+void SdlMixer::update(double) {}
 
 } // namespace hx

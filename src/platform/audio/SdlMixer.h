@@ -1,18 +1,22 @@
 #pragma once
-#include <map>
+#include <atomic>
+#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <thread>
 
 #include "platform/audio/Mixer.h"
-
-struct Mix_Chunk;
+#include "platform/audio/VoiceMix.h"
 
 namespace hx {
 
-// Plays the ClipLibrary's clips on the sound device through SDL2_mixer. Every clip and every voice
-// (the music too) plays on a mixer channel; channels are added when all are busy.
+// Plays the ClipLibrary's clips on the sound device. The device asks for sound from its own thread;
+// the voices are summed there by a VoiceMix (headroom, limiter, gliding volume changes) under a lock.
+// Clips are made before they start, never in the device's thread: a helper thread makes all of them
+// once the device is open (the loops first), so a scene's music or a first combo does not hold up a
+// frame while it is synthesized.
 class SdlMixer : public Mixer {
 public:
     // Opens the audio device; nullptr (and the reason in *error) when it cannot be opened, in
@@ -23,6 +27,8 @@ public:
     SdlMixer& operator=(const SdlMixer&) = delete;
 
     bool playOneShot(std::string_view clip, float volume) override;
+    bool playOwnedOneShot(std::uint64_t owner, std::string_view clip, float ownerVolume, float scale) override;
+    void setOwnerVolume(std::uint64_t owner, float ownerVolume) override;
     int startVoice(std::string_view clip, float volume, bool loop) override;
     void setVoiceVolume(int voice, float volume) override;
     void stopVoice(int voice) override;
@@ -33,23 +39,17 @@ public:
     std::string deviceInfo() const; // e.g. "44100 Hz, 2 channels, driver dummy"
 
 private:
-    struct Voice {
-        int channel;
-        Mix_Chunk* chunk;
-    };
+    SdlMixer() = default;
+    static void fill(void* self, std::uint8_t* stream, int bytes);
 
-    SdlMixer(bool nativeFormat, std::string driver);
-    Mix_Chunk* chunk(std::string_view clip);
-    int play(Mix_Chunk* chunk, float volume, bool loop, int owner); // channel, or -1
-
-    bool nativeFormat_; // the device takes our PCM as it is
+    std::uint32_t device_ = 0;
     std::string driver_;
-    std::map<std::string, Mix_Chunk*, std::less<>> chunks_;
-    std::vector<std::vector<unsigned char>> converted_; // kept alive for chunks made from WAV images
-    std::map<int, Voice> voices_;
-    std::vector<int> channelOwner_; // the voice id on each channel, 0 for a one-shot
+    mutable std::mutex mutex_;
+    VoiceMix mix_;
     int nextVoice_ = 1;
     bool paused_ = false;
+    std::atomic<bool> closing_{false};
+    std::thread warmUp_;
 };
 
 } // namespace hx

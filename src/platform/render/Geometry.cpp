@@ -28,7 +28,13 @@ Vec2f Geometry::rotate(Vec2f p, float degrees) {
 
 std::vector<Vec2f> Geometry::polyline(const std::vector<Vec2f>& points, float width) {
     std::vector<Vec2f> tris;
-    if (points.size() < 2 || !(width > 0)) return tris;
+    polyline(std::span<const Vec2f>(points), width, tris);
+    return tris;
+}
+
+void Geometry::polyline(std::span<const Vec2f> points, float width, std::vector<Vec2f>& tris) {
+    tris.clear();
+    if (points.size() < 2 || !(width > 0)) return;
     const float half = width * 0.5f;
     tris.reserve(points.size() * 6);
     for (size_t i = 0; i + 1 < points.size(); ++i) {
@@ -52,19 +58,25 @@ std::vector<Vec2f> Geometry::polyline(const std::vector<Vec2f>& points, float wi
             }
         }
     }
-    return tris;
 }
 
 std::vector<Geometry::Vertex> Geometry::radialFill(const SpriteDraw& s) {
     std::vector<Vertex> out;
+    radialFill(s, out);
+    return out;
+}
+
+void Geometry::radialFill(const SpriteDraw& s, std::vector<Vertex>& out) {
+    out.clear();
     const float fill = std::clamp(std::isfinite(s.fill) ? s.fill : 1.f, 0.f, 1.f);
-    if (fill <= 0) return out;
+    if (fill <= 0) return;
     const float end = fill * 2 * kPi;
     // Sweep angles: the start, every corner of the quad passed, and the end.
-    std::vector<float> angles{0};
+    float angles[6] = {0};
+    size_t count = 1;
     for (float corner : {0.25f * kPi, 0.75f * kPi, 1.25f * kPi, 1.75f * kPi})
-        if (corner < end) angles.push_back(corner);
-    angles.push_back(end);
+        if (corner < end) angles[count++] = corner;
+    angles[count++] = end;
 
     auto vertexAt = [&](Vec2f local) { // local: unit quad, -0.5..0.5, y down
         float u = local.x + 0.5f, v = local.y + 0.5f;
@@ -78,13 +90,12 @@ std::vector<Geometry::Vertex> Geometry::radialFill(const SpriteDraw& s) {
         return mul(d, 0.5f / std::max(std::fabs(d.x), std::fabs(d.y)));
     };
     const Vertex centre = vertexAt({0, 0});
-    for (size_t i = 0; i + 1 < angles.size(); ++i) {
+    for (size_t i = 0; i + 1 < count; ++i) {
         if (angles[i + 1] - angles[i] < 1e-6f) continue;
         out.push_back(centre);
         out.push_back(vertexAt(edgePoint(angles[i])));
         out.push_back(vertexAt(edgePoint(angles[i + 1])));
     }
-    return out;
 }
 
 } // namespace hx

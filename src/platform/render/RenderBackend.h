@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +33,24 @@ public:
     virtual void drawText(const TextDraw& t) = 0;
     virtual Vec2f measureText(std::string_view text, float pixelSize, bool bold) = 0;
     virtual void endFrame() = 0; // present (window) / keep the pixels (software)
+
+    // Frames that were drawn and presented. A frame that draws exactly what is already shown is
+    // skipped, so the count stands still while nothing visible changes.
+    virtual std::uint64_t framesDrawn() const { return 0; }
+    // Frames handed over that matched the shown one and were skipped.
+    virtual std::uint64_t framesSkipped() const { return 0; }
+    // Forget what is shown: the next frame is drawn in full and presented.
+    virtual void invalidate() {}
+    // Off: every changed frame is drawn whole, each sprite straight through the renderer (to compare
+    // the two ways). An unchanged frame is still skipped.
+    virtual void setIncremental(bool) {}
+    // The last drawn frame: its commands, how many came from the cached still layer, and the pixels
+    // drawn anew where only changed boxes were drawn (0 when it was drawn whole).
+    struct FrameReport {
+        std::size_t commands = 0, fromStill = 0;
+        long redrawnPixels = 0;
+    };
+    virtual FrameReport lastFrame() const { return {}; }
 
     // Writes the last completed frame as PNG. False and a reason on failure.
     virtual bool savePng(const std::string& path, std::string* error) = 0;

@@ -1,7 +1,11 @@
 #include "platform/render/SdlBackend.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include <SDL_image.h>
 #include <fmt/core.h>
@@ -11,6 +15,55 @@
 namespace hx {
 
 namespace {
+
+// Encodes a surface as PNG in memory, then writes the file with every write checked: written
+// straight to the file, a full disk or an I/O error could go unnoticed and a cut-off image be
+// reported as saved.
+bool writePng(SDL_Surface* shot, const std::string& path, std::string& why) {
+    std::vector<unsigned char> bytes;
+    SDL_RWops* mem = SDL_AllocRW();
+    if (!mem) {
+        why = SDL_GetError();
+        return false;
+    }
+    mem->hidden.unknown.data1 = &bytes;
+    mem->size = [](SDL_RWops* rw) -> Sint64 {
+        return Sint64(static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1)->size());
+    };
+    mem->seek = [](SDL_RWops* rw, Sint64, int whence) -> Sint64 {
+        // The encoder only asks where it is; it never moves back.
+        if (whence != RW_SEEK_CUR && whence != RW_SEEK_END) return -1;
+        return Sint64(static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1)->size());
+    };
+    mem->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    mem->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
+        auto* out = static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1);
+        const auto* p = static_cast<const unsigned char*>(data);
+        out->insert(out->end(), p, p + size * count);
+        return count;
+    };
+    mem->close = [](SDL_RWops* rw) -> int {
+        SDL_FreeRW(rw);
+        return 0;
+    };
+    if (IMG_SavePNG_RW(shot, mem, 1) != 0) {
+        why = IMG_GetError();
+        return false;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        why = std::strerror(errno);
+        return false;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
+    const int error = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        why = std::strerror(written ? errno : error);
+        return false;
+    }
+    return true;
+}
 
 Uint8 byte(float c) {
     return static_cast<Uint8>(std::clamp(std::lround(c * 255.f), 0L, 255L));
@@ -32,18 +85,39 @@ bool finite(Vec2f v) {
 
 SdlBackend::SdlBackend(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* surface, bool ownsVideo)
     : window_(window), renderer_(renderer), surface_(surface), ownsVideo_(ownsVideo), textures_(renderer),
-      texts_(renderer, fonts_) {}
+      texts_(renderer, fonts_) {
+    if (window_) SDL_AddEventWatch(&SdlBackend::onEvent, this);
+    SDL_RendererInfo info;
+    const bool software = SDL_GetRendererInfo(renderer_, &info) == 0 && SDL_strcmp(info.name, "software") == 0;
+    software_ = software;
+    screenKept_ = software;
+    preStretch_ = software;
+}
 
 SdlBackend::~SdlBackend() {
+    if (window_) SDL_DelEventWatch(&SdlBackend::onEvent, this);
     // Textures go before their renderer.
+    dropStretched(true);
     texts_.clear();
     textures_.clear();
-    for (SDL_Texture*& t : targets_)
+    for (SDL_Texture* t : {frame_, still_, scratch_})
         if (t) SDL_DestroyTexture(t);
     SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (surface_) SDL_FreeSurface(surface_);
     if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// A window that was covered or resized needs its pixels again even when the frame has not changed.
+int SdlBackend::onEvent(void* self, SDL_Event* e) {
+    auto* b = static_cast<SdlBackend*>(self);
+    if (e->type == SDL_WINDOWEVENT && e->window.windowID == SDL_GetWindowID(b->window_)) {
+        const auto ev = e->window.event;
+        if (ev == SDL_WINDOWEVENT_EXPOSED || ev == SDL_WINDOWEVENT_SHOWN || ev == SDL_WINDOWEVENT_RESTORED ||
+            ev == SDL_WINDOWEVENT_SIZE_CHANGED)
+            b->exposed_ = true;
+    }
+    return 1;
 }
 
 int SdlBackend::width() const {
@@ -65,23 +139,47 @@ float SdlBackend::pixelDensity() const {
     return ww > 0 ? static_cast<float>(width()) / static_cast<float>(ww) : 1.f;
 }
 
+const char* SdlBackend::rendererName() const {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "unknown";
+}
+
 TextureId SdlBackend::texture(std::string_view artName, int pixelW, int pixelH) {
     return textures_.get(artName, pixelW, pixelH);
+}
+
+void SdlBackend::invalidate() {
+    haveFrame_ = false;
+    stillValid_ = false;
+}
+
+void SdlBackend::setIncremental(bool on) {
+    incremental_ = on;
+    preStretch_ = on && software_;
+    stillValid_ = false;
 }
 
 bool SdlBackend::ensureTargets() {
     // The targets follow the output size: a resized window gets new ones.
     SDL_SetRenderTarget(renderer_, nullptr);
     const int w = std::max(1, width()), h = std::max(1, height());
-    if (targets_[0] && targets_[1] && w == targetW_ && h == targetH_) return true;
-    for (SDL_Texture*& t : targets_) {
-        if (t) SDL_DestroyTexture(t);
-        t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (frame_ && still_ && w == targetW_ && h == targetH_) return true;
+    if (scratch_) SDL_DestroyTexture(scratch_);
+    scratch_ = nullptr; // made when first needed
+    screenInSync_ = false;
+    for (SDL_Texture** t : {&frame_, &still_}) {
+        if (*t) SDL_DestroyTexture(*t);
+        *t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (*t) {
+            // Copied whole and unscaled: every pixel as it is.
+            SDL_SetTextureBlendMode(*t, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(*t, SDL_ScaleModeNearest);
+        }
     }
     targetW_ = w;
     targetH_ = h;
-    completed_ = -1;
-    if (!targets_[0] || !targets_[1]) {
+    invalidate();
+    if (!frame_ || !still_) {
         static bool told = false;
         if (!told)
             fmt::print(stderr, "render: no target textures ({}); screenshots need the software backend\n",
@@ -93,25 +191,112 @@ bool SdlBackend::ensureTargets() {
 }
 
 void SdlBackend::beginFrame(Color clear) {
-    if (ensureTargets()) SDL_SetRenderTarget(renderer_, targets_[drawing_]);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, byte(clear.r), byte(clear.g), byte(clear.b), byte(clear.a));
-    SDL_RenderClear(renderer_);
+    recording_.clear();
+    outW_ = width();
+    outH_ = height();
+    clear_ = clear;
     inFrame_ = true;
 }
 
 void SdlBackend::drawSprite(const SpriteDraw& s) {
-    SDL_Texture* tex = textures_.texture(s.texture);
-    if (!inFrame_ || !tex || !finite(s.center) || !finite(s.size) || !std::isfinite(s.angle)) return;
+    if (!inFrame_ || !textures_.texture(s.texture) || !finite(s.center) || !finite(s.size) || !std::isfinite(s.angle))
+        return;
     const float fill = std::clamp(std::isfinite(s.fill) ? s.fill : 1.f, 0.f, 1.f);
-    const float sw = std::fabs(s.size.x), sh = std::fabs(s.size.y);
-    if (fill <= 0 || sw <= 0 || sh <= 0 || s.tint.a <= 0) return;
-    SpriteDraw d = s; // a negative size is a flip
+    if (fill <= 0 || s.size.x == 0 || s.size.y == 0 || s.tint.a <= 0) return;
+    // The turned quad's box: half extents |w cos| + |h sin| and |w sin| + |h cos|.
+    const float rad = s.angle * 3.14159265f / 180.f, c = std::fabs(std::cos(rad)), n = std::fabs(std::sin(rad));
+    const float hw = std::fabs(s.size.x) / 2, hh = std::fabs(s.size.y) / 2;
+    const float ex = s.angle == 0 ? hw : hw * c + hh * n, ey = s.angle == 0 ? hh : hw * n + hh * c;
+    keep(recording_.addSprite(s), s.center.x - ex, s.center.y - ey, s.center.x + ex, s.center.y + ey);
+}
+
+// Sets the bounds of the command just recorded, with a margin for rounding and filtering, and drops
+// it when it lies wholly outside the output.
+void SdlBackend::keep(DrawList::Command& c, float left, float top, float right, float bottom) {
+    constexpr float kMargin = 2;
+    c.left = left - kMargin;
+    c.top = top - kMargin;
+    c.right = right + kMargin;
+    c.bottom = bottom + kMargin;
+    if (c.right < 0 || c.bottom < 0 || c.left > float(outW_) || c.top > float(outH_)) recording_.dropLast();
+}
+
+void SdlBackend::drawRect(Vec2f topLeft, Vec2f size, Color c) {
+    if (!inFrame_ || c.a <= 0 || !finite(topLeft) || !finite(size)) return;
+    keep(recording_.addRect(topLeft, size, c), std::min(topLeft.x, topLeft.x + size.x),
+         std::min(topLeft.y, topLeft.y + size.y), std::max(topLeft.x, topLeft.x + size.x),
+         std::max(topLeft.y, topLeft.y + size.y));
+}
+
+void SdlBackend::drawLine(const std::vector<Vec2f>& points, float width, Color c) {
+    if (!inFrame_ || c.a <= 0 || points.size() < 2 || !(width > 0) ||
+        !std::all_of(points.begin(), points.end(), finite))
+        return;
+    float l = points[0].x, t = points[0].y, r = l, b = t;
+    for (Vec2f p : points) {
+        l = std::min(l, p.x);
+        t = std::min(t, p.y);
+        r = std::max(r, p.x);
+        b = std::max(b, p.y);
+    }
+    const float half = width / 2;
+    keep(recording_.addLine(points, width, c), l - half, t - half, r + half, b + half);
+}
+
+void SdlBackend::drawText(const TextDraw& t) {
+    if (!inFrame_ || t.text.empty() || !finite(t.anchor) || (t.color.a <= 0 && t.outline.a <= 0)) return;
+    DrawList::Command& c = recording_.addText(t);
+    const Box box = textBox(recording_, c);
+    if (box.right <= box.left) {
+        recording_.dropLast();
+        return;
+    }
+    keep(c, box.left, box.top, box.right, box.bottom);
+}
+
+// Where a text command lands: its raster's box placed as drawTextNow places it.
+SdlBackend::Box SdlBackend::textBox(const DrawList& list, const DrawList::Command& c) {
+    const TextCache::Entry* e = textEntry(list, c);
+    if (!e) return {};
+    const float w = static_cast<float>(e->boxW()), h = static_cast<float>(e->boxH());
+    float x = c.a.x;
+    if (c.align == TextAlign::Center)
+        x -= w / 2;
+    else if (c.align == TextAlign::Right)
+        x -= w;
+    // Whole pixels keep the glyphs sharp.
+    x = std::round(x);
+    const float y = std::round(c.a.y - h / 2);
+    return {x, y, x + w, y + h};
+}
+
+const TextCache::Entry* SdlBackend::textEntry(const DrawList& list, const DrawList::Command& c) {
+    const int size = FontCache::roundSize(c.width);
+    const int ring = c.outline.a > 0 && std::isfinite(c.outlineWidth)
+                         ? std::clamp(static_cast<int>(std::lround(c.outlineWidth)), 0, 64)
+                         : 0;
+    return texts_.get(list.text(c), size, c.bold, ring, c.align);
+}
+
+void SdlBackend::drawSpriteNow(const DrawList::Command& c, const SDL_Rect* box) {
+    SDL_Texture* tex = textures_.texture(c.texture);
+    if (!tex) return;
+    const float fill = std::clamp(std::isfinite(c.fill) ? c.fill : 1.f, 0.f, 1.f);
+    const float sw = std::fabs(c.b.x), sh = std::fabs(c.b.y);
+    SpriteDraw d; // a negative size is a flip
+    d.texture = c.texture;
+    d.center = c.a;
     d.size = {sw, sh};
-    d.flipX = s.flipX != (s.size.x < 0);
-    d.flipY = s.flipY != (s.size.y < 0);
+    d.angle = c.angle;
+    d.tint = c.color;
+    d.flipX = c.flipX != (c.b.x < 0);
+    d.flipY = c.flipY != (c.b.y < 0);
     d.fill = fill;
-    if (d.fillMode == 2 && fill < 1) return drawRadial(tex, d);
+    d.fillMode = c.fillMode;
+    if (d.fillMode == 2 && fill < 1) {
+        clipTo(nullptr);
+        return drawRadial(tex, d);
+    }
 
     int tw = 0, th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
@@ -128,6 +313,19 @@ void SdlBackend::drawSprite(const SpriteDraw& s) {
         src.h = std::max(1, static_cast<int>(std::lround(th * fill)));
         if (!d.flipY) src.y = th - src.h;
     }
+    if (preStretch_ && d.angle == 0 && !d.flipX && !d.flipY) {
+        // The size SDL's software renderer gives the quad: it drops the fractions.
+        const int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
+        if (dw > 0 && dh > 0 && (dw != src.w || dh != src.h))
+            if (SDL_Texture* pre = stretched(c.texture, tex, src, dw, dh)) {
+                clipTo(box);
+                tintTexture(pre, d.tint);
+                const SDL_FRect at{dst.x, dst.y, static_cast<float>(dw), static_cast<float>(dh)};
+                SDL_RenderCopyF(renderer_, pre, nullptr, &at);
+                return;
+            }
+    }
+    clipTo(nullptr);
     // Turn about the whole sprite's centre, not the shown part's.
     const SDL_FPoint pivot{d.center.x - dst.x, d.center.y - dst.y};
     const int flip = (d.flipX ? SDL_FLIP_HORIZONTAL : 0) | (d.flipY ? SDL_FLIP_VERTICAL : 0);
@@ -135,64 +333,148 @@ void SdlBackend::drawSprite(const SpriteDraw& s) {
     SDL_RenderCopyExF(renderer_, tex, &src, &dst, -d.angle, &pivot, static_cast<SDL_RendererFlip>(flip));
 }
 
+// The art stretched to the size it is drawn at, kept while it is drawn at that size. SDL's software
+// renderer draws a scaled, blended sprite by stretching it into a scratch surface of the drawn size
+// and blending that; the kept raster is made by the same stretch, so blending it unscaled gives the
+// same pixels without stretching every frame. Made once a size has been asked for twice, so a
+// sprite that grows smoothly is not stretched twice over.
+SDL_Texture* SdlBackend::stretched(TextureId id, SDL_Texture* tex, const SDL_Rect& src, int w, int h) {
+    const StretchKey key{id, src.x, src.y, src.w, src.h, w, h};
+    Stretched& s = stretched_[key];
+    s.lastUsed = frameNo_;
+    if (s.texture) return s.texture;
+    if (++s.asks < 2) return nullptr;
+    Uint32 format = 0;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    if (SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr) != 0) return nullptr;
+    SDL_GetTextureBlendMode(tex, &blend);
+    s.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!s.texture) return nullptr;
+    clipTo(nullptr); // a change of target drops the clip
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, s.texture);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    tintTexture(tex, Color::white());
+    const SDL_Rect whole{0, 0, w, h};
+    SDL_RenderCopy(renderer_, tex, &src, &whole);
+    SDL_SetTextureBlendMode(tex, blend);
+    SDL_SetTextureBlendMode(s.texture, blend);
+    SDL_SetRenderTarget(renderer_, target);
+    return s.texture;
+}
+
+void SdlBackend::dropStretched(bool all) {
+    for (auto it = stretched_.begin(); it != stretched_.end();) {
+        if (all || frameNo_ - it->second.lastUsed > kStretchKeep) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = stretched_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void SdlBackend::drawRadial(SDL_Texture* tex, const SpriteDraw& s) {
-    const auto tris = Geometry::radialFill(s);
-    if (tris.empty()) return;
-    std::vector<SDL_Vertex> verts;
-    verts.reserve(tris.size());
+    Geometry::radialFill(s, radial_);
+    if (radial_.empty()) return;
+    verts_.clear();
     const SDL_Color c = sdlColor(s.tint);
-    for (const auto& v : tris) verts.push_back({{v.pos.x, v.pos.y}, c, {v.uv.x, v.uv.y}});
+    for (const auto& v : radial_) verts_.push_back({{v.pos.x, v.pos.y}, c, {v.uv.x, v.uv.y}});
     tintTexture(tex, Color::white()); // the vertex colour carries the tint
-    SDL_RenderGeometry(renderer_, tex, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
+    SDL_RenderGeometry(renderer_, tex, verts_.data(), static_cast<int>(verts_.size()), nullptr, 0);
 }
 
-void SdlBackend::drawRect(Vec2f topLeft, Vec2f size, Color c) {
-    if (!inFrame_ || c.a <= 0 || !finite(topLeft) || !finite(size)) return;
+void SdlBackend::drawLineNow(const DrawList& list, const DrawList::Command& c) {
+    Geometry::polyline(list.points(c), c.width, tris_);
+    if (tris_.empty()) return;
+    verts_.clear();
+    const SDL_Color col = sdlColor(c.color);
+    // Triangles without a texture take the renderer's draw blend mode: set it, or the line would
+    // blend or not depending on what was drawn before it.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
-    const SDL_FRect r{topLeft.x, topLeft.y, size.x, size.y};
-    SDL_RenderFillRectF(renderer_, &r);
+    for (Vec2f p : tris_) verts_.push_back({{p.x, p.y}, col, {0, 0}});
+    SDL_RenderGeometry(renderer_, nullptr, verts_.data(), static_cast<int>(verts_.size()), nullptr, 0);
 }
 
-void SdlBackend::drawLine(const std::vector<Vec2f>& points, float width, Color c) {
-    if (!inFrame_ || c.a <= 0 || !std::all_of(points.begin(), points.end(), finite)) return;
-    const auto tris = Geometry::polyline(points, width);
-    if (tris.empty()) return;
-    std::vector<SDL_Vertex> verts;
-    verts.reserve(tris.size());
-    const SDL_Color col = sdlColor(c);
-    for (Vec2f p : tris) verts.push_back({{p.x, p.y}, col, {0, 0}});
-    SDL_RenderGeometry(renderer_, nullptr, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
-}
-
-void SdlBackend::drawText(const TextDraw& t) {
-    if (!inFrame_ || t.text.empty() || !finite(t.anchor) || (t.color.a <= 0 && t.outline.a <= 0)) return;
-    const int size = FontCache::roundSize(t.pixelSize);
-    const int ring = t.outline.a > 0 && std::isfinite(t.outlineWidth)
-                         ? std::clamp(static_cast<int>(std::lround(t.outlineWidth)), 0, 64)
-                         : 0;
-    const TextCache::Entry* e = texts_.get(t.text, size, t.bold, ring, t.align);
+void SdlBackend::drawTextNow(const DrawList& list, const DrawList::Command& c) {
+    const TextCache::Entry* e = textEntry(list, c);
     if (!e) return;
-    const float w = static_cast<float>(e->boxW()), h = static_cast<float>(e->boxH());
-    float x = t.anchor.x;
-    if (t.align == TextAlign::Center)
-        x -= w / 2;
-    else if (t.align == TextAlign::Right)
-        x -= w;
-    // Whole pixels keep the glyphs sharp.
-    x = std::round(x);
-    const float y = std::round(t.anchor.y - h / 2);
+    const Box box = textBox(list, c);
+    const float x = box.left, y = box.top;
     if (e->outline) {
-        tintTexture(e->outline, t.outline);
+        tintTexture(e->outline, c.outline);
         const SDL_FRect r{x, y, static_cast<float>(e->outlineW), static_cast<float>(e->outlineH)};
         SDL_RenderCopyF(renderer_, e->outline, nullptr, &r);
     }
-    if (t.color.a > 0) {
-        tintTexture(e->fill, t.color);
+    if (c.color.a > 0) {
+        tintTexture(e->fill, c.color);
         const float inset = static_cast<float>(e->outline ? e->outlinePx : 0);
         const SDL_FRect r{x + inset, y + inset, static_cast<float>(e->fillW), static_cast<float>(e->fillH)};
         SDL_RenderCopyF(renderer_, e->fill, nullptr, &r);
     }
+}
+
+// Draws commands from..to. With `only`, just those that reach into that box, and those whose
+// pixels do not depend on where they are cut (unscaled copies: kept stretches and text; filled
+// rectangles) are cut to the box; scaled or turned sprites and triangles are drawn whole, since
+// cutting them would shift how they are sampled.
+void SdlBackend::replay(const DrawList& list, std::size_t from, std::size_t to, const SDL_Rect* only) {
+    for (std::size_t i = from; i < to; ++i) {
+        const DrawList::Command& c = list[i];
+        if (only && (c.right < float(only->x) || c.bottom < float(only->y) || c.left > float(only->x + only->w) ||
+                     c.top > float(only->y + only->h)))
+            continue;
+        switch (c.kind) {
+        case DrawList::Kind::Sprite:
+            drawSpriteNow(c, only);
+            break;
+        case DrawList::Kind::Rect: {
+            clipTo(only);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer_, byte(c.color.r), byte(c.color.g), byte(c.color.b), byte(c.color.a));
+            const SDL_FRect r{c.a.x, c.a.y, c.b.x, c.b.y};
+            SDL_RenderFillRectF(renderer_, &r);
+            break;
+        }
+        case DrawList::Kind::Line:
+            clipTo(nullptr);
+            drawLineNow(list, c);
+            break;
+        case DrawList::Kind::Text:
+            clipTo(only);
+            drawTextNow(list, c);
+            break;
+        }
+    }
+    clipTo(nullptr);
+}
+
+void SdlBackend::clipTo(const SDL_Rect* box) {
+    if (box == clip_) return;
+    SDL_RenderSetClipRect(renderer_, box);
+    clip_ = box;
+}
+
+void SdlBackend::clearTarget(Color c) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+    SDL_RenderClear(renderer_);
+}
+
+// `boxes`: only these changed since the last present. SDL's software renderer draws on the
+// window's own surface, which keeps its pixels between presents, so only those boxes are copied
+// there; other renderers lose the back buffer at a present and get the whole frame.
+void SdlBackend::present(const std::vector<SDL_Rect>* boxes) {
+    if (!window_) return;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    if (boxes && screenKept_ && screenInSync_ && !exposed_) {
+        for (const SDL_Rect& r : *boxes) SDL_RenderCopy(renderer_, frame_, &r, &r);
+    } else {
+        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    }
+    SDL_RenderPresent(renderer_);
+    screenInSync_ = true;
+    exposed_ = false;
 }
 
 Vec2f SdlBackend::measureText(std::string_view text, float pixelSize, bool bold) {
@@ -202,19 +484,162 @@ Vec2f SdlBackend::measureText(std::string_view text, float pixelSize, bool bold)
 void SdlBackend::endFrame() {
     if (!inFrame_) return;
     inFrame_ = false;
-    const bool targeted = targets_[drawing_] != nullptr;
-    SDL_SetRenderTarget(renderer_, nullptr);
-    if (window_) {
-        if (targeted) {
-            SDL_SetTextureBlendMode(targets_[drawing_], SDL_BLENDMODE_NONE);
-            SDL_RenderCopy(renderer_, targets_[drawing_], nullptr, nullptr);
+    if (!ensureTargets()) {
+        // No target textures: draw straight to the output, every frame.
+        clearTarget(clear_);
+        replay(recording_, 0, recording_.size());
+        if (window_) SDL_RenderPresent(renderer_);
+        ++drawn_;
+        return;
+    }
+    if (textures_.clears() != textureClears_) { // ids in the shown frame may name other art now
+        textureClears_ = textures_.clears();
+        invalidate();
+        dropStretched(true);
+    }
+    if (++frameNo_ % kStretchKeep == 0) dropStretched(false);
+    const bool sameStart = haveFrame_ && clear_ == shownClear_;
+    if (sameStart && recording_ == shown_) {
+        ++skipped_;
+        if (exposed_) present();
+        return;
+    }
+    // The commands this frame shares with the shown one, from the start, can come from the still
+    // layer. It is drawn anew when the shared part shrinks below it, and grows over what has stayed
+    // the same for a while (growing it over something about to move would only mean drawing it anew).
+    const std::size_t shared = sameStart ? recording_.commonPrefix(shown_) : 0;
+    if (stillValid_ && stillCount_ > shared) stillValid_ = false;
+    std::size_t want = stillValid_ ? stillCount_ : shared;
+    if (stillValid_ && shared > stillCount_) {
+        growMin_ = growFrames_ == 0 ? shared : std::min(growMin_, shared);
+        if (++growFrames_ >= kGrowFrames) {
+            want = growMin_;
+            growFrames_ = 0;
         }
-        SDL_RenderPresent(renderer_);
+    } else {
+        growFrames_ = 0;
     }
-    if (targeted) {
-        completed_ = drawing_;
-        drawing_ ^= 1;
+    if (incremental_ && want > 0 && (!stillValid_ || want > stillCount_)) {
+        SDL_SetRenderTarget(renderer_, still_);
+        if (!stillValid_) {
+            clearTarget(clear_);
+            stillCount_ = 0;
+            stillValid_ = true;
+            ++rebuilds_;
+        }
+        replay(recording_, stillCount_, want);
+        stillCount_ = want;
     }
+    lastDamage_ = 0;
+    if (incremental_ && sameStart && findDamage() && drawDamage()) {
+        shown_.swap(recording_);
+        ++drawn_;
+        present(&damage_);
+        return;
+    }
+    SDL_SetRenderTarget(renderer_, frame_);
+    std::size_t from = 0;
+    if (stillValid_) {
+        SDL_RenderCopy(renderer_, still_, nullptr, nullptr);
+        from = stillCount_;
+    } else {
+        clearTarget(clear_);
+    }
+    replay(recording_, from, recording_.size());
+    lastStill_ = from;
+    shown_.swap(recording_);
+    shownClear_ = clear_;
+    haveFrame_ = true;
+    ++drawn_;
+    present();
+}
+
+// The parts of the output that differ between the shown frame and the new one. Commands are
+// matched in order (a greedy walk that looks a little ahead to get past inserted or removed ones);
+// a pixel that no unmatched command touches is covered by the same commands in the same order in
+// both frames, so it is already right. False when so much changed that a full frame is cheaper.
+bool SdlBackend::findDamage() {
+    damage_.clear();
+    const std::size_t n = recording_.size(), m = shown_.size();
+    auto add = [&](const DrawList::Command& c) {
+        const int l = std::max(0, static_cast<int>(std::floor(c.left)));
+        const int t = std::max(0, static_cast<int>(std::floor(c.top)));
+        const int r = std::min(outW_, static_cast<int>(std::ceil(c.right)));
+        const int b = std::min(outH_, static_cast<int>(std::ceil(c.bottom)));
+        if (r > l && b > t) damage_.push_back({l, t, r - l, b - t});
+    };
+    constexpr std::size_t kLook = 16;
+    std::size_t i = 0, j = 0;
+    while (i < n && j < m) {
+        if (recording_.same(i, shown_, j)) {
+            ++i;
+            ++j;
+            continue;
+        }
+        std::size_t gone = 0, come = 0; // shown commands removed / new commands inserted before a match
+        for (std::size_t k = 1; k <= kLook && j + k < m && !gone; ++k)
+            if (recording_.same(i, shown_, j + k)) gone = k;
+        for (std::size_t k = 1; k <= kLook && i + k < n && !come; ++k)
+            if (recording_.same(i + k, shown_, j)) come = k;
+        if (gone && (!come || gone <= come)) {
+            for (; gone; --gone) add(shown_[j++]);
+        } else if (come) {
+            for (; come; --come) add(recording_[i++]);
+        } else {
+            add(recording_[i++]);
+            add(shown_[j++]);
+        }
+        if (damage_.size() > 256) return false;
+    }
+    for (; i < n; ++i) add(recording_[i]);
+    for (; j < m; ++j) add(shown_[j]);
+    // Boxes that overlap or lie close are merged, so a moving sprite is one box, not two.
+    auto area = [](const SDL_Rect& r) { return static_cast<long>(r.w) * r.h; };
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t a = 0; a < damage_.size() && !merged; ++a)
+            for (std::size_t b = a + 1; b < damage_.size() && !merged; ++b) {
+                SDL_Rect u;
+                SDL_UnionRect(&damage_[a], &damage_[b], &u);
+                if (area(u) <= area(damage_[a]) + area(damage_[b]) + 32 * 32 || damage_.size() > 12) {
+                    damage_[a] = u;
+                    damage_.erase(damage_.begin() + static_cast<long>(b));
+                    merged = true;
+                }
+            }
+    }
+    long total = 0;
+    for (const SDL_Rect& r : damage_) total += area(r);
+    lastDamage_ = total;
+    return total * 2 < static_cast<long>(outW_) * outH_;
+}
+
+// Draws each damaged box on the scratch target: the still layer (or the clear colour) under it,
+// then every later command that reaches into it, whole and unclipped, so each pixel in the box gets
+// exactly the value a full frame gives it; the box is then copied into the frame.
+bool SdlBackend::drawDamage() {
+    if (!scratch_) {
+        scratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, targetW_, targetH_);
+        if (!scratch_) return false;
+        SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(scratch_, SDL_ScaleModeNearest);
+    }
+    const std::size_t from = stillValid_ ? stillCount_ : 0;
+    for (const SDL_Rect& r : damage_) {
+        SDL_SetRenderTarget(renderer_, scratch_);
+        if (stillValid_) {
+            SDL_RenderCopy(renderer_, still_, &r, &r);
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, byte(clear_.r), byte(clear_.g), byte(clear_.b), byte(clear_.a));
+            SDL_RenderFillRect(renderer_, &r);
+        }
+        replay(recording_, from, recording_.size(), &r);
+        SDL_SetRenderTarget(renderer_, frame_);
+        SDL_RenderCopy(renderer_, scratch_, &r, &r);
+    }
+    lastStill_ = from;
+    return true;
 }
 
 bool SdlBackend::savePng(const std::string& path, std::string* error) {
@@ -222,19 +647,20 @@ bool SdlBackend::savePng(const std::string& path, std::string* error) {
         if (error) *error = std::move(why);
         return false;
     };
-    if (completed_ < 0) return fail("no frame has been drawn yet");
+    if (!haveFrame_) return fail("no frame has been drawn yet");
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, targetW_, targetH_, 32, SDL_PIXELFORMAT_RGBA32);
     if (!shot) return fail(fmt::format("cannot make a {}x{} image: {}", targetW_, targetH_, SDL_GetError()));
-    SDL_SetRenderTarget(renderer_, targets_[completed_]);
+    SDL_SetRenderTarget(renderer_, frame_);
     const int read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch);
-    SDL_SetRenderTarget(renderer_, inFrame_ ? targets_[drawing_] : nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
     if (read != 0) {
         SDL_FreeSurface(shot);
         return fail(fmt::format("cannot read the frame back: {}", SDL_GetError()));
     }
-    const int saved = IMG_SavePNG(shot, path.c_str());
+    std::string why;
+    const bool saved = writePng(shot, path, why);
     SDL_FreeSurface(shot);
-    if (saved != 0) return fail(fmt::format("cannot write {}: {}", path, IMG_GetError()));
+    if (!saved) return fail(fmt::format("cannot write {}: {}", path, why));
     return true;
 }
 

@@ -1,7 +1,12 @@
 #pragma once
 #include <SDL.h>
 
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/DrawList.h"
 #include "platform/render/FontCache.h"
+#include "platform/render/Geometry.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/TextCache.h"
 #include "platform/render/TextureCache.h"
@@ -10,7 +15,16 @@ namespace hx {
 
 // Draws on an SDL_Renderer: the window's, or a software renderer on an off-screen surface. Both go
 // through the same code, so a screenshot taken headless looks like the window.
-// Each frame is drawn into one of two target textures; the last completed one is kept for savePng.
+//
+// A frame's calls are recorded, not drawn at once; commands wholly outside the output are dropped.
+// At the end of the frame the record is compared with the frame on screen: an identical frame is
+// neither drawn nor presented. Otherwise only the boxes where the two differ are drawn anew (see
+// findDamage), over the "still" layer: a cached raster of the commands the frame shares with the
+// shown one from its start (the background and whatever lies below the first thing that moved).
+// When most of the output changed, the frame is drawn whole over the still layer. Every raster is
+// drawn by the same renderer at the output's size and copied unscaled without blending, and each
+// command is drawn whole, never clipped, so a frame looks exactly as if drawn in full.
+// The frame is kept in a target texture, which savePng reads.
 class SdlBackend : public RenderBackend {
 public:
     // Takes ownership of everything passed; window or surface may be null. `ownsVideo`: quit SDL's
@@ -35,9 +49,37 @@ public:
     void endFrame() override;
     bool savePng(const std::string& path, std::string* error) override;
 
+    std::uint64_t framesDrawn() const override { return drawn_; }
+    std::uint64_t framesSkipped() const override { return skipped_; }
+    void invalidate() override;
+
+    void setIncremental(bool on) override;
+    FrameReport lastFrame() const override { return {shown_.size(), lastStill_, lastDamage_}; }
+    // How often the still layer was drawn anew.
+    std::uint64_t stillRebuilds() const { return rebuilds_; }
+    const char* rendererName() const;
+
 private:
     bool ensureTargets();
+    struct Box {
+        float left = 0, top = 0, right = 0, bottom = 0;
+    };
+    void replay(const DrawList& list, std::size_t from, std::size_t to, const SDL_Rect* only = nullptr);
+    void keep(DrawList::Command& c, float left, float top, float right, float bottom);
+    Box textBox(const DrawList& list, const DrawList::Command& c);
+    const TextCache::Entry* textEntry(const DrawList& list, const DrawList::Command& c);
+    bool findDamage();
+    bool drawDamage();
+    void drawSpriteNow(const DrawList::Command& c, const SDL_Rect* box = nullptr);
+    void clipTo(const SDL_Rect* box);
     void drawRadial(SDL_Texture* tex, const SpriteDraw& s);
+    void drawLineNow(const DrawList& list, const DrawList::Command& c);
+    void drawTextNow(const DrawList& list, const DrawList::Command& c);
+    void clearTarget(Color c);
+    SDL_Texture* stretched(TextureId id, SDL_Texture* tex, const SDL_Rect& src, int w, int h);
+    void dropStretched(bool all);
+    void present(const std::vector<SDL_Rect>* boxes = nullptr);
+    static int onEvent(void* self, SDL_Event* e);
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
@@ -46,11 +88,56 @@ private:
     FontCache fonts_;
     TextureCache textures_;
     TextCache texts_;
-    SDL_Texture* targets_[2] = {nullptr, nullptr};
+    SDL_Texture* frame_ = nullptr;   // the shown frame
+    SDL_Texture* still_ = nullptr;   // the shown frame's first stillCount_ commands
+    SDL_Texture* scratch_ = nullptr; // where damaged boxes are drawn
+    std::vector<SDL_Rect> damage_;
+    const SDL_Rect* clip_ = nullptr; // the clip set on the renderer
+    long lastDamage_ = 0;
+    int outW_ = 0, outH_ = 0; // the output's size for this frame
     int targetW_ = 0, targetH_ = 0;
-    int drawing_ = 0;
-    int completed_ = -1;
     bool inFrame_ = false;
+    bool haveFrame_ = false; // frame_ holds a completed frame
+    bool incremental_ = true;
+    static constexpr int kGrowFrames = 30;
+    int growFrames_ = 0;
+    std::size_t growMin_ = 0;
+    bool stillValid_ = false;
+    std::size_t stillCount_ = 0;
+    std::size_t lastStill_ = 0;
+    bool exposed_ = false;      // the window needs its pixels again
+    bool screenKept_ = false;   // the output keeps its pixels between presents
+    bool screenInSync_ = false; // and holds the shown frame
+    int textureClears_ = 0;
+    Color clear_, shownClear_;
+    DrawList recording_, shown_;
+    std::uint64_t drawn_ = 0, skipped_ = 0, rebuilds_ = 0;
+    struct StretchKey {
+        int id, x, y, w, h, dw, dh;
+        bool operator==(const StretchKey&) const = default;
+    };
+    struct StretchHash {
+        std::size_t operator()(const StretchKey& k) const {
+            std::size_t h = 1469598103934665603ull;
+            for (int v : {k.id, k.x, k.y, k.w, k.h, k.dw, k.dh})
+                h = (h ^ static_cast<std::size_t>(v)) * 1099511628211ull;
+            return h;
+        }
+    };
+    struct Stretched {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t lastUsed = 0;
+        int asks = 0;
+    };
+    static constexpr std::uint64_t kStretchKeep = 120; // frames a stretched raster outlives its last use
+    bool software_ = false;                            // SDL's software renderer
+    bool preStretch_ = false;
+    std::uint64_t frameNo_ = 0;
+    std::unordered_map<StretchKey, Stretched, StretchHash> stretched_;
+    // Kept storage for the triangles of lines and radial fills.
+    std::vector<Vec2f> tris_;
+    std::vector<Geometry::Vertex> radial_;
+    std::vector<SDL_Vertex> verts_;
 };
 
 } // namespace hx

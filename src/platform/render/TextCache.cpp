@@ -1,15 +1,20 @@
 #include "platform/render/TextCache.h"
 
-#include <fmt/core.h>
+#include <iterator>
+
+#include <fmt/format.h>
 
 namespace hx {
 
 const TextCache::Entry* TextCache::get(std::string_view text, int pixelSize, bool bold, int outlinePx,
                                        TextAlign align) {
     if (text.empty()) return nullptr;
-    std::string key = fmt::format("{}|{}|{}|{}|", pixelSize, bold ? 1 : 0, outlinePx, static_cast<int>(align));
-    key.append(text);
-    if (auto it = index_.find(key); it != index_.end()) {
+    // The key is built in a kept buffer, so finding a cached text allocates nothing.
+    key_.clear();
+    fmt::format_to(std::back_inserter(key_), "{}|{}|{}|{}|", pixelSize, bold ? 1 : 0, outlinePx,
+                   static_cast<int>(align));
+    key_.append(text);
+    if (auto it = index_.find(key_); it != index_.end()) {
         items_.splice(items_.begin(), items_, it->second);
         return &it->second->entry;
     }
@@ -30,8 +35,8 @@ const TextCache::Entry* TextCache::get(std::string_view text, int pixelSize, boo
         release(items_.back().entry);
         items_.pop_back();
     }
-    items_.push_front(Item{key, e});
-    index_.emplace(std::move(key), items_.begin());
+    items_.push_front(Item{key_, e});
+    index_.emplace(key_, items_.begin());
     return &items_.front().entry;
 }
 

@@ -47,6 +47,7 @@ private:
     size_t capacity_;
     std::list<Item> items_; // most recently used first
     std::unordered_map<std::string, std::list<Item>::iterator> index_;
+    std::string key_;
 };
 
 } // namespace hx

@@ -68,6 +68,7 @@ void TextureCache::clear() {
         if (t) SDL_DestroyTexture(t);
     textures_.clear();
     byName_.clear();
+    ++clears_;
 }
 
 } // namespace hx

@@ -23,6 +23,8 @@ public:
     SDL_Texture* texture(TextureId id) const;
     void clear();
     size_t size() const { return textures_.size(); }
+    // Counts the clears: texture ids handed out before a clear may name other art after it.
+    int clears() const { return clears_; }
 
     // Sizes are rounded up to steps of 8 px, or an eighth of the next power of two for large sizes,
     // so a sprite that grows smoothly makes only a handful of rasters.
@@ -41,6 +43,7 @@ private:
 
     SDL_Renderer* renderer_;
     int generation_ = -1;
+    int clears_ = 0;
     std::unordered_map<std::string, std::vector<Sized>, NameHash, std::equal_to<>> byName_;
     std::vector<SDL_Texture*> textures_;
 };

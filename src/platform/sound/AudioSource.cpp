@@ -16,7 +16,10 @@ Mixer& mixerOf(const Component& c) {
 
 void AudioSource::setVolume(float v) {
     volume_ = v < 0 ? 0 : (v > 1 ? 1 : v);
-    if (voice_ >= 0 && attached()) mixerOf(*this).setVoiceVolume(voice_, volume_);
+    if (!attached()) return;
+    Mixer& m = mixerOf(*this);
+    if (voice_ >= 0) m.setVoiceVolume(voice_, volume_);
+    m.setOwnerVolume(componentId(), volume_); // its one-shots still sounding follow too
 }
 
 void AudioSource::play() {
@@ -39,23 +42,40 @@ bool AudioSource::isPlaying() const {
 void AudioSource::playOneShot(std::string_view clipName, float volumeScale) {
     if (!attached()) return;
     float v = volume_ * volumeScale;
-    mixerOf(*this).playOneShot(clipName, v);
+    mixerOf(*this).playOwnedOneShot(componentId(), clipName, volume_, volumeScale);
     gameObject().engine().events().add("sound", {{"clip", clipName}, {"volume", v}, {"source", gameObject().name()}});
 }
 
+// The start waits for the end of the frame: `playOnAwake`, the clip and the volume are usually set
+// right after the source is added, and the stored volume is applied when the scene's behaviours wake.
+void AudioSource::wake() {
+    awakeDue_ = true;
+    gameObject().engine().system<AudioSystem>().startLater(*this);
+}
+
+void AudioSource::startIfDue() {
+    const bool due = awakeDue_;
+    awakeDue_ = false;
+    if (due && playOnAwake && attached() && gameObject().activeInHierarchy() && !isPlaying()) play();
+}
+
 void AudioSource::onAttach() {
-    if (playOnAwake && gameObject().activeInHierarchy()) play();
+    if (gameObject().activeInHierarchy()) wake();
 }
 
 void AudioSource::onDetach() {
     stop();
+    awakeDue_ = false;
+    if (auto* audio = gameObject().engine().findSystem<AudioSystem>()) audio->forget(*this);
 }
 
 void AudioSource::onActiveChanged(bool active) {
-    if (!active)
+    if (active) {
+        wake();
+    } else {
         stop();
-    else if (playOnAwake)
-        play();
+        awakeDue_ = false;
+    }
 }
 
 void AudioSource::dumpFields(nlohmann::json& out) const {

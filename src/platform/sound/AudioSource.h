@@ -16,7 +16,7 @@ public:
 
     std::string clip; // the clip play() uses
     bool loop = false;
-    bool playOnAwake = false;
+    bool playOnAwake = false; // starts at the end of the frame its object becomes active in
 
     float volume() const { return volume_; }
     void setVolume(float v); // also changes a voice that is playing
@@ -30,9 +30,14 @@ public:
     void onActiveChanged(bool active) override;
     void dumpFields(nlohmann::json& out) const override;
 
+    void startIfDue(); // the audio system's call: plays on awake if still wanted and not yet playing
+
 private:
     float volume_ = 1;
     int voice_ = -1;
+    bool awakeDue_ = false;
+
+    void wake(); // the object became active: a play on awake is due
 };
 
 } // namespace hx

@@ -1,6 +1,9 @@
 #include "platform/sound/AudioSystem.h"
 
+#include <algorithm>
+
 #include "platform/audio/NullMixer.h"
+#include "platform/sound/AudioSource.h"
 
 namespace hx {
 
@@ -16,7 +19,19 @@ Mixer& AudioSystem::mixer() {
 }
 
 void AudioSystem::lateFrame(float dt) {
+    // A source started here may not ask again within the same pass; it is taken off the list first.
+    std::vector<AudioSource*> due;
+    due.swap(due_);
+    for (AudioSource* source : due) source->startIfDue();
     mixer_->update(dt);
+}
+
+void AudioSystem::startLater(AudioSource& source) {
+    if (std::find(due_.begin(), due_.end(), &source) == due_.end()) due_.push_back(&source);
+}
+
+void AudioSystem::forget(AudioSource& source) {
+    due_.erase(std::remove(due_.begin(), due_.end(), &source), due_.end());
 }
 
 } // namespace hx

@@ -38,8 +38,9 @@ void UiSystem::removeCanvas(Canvas* canvas) {
     std::erase(canvases_, canvas);
 }
 
-std::vector<Canvas*> UiSystem::sortedCanvases() const {
-    std::vector<Canvas*> out = canvases_;
+const std::vector<Canvas*>& UiSystem::sortedCanvases() const {
+    std::vector<Canvas*>& out = sortedScratch_;
+    out = canvases_;
     std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
 }

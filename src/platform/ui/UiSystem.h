@@ -88,7 +88,7 @@ private:
     // Every drawn element of the active canvases in drawing order (back to front).
     void collect(Vec2 screen, std::vector<Visit>& out) const;
     void collectTree(GameObject& obj, const UiFrame& frame, float sf, Vec2 screen, std::vector<Visit>& out) const;
-    std::vector<Canvas*> sortedCanvases() const;
+    const std::vector<Canvas*>& sortedCanvases() const; // kept storage, valid until the next call
     static bool isRaycastTarget(const GameObject& obj);
     GameObject* handlerAt(Vec2 screen) const;
     bool handleDown(Vec2 screen);
@@ -103,6 +103,7 @@ private:
     bool dragging_ = false;
     const UiButton* clicked_ = nullptr;
     mutable std::vector<Visit> scratch_;
+    mutable std::vector<Canvas*> sortedScratch_;
 };
 
 } // namespace hx

@@ -6,7 +6,7 @@ namespace hx {
 
 void UiText::drawUi(const UiDrawContext& ctx) const {
     if (text.empty() || color.a <= 0) return;
-    TextDraw t;
+    TextDraw& t = scratch_; // kept, so the text's storage is reused from frame to frame
     t.text = text;
     Vec2 c = ctx.rect.center();
     float x = alignment == TextAlign::Left ? ctx.rect.left : alignment == TextAlign::Right ? ctx.rect.right() : c.x;

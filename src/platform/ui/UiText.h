@@ -26,6 +26,9 @@ public:
 
     void drawUi(const UiDrawContext& ctx) const override;
     void dumpFields(nlohmann::json& out) const override;
+
+private:
+    mutable TextDraw scratch_;
 };
 
 } // namespace hx

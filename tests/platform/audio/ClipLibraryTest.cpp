@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "ClipProbe.h"
 #include "platform/audio/ClipLibrary.h"
@@ -29,6 +32,10 @@ TEST(ClipLibrary, EveryNamedClipIsAudibleBelowFullScaleAndQuietAtItsEnds) {
         const int peak = probe::peak(*clip);
         EXPECT_LT(peak, kFullScale * 0.75) << "too loud";
         EXPECT_GT(peak, kFullScale * 0.25) << "too quiet after normalizing";
+        // A lone spike normalized to the peak would leave the rest of the sound too faint to hear.
+        EXPECT_GT(probe::rms(*clip), kFullScale * 0.04) << "its body is too faint";
+        // An offset wastes headroom and thumps where the sound starts and stops.
+        for (int ch = 0; ch < 2; ++ch) EXPECT_LT(std::abs(probe::mean(*clip, ch)), kFullScale * 0.004) << "DC offset";
         // Effects fade in and out; the music loops are quiet where the end runs into the start.
         const int edgeLimit = isMusic(name) ? kFullScale / 20 : kFullScale / 100;
         EXPECT_LE(probe::edgePeak(*clip, 8, false), edgeLimit) << "starts with a click";
@@ -37,9 +44,11 @@ TEST(ClipLibrary, EveryNamedClipIsAudibleBelowFullScaleAndQuietAtItsEnds) {
 }
 
 TEST(ClipLibrary, MakesTheClipsTheGamePlaysByName) {
-    const char* wanted[] = {"click",      "swish0", "swish1",   "bug",     "bugDissapier", "pops",      "hit",
-                            "kreakWheel", "spark",  "winSound", "aplauds", "gameOver",     "alert",     "OutOfMoves",
-                            "black_hole", "coins",  "burst",    "perfect", "music_map",    "music_game"};
+    const char* wanted[] = {
+        "click",      "swish0",     "swish1",      "bug",          "bugDissapier",   "pops",          "hit",
+        "kreakWheel", "spark",      "winSound",    "aplauds",      "gameOver",       "alert",         "OutOfMoves",
+        "black_hole", "coins",      "burst",       "burst0",       "burst1",         "burst2",        "perfect",
+        "music_map",  "music_game", "music_start", "praise_great", "praise_amazing", "praise_perfect"};
     for (const char* name : wanted) EXPECT_TRUE(ClipLibrary::knows(name)) << name;
     for (int i = 0; i < 10; ++i) EXPECT_TRUE(ClipLibrary::knows("combo" + std::to_string(i))) << i;
     const auto& names = ClipLibrary::names();
@@ -58,6 +67,28 @@ TEST(ClipLibrary, BuildsOnceAndHandsOutTheSameClip) {
     const AudioClip* again = ClipLibrary::instance().find("pops");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first, again);
+}
+
+TEST(ClipLibrary, ThreadsAskingTogetherGetTheSameClip) {
+    // The device's helper makes clips while the game asks for them; a fresh library, so they are
+    // really made side by side.
+    const std::vector<std::string> names = {"burst", "click", "combo4", "pops", "hit", "swish0", "coins"};
+    ClipLibrary library;
+    std::vector<const AudioClip*> seen[3];
+    std::vector<std::thread> threads;
+    for (auto& list : seen)
+        threads.emplace_back([&list, &names, &library] {
+            for (const std::string& name : names) list.push_back(library.find(name));
+        });
+    for (auto& t : threads) t.join();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        ASSERT_NE(seen[0][i], nullptr) << names[i];
+        EXPECT_EQ(seen[0][i], seen[1][i]) << names[i];
+        EXPECT_EQ(seen[0][i], seen[2][i]) << names[i];
+        EXPECT_EQ(seen[0][i]->name, names[i]);
+        EXPECT_EQ(library.find(names[i]), seen[0][i]) << "kept for later";
+        EXPECT_NE(seen[0][i], ClipLibrary::instance().find(names[i])) << "apart from the game's own";
+    }
 }
 
 TEST(ClipLibrary, GenerationIsRepeatable) {
@@ -98,6 +129,27 @@ TEST(ClipLibrary, ComboClipsGetBrighter) {
     EXPECT_GT(brightness(*high), brightness(*low) * 2);
 }
 
+TEST(ClipLibrary, NoTwoClipsSoundAlike) {
+    // Two names for one waveform would make two events the player cannot tell apart. Compared sample
+    // by sample (left channel), clips of different lengths over their common start.
+    const auto& names = ClipLibrary::names();
+    for (std::size_t a = 0; a < names.size(); ++a)
+        for (std::size_t b = a + 1; b < names.size(); ++b) {
+            const AudioClip& x = *ClipLibrary::instance().find(names[a]);
+            const AudioClip& y = *ClipLibrary::instance().find(names[b]);
+            const std::size_t n = std::min(x.frames(), y.frames());
+            double xy = 0, xx = 0, yy = 0;
+            for (std::size_t f = 0; f < n; ++f) {
+                const double p = x.samples[2 * f], q = y.samples[2 * f];
+                xy += p * q;
+                xx += p * p;
+                yy += q * q;
+            }
+            const double likeness = xx > 0 && yy > 0 ? xy / std::sqrt(xx * yy) : 0;
+            EXPECT_LT(likeness, 0.8) << names[a] << " and " << names[b];
+        }
+}
+
 TEST(ClipLibrary, CloseWhooshIsSofterThanOpenWhoosh) {
     const AudioClip* open = ClipLibrary::instance().find("swish0");
     const AudioClip* close = ClipLibrary::instance().find("swish1");
@@ -123,8 +175,19 @@ TEST(ClipLibrary, EffectsAreShortAndMusicLoopsAreLong) {
     EXPECT_LE(burst->seconds(), 0.25) << "a burst is heard many times in a row: keep it short";
 }
 
+std::vector<std::string> musicLoops() {
+    std::vector<std::string> out;
+    for (const std::string& name : ClipLibrary::names())
+        if (isMusic(name)) out.push_back(name);
+    return out;
+}
+
+TEST(ClipLibrary, EverySceneHasALoop) {
+    EXPECT_EQ(musicLoops(), (std::vector<std::string>{"music_game", "music_map", "music_start"}));
+}
+
 TEST(ClipLibrary, MusicLoopsJoinWithoutAJump) {
-    for (const char* name : {"music_map", "music_game"}) {
+    for (const std::string& name : musicLoops()) {
         const AudioClip* clip = ClipLibrary::instance().find(name);
         ASSERT_NE(clip, nullptr);
         const std::size_t n = clip->frames();
@@ -138,14 +201,34 @@ TEST(ClipLibrary, MusicLoopsJoinWithoutAJump) {
             EXPECT_LE(jump, 2 * std::max(before, after) + 4) << name << " channel " << ch;
             EXPECT_LE(jump, kFullScale / 100) << name << " channel " << ch;
         }
+        // Not a trivial pass: the join is in the middle of the music, not in a silence.
+        EXPECT_GT(probe::edgePeak(*clip, 64, false) + probe::edgePeak(*clip, 64, true), kFullScale / 200) << name;
+    }
+}
+
+TEST(ClipLibrary, MusicLoopsAreAboutEquallyLoudAndUnderTheEffects) {
+    auto db = [](double rms) { return 20 * std::log10(rms / kFullScale); };
+    std::vector<double> effects;
+    for (const std::string& name : ClipLibrary::names())
+        if (!isMusic(name)) effects.push_back(db(probe::rms(*ClipLibrary::instance().find(name))));
+    std::sort(effects.begin(), effects.end());
+    const double medianEffect = effects[effects.size() / 2];
+    const double first = db(probe::rms(*ClipLibrary::instance().find("music_game")));
+    for (const std::string& name : musicLoops()) {
+        const double level = db(probe::rms(*ClipLibrary::instance().find(name)));
+        EXPECT_NEAR(level, first, 1.5) << name << ": a change of scene should not jump in loudness";
+        EXPECT_LT(level, medianEffect) << name << ": the music sits under the effects";
     }
 }
 
 TEST(ClipLibrary, MusicLoopsAreStereoAndDiffer) {
     const AudioClip* map = ClipLibrary::instance().find("music_map");
     const AudioClip* game = ClipLibrary::instance().find("music_game");
-    ASSERT_TRUE(map && game);
+    const AudioClip* start = ClipLibrary::instance().find("music_start");
+    ASSERT_TRUE(map && game && start);
     EXPECT_NE(map->samples.size(), game->samples.size());
+    EXPECT_NE(start->samples.size(), map->samples.size());
+    EXPECT_NE(start->samples.size(), game->samples.size());
     long long sideEnergy = 0;
     for (std::size_t f = 0; f < map->frames(); f += 7) {
         const long long side = map->samples[2 * f] - map->samples[2 * f + 1];

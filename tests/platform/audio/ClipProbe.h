@@ -32,6 +32,13 @@ inline double rms(const AudioClip& clip) {
     return clip.samples.empty() ? 0 : std::sqrt(sum / clip.samples.size());
 }
 
+// Average of one channel (0 left, 1 right): the DC offset.
+inline double mean(const AudioClip& clip, int channel) {
+    double sum = 0;
+    for (std::size_t f = 0; f < clip.frames(); ++f) sum += clip.samples[2 * f + channel];
+    return clip.frames() ? sum / clip.frames() : 0;
+}
+
 // Dominant frequency of the left channel between two times, from the number of sign changes.
 inline double zeroCrossingHz(const AudioClip& clip, double from, double to) {
     const auto first = static_cast<std::size_t>(from * AudioClip::kRate);

@@ -44,9 +44,14 @@ TEST(NullMixer, NonLoopingVoiceEndsAfterItsClipLength) {
 TEST(NullMixer, LoopingVoicePlaysUntilStopped) {
     NullMixer m = fixedMixer();
     const int music = m.startVoice("short", 1, true);
+    const int once = m.startVoice("short", 1, false);
     advance(m, 10);
     EXPECT_TRUE(m.voicePlaying(music));
+    EXPECT_EQ(m.voicesOf("short"), std::vector<int>{music}) << "the one-shot has ended, the loop has not";
+    EXPECT_TRUE(m.voicesOf("long").empty());
+    EXPECT_FALSE(m.voicePlaying(once));
     m.stopVoice(music);
+    EXPECT_TRUE(m.voicesOf("short").empty());
     EXPECT_FALSE(m.voicePlaying(music));
     m.stopVoice(music); // stopping twice is harmless
     EXPECT_FALSE(m.voicePlaying(music));

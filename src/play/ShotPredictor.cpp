@@ -1,4 +1,4 @@
-#include "host/ShotPredictor.h"
+#include "play/ShotPredictor.h"
 
 #include <algorithm>
 #include <cmath>

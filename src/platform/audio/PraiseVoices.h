@@ -1,0 +1,13 @@
+#pragma once
+#include "platform/audio/AudioClip.h"
+
+// The spoken praise after a big burst, made by a small formant synthesizer: a glottal pulse train at
+// a cheerful, rising-then-falling pitch, shaped by three vocal-tract resonances that move from sound
+// to sound, with filtered noise for the hissing and bursting consonants.
+namespace hx::sfx {
+
+AudioClip praiseGreat();   // "praise_great":   "Great!"
+AudioClip praiseAmazing(); // "praise_amazing": "Amazing!"
+AudioClip praisePerfect(); // "praise_perfect": "Perfect!"
+
+} // namespace hx::sfx

@@ -1,0 +1,138 @@
+// The start scene: title, the privacy consent asked once, a short splash, the loading bar, the links to
+// the privacy policy and the store page, and "Play" to the level map.
+#include "scenes/StartScene.h"
+
+#include "app/AdsScript.h"
+#include "app/LoadingAds.h"
+#include "app/loadingscreen.h"
+#include "app/startgame.h"
+#include "core/SceneNames.h"
+#include "core/SoundBase.h"
+#include "platform/Engine.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiPanel.h"
+#include "platform/ui/UiText.h"
+#include "platform/view/Camera.h"
+#include "scenes/CameraFit.h"
+#include "scenes/SceneKit.h"
+#include "scenes/Scenes.h"
+
+using namespace hexpop::kit;
+
+namespace hexpop {
+
+namespace {
+
+hx::UiText& label(hx::Engine& e, const char* name, hx::GameObject& parent, hx::Vec2 offset, hx::Vec2 size,
+                  const char* words, float fontSize, hx::Color outline = {0.12f, 0.08f, 0.3f, 1}) {
+    auto& t = uiObject(e, name, parent, {0.5f, 0.5f}, offset, size).addComponent<hx::UiText>();
+    t.text = words;
+    t.fontSize = fontSize;
+    t.outline = outline;
+    t.outlineWidth = outline.a > 0 ? 2.5f : 0;
+    return t;
+}
+
+hx::GameObject& button(hx::Engine& e, const char* name, hx::GameObject& parent, hx::Vec2 offset, hx::Vec2 size,
+                       const char* art, const char* words, float fontSize, hx::Color outline) {
+    hx::GameObject& b = uiObject(e, name, parent, {0.5f, 0.5f}, offset, size);
+    b.addComponent<hx::UiImage>(art);
+    label(e, "Label", b, {0, 4}, {size.x - 20, size.y - 16}, words, fontSize, outline);
+    return b;
+}
+
+// The house ads of the game: its own levels, boosts and round levels.
+void fillCreatives(AdsScript& ads) {
+    ads.bannerCreatives = {{"ad_banner_levels", "New levels on the map!", ""},
+                           {"ad_banner_boosts", "Fire ball: burn through!", ""}};
+    ads.interstitialCreatives = {
+        {"ad_round_levels", "Rescue the Big Cherry Monster!", "Round levels that turn with every hit"},
+        {"ad_boosts", "Boost your shots!", "Fire balls and colour bombs"},
+        {"ad_map", "Fifteen levels to pop!", "How many stars can you win?"}};
+}
+
+} // namespace
+
+void buildStartScreen(hx::Engine& e) {
+    SoundBase::ensure(e);
+    sceneMusic(e, "music_start");
+    // The advertising object lives for the whole run; coming back to the title makes no second one.
+    if (!AdsScript::instance) fillCreatives(object(e, "Ads").addComponent<AdsScript>());
+
+    hx::GameObject& camera = object(e, "Main Camera", nullptr, {0, 0, -10});
+    camera.setTag("MainCamera");
+    camera.addComponent<hx::Camera>();
+    camera.addComponent<CameraFit>();
+    sprite(object(e, "Background", nullptr, {0, 0, 10}), "background_start", {9.2f, 16.4f}, -100);
+
+    hx::GameObject& canvas = object(e, "Canvas");
+    canvas.addComponent<hx::Canvas>();
+    auto& logo = uiObject(e, "Logo", canvas, {0.5f, 0.5f}, {0, 230}, {460, 190}).addComponent<hx::UiImage>("logo");
+    logo.preserveAspect = true;
+
+    hx::GameObject& play =
+        button(e, "PlayMain", canvas, {0, -120}, {280, 100}, "button_green", "Play", 46, {0.1f, 0.35f, 0.1f, 1});
+    play.addComponent<hx::UiButton>().onClick = [] { hx::Engine::current().loadScene(std::string(SceneNames::Map)); };
+
+    // The loading bar under the title: fills once and stays.
+    hx::GameObject& loading = uiObject(e, std::string(SceneNames::MainLoading), canvas, {0.5f, 0}, {0, 250}, {360, 36});
+    loading.addComponent<hx::UiImage>("bar_back");
+    hx::GameObject& fill = uiObject(e, "Fill", loading, {0.5f, 0.5f}, {0, 0}, {352, 28});
+    auto& fillImage = fill.addComponent<hx::UiImage>("bar_fill");
+    fillImage.fillAmount = 0;
+    loading.addComponent<loadingscreen>().countdownImage = fill.ref();
+    hx::GameObject& loadingText = uiObject(e, "LoadingText", canvas, {0.5f, 0}, {0, 300}, {360, 40});
+    auto& lt = loadingText.addComponent<hx::UiText>();
+    lt.text = "Loading...";
+    lt.fontSize = 26;
+    lt.outline = {0.12f, 0.08f, 0.3f, 1};
+    lt.outlineWidth = 2;
+    canvas.addComponent<LoadingAds>().Panel = {loadingText.ref()};
+
+    hx::GameObject& privacy =
+        button(e, "Privacy", canvas, {-130, -370}, {220, 70}, "button_blue", "Privacy", 28, {0.1f, 0.2f, 0.45f, 1});
+    privacy.addComponent<hx::UiButton>("privacypolicy", "StartGame");
+    hx::GameObject& rate =
+        button(e, "Rate", canvas, {130, -370}, {220, 70}, "button_orange", "Rate us", 28, {0.45f, 0.25f, 0.05f, 1});
+    rate.addComponent<hx::UiButton>("rate", "StartGame");
+
+    // The splash shown for two seconds: the title alone on the sunburst.
+    hx::GameObject& splash = uiObject(e, "Startgame", canvas, {0.5f, 0.5f}, {0, 0}, {540, 960});
+    splash.getComponent<hx::UiRect>()->setStretch();
+    splash.addComponent<hx::UiPanel>("background_start");
+    auto& splashLogo = uiObject(e, "Logo", splash, {0.5f, 0.5f}, {0, 60}, {480, 200}).addComponent<hx::UiImage>("logo");
+    splashLogo.preserveAspect = true;
+    label(e, "Hello", splash, {0, -90}, {440, 60}, "Get ready to pop!", 34);
+    splash.setActive(false);
+
+    // The consent panel, asked once.
+    hx::GameObject& consent = uiObject(e, "ConcentPanel", canvas, {0.5f, 0.5f}, {0, 0}, {540, 960});
+    consent.getComponent<hx::UiRect>()->setStretch();
+    consent.addComponent<hx::UiPanel>("", hx::Color{0.05f, 0.04f, 0.15f, 0.7f});
+    hx::GameObject& window = uiObject(e, "Window", consent, {0.5f, 0.5f}, {0, -10}, {470, 560});
+    window.addComponent<hx::UiImage>("panel");
+    hx::GameObject& header = uiObject(e, "Header", window, {0.5f, 1}, {0, -10}, {400, 110});
+    header.addComponent<hx::UiImage>("panel_header");
+    label(e, "Title", header, {0, 8}, {360, 70}, "Welcome!", 40, {0.45f, 0.1f, 0.25f, 1});
+    auto& body = label(e, "Text", window, {0, 40}, {390, 230},
+                       "Hexpop keeps your progress\non this device and shows ads\nfor its own levels and boosts.\n\n"
+                       "Please read and accept\nour privacy policy to play.",
+                       25, {0, 0, 0, 0});
+    body.color = {0.28f, 0.16f, 0.36f, 1};
+    body.bold = false;
+    hx::GameObject& read = button(e, "PrivacyPolicy", window, {0, -115}, {280, 70}, "button_blue", "Privacy policy", 26,
+                                  {0.1f, 0.2f, 0.45f, 1});
+    read.addComponent<hx::UiButton>("privacypolicy", "StartGame");
+    hx::GameObject& accept =
+        button(e, "Accept", window, {0, -205}, {300, 96}, "button_green", "Accept", 42, {0.1f, 0.35f, 0.1f, 1});
+    accept.addComponent<hx::UiButton>("Accept", "StartGame");
+    consent.setActive(false);
+
+    auto& flow = object(e, "StartGame").addComponent<startgame>();
+    flow.concentPanel = consent.ref();
+    flow.Startgame = splash.ref();
+}
+
+} // namespace hexpop

@@ -1,0 +1,227 @@
+// The help in the scene data: the pre-level panel with its three mode pictures, the thirteen help
+// pages with their texts and pictures, the "?" button and the hint button. Reference pixels of a
+// 540x960 portrait canvas.
+#include "scenes/Tutorials.h"
+
+#include <string>
+
+#include "core/ObjectNames.h"
+#include "platform/Engine.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiPanel.h"
+#include "platform/ui/UiText.h"
+#include "scenes/SceneKit.h"
+#include "ui/AnimationManager.h"
+#include "ui/AutoDestroy.h"
+#include "ui/Hint.h"
+#include "ui/HudWorldAnchor.h"
+#include "ui/PreTutorial.h"
+#include "ui/Tutorial.h"
+
+using namespace hexpop::kit;
+using hx::Color;
+using hx::Vec2;
+
+namespace hexpop {
+
+namespace {
+
+constexpr Color kBackdrop{0.03f, 0.02f, 0.12f, 0.62f};
+constexpr Color kBrown{0.45f, 0.22f, 0.08f, 1};
+constexpr Color kLightBrown{0.6f, 0.38f, 0.16f, 1};
+constexpr Color kTitleOutline{0.45f, 0.06f, 0.12f, 1};
+constexpr Color kGreenOutline{0.08f, 0.33f, 0.06f, 1};
+constexpr Color kInk{0.16f, 0.07f, 0.36f, 1};
+constexpr Color kRed{0.85f, 0.12f, 0.12f, 1};
+// Where the hint button stands: left of the launcher, level with the boost buttons on its right.
+constexpr Vec2 kHintPoint{-2.07f, -3.78f};
+
+struct Page {
+    const char* title;
+    const char* picture;
+    const char* text;
+};
+
+// Page i belongs to the level Tutorial::LevelOf(i): 1 to 8, then 11, 15, 17, 26 and 41.
+constexpr Page kPages[Tutorial::kPages] = {
+    {"Aim and shoot", "tut_aim",
+     "Touch and drag to aim, then\nlet go to shoot. Three or more\nballs of one colour burst!"},
+    {"Bounce off the walls", "tut_bounce",
+     "Aim at a side wall: the ball\nbounces off it and reaches\nballs you cannot hit straight."},
+    {"Falls and pots", "tut_pots",
+     "Balls left hanging fall into\nthe pots below. Each pot pays\nits number: the middle most!"},
+    {"Combos", "tut_combo", "Burst balls shot after shot\nfor a combo. From six in a row\nthe pots pay double!"},
+    {"Spiders", "tut_spider", "Spiders wait by the walls.\nBounce a ball off one for\nbonus points. Combos call more."},
+    {"The round field", "tut_round",
+     "Rescue the Big Cherry Monster!\nThe round field turns when it\nis hit. Clear the balls round it."},
+    {"Free the animals", "tut_animals",
+     "Chicks are stuck in bubbles.\nBurst the balls around them or\nmake them fall to free them."},
+    {"Swap the ball", "tut_swap",
+     "Tap the next ball beside the\nlauncher to swap it with the\nball you are about to shoot."},
+    {"Boosts", "tut_boosts",
+     "Stuck? Tap a boost: five more\nmoves, a colour bomb that\nbursts all round, a fire ball."},
+    {"Light balls", "tut_light", "Land your ball next to a light\nball: it flashes and every\nball in its row bursts!"},
+    {"Cloud balls", "tut_cloud",
+     "A cloud ball changes colour\nwhen a ball bursts or lands\nnext to it. Pick your moment!"},
+    {"Rainbow balls", "tut_rainbow",
+     "A rainbow ball takes the colour\nof each ball you shoot, and\nbursts along with it."},
+    {"Black holes", "tut_blackhole",
+     "Keep clear of black holes!\nA ball that touches one is\nswallowed, and the move is lost."},
+};
+
+hx::UiText& text(hx::Engine& e, std::string name, hx::GameObject& parent, Vec2 offset, Vec2 size, float fontSize,
+                 Color color, std::string value = {}) {
+    auto& t = uiObject(e, std::move(name), parent, {0.5f, 0.5f}, offset, size).addComponent<hx::UiText>();
+    t.text = std::move(value);
+    t.fontSize = fontSize;
+    t.color = color;
+    return t;
+}
+
+hx::UiText& outlined(hx::UiText& t, Color outline, float width = 3) {
+    t.outline = outline;
+    t.outlineWidth = width;
+    return t;
+}
+
+hx::UiImage& image(hx::Engine& e, std::string name, hx::GameObject& parent, Vec2 offset, Vec2 size, std::string art) {
+    auto& i =
+        uiObject(e, std::move(name), parent, {0.5f, 0.5f}, offset, size).addComponent<hx::UiImage>(std::move(art));
+    i.preserveAspect = true;
+    i.raycastTarget = false;
+    return i;
+}
+
+hx::GameObject& button(hx::Engine& e, std::string name, hx::GameObject& parent, Vec2 offset, Vec2 size, std::string art,
+                       std::string operation) {
+    hx::GameObject& b = uiObject(e, std::move(name), parent, {0.5f, 0.5f}, offset, size);
+    b.addComponent<hx::UiImage>(std::move(art));
+    b.addComponent<hx::UiButton>(std::move(operation));
+    return b;
+}
+
+void buttonLabel(hx::Engine& e, hx::GameObject& b, std::string value, Vec2 size, float fontSize = 38) {
+    outlined(text(e, "Label", b, {0, 4}, size, fontSize, Color::white(), std::move(value)), kGreenOutline);
+}
+
+// The full-screen backdrop that dims what lies under a help page; hidden until opened.
+hx::GameObject& backdrop(hx::Engine& e, hx::GameObject& canvas, std::string_view name) {
+    hx::GameObject& d = e.create(std::string(name), &canvas);
+    d.addComponent<hx::UiRect>().setStretch();
+    d.addComponent<hx::UiPanel>("", kBackdrop);
+    return d;
+}
+
+// The cream window with its ribbon; the title sits on the ribbon.
+hx::GameObject& window(hx::Engine& e, hx::GameObject& d, std::string name, Vec2 size) {
+    hx::GameObject& w = uiObject(e, std::move(name), d, {0.5f, 0.5f}, {0, 0}, size);
+    w.addComponent<hx::UiPanel>("panel");
+    image(e, "Ribbon", w, {0, size.y / 2 - 4}, {440, 121}, "panel_header").preserveAspect = false;
+    outlined(text(e, "Title", w, {0, size.y / 2 - 4}, {340, 64}, 32, Color::white()), kTitleOutline);
+    return w;
+}
+
+} // namespace
+
+void buildPreTutorial(hx::Engine& e, hx::GameObject& canvas) {
+    hx::GameObject& panel = backdrop(e, canvas, ObjectNames::PreTutorial);
+    const Vec2 size{460, 620};
+    hx::GameObject& w = window(e, panel, "Window", size);
+    // The picture of the level's mode, laid out at its height; it takes the picture's own proportions.
+    image(e, "Picture", w, {0, 112}, {360, 270}, "tut_mode_vertical");
+    outlined(text(e, "Goal", w, {0, -84}, {420, 84}, 32, kBrown), Color{1, 0.95f, 0.8f, 1}, 2);
+    text(e, "Moves", w, {0, -144}, {400, 36}, 26, kLightBrown);
+    hx::GameObject& play = button(e, "PlayButton", w, {0, -size.y / 2 + 84}, {260, 90}, "button_green", "Stop");
+    buttonLabel(e, play, "Play", {230, 72}, 42);
+
+    auto& pre = panel.addComponent<PreTutorial>();
+    pre.pictures = {"tut_mode_vertical", "tut_mode_rounded", "tut_mode_animals"};
+    panel.setActive(false);
+}
+
+void buildTutorial(hx::Engine& e, hx::GameObject& canvas, bool inLevel) {
+    hx::GameObject& d = backdrop(e, canvas, "Tutorial");
+    auto& manager = d.addComponent<AnimationManager>();
+    (void)manager;
+    const Vec2 size{500, 700};
+    hx::GameObject& w = window(e, d, "Image", size);
+    auto& picture = image(e, "Picture", w, {0, 112}, {380, 285}, kPages[0].picture);
+    auto& label = text(e, "Text", w, {0, -98}, {460, 120}, 24, kBrown);
+    auto& number = text(e, "PageNumber", w, {0, -178}, {160, 30}, 20, kLightBrown);
+    // In a level the page is read before the first shot, and its button starts play. On the map the
+    // pages are a book: the arrows under the text turn them and the cross closes it.
+    const std::string close = inLevel ? "PlayTutorial" : "CloseMenu";
+    hx::GameObject& play = button(e, "PlayButton", w, {0, -size.y / 2 + 80}, {260, 88}, "button_green", close);
+    buttonLabel(e, play, inLevel ? "Play" : "Got it", {230, 70});
+    hx::GameObject* prev = nullptr;
+    hx::GameObject* next = nullptr;
+    if (!inLevel) {
+        prev = &button(e, "Prev", w, {-150, -178}, {64, 64}, "button_round", "PrevPage");
+        image(e, "Arrow", *prev, {0, 2}, {40, 40}, "tut_arrow_left");
+        next = &button(e, "Next", w, {150, -178}, {64, 64}, "button_round", "NextPage");
+        image(e, "Arrow", *next, {0, 2}, {40, 40}, "tut_arrow_right");
+        hx::GameObject& x = uiObject(e, "Close", w, {0.5f, 0.5f}, {size.x / 2 - 22, size.y / 2 - 66}, {60, 60});
+        x.addComponent<hx::UiImage>("icon_close").preserveAspect = true;
+        x.addComponent<hx::UiButton>(close);
+    }
+
+    auto& tutorial = d.addComponent<Tutorial>();
+    for (const Page& p : kPages) {
+        tutorial.titles.emplace_back(p.title);
+        tutorial.pictures.emplace_back(p.picture);
+        tutorial.labels.emplace_back(p.text);
+    }
+    tutorial.label = label.gameObject().ref();
+    tutorial.picture = picture.gameObject().ref();
+    tutorial.title = w.findChild("Title")->ref();
+    tutorial.pageNumber = number.gameObject().ref();
+    if (prev) tutorial.previous = prev->ref();
+    if (next) tutorial.next = next->ref();
+    d.setActive(false);
+}
+
+void buildInfoButton(hx::Engine& e, hx::GameObject& canvas, float anchorX, float anchorY, float offsetX,
+                     float offsetY) {
+    hx::GameObject& b = uiObject(e, "InfoButton", canvas, {anchorX, anchorY}, {offsetX, offsetY}, {76, 76});
+    b.addComponent<hx::UiImage>("button_round").preserveAspect = true;
+    b.addComponent<hx::UiButton>("Info");
+    image(e, "Icon", b, {0, 2}, {46, 46}, "icon_info");
+}
+
+void buildHintButton(hx::Engine& e, hx::GameObject& canvas) {
+    hx::GameObject& b = uiObject(e, "HintButton", canvas, {0.5f, 0.5f}, {}, {56, 56});
+    b.addComponent<HudWorldAnchor>().world = {kHintPoint.x, kHintPoint.y, 0};
+    b.addComponent<hx::UiImage>("button_round").preserveAspect = true;
+    b.addComponent<hx::UiButton>("ShowHint");
+    image(e, "Icon", b, {0, 2}, {40, 40}, "icon_hint");
+    // The price under the button: "Free" for the level's first hint, then one gem.
+    hx::GameObject& free = uiObject(e, "Free", b, {0.5f, 0.5f}, {0, -32}, {70, 26});
+    free.addComponent<hx::UiImage>("hud_pill").raycastTarget = false;
+    auto& freeText = text(e, "Text", free, {0, 1}, {66, 24}, 18, Color::white(), "Free");
+    freeText.outline = kInk;
+    freeText.outlineWidth = 2;
+    hx::GameObject& price = uiObject(e, "Price", b, {0.5f, 0.5f}, {0, -32}, {70, 26});
+    price.addComponent<hx::UiImage>("hud_pill").raycastTarget = false;
+    auto& one = text(e, "Text", price, {-10, 1}, {30, 24}, 18, Color::white(), std::to_string(Hint::kPrice));
+    one.outline = kInk;
+    one.outlineWidth = 2;
+    image(e, "Gem", price, {14, 0}, {22, 22}, "icon_gem");
+    price.setActive(false);
+    auto& lack = outlined(text(e, "NotEnough", b, {40, 46}, {220, 30}, 22, kRed, "Not enough gems"), Color::white(), 2);
+    lack.gameObject().addComponent<AutoDestroy>();
+    lack.gameObject().setActive(false);
+
+    // The ring on the landing cell, drawn over the field's balls.
+    hx::GameObject& ring = object(e, "HintMarker", nullptr, {0, 0, -2});
+    sprite(ring, "hint_ring", {0.78f, 0.78f}, 160);
+    ring.setActive(false);
+
+    auto& hint = b.addComponent<Hint>();
+    hint.marker = ring.ref();
+    hint.freeLabel = free.ref();
+    hint.priceTag = price.ref();
+    hint.notEnough = lack.gameObject().ref();
+}
+
+} // namespace hexpop

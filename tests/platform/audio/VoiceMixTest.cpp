@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/audio/ClipLibrary.h"
+#include "platform/audio/VoiceMix.h"
+
+namespace hx {
+namespace {
+
+// A clip whose every sample (both sides) is made by `value(frame)`.
+template <class F> AudioClip clipOf(std::size_t frames, F value) {
+    AudioClip c;
+    c.name = "t";
+    for (std::size_t f = 0; f < frames; ++f) {
+        const auto v = static_cast<std::int16_t>(value(f));
+        c.samples.push_back(v);
+        c.samples.push_back(v);
+    }
+    return c;
+}
+
+std::vector<std::int16_t> render(VoiceMix& mix, int frames) {
+    std::vector<std::int16_t> out(2 * static_cast<std::size_t>(frames));
+    mix.render(out.data(), frames);
+    return out;
+}
+
+int peakOf(const std::vector<std::int16_t>& pcm) {
+    int p = 0;
+    for (auto s : pcm) p = std::max(p, std::abs(static_cast<int>(s)));
+    return p;
+}
+
+TEST(VoiceMix, ACrowdOfLoudSoundsIsLimitedBelowFullScale) {
+    // The loudest the game gets: many effects at once over the music, all from the real clips.
+    const char* crowd[] = {"music_game", "combo9", "combo8", "burst", "burst0",   "burst1",    "burst2",
+                           "pops",       "spark",  "hit",    "coins", "winSound", "black_hole"};
+    VoiceMix mix;
+    int id = 1;
+    for (const char* name : crowd) {
+        const AudioClip* clip = ClipLibrary::instance().find(name);
+        ASSERT_NE(clip, nullptr) << name;
+        ASSERT_TRUE(mix.start(*clip, id++, 1, false));
+        ASSERT_TRUE(mix.start(*clip, 0, 1, false)); // and each twice
+    }
+    const auto out = render(mix, AudioClip::kRate);
+    const int peak = peakOf(out);
+    EXPECT_LE(peak, std::lround(VoiceMix::kCeiling * 32767) + 1);
+    EXPECT_GT(peak, 32767 / 2) << "limited, not silenced";
+}
+
+TEST(VoiceMix, ASingleSoundPassesWithItsShapeKept) {
+    // An ordinary level is only scaled by the headroom; the limiter leaves it alone.
+    const AudioClip* pops = ClipLibrary::instance().find("pops");
+    ASSERT_NE(pops, nullptr);
+    VoiceMix mix;
+    ASSERT_TRUE(mix.start(*pops, 0, 1, false));
+    const auto out = render(mix, static_cast<int>(pops->frames()));
+    for (std::size_t i = 0; i < out.size(); ++i)
+        ASSERT_NEAR(out[i], pops->samples[i] * VoiceMix::kHeadroom * 32767.f / 32768.f, 1.0) << "sample " << i;
+}
+
+TEST(VoiceMix, VolumeChangesAndStopsGlideInsteadOfStepping) {
+    const AudioClip level = clipOf(1000, [](std::size_t) { return 20000; });
+    const int most = std::lround(20000 * VoiceMix::kHeadroom);
+    const int glideFrames = std::lround(VoiceMix::kGlide * AudioClip::kRate);
+    const int largestStep = most / glideFrames + 2;
+    auto steps = [](const std::vector<std::int16_t>& pcm) {
+        int s = 0;
+        for (std::size_t i = 2; i < pcm.size(); i += 2) s = std::max(s, std::abs(pcm[i] - pcm[i - 2]));
+        return s;
+    };
+
+    VoiceMix mix;
+    ASSERT_TRUE(mix.start(level, 7, 1, true));
+    EXPECT_NEAR(render(mix, 10)[0], most, 2) << "a new sound starts at its volume";
+    mix.setVolume(7, 0);
+    auto out = render(mix, glideFrames + 20);
+    EXPECT_LE(steps(out), largestStep);
+    EXPECT_EQ(out[out.size() - 2], 0) << "silent once the glide is over";
+    EXPECT_TRUE(mix.playing(7)) << "a muted loop goes on";
+    mix.setVolume(7, 1);
+    out = render(mix, glideFrames + 20);
+    EXPECT_LE(steps(out), largestStep);
+    EXPECT_NEAR(out[out.size() - 2], most, 2);
+
+    mix.stop(7);
+    EXPECT_FALSE(mix.playing(7)) << "stopped at once for the game";
+    out = render(mix, glideFrames + 100);
+    EXPECT_LE(steps(out), largestStep) << "the sound itself fades";
+    EXPECT_EQ(out[out.size() - 2], 0);
+    EXPECT_EQ(mix.voices(), 0);
+}
+
+TEST(VoiceMix, AnOwnersEffectsStillSoundingFollowItsVolume) {
+    // The effects switch turned off while a long effect plays silences that effect too, and only
+    // the effects of that source.
+    AudioClip left = clipOf(20000, [](std::size_t) { return 10000; });
+    AudioClip right = left;
+    for (std::size_t i = 0; i < right.samples.size(); i += 2) right.samples[i] = 0; // heard on the right only
+    for (std::size_t i = 1; i < left.samples.size(); i += 2) left.samples[i] = 0;
+    VoiceMix mix;
+    ASSERT_TRUE(mix.startOwned(left, 11, 1, 0.5f));
+    ASSERT_TRUE(mix.startOwned(right, 12, 1, 1));
+    auto out = render(mix, 10);
+    EXPECT_NEAR(out[0], 5000 * VoiceMix::kHeadroom, 2) << "owner volume × the effect's own scale";
+    mix.setOwnerVolume(11, 0);
+    out = render(mix, 1000);
+    EXPECT_EQ(out[out.size() - 2], 0);
+    EXPECT_NEAR(out[out.size() - 1], 10000 * VoiceMix::kHeadroom, 2) << "another source is not touched";
+    mix.setOwnerVolume(11, 1);
+    out = render(mix, 1000);
+    EXPECT_NEAR(out[out.size() - 2], 5000 * VoiceMix::kHeadroom, 2) << "back at its own scale";
+    mix.setOwnerVolume(0, 0); // owner 0 is nobody
+    EXPECT_NEAR(render(mix, 1000)[0], 5000 * VoiceMix::kHeadroom, 2);
+}
+
+TEST(VoiceMix, ALoopRunsRoundWithoutAGapAndAOneShotEnds) {
+    const AudioClip ramp = clipOf(300, [](std::size_t f) { return static_cast<int>(f) * 50; });
+    const AudioClip shot = clipOf(100, [](std::size_t) { return 1000; });
+    VoiceMix mix;
+    ASSERT_TRUE(mix.start(ramp, 1, 1, true));
+    ASSERT_TRUE(mix.start(shot, 2, 1, false));
+    const auto out = render(mix, 750);
+    for (int f = 100; f < 750; ++f) ASSERT_NEAR(out[2 * f], (f % 300) * 50 * VoiceMix::kHeadroom, 1.0) << "frame " << f;
+    EXPECT_TRUE(mix.playing(1));
+    EXPECT_FALSE(mix.playing(2));
+    EXPECT_EQ(mix.voices(), 1);
+}
+
+TEST(VoiceMix, RefusesEmptyClipsAndTooManyVoices) {
+    VoiceMix mix;
+    EXPECT_FALSE(mix.start(AudioClip{}, 1, 1, false));
+    const AudioClip quiet = clipOf(10, [](std::size_t) { return 1; });
+    for (int i = 0; i < VoiceMix::kMostVoices; ++i) ASSERT_TRUE(mix.start(quiet, 0, 1, true));
+    EXPECT_FALSE(mix.start(quiet, 5, 1, true));
+    EXPECT_FALSE(mix.playing(5));
+    EXPECT_FALSE(mix.playing(0)) << "one-shots are not voices one can ask about";
+}
+
+} // namespace
+} // namespace hx

@@ -1,0 +1,79 @@
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "ScenarioFixture.h"
+
+namespace {
+
+using scenario::jsonLines;
+using scenario::runHexpop;
+using scenario::TempDir;
+using scenario::writeFile;
+
+std::vector<std::string> args(const TempDir& dir, std::vector<std::string> extra) {
+    std::vector<std::string> a = {"--headless", "--profile", (dir / "profile").string(), "--script",
+                                  (dir / "script.txt").string()};
+    a.insert(a.end(), extra.begin(), extra.end());
+    return a;
+}
+
+// The game from its first screen: the consent panel, the title, the map with the banner, a level picked.
+TEST(MapRunTest, AFreshProfileStartsOnTheConsentPanelAndReachesTheMap) {
+    TempDir dir;
+    writeFile(dir / "script.txt", "frames 5\ndump\ntap Accept\nseconds 3\ntap PlayMain\nseconds 1\n"
+                                  "tap AdClose\nframes 2\nmaplevel 1\ndump\n");
+    auto r = runHexpop(dir, args(dir, {}));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto dumps = jsonLines(r);
+    ASSERT_EQ(dumps.size(), 2u);
+    EXPECT_EQ(dumps[0]["scene"], "start");
+    bool consentShown = false;
+    for (const auto& ev : dumps[0]["events"])
+        consentShown = consentShown || (ev["type"] == "shown" && ev.dump().find("ConcentPanel") != std::string::npos);
+    EXPECT_TRUE(consentShown) << dumps[0]["events"].dump();
+    const auto& d = dumps[1];
+    EXPECT_EQ(d["scene"], "map");
+    std::size_t shipped = 0; // the map shows every level file there is
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(HEXPOP_DATA_DIR) / "Levels"))
+        shipped += entry.path().extension() == ".tmx";
+    EXPECT_EQ(d["map"]["levels"].size(), shipped);
+    EXPECT_GE(shipped, 100u);
+    EXPECT_EQ(d["map"]["last_open"], 1);
+    EXPECT_EQ(d["map"]["marker"], 1);
+    EXPECT_EQ(d["life_timer"]["text"], "FULL");
+    EXPECT_EQ(d["ads"]["banner_shown"], true);
+    bool picked = false;
+    for (const auto& ev : d["events"]) picked = picked || (ev["type"] == "level_selected" && ev["level"] == 1);
+    EXPECT_TRUE(picked) << d["events"].dump();
+}
+
+TEST(MapRunTest, TheMapOpensDirectlyAndWithoutAdsShowsNone) {
+    TempDir dir;
+    writeFile(dir / "script.txt", "frames 5\nwheel 3\nseconds 2\ndump\n");
+    auto r = runHexpop(dir, args(dir, {"--scene", "map", "--no-ads"}));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto dumps = jsonLines(r);
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_EQ(dumps[0]["scene"], "map");
+    EXPECT_GT(dumps[0]["map"]["scroll"].get<double>(), 3.0) << "three wheel steps scroll the map up";
+    EXPECT_FALSE(dumps[0].contains("ads")) << "no advertising object outside the start scene";
+
+    // From the start, --no-ads keeps the banner away even after consent.
+    writeFile(dir / "script.txt", "frames 5\ntap Accept\nseconds 3\ndump\n");
+    r = runHexpop(dir, args(dir, {"--no-ads"}));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    dumps = jsonLines(r);
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_EQ(dumps[0]["ads"]["banner_shown"], false);
+    EXPECT_EQ(dumps[0]["ads"]["interstitial_loaded"], false);
+}
+
+TEST(MapRunTest, AnUnknownSceneIsRefused) {
+    TempDir dir;
+    writeFile(dir / "script.txt", "dump\n");
+    auto r = runHexpop(dir, args(dir, {"--scene", "menu"}));
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.err.find("menu"), std::string::npos) << r.err;
+}
+
+} // namespace
