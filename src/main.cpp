@@ -55,6 +55,9 @@ int main(int argc, char** argv) {
     cli.add_option("--check-levels", launch.levelRange,
                    "Check the level files N-M (default all) and let the built-in player try each; headless")
         ->expected(0, 1);
+    cli.add_option("--seeds", launch.seeds, "With --check-levels: play each level with seeds 1 to N (default 1-3)");
+    cli.add_option("--win-floor", launch.winFloor,
+                   "With --check-levels: fail when a level wins fewer than this percentage of its seeds (default 80)");
     std::string record, replay;
     cli.add_option("--record", record, "Write the run's input to this file");
     cli.add_option("--replay", replay, "Play a recorded run back, headless")->check(CLI::ExistingFile);

@@ -37,7 +37,9 @@ void addAutoplayCommand(hx::ScriptRunner& runner, bool watchable) {
 int checkLevels(const LaunchOptions& options) {
     LevelChecker checker;
     std::string error;
-    if (!options.levelRange.empty() && !checker.parseRange(options.levelRange, &error)) {
+    if ((!options.levelRange.empty() && !checker.parseRange(options.levelRange, &error)) ||
+        (!options.seeds.empty() && !checker.parseSeedCount(options.seeds, &error)) ||
+        (!options.winFloor.empty() && !checker.parseWinFloor(options.winFloor, &error))) {
         std::fprintf(stderr, "hexpop: %s\n", error.c_str());
         return 2;
     }

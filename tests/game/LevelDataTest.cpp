@@ -667,7 +667,7 @@ TEST(ShippedLevelsTest, EveryShippedLevelLoadsAndKeepsTheRules) {
         EXPECT_LT(LevelData::star2, LevelData::star3);
         EXPECT_EQ(int(LevelData::colorsDict.size()), LevelData::colors) << "COLORS matches the colours on the map";
         if (n <= 3) {
-            EXPECT_EQ(LevelData::colors, 3) << "the first levels are easy";
+            EXPECT_LE(LevelData::colors, 3) << "the first levels are easy";
         }
 
         std::vector<Cell> centreBalls, topBalls;

@@ -274,7 +274,7 @@ float worstOffsetFromCells(std::vector<hx::GameObject*> balls) {
 }
 
 TEST_F(RoundBoardTest, ShotsOnAShippedRoundLevelTurnTheFieldAndEveryBallKeepsItsCell) {
-    start(nullptr, 5);
+    start(nullptr, 33); // a round level of four rings
     ASSERT_EQ(LevelData::mode, ModeGame::Rounded);
     run("play\nidle");
     ASSERT_EQ(state(), GameState::Playing);

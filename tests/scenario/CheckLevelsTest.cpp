@@ -1,4 +1,5 @@
 // The level checker on a folder of its own: a broken file is reported and the others are played.
+#include <cmath>
 #include <sstream>
 
 #include "ScenarioFixture.h"
@@ -57,6 +58,59 @@ TEST_F(CheckLevelsTest, ReportsTheBrokenFileAndPlaysTheRestWithRepeatableSeeds) 
     ASSERT_GE(words.size(), 9u) << rowOf("1");
     EXPECT_EQ(words[5], words[6]) << "moves left differ: " << rowOf("1");
     EXPECT_EQ(words[7], words[8]) << "scores differ: " << rowOf("1");
+    // The level's moves and the median share of them left over, after the thresholds.
+    ASSERT_GE(words.size(), 13u) << rowOf("1");
+    EXPECT_EQ(words[11], "30") << rowOf("1");
+    EXPECT_EQ(words[12], std::to_string(int(std::lround(100.0 * std::stoi(words[5]) / 30))) + "%") << rowOf("1");
+}
+
+// A level the player cannot win in its one move fails the run against any floor above nothing; a level
+// it wins passes even the floor of every seed.
+TEST_F(CheckLevelsTest, ALevelBelowItsWinFloorFailsTheRun) {
+    Properties props = {{"GM", "0"}, {"STAR1", "50"}, {"STAR2", "100"}, {"STAR3", "200"}};
+    Properties oneMove = props, plenty = props;
+    oneMove.push_back({"LMT", "1"});
+    plenty.push_back({"LMT", "30"});
+    const scenario::Rows mixedTop = {{1, 2, 3, 4, 5, 1, 2, 3, 4, 5, 1}, {2, 3, 4, 5, 1, 2, 3, 4, 5, 1}};
+    scenario::writeFile(dir_ / "Levels/1.tmx", scenario::tileMapLevel(oneMove, mixedTop));
+    scenario::writeFile(dir_ / "Levels/2.tmx",
+                        scenario::tileMapLevel(plenty, {{3, 3, 1, 1, 3, 3, 1, 1, 3, 3, 1}, {1, 3, 3, 1, 1, 3, 3, 1}}));
+    struct Case {
+        std::string range;
+        int floor, exitCode;
+        bool below;
+    };
+    for (const Case c :
+         {Case{"1", 50, 1, true}, Case{"1", 0, 0, false}, Case{"2", 100, 0, false}, Case{"1-2", 80, 1, true}}) {
+        SCOPED_TRACE(c.range + " at " + std::to_string(c.floor) + " %");
+        hexpop::LevelChecker checker;
+        std::string error;
+        ASSERT_TRUE(checker.parseRange(c.range, &error)) << error;
+        ASSERT_TRUE(checker.parseWinFloor(std::to_string(c.floor), &error)) << error;
+        checker.seeds = {3};
+        std::ostringstream out;
+        EXPECT_EQ(checker.run(out), c.exitCode) << out.str();
+        EXPECT_EQ(out.str().find("BELOW") != std::string::npos, c.below) << out.str();
+        EXPECT_EQ(out.str().find("won by fewer than") != std::string::npos, c.below) << out.str();
+    }
+}
+
+TEST_F(CheckLevelsTest, SeedCountAndWinFloorTextAreChecked) {
+    hexpop::LevelChecker checker;
+    std::string error;
+    EXPECT_TRUE(checker.parseSeedCount("5", &error));
+    EXPECT_EQ(checker.seeds, (std::vector<std::uint64_t>{1, 2, 3, 4, 5}));
+    for (const char* bad : {"0", "-2", "x", "", "1001", "3.5"}) {
+        error.clear();
+        EXPECT_FALSE(checker.parseSeedCount(bad, &error)) << bad;
+        EXPECT_NE(error.find("seeds"), std::string::npos) << error;
+    }
+    EXPECT_EQ(checker.seeds.size(), 5u) << "a refused count keeps the seeds";
+    EXPECT_TRUE(checker.parseWinFloor("0", &error));
+    EXPECT_EQ(checker.winFloor, 0);
+    EXPECT_TRUE(checker.parseWinFloor("100", &error));
+    EXPECT_EQ(checker.winFloor, 100);
+    for (const char* bad : {"101", "-1", "80%", ""}) EXPECT_FALSE(checker.parseWinFloor(bad, &error)) << bad;
 }
 
 TEST_F(CheckLevelsTest, RangeTextIsCheckedAndAnEmptyRangeFails) {

@@ -51,8 +51,9 @@ protected:
     }
     // Where the shot came to rest, left (-) or right (+) of the launcher.
     float shotSide(const std::string& keys) {
+        const float before = dumpNow().at("moves").get<float>();
         run(keys + "\nkey SPACE\nseconds 3");
-        EXPECT_EQ(dumpNow().at("moves").get<float>(), 34.f) << "one shot was made by: " << keys;
+        EXPECT_EQ(dumpNow().at("moves").get<float>(), before - 1) << "one shot was made by: " << keys;
         const hx::GameObject* aim = e().find("DrawLine");
         return mainscript::lastBall.x - (aim ? aim->position().x : 0.f);
     }

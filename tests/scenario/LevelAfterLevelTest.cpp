@@ -161,11 +161,11 @@ TEST_P(LevelAfterLevel, TheSecondLevelPrintsWhatAFreshProcessPrints) {
     EXPECT_EQ(second, fresh.out);
 }
 
-// Levels 1, 4 and 5 are a vertical, an animals and a rounded level; level 5 has 30 moves and its own
-// star thresholds, which a bare file must not inherit.
+// Levels 1, 7 and 6 are a vertical, an animals and a rounded level; level 6 has moves and star
+// thresholds of its own, which a bare file must not inherit.
 INSTANTIATE_TEST_SUITE_P(Levels, LevelAfterLevel,
-                         ::testing::Values(Case{5, 1, false}, Case{1, 5, false}, Case{4, 1, false}, Case{1, 1, false},
-                                           Case{5, 0, false}, Case{5, 5, true}, Case{1, 4, true}),
+                         ::testing::Values(Case{6, 1, false}, Case{1, 6, false}, Case{7, 1, false}, Case{1, 1, false},
+                                           Case{6, 0, false}, Case{6, 6, true}, Case{1, 7, true}),
                          [](const auto& info) {
                              const auto& p = info.param;
                              return "Level" + std::to_string(p.first) + "Then" +
@@ -207,7 +207,7 @@ TEST(LevelAfterLevelInOneEngine, TheSecondLevelPlaysAsInAFreshProcess) {
     struct Pair {
         int first, second;
     };
-    for (const Pair p : {Pair{5, 1}, Pair{1, 5}, Pair{4, 4}}) {
+    for (const Pair p : {Pair{6, 1}, Pair{1, 6}, Pair{7, 7}}) {
         SCOPED_TRACE("level " + std::to_string(p.first) + " then level " + std::to_string(p.second));
         LevelState::ResetProcess();
         constexpr std::uint64_t kSeed = 11;

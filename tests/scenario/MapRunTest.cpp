@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "ScenarioFixture.h"
@@ -32,7 +33,11 @@ TEST(MapRunTest, AFreshProfileStartsOnTheConsentPanelAndReachesTheMap) {
     EXPECT_TRUE(consentShown) << dumps[0]["events"].dump();
     const auto& d = dumps[1];
     EXPECT_EQ(d["scene"], "map");
-    EXPECT_EQ(d["map"]["levels"].size(), 15u);
+    std::size_t shipped = 0; // the map shows every level file there is
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(HEXPOP_DATA_DIR) / "Levels"))
+        shipped += entry.path().extension() == ".tmx";
+    EXPECT_EQ(d["map"]["levels"].size(), shipped);
+    EXPECT_GE(shipped, 100u);
     EXPECT_EQ(d["map"]["last_open"], 1);
     EXPECT_EQ(d["map"]["marker"], 1);
     EXPECT_EQ(d["life_timer"]["text"], "FULL");

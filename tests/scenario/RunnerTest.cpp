@@ -196,6 +196,7 @@ TEST(Runner, CommandLine) {
         {{"--headless", "--seconds", "0x10"}, "0x10"},
         {{"--headless", "--profile", ""}, "profile"},
         {{"--headless", "--level", "0"}, "--level"},
+        {{"--check-levels", "1", "--seeds", "0"}, "seeds"},
         {{"--headless", "--script", (dir / "missing.txt").string()}, "missing.txt"},
     };
     for (const Case& c : bad) {

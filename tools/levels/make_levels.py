@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""Writes the shipped level files data/Levels/N.tmx from the compact descriptions in levels.txt.
+"""Reads the levels drawn cell by cell in levels.txt (the designs), and writes the Tiled files.
 
-    tools/levels/make_levels.py            write every level (and the Tiled tileset files)
-    tools/levels/make_levels.py --check    write nothing; exit 1 if a file differs from its description
-    tools/levels/make_levels.py --show 5   print level 5 as rows of letters
+    tools/levels/make_levels.py --show 5   print design 5 as rows of letters
+    tools/levels/make_levels.py --tileset  write data/Levels/hexpop.tsx and hexpop-tiles.png
 
-The description format is explained at the top of levels.txt. Python 3 standard library only.
+level_tool.py uses it to read the designs and to write a level's TMX; the level files themselves are
+written by level_tool.py (a curve.txt line "design:K" takes design K). The description format is
+explained at the top of levels.txt. Python 3 standard library only.
 """
 import argparse
 import math
@@ -316,17 +317,10 @@ def tiles_png():
             chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
 
 
-def outputs(levels):
-    files = {f'{lv.number}.tmx': tmx(lv).encode() for lv in levels}
-    files['hexpop.tsx'] = tsx().encode()
-    files['hexpop-tiles.png'] = tiles_png()
-    return files
-
-
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument('--check', action='store_true', help='compare instead of writing')
-    ap.add_argument('--show', type=int, metavar='N', help='print level N as letters')
+    ap.add_argument('--show', type=int, metavar='K', help='print design K as letters')
+    ap.add_argument('--tileset', action='store_true', help='write the Tiled tileset files')
     ap.add_argument('--descriptions', default=os.path.join(HERE, 'levels.txt'))
     ap.add_argument('--out', default=OUT)
     a = ap.parse_args()
@@ -337,27 +331,18 @@ def main():
         return 1
     if a.show:
         lv = levels[a.show - 1]
-        print(f'level {lv.number} ({lv.mode}, {lv.moves} moves, {lv.colors} colours, stars {lv.stars}, '
-              f'{len(balls(lv))} balls)')
+        print(f'design {lv.number} ({lv.mode}, {lv.moves} moves, {lv.colors} colours, {len(balls(lv))} balls)')
         last = max([r for r, _ in balls(lv)] + [0])
         for r in range(last + 1):
             print((' ' if r % 2 else '') + ' '.join(LETTERS[v] for v in lv.cells[r]))
         return 0
-    files = outputs(levels)
-    if a.check:
-        stale = []
-        for name, data in files.items():
-            p = os.path.join(a.out, name)
-            if not os.path.exists(p) or open(p, 'rb').read() != data:
-                stale.append(name)
-        for name in stale:
-            print(f'make_levels: {name} differs from its description', file=sys.stderr)
-        return 1 if stale else 0
-    os.makedirs(a.out, exist_ok=True)
-    for name, data in files.items():
-        with open(os.path.join(a.out, name), 'wb') as f:
-            f.write(data)
-    print(f'make_levels: wrote {len(levels)} levels to {a.out}')
+    if a.tileset:
+        os.makedirs(a.out, exist_ok=True)
+        for name, data in (('hexpop.tsx', tsx().encode()), ('hexpop-tiles.png', tiles_png())):
+            with open(os.path.join(a.out, name), 'wb') as f:
+                f.write(data)
+        return 0
+    ap.print_help()
     return 0
 
 
