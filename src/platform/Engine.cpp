@@ -354,25 +354,41 @@ void Engine::processDestroyQueue() {
     }
 }
 
+// Lookups answer in creation order, never in slot order: slots freed by an earlier scene are handed out
+// again in the order that scene let go of them, so slot order would make a scene play differently after
+// another one than it does in a fresh process.
+bool Engine::createdBefore(const GameObject* a, const GameObject* b) {
+    return a->serial_ < b->serial_;
+}
+
 GameObject* Engine::find(std::string_view nameOrPath) const {
     auto slash = nameOrPath.find('/');
     std::string_view first = nameOrPath.substr(0, slash);
+    GameObject* best = nullptr;
     for (auto& s : slots_) {
         GameObject* o = s.object.get();
         if (!o || !o->live_ || !o->activeInHierarchy_ || o->destroyPending_ || o->name_ != first) continue;
-        if (slash == std::string_view::npos) return o;
+        if (best && createdBefore(best, o)) continue;
+        if (slash == std::string_view::npos) {
+            best = o;
+            continue;
+        }
         GameObject* c = o->findChild(nameOrPath.substr(slash + 1));
-        if (c && c->activeInHierarchy_) return c;
+        if (c && c->activeInHierarchy_) best = o;
     }
-    return nullptr;
+    if (!best || slash == std::string_view::npos) return best;
+    return best->findChild(nameOrPath.substr(slash + 1));
 }
 
 GameObject* Engine::findWithTag(std::string_view tag) const {
+    GameObject* best = nullptr;
     for (auto& s : slots_) {
         GameObject* o = s.object.get();
-        if (o && o->live_ && o->activeInHierarchy_ && !o->destroyPending_ && o->tag_ == tag) return o;
+        if (o && o->live_ && o->activeInHierarchy_ && !o->destroyPending_ && o->tag_ == tag &&
+            (!best || createdBefore(o, best)))
+            best = o;
     }
-    return nullptr;
+    return best;
 }
 
 std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
@@ -381,6 +397,7 @@ std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
         GameObject* o = s.object.get();
         if (o && o->live_ && o->activeInHierarchy_ && !o->destroyPending_ && o->tag_ == tag) out.push_back(o);
     }
+    std::sort(out.begin(), out.end(), createdBefore);
     return out;
 }
 
@@ -390,6 +407,7 @@ std::vector<GameObject*> Engine::findAllOnLayer(int layer) const {
         GameObject* o = s.object.get();
         if (o && o->live_ && o->activeInHierarchy_ && !o->destroyPending_ && o->layer_ == layer) out.push_back(o);
     }
+    std::sort(out.begin(), out.end(), createdBefore);
     return out;
 }
 
@@ -535,6 +553,8 @@ void Engine::processSceneLoad() {
     if (!pendingScene_) return;
     const SceneEntry* scene = pendingScene_;
     pendingScene_ = nullptr;
+    // A scene's fixed steps fall on the same frames however long the engine ran before it.
+    fixedAccumulator_ = 0;
     unloadScene();
     sceneName_ = scene->name;
     sceneIndex_ = scene->index;

@@ -160,6 +160,7 @@ private:
     void unloadScene();
     GameObject& cloneTree(const GameObject& original, GameObject* parent);
     void fixedStep();
+    static bool createdBefore(const GameObject* a, const GameObject* b);
     void forEachEnabled(void (Behaviour::*hook)());
     // By index, not by iterator: a hook may add a system (the first canvas or particle effect of a run).
     template <class F> void eachSystem(F&& f) {

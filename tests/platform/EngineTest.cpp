@@ -277,6 +277,25 @@ TEST_F(TraceFixture, LookupsHideInactiveObjectsButChildLookupFindsThem) {
     EXPECT_EQ(engine.findWithTag("Mesh"), nullptr);
 }
 
+// Slots freed by earlier objects are handed out again in reverse; lookups still answer in creation order,
+// so a scene finds its objects in the same order whether or not another scene ran before it.
+TEST_F(TraceFixture, LookupsAnswerInCreationOrderWhenSlotsAreReused) {
+    for (int i = 0; i < 3; ++i) engine.create("Old" + std::to_string(i)).setTag("Old");
+    for (GameObject* o : engine.findAllWithTag("Old")) engine.destroy(*o);
+    engine.frame(1 / 60.f);
+    std::vector<GameObject*> made;
+    for (int i = 0; i < 3; ++i) {
+        GameObject& o = engine.create("Ball");
+        o.setTag("Red");
+        o.setLayer(9);
+        made.push_back(&o);
+    }
+    EXPECT_EQ(engine.findAllWithTag("Red"), made);
+    EXPECT_EQ(engine.findAllOnLayer(9), made);
+    EXPECT_EQ(engine.findWithTag("Red"), made.front());
+    EXPECT_EQ(engine.find("Ball"), made.front());
+}
+
 TEST_F(TraceFixture, ActiveFlagsEventsAreLogged) {
     GameObject& p = engine.create("Panel");
     engine.events().take();
