@@ -317,8 +317,9 @@ struct Storm {
                 return false;
             }
         }
-        if (left()) {
-            how = joined(top) + " on screen; " + closed + " left the scene";
+        if (left()) { // what the storm started was still under way (a scene loading), or the close left too
+            how = top.empty() ? "the scene changed on its own"
+                              : joined(top) + " on screen; " + closed + " left the scene";
             return true;
         }
         std::string out;
