@@ -134,9 +134,9 @@ struct Storm {
     std::mt19937_64 rng;
     int width = 540, height = 960;
     bool held = false;
-    hx::Vec2 at;
+    hx::Vec2 at{};
     long events = 0;
-    std::map<std::string, long> kinds;
+    std::map<std::string, long> kinds{};
 
     double uniform(double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); }
     int pick(int n) { return int(rng() % std::uint64_t(n)); }
@@ -453,7 +453,7 @@ int runBlock(int block, int count, std::uint64_t seed) {
     std::string how;
     bool ok = false;
     long sent = 0;
-    std::map<std::string, long> kinds;
+    std::map<std::string, long> kinds{};
     {
         hx::Engine engine;
         // A headless engine quits as soon as a level fails to load; the panel a player sees comes
@@ -536,7 +536,7 @@ int main(int argc, char** argv) {
         int fd;
     };
     std::map<pid_t, Running> running;
-    std::map<std::string, long> kinds;
+    std::map<std::string, long> kinds{};
     std::map<Start, int> startsRun;
     int failed = 0, next = 0;
     long sent = 0, launched = 0;
