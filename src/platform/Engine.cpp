@@ -185,6 +185,8 @@ void Engine::runPendingStarts() {
     while (!pendingStart_.empty()) {
         std::vector<Behaviour*> batch;
         batch.swap(pendingStart_);
+        // A behaviour destroyed before its start (its scene unloaded first) left a null behind.
+        std::erase(batch, nullptr);
         std::stable_sort(batch.begin(), batch.end(),
                          [](Behaviour* a, Behaviour* b) { return a->executionOrder() < b->executionOrder(); });
         for (auto* b : batch) {

@@ -124,6 +124,28 @@ TEST_F(TraceFixture, StartOrderFollowsExecutionOrderThenCreation) {
     EXPECT_EQ(log, (std::vector<std::string>{"play.start", "main.start", "other.start", "creator.start"}));
 }
 
+// A scene loaded over another before any frame ran: the first scene's behaviours never started and
+// went with it, and the start pass of the next frame starts only the new scene's, in their order.
+TEST_F(TraceFixture, SceneReplacedBeforeItsStartsRunStartsOnlyTheNewScene) {
+    auto mk = [](Engine& e, std::string id, int order) {
+        auto& b = e.create(id).addComponent<Ordered>();
+        b.id = id;
+        b.order = order;
+    };
+    engine.registerScene(0, "first", [&](Engine& e) {
+        mk(e, "old-a", 5);
+        mk(e, "old-b", 1);
+    });
+    engine.registerScene(1, "second", [&](Engine& e) {
+        mk(e, "new-late", 9);
+        mk(e, "new-early", 2);
+    });
+    ASSERT_TRUE(engine.loadSceneNow("first"));
+    ASSERT_TRUE(engine.loadSceneNow("second"));
+    frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"new-early.start", "new-late.start"}));
+}
+
 TEST_F(TraceFixture, RoutineWaitingForPhysicsStepResumesAfterThatStep) {
     auto& w = engine.create("w").addComponent<Waiter>();
     frames(1); // start

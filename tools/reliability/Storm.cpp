@@ -1,14 +1,20 @@
-// The input storm: random touches, drags, key presses, window resizes and focus changes thrown at
-// every scene the game has (the start screen, a level behind its pre-level panel, a level in play,
-// the panel of a level that cannot be played). Meant for the sanitizer build.
+// The input storm: random touches, drags, wheel turns, key presses, window resizes and focus changes
+// thrown at every scene and dialog the game has: the start screen (the consent panel, the title), the
+// level map (scrolled, a level picked, "MenuPlay", "LiveShop", the settings), a level behind its
+// pre-level panel and in play with its dialogs ("MenuPreGameOver", "MenuGameOver", "MenuComplete",
+// "BoostShop", the settings, the help page "Tutorial", the hint, the boost buttons, the swap), the
+// panel of a level that cannot be played, and the house-ad interstitial over the map and over a level.
+// Meant for the sanitizer build.
 //
 //   hexpop_storm [--events N] [--block B] [--seed S] [--jobs J]
 //
 // The events come in blocks of B (1,000 by default), each in a process of its own on a fresh game
-// with a memory-only store, so that a sanitizer report or a leak names its block and seed. After
-// every block the tool checks that a player can still leave where the storm left the game: the
-// back key (Escape) or one of the buttons on the screen must quit the game or open another scene.
-// Exit 0 when no block crashed, reported a fault or trapped the player.
+// with a memory-only store, so that a sanitizer report or a leak names its block and seed. Each block
+// starts in one of the places above, in turn. After every block the tool checks that a player can
+// still get out of where the storm left the game: a dialog, panel or ad still on screen must close
+// by the back key (Escape) or one of its buttons, and then the back key or a button on the screen
+// must quit the game or open another scene. Exit 0 when no block crashed, reported a fault or
+// trapped the player.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -20,45 +26,117 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/AdsScript.h"
+#include "core/ObjectNames.h"
+#include "level/LevelData.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/ScriptRunner.h"
 #include "platform/TextAssets.h"
+#include "platform/ads/AdsLayer.h"
+#include "platform/map/LevelMap.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/view/RenderSystem.h"
+#include "play/GamePlay.h"
 #include "progress/PlayerKeys.h"
 #include "scenes/Scenes.h"
+#include "ui/AnimationManager.h"
+#include "ui/Tutorial.h"
 
 namespace {
 
-enum class Start { StartScreen, PreLevelPanel, Playing, ErrorPanel, Count };
+// Where a block starts: the scene to load and what to open in it before the storm begins.
+enum class Start {
+    ConsentPanel,
+    Title,
+    Map,
+    MapMenuPlay,
+    MapLiveShop,
+    MapSettings,
+    MapHelp,
+    MapInterstitial,
+    PreLevelPanel,
+    Playing,
+    HelpPage,
+    Hint,
+    BoostShop,
+    LevelSettings,
+    PreGameOver,
+    GameOver,
+    Complete,
+    LevelInterstitial,
+    ErrorPanel,
+    Count
+};
 
 const char* startName(Start s) {
-    switch (s) {
-    case Start::StartScreen:
-        return "start screen";
-    case Start::PreLevelPanel:
-        return "pre-level panel";
-    case Start::Playing:
-        return "level in play";
-    case Start::ErrorPanel:
-        return "error panel";
-    default:
-        return "?";
-    }
+    static const char* const names[] = {"consent panel",
+                                        "title",
+                                        "level map",
+                                        "map: MenuPlay",
+                                        "map: LiveShop",
+                                        "map: Settings",
+                                        "map: Tutorial",
+                                        "map: interstitial",
+                                        "pre-level panel",
+                                        "level in play",
+                                        "level: Tutorial",
+                                        "level: hint",
+                                        "level: BoostShop",
+                                        "level: Settings",
+                                        "level: MenuPreGameOver",
+                                        "level: MenuGameOver",
+                                        "level: MenuComplete",
+                                        "level: interstitial",
+                                        "error panel"};
+    static_assert(sizeof names / sizeof names[0] == std::size_t(Start::Count));
+    return int(s) >= 0 && s < Start::Count ? names[int(s)] : "?";
+}
+
+bool onMap(Start s) {
+    return s >= Start::Map && s <= Start::MapInterstitial;
+}
+
+hx::GameObject* canvasChild(hx::Engine& e, std::string_view name) {
+    hx::GameObject* canvas = e.find(ObjectNames::Canvas);
+    return canvas ? canvas->findChild(name) : nullptr;
+}
+
+// The dialogs, panels and ads on screen now, topmost last: what the player has to get out of first.
+std::vector<std::string> overlays(hx::Engine& e) {
+    std::vector<std::string> out;
+    if (hx::GameObject* canvas = e.find(ObjectNames::Canvas))
+        for (hx::GameObject* child : canvas->children()) {
+            const bool dialog = child->getComponent<AnimationManager>() || child->name() == ObjectNames::PreTutorial ||
+                                child->name() == "Tutorial";
+            if (dialog && child->activeInHierarchy() && AnimationManager::IsOpen(*child) &&
+                child->name() != ObjectNames::Canvas)
+                out.push_back(child->name());
+            else if (child->name() == "ConcentPanel" && child->activeInHierarchy())
+                out.push_back(child->name());
+        }
+    if (hx::AdsLayer::of(e).interstitialShowing()) out.push_back("interstitial");
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string s;
+    for (const auto& n : names) s += (s.empty() ? "" : ", ") + n;
+    return s.empty() ? "nothing" : s;
 }
 
 struct Storm {
     hx::Engine& engine;
+    hx::ScriptRunner& runner; // for the map's level buttons, which sit in the world
     std::mt19937_64 rng;
     int width = 540, height = 960;
     bool held = false;
-    hx::Vec2 at;
+    hx::Vec2 at{};
     long events = 0;
-    std::map<std::string, long> kinds;
+    std::map<std::string, long> kinds{};
 
     double uniform(double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); }
     int pick(int n) { return int(rng() % std::uint64_t(n)); }
@@ -68,6 +146,9 @@ struct Storm {
         if (engine.paused()) return;
         engine.frame(hx::ScriptRunner::kFrameTime);
         hx::Input::endFrame();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) frame();
     }
 
     std::vector<hx::GameObject*> buttons() {
@@ -80,6 +161,13 @@ struct Storm {
     // A point on (or just off) the screen; often the middle of a button, so that the storm gets
     // through the panels into the rest of the game.
     hx::Vec2 point() {
+        if (pick(10) < 2)
+            if (auto* map = engine.findObjectOfType<hx::LevelMap>()) // a level on the map, open or locked
+                if (hx::GameObject* b = map->buttonOf(1 + pick(std::max(1, map->levelCount)))) {
+                    hx::Vec2 screen;
+                    const hx::Vec3 p = b->position();
+                    if (runner.worldToScreen({p.x, p.y}, screen, nullptr)) return screen;
+                }
         if (pick(10) < 4) {
             const auto list = buttons();
             if (!list.empty())
@@ -92,14 +180,14 @@ struct Storm {
     void one() {
         ++events;
         const int kind = pick(100);
-        if (kind < 40) { // a touch: down and up in place
+        if (kind < 38) { // a touch: down and up in place
             ++kinds["touch"];
             at = point();
             hx::Input::feedPointerDown(at);
             if (pick(2)) frame();
             hx::Input::feedPointerUp(at);
             held = false;
-        } else if (kind < 65) { // a drag: down, moves over frames, up
+        } else if (kind < 61) { // a drag: down, moves over frames, up (on the map: a scroll)
             ++kinds["drag"];
             at = point();
             hx::Input::feedPointerDown(at);
@@ -115,7 +203,7 @@ struct Storm {
                 hx::Input::feedPointerUp(at);
                 held = false;
             }
-        } else if (kind < 70) { // a move with nothing held, or a release of a held pointer
+        } else if (kind < 66) { // a move with nothing held, or a release of a held pointer
             ++kinds["move"];
             at = point();
             if (held) {
@@ -124,6 +212,9 @@ struct Storm {
             } else {
                 hx::Input::feedPointerMove(at);
             }
+        } else if (kind < 70) { // a turn of the mouse wheel, now and then a long fling
+            ++kinds["wheel"];
+            hx::Input::feedWheel(float(pick(10) == 0 ? uniform(-400, 400) : uniform(-6, 6)));
         } else if (kind < 85) { // a key; the back key seldom, so that the storm stays in the scene
             ++kinds["key"];
             hx::Key k = hx::Key(1 + pick(int(hx::Key::Count) - 1));
@@ -140,57 +231,207 @@ struct Storm {
             ++kinds["focus"];
             engine.setPaused(!engine.paused());
         }
-        const int frames = pick(4);
-        for (int i = 0; i < frames; ++i) frame();
+        frames(pick(4));
     }
 
-    // Can a player leave from here? The back key first, then each button on the screen in turn.
-    bool canLeave(std::string& how) {
-        if (held) hx::Input::feedPointerUp(at);
-        engine.setPaused(false);
-        const std::string scene(engine.sceneName());
-        auto left = [&] { return engine.quitRequested() || engine.sceneName() != scene; };
-        auto settle = [&](int frames) {
-            for (int i = 0; i < frames && !left(); ++i) frame();
-            return left();
-        };
-        if (engine.quitRequested()) {
-            how = "the game had already quit";
-            return true;
-        }
-        settle(2);
+    void backKey() {
         hx::Input::feedKeyDown(hx::Key::Escape);
         frame();
         hx::Input::feedKeyUp(hx::Key::Escape);
+    }
+    void click(hx::GameObject& b) {
+        const auto rect = engine.system<hx::UiSystem>().screenRect(b);
+        if (!rect) return;
+        hx::Input::feedPointerDown(rect->center());
+        frame();
+        hx::Input::feedPointerUp(rect->center());
+    }
+
+    // Tries the back key, then each button in turn (each followed by the back key, for a panel the
+    // button opened), until `done` holds. Says how in `how`.
+    template <class Done> bool tryOut(Done done, std::string& how) {
+        auto settle = [&](int n) {
+            for (int i = 0; i < n && !done(); ++i) frame();
+            return done();
+        };
+        if (settle(2)) {
+            how = "nothing needed";
+            return true;
+        }
+        backKey();
         if (settle(30)) {
             how = "the back key";
             return true;
         }
-        for (int round = 0; round < 4; ++round)
-            for (hx::GameObject* b : buttons()) {
-                const auto rect = engine.system<hx::UiSystem>().screenRect(*b);
-                if (!rect) continue;
-                hx::Input::feedPointerDown(rect->center());
-                frame();
-                hx::Input::feedPointerUp(rect->center());
+        for (int round = 0; round < 4; ++round) {
+            std::vector<hx::ObjectRef> refs;
+            for (hx::GameObject* b : buttons()) refs.push_back(b->ref());
+            for (const hx::ObjectRef& ref : refs) {
+                hx::GameObject* b = ref.get(); // an earlier button may have taken it away
+                if (!b || !b->activeInHierarchy()) continue;
+                const std::string name = b->name();
+                click(*b);
                 if (settle(60)) {
-                    how = "the button " + b->name();
+                    how = "the button " + name;
                     return true;
                 }
-                hx::Input::feedKeyDown(hx::Key::Escape); // a panel the button opened may close with it
-                frame();
-                hx::Input::feedKeyUp(hx::Key::Escape);
+                backKey();
                 if (settle(30)) {
-                    how = "the button " + b->name() + " and then the back key";
+                    how = "the button " + name + " and then the back key";
                     return true;
                 }
             }
+            // The map's way on is its level buttons, in the world: the highest open level.
+            if (auto* map = engine.findObjectOfType<hx::LevelMap>()) {
+                const int n = map->lastOpenLevel();
+                std::string error;
+                runner.run(hx::Script::parse("maplevel " + std::to_string(n), "leave"), &error);
+                if (settle(60)) {
+                    how = "the map's level " + std::to_string(n);
+                    return true;
+                }
+            }
+        }
         return false;
+    }
+
+    // Can a player get out from here? First out of the dialog, panel or ad on top (any change of
+    // what is on top counts: closing it or opening the next one), then out of the scene.
+    bool canLeave(std::string& how) {
+        if (held) hx::Input::feedPointerUp(at);
+        held = false;
+        engine.setPaused(false);
+        if (engine.quitRequested()) {
+            how = "the game had already quit";
+            return true;
+        }
+        const std::string scene(engine.sceneName());
+        auto left = [&] { return engine.quitRequested() || engine.sceneName() != scene; };
+        frames(2);
+        const std::vector<std::string> top = overlays(engine);
+        std::string closed;
+        if (!top.empty()) {
+            auto changed = [&] { return left() || overlays(engine) != top; };
+            if (!tryOut(changed, closed)) {
+                how = "the " + joined(top) + " on screen cannot be closed";
+                return false;
+            }
+        }
+        if (left()) { // what the storm started was still under way (a scene loading), or the close left too
+            how = top.empty() ? "the scene changed on its own"
+                              : joined(top) + " on screen; " + closed + " left the scene";
+            return true;
+        }
+        std::string out;
+        if (!tryOut(left, out)) {
+            how = "neither the back key nor a button leaves the scene " + scene +
+                  " (on screen: " + joined(overlays(engine)) + ")";
+            return false;
+        }
+        how = top.empty() ? "left by " + out : joined(top) + " closed by " + closed + ", left by " + out;
+        return true;
     }
 };
 
 const char* kBrokenLevel = "<?xml version=\"1.0\"?><map><properties><property name=\"GM\" value=\"9\"/>"
                            "</properties></map>";
+
+// Shows an interstitial once one has loaded (the ads start with the consent given; a load takes a
+// few seconds of game time).
+bool showInterstitial(hx::Engine& e, Storm& storm) {
+    AdsScript* ads = AdsScript::instance.get();
+    if (!ads) return false;
+    for (int i = 0; i < 60 * 20 && !(ads->interstitial && ads->interstitial->IsLoaded()); ++i) storm.frame();
+    ads->ShowInterstitial();
+    storm.frames(3);
+    return hx::AdsLayer::of(e).interstitialShowing();
+}
+
+// Presses the button at `path` under the canvas; when that does not open `dialog`, shows it as the
+// game would. Returns whether the dialog is open.
+bool openDialog(hx::Engine& e, Storm& storm, std::string_view path, std::string_view dialog) {
+    if (!path.empty()) e.system<hx::UiSystem>().clickByPath(path);
+    storm.frames(30);
+    hx::GameObject* d = canvasChild(e, dialog);
+    if (d && !AnimationManager::IsOpen(*d)) {
+        AnimationManager::Show(*d);
+        storm.frames(30);
+    }
+    return d && AnimationManager::IsOpen(*d);
+}
+
+bool waitFor(Storm& storm, std::string_view dialog, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        hx::GameObject* d = canvasChild(storm.engine, dialog);
+        if (d && d->activeInHierarchy() && AnimationManager::IsOpen(*d)) return true;
+        storm.frame();
+    }
+    return false;
+}
+
+// Brings the game from the freshly loaded scene to the block's start. Returns an empty string, or
+// why the start could not be reached.
+std::string reach(Start start, hx::Engine& e, Storm& storm, int level) {
+    hx::ScriptRunner& runner = storm.runner;
+    auto run = [&](const std::string& text) {
+        std::string error;
+        runner.run(hx::Script::parse(text, "storm"), &error);
+        return error;
+    };
+    switch (start) {
+    case Start::MapMenuPlay:
+        if (auto err = run("maplevel 1"); !err.empty()) return err;
+        return waitFor(storm, ObjectNames::MenuPlay, 60) ? "" : "MenuPlay did not open";
+    case Start::MapLiveShop:
+        return openDialog(e, storm, "", ObjectNames::LiveShop) ? "" : "LiveShop did not open";
+    case Start::MapSettings:
+        return openDialog(e, storm, "Canvas/SettingsButton", "Settings") ? "" : "Settings did not open";
+    case Start::MapInterstitial:
+    case Start::LevelInterstitial:
+        if (start == Start::LevelInterstitial)
+            if (auto err = run("play"); !err.empty()) return err;
+        return showInterstitial(e, storm) ? "" : "no interstitial was shown";
+    case Start::Playing:
+        return run("play");
+    case Start::MapHelp:
+        e.system<hx::UiSystem>().clickByPath("Canvas/InfoButton");
+        return waitFor(storm, "Tutorial", 60) ? "" : "the help page did not open";
+    case Start::HelpPage: // a level that brings something new shows its page after the pre-level panel
+        if (!waitFor(storm, ObjectNames::PreTutorial, 60 * 30)) return "the pre-level panel did not open";
+        e.system<hx::UiSystem>().clickByPath("Canvas/PreTutorial/Window/PlayButton");
+        return waitFor(storm, "Tutorial", 60) ? "" : "the help page did not open";
+    case Start::Hint:
+        if (auto err = run("play"); !err.empty()) return err;
+        e.system<hx::UiSystem>().clickByPath("Canvas/HintButton");
+        storm.frames(10);
+        return "";
+    case Start::BoostShop:
+        if (auto err = run("play"); !err.empty()) return err;
+        return openDialog(e, storm, "Canvas/BoostBar/BoostFire", ObjectNames::BoostShop) ? ""
+                                                                                         : "BoostShop did not open";
+    case Start::LevelSettings:
+        if (auto err = run("play"); !err.empty()) return err;
+        return openDialog(e, storm, "Canvas/SettingsButton", "Settings") ? "" : "Settings did not open";
+    case Start::PreGameOver:
+    case Start::GameOver:
+        if (auto err = run("play"); !err.empty()) return err;
+        LevelData::LimitAmount = 0; // the last move spent
+        if (GamePlay::Instance) GamePlay::Instance->GameStatus(GameState::GameOver);
+        if (!waitFor(storm, ObjectNames::MenuPreGameOver, 60 * 5)) return "MenuPreGameOver did not open";
+        if (start == Start::PreGameOver) return "";
+        // Turning the offer down: its close button leads to "MenuGameOver".
+        e.system<hx::UiSystem>().clickByPath(std::string("Canvas/") + std::string(ObjectNames::MenuPreGameOver) +
+                                             "/Image/Close");
+        return waitFor(storm, ObjectNames::MenuGameOver, 60 * 3) ? "" : "MenuGameOver did not open";
+    case Start::Complete:
+        if (auto err = run("play"); !err.empty()) return err;
+        if (GamePlay::Instance) GamePlay::Instance->GameStatus(GameState::Win);
+        return waitFor(storm, ObjectNames::MenuComplete, 60 * 30) ? "" : "MenuComplete did not open";
+    default:
+        (void)level;
+        return "";
+    }
+}
 
 int reportFd = -1; // where a block tells the parent how many events it sent
 
@@ -200,13 +441,19 @@ int runBlock(int block, int count, std::uint64_t seed) {
     hx::Prefs::useMemoryStore();
     hx::Random::shared().seed(seed);
     hx::Input::reset();
-    const int level = 1 + int(rng() % 15);
+    int level = 1 + int(rng() % 15);
+    if (start == Start::HelpPage) // one of the levels with a help page
+        for (int tries = 0; tries < 100 && Tutorial::PageFor(level) < 0; ++tries) level = 1 + int(rng() % 15);
     hx::Prefs::setInt(PlayerKeys::OpenLevel, start == Start::ErrorPanel ? 99 : level);
+    // Every start but the first has the privacy terms accepted, so the ads run.
+    hx::Prefs::setInt(PlayerKeys::firsttime, start == Start::ConsentPanel ? 0 : 1);
+    // Some gems, so that the shops, the hint and the offer of moves can be bought from as well as refused.
+    hx::Prefs::setInt(PlayerKeys::Gems, int(rng() % 40));
     if (start == Start::ErrorPanel) hx::TextAssets::setOverride("Levels/99", kBrokenLevel);
     std::string how;
     bool ok = false;
     long sent = 0;
-    std::map<std::string, long> kinds;
+    std::map<std::string, long> kinds{};
     {
         hx::Engine engine;
         // A headless engine quits as soon as a level fails to load; the panel a player sees comes
@@ -216,21 +463,28 @@ int runBlock(int block, int count, std::uint64_t seed) {
         rs.setViewport(540, 960);
         engine.system<hx::UiSystem>();
         hexpop::registerScenes(engine);
-        const bool loaded =
-            start == Start::StartScreen ? engine.loadSceneNow(0) : engine.loadSceneNow(std::string(SceneNames::Game));
+        // The ads object is made by the start screen and kept across scenes; a block that starts
+        // later in the game passes through the start screen first, as a player does.
+        bool loaded = engine.loadSceneNow(SceneNames::StartIndex);
+        if (loaded && start != Start::ConsentPanel && start != Start::Title)
+            loaded = engine.loadSceneNow(onMap(start) ? SceneNames::MapIndex : SceneNames::GameIndex);
         if (!loaded) {
             std::printf("FAIL block %d (%s, seed %llu): the scene could not be loaded\n", block, startName(start),
                         static_cast<unsigned long long>(seed));
             return 1;
         }
-        Storm storm{engine, std::mt19937_64(rng())};
-        for (int i = 0; i < 5; ++i) storm.frame();
-        if (start == Start::Playing) {
-            std::ostringstream quiet;
-            hx::ScriptRunner runner(engine, quiet);
-            hexpop::addGameCommands(runner);
-            std::string error;
-            runner.run(hx::Script::parse("play", "storm"), &error);
+        std::ostringstream quiet;
+        hx::ScriptRunner runner(engine, quiet);
+        hexpop::addGameCommands(runner);
+        Storm storm{engine, runner, std::mt19937_64(rng())};
+        storm.frames(5);
+        if (const std::string why = reach(start, engine, storm, level); !why.empty()) {
+            std::printf("FAIL block %d (%s, level %d, seed %llu): the start was not reached: %s\n", block,
+                        startName(start), level, static_cast<unsigned long long>(seed), why.c_str());
+            std::fflush(stdout);
+            const std::string report = "0\n";
+            if (::write(reportFd, report.data(), report.size()) < 0) return 1;
+            return 1;
         }
         while (storm.events < count) {
             storm.one();
@@ -245,9 +499,12 @@ int runBlock(int block, int count, std::uint64_t seed) {
     for (const auto& [k, n] : kinds) mix += (mix.empty() ? "" : " ") + k + "=" + std::to_string(n);
     std::printf("%s block %d (%s, level %d, seed %llu): %ld events (%s); %s\n", ok ? "ok  " : "FAIL", block,
                 startName(start), level, static_cast<unsigned long long>(seed), sent, mix.c_str(),
-                ok ? ("left by " + how).c_str() : "the player cannot leave: neither the back key nor a button does");
+                ok ? how.c_str() : ("the player is trapped: " + how).c_str());
     std::fflush(stdout);
-    const std::string report = std::to_string(sent) + "\n";
+    // To the parent: the events sent, then each kind's count, on one line.
+    std::string report = std::to_string(sent);
+    for (const auto& [k, n] : kinds) report += " " + k + "=" + std::to_string(n);
+    report += "\n";
     if (::write(reportFd, report.data(), report.size()) < 0) return 1;
     return ok ? 0 : 1;
 }
@@ -279,16 +536,27 @@ int main(int argc, char** argv) {
         int fd;
     };
     std::map<pid_t, Running> running;
+    std::map<std::string, long> kinds{};
+    std::map<Start, int> startsRun;
     int failed = 0, next = 0;
     long sent = 0, launched = 0;
     auto reap = [&] {
         int status = 0;
         const pid_t pid = ::wait(&status);
         const int b = running[pid].block;
-        char buf[64] = {};
+        char buf[512] = {};
         const ssize_t n = ::read(running[pid].fd, buf, sizeof buf - 1);
         ::close(running[pid].fd);
         const long got = n > 0 ? std::atol(buf) : 0;
+        if (n > 0) {
+            std::istringstream words(buf);
+            std::string word;
+            words >> word;
+            while (words >> word)
+                if (const auto eq = word.find('='); eq != std::string::npos)
+                    kinds[word.substr(0, eq)] += std::atol(word.c_str() + eq + 1);
+        }
+        ++startsRun[Start(b % int(Start::Count))];
         sent += got;
         launched -= block - got; // what the block did not send is asked of another block
         running.erase(pid);
@@ -320,6 +588,12 @@ int main(int argc, char** argv) {
             reap();
         }
     }
+    std::string mix, starts;
+    for (const auto& [k, n] : kinds) mix += (mix.empty() ? "" : ", ") + std::to_string(n) + " " + k;
+    for (const auto& [s, n] : startsRun)
+        starts += (starts.empty() ? "" : ", ") + std::string(startName(s)) + " " + std::to_string(n);
+    std::printf("storm: events by kind: %s\n", mix.c_str());
+    std::printf("storm: blocks by start (%zu places): %s\n", startsRun.size(), starts.c_str());
     std::printf("storm: %ld events sent in %d blocks, a leave check after each; %d failed\n", sent, next, failed);
     return failed ? 1 : 0;
 }
