@@ -37,29 +37,6 @@ constexpr Color kTitleOutline{0.45f, 0.06f, 0.12f, 1};
 constexpr Color kGreenOutline{0.08f, 0.33f, 0.06f, 1};
 constexpr Color kRed{0.85f, 0.12f, 0.12f, 1};
 
-hx::UiText& text(hx::Engine& e, std::string name, hx::GameObject& parent, Vec2 offset, Vec2 size, float fontSize,
-                 Color color, std::string value = {}) {
-    auto& t = uiObject(e, std::move(name), parent, {0.5f, 0.5f}, offset, size).addComponent<hx::UiText>();
-    t.text = std::move(value);
-    t.fontSize = fontSize;
-    t.color = color;
-    return t;
-}
-
-hx::UiText& outlined(hx::UiText& t, Color outline, float width = 3) {
-    t.outline = outline;
-    t.outlineWidth = width;
-    return t;
-}
-
-hx::UiImage& image(hx::Engine& e, std::string name, hx::GameObject& parent, Vec2 offset, Vec2 size, std::string art) {
-    auto& i =
-        uiObject(e, std::move(name), parent, {0.5f, 0.5f}, offset, size).addComponent<hx::UiImage>(std::move(art));
-    i.preserveAspect = true;
-    i.raycastTarget = false;
-    return i;
-}
-
 // A pill button that calls `operation` on the nearest dialog behaviour that knows it.
 hx::GameObject& button(hx::Engine& e, std::string name, hx::GameObject& parent, Vec2 offset, Vec2 size, std::string art,
                        std::string operation, std::string argument = {}) {

@@ -42,6 +42,30 @@ hx::GameObject& uiObject(hx::Engine& e, std::string name, hx::GameObject& parent
     return o;
 }
 
+hx::UiText& text(hx::Engine& e, std::string name, hx::GameObject& parent, hx::Vec2 offset, hx::Vec2 size,
+                 float fontSize, hx::Color color, std::string value) {
+    auto& t = uiObject(e, std::move(name), parent, {0.5f, 0.5f}, offset, size).addComponent<hx::UiText>();
+    t.text = std::move(value);
+    t.fontSize = fontSize;
+    t.color = color;
+    return t;
+}
+
+hx::UiText& outlined(hx::UiText& t, hx::Color outline, float width) {
+    t.outline = outline;
+    t.outlineWidth = width;
+    return t;
+}
+
+hx::UiImage& image(hx::Engine& e, std::string name, hx::GameObject& parent, hx::Vec2 offset, hx::Vec2 size,
+                   std::string art) {
+    auto& i =
+        uiObject(e, std::move(name), parent, {0.5f, 0.5f}, offset, size).addComponent<hx::UiImage>(std::move(art));
+    i.preserveAspect = true;
+    i.raycastTarget = false;
+    return i;
+}
+
 void sceneMusic(hx::Engine& e, std::string clip) {
     auto& music = object(e, std::string(ObjectNames::Music)).addComponent<hx::AudioSource>();
     music.clip = std::move(clip);

@@ -70,29 +70,6 @@ constexpr Page kPages[Tutorial::kPages] = {
      "Keep clear of black holes!\nA ball that touches one is\nswallowed, and the move is lost."},
 };
 
-hx::UiText& text(hx::Engine& e, std::string name, hx::GameObject& parent, Vec2 offset, Vec2 size, float fontSize,
-                 Color color, std::string value = {}) {
-    auto& t = uiObject(e, std::move(name), parent, {0.5f, 0.5f}, offset, size).addComponent<hx::UiText>();
-    t.text = std::move(value);
-    t.fontSize = fontSize;
-    t.color = color;
-    return t;
-}
-
-hx::UiText& outlined(hx::UiText& t, Color outline, float width = 3) {
-    t.outline = outline;
-    t.outlineWidth = width;
-    return t;
-}
-
-hx::UiImage& image(hx::Engine& e, std::string name, hx::GameObject& parent, Vec2 offset, Vec2 size, std::string art) {
-    auto& i =
-        uiObject(e, std::move(name), parent, {0.5f, 0.5f}, offset, size).addComponent<hx::UiImage>(std::move(art));
-    i.preserveAspect = true;
-    i.raycastTarget = false;
-    return i;
-}
-
 hx::GameObject& button(hx::Engine& e, std::string name, hx::GameObject& parent, Vec2 offset, Vec2 size, std::string art,
                        std::string operation) {
     hx::GameObject& b = uiObject(e, std::move(name), parent, {0.5f, 0.5f}, offset, size);
