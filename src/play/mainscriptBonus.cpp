@@ -28,8 +28,9 @@ void mainscript::startBonusSpawners() {
 // Waits a whole number of seconds of play (time in any other state does not count), sends one out,
 // and again, until the level is won. Every draw comes from the bonuses' own random stream.
 hx::Routine mainscript::bonusSpawner(Flyer what) {
-    const Interval every = what == Flyer::Liana ? Interval{30, 119} : what == Flyer::Score ? Interval{5, 19}
-                                                                                             : Interval{5, 9};
+    const Interval every = what == Flyer::Liana   ? Interval{30, 119}
+                           : what == Flyer::Score ? Interval{5, 19}
+                                                  : Interval{5, 9};
     hx::Engine& e = gameObject().engine();
     for (;;) {
         const float wait = float(bonus::random().range(every.lowest, every.highest + 1));
