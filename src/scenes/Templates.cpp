@@ -75,6 +75,7 @@ void flames(hx::ParticleSystem& p, hx::Color hot, hx::Color cool, float size, fl
 
 // Over the field, the walls and the spiders; under the pots and the interface.
 constexpr int kFlyerOrder = 350;
+constexpr float kWaiting = 10; // x of a flyer made but not yet started: out of sight
 
 // One smooth swing of a looping clip: the property moves as a sine about `middle` by `amplitude`,
 // once per period, starting `phase` of the way into its wave.
@@ -133,16 +134,17 @@ hx::GameObject& takenFlashTemplate(hx::Engine& e) {
 hx::GameObject& bonusTemplate(hx::Engine& e, std::string_view name, std::string art, hx::AnimationClip motion) {
     hx::GameObject& t = e.createTemplate(std::string(name));
     t.setLayer(bonus::kLayer);
-    t.setLocalPosition({0, -0.5f, -10});
+    // Off screen until its start puts it on its side (a copy is drawn once before it starts).
+    t.setLocalPosition({kWaiting, -0.5f, -10});
     auto& circle = t.addComponent<hx::CircleCollider2D>();
-    circle.setRadius(0.36f);
+    circle.setRadius(0.4f);
     circle.setTrigger(true);
     t.addComponent<bonus>().takenEffect = takenFlashTemplate(e).ref();
     hx::GameObject& halo = e.create("Halo", &t);
-    sprite(halo, "bonus_glow", {1.2f, 1.2f}, kFlyerOrder - 1);
+    sprite(halo, "bonus_glow", {1.3f, 1.3f}, kFlyerOrder - 1);
     animate(halo, swingClip("glow", 0.9f, {{hx::AnimProperty::Alpha, 0.75f, 0.25f}}));
     hx::GameObject& look = e.create("Art", &t);
-    sprite(look, std::move(art), {0.78f, 0.78f}, kFlyerOrder);
+    sprite(look, std::move(art), {0.86f, 0.86f}, kFlyerOrder);
     animate(look, std::move(motion));
     return t;
 }
@@ -156,18 +158,24 @@ hx::GameObject& bonusLianaTemplate(hx::Engine& e) {
 }
 
 hx::GameObject& bonusScoreTemplate(hx::Engine& e) {
-    // A coin turning about its upright axis while it bobs.
-    auto spin =
-        swingClip("spin", 1.4f, {{hx::AnimProperty::ScaleX, 0, 1, 0.25f}, {hx::AnimProperty::PositionY, 0, 0.08f}});
+    // A coin that shows its face, then turns once about its upright axis, while it bobs.
+    auto spin = swingClip("spin", 1.6f, {{hx::AnimProperty::PositionY, 0, 0.08f}});
+    hx::AnimationTrack turn;
+    turn.property = hx::AnimProperty::ScaleX;
+    constexpr float kRest = 1.1f, kTurn = 0.5f;
+    turn.keys.emplace_back(0, 1);
+    for (int i = 0; i <= 12; ++i)
+        turn.keys.emplace_back(kRest + kTurn * float(i) / 12, std::cos(6.2831853f * float(i) / 12));
+    spin.tracks.push_back(std::move(turn));
     return bonusTemplate(e, ObjectNames::BonusScore, "bonus_score", std::move(spin));
 }
 
 hx::GameObject& butterflyTemplate(hx::Engine& e) {
     hx::GameObject& t = e.createTemplate("butterFly");
     t.setLayer(bonus::kLayer);
-    t.setLocalPosition({0, 0, -20});
+    t.setLocalPosition({kWaiting, 0, -20});
     auto& circle = t.addComponent<hx::CircleCollider2D>();
-    circle.setRadius(0.38f);
+    circle.setRadius(0.42f);
     circle.setTrigger(true);
     t.addComponent<butterfly>().takenEffect = takenFlashTemplate(e).ref();
     // The body bobs and leans as it flutters; the wings beat about the body's line.
@@ -175,14 +183,15 @@ hx::GameObject& butterflyTemplate(hx::Engine& e) {
     animate(look, swingClip("flutter", 0.5f,
                             {{hx::AnimProperty::PositionY, 0, 0.1f}, {hx::AnimProperty::Rotation, 1, 5, 0.25f}}));
     hx::GameObject& wings = e.create("Wings", &look);
-    sprite(wings, "butterfly_wings", {1.0f, 0.85f}, kFlyerOrder + 2);
+    sprite(wings, "butterfly_wings", {1.2f, 1.02f}, kFlyerOrder + 2);
     hx::AnimationClip flap;
     flap.name = "flap";
-    flap.length = 0.25f;
+    flap.length = 0.3f;
     flap.loop = true;
-    flap.linear(hx::AnimProperty::ScaleX, {{0, 1}, {0.1f, 0.2f}, {0.25f, 1}});
+    // A quick beat down to a third and back, then the wings held open for a moment.
+    flap.linear(hx::AnimProperty::ScaleX, {{0, 1}, {0.07f, 0.35f}, {0.16f, 1}, {0.3f, 1}});
     animate(wings, std::move(flap));
-    sprite(e.create("Body", &look), "butterfly_body", {1.0f, 0.85f}, kFlyerOrder + 3);
+    sprite(e.create("Body", &look), "butterfly_body", {1.2f, 1.02f}, kFlyerOrder + 3);
     return t;
 }
 
@@ -268,7 +277,7 @@ hx::GameObject& bugTemplate(hx::Engine& e) {
     // Over the field's balls and walls, under the pots and the interface.
     sprite(t, "spider_0", s, 320);
     auto& circle = t.addComponent<hx::CircleCollider2D>();
-    circle.setRadius(0.36f);
+    circle.setRadius(0.4f);
     circle.setOffset({0, -0.06f}); // the body; the legs reach wider
     circle.setTrigger(true);
     circle.bounciness = 1;

@@ -242,7 +242,7 @@ class BonusTimersTest : public BonusTest {
 protected:
     struct Seen {
         std::map<std::string, std::vector<double>> times; // first sight of each, by name
-        std::vector<int> butterflySides; // as the timer told each one
+        std::vector<int> butterflySides;                  // as the timer told each one
     };
     // Plays on for `secs` seconds, noting each new flyer the frame it appears.
     void watch(double secs, Seen& seen, std::unordered_set<hx::ObjectRef>& known) {
@@ -292,8 +292,8 @@ TEST_F(BonusTimersTest, OnTheyComeWithinTheirIntervalsWhilePlaying) {
         std::size_t atLeast;
     };
     const double frame = 1.0 / 60;
-    for (const Kind& k : {Kind{"bonus_liana", 30, 119, 2}, Kind{"bonus_score", 5, 19, 12},
-                          Kind{"butterFly", 5, 9, 27}}) {
+    for (const Kind& k :
+         {Kind{"bonus_liana", 30, 119, 2}, Kind{"bonus_score", 5, 19, 12}, Kind{"butterFly", 5, 9, 27}}) {
         SCOPED_TRACE(k.name);
         const auto& t = seen.times[k.name];
         ASSERT_GE(t.size(), k.atLeast);
@@ -326,8 +326,8 @@ TEST_F(BonusTimersTest, TurningThemOnChangesNoOtherRandomChoice) {
         SetUp();
         scenario::Properties props = {{"GM", "2"}, {"LMT", "20"}, {"STAR1", "50"}, {"STAR2", "100"}, {"STAR3", "200"}};
         if (bonuses) props.push_back({"BONUSES", bonuses});
-        start(scenario::tileMapLevel(props, {{kRed, kGreen, kYellow, kViolet, kBlue, 0, kBlue, kViolet, kYellow, kGreen,
-                                              kRed}}));
+        start(scenario::tileMapLevel(
+            props, {{kRed, kGreen, kYellow, kViolet, kBlue, 0, kBlue, kViolet, kYellow, kGreen, kRed}}));
         run("play\nidle 10");
         nlohmann::json seen = nlohmann::json::array();
         const char* aims[] = {"0 3", "-1 3", "1 3", "-2 3", "2 3", "0.5 3", "-0.5 3", "1.5 3"};
