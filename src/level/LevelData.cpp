@@ -16,6 +16,7 @@ int LevelData::colors = 0;
 int LevelData::star1 = 0;
 int LevelData::star2 = 0;
 int LevelData::star3 = 0;
+int LevelData::bonuses = 0;
 LimitAmountProperty LevelData::LimitAmount;
 std::string LevelData::lastError_;
 
@@ -80,6 +81,7 @@ void LevelData::ResetStatics() {
     key = 0;
     colors = 0;
     star1 = star2 = star3 = 0;
+    bonuses = 0;
     lastError_.clear();
 }
 

@@ -50,6 +50,10 @@ public:
     static int star1;
     static int star2;
     static int star3;
+    // The flying bonuses and butterflies of the level: the map property BONUSES (plain text:
+    // "BONUSES="), 1 on, 0 or absent off. Unlike the other keys a file without it does not inherit
+    // it: every load sets it.
+    static int bonuses;
 
     // Shots left; writes below 0 store 0.
     static LimitAmountProperty LimitAmount;

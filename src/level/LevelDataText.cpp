@@ -45,6 +45,7 @@ bool LevelData::ProcessGameDataFromString(std::string_view text, std::string_vie
 
     int dataRow = 0;
     int lineNo = 0;
+    int bonusesOn = 0;
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
@@ -75,6 +76,14 @@ bool LevelData::ProcessGameDataFromString(std::string_view text, std::string_vie
             const auto v = keyValue("LMT=");
             if (!v) return false;
             limitAmount = float(*v);
+        } else if (line.starts_with("BONUSES=")) {
+            const auto v = keyValue("BONUSES=");
+            if (!v) return false;
+            if (*v != 0 && *v != 1)
+                return fail(fmt::format("{}: BONUSES is {}, but it is 0 (no flying bonuses) or 1 (flying bonuses and "
+                                        "butterflies)",
+                                        where(), *v));
+            bonusesOn = *v;
         } else if (line.starts_with("MNS")) {
             const std::string rest = removeAll(line, "MNS");
             const auto pieces = splitDroppingEmpty(LevelText::trim(rest), '/');
@@ -107,6 +116,7 @@ bool LevelData::ProcessGameDataFromString(std::string_view text, std::string_vie
             ++dataRow;
         }
     }
+    bonuses = bonusesOn;
     lastError_.clear();
     return true;
 }

@@ -22,7 +22,7 @@ int* intProperty(std::string_view name) {
 }
 
 bool isKey(std::string_view name) {
-    return name == "GM" || name == "LMT" || intProperty(name) != nullptr;
+    return name == "GM" || name == "LMT" || name == "BONUSES" || intProperty(name) != nullptr;
 }
 
 // Tiled leaves a <data> element without <tile> children when a layer is saved as CSV or base64.
@@ -43,6 +43,7 @@ bool LevelData::ProcessGameDataFromXML(std::string_view text, std::string_view s
     const auto doc = hx::XmlDocument::parse(text, &why);
     if (!doc) return fail(fmt::format("{} is not a tile map: the text is not well-formed XML ({})", who, why));
 
+    int bonusesOn = 0; // stored with the rest once the whole file has been read
     for (const hx::XmlElement& prop : doc->elementsByTagName("property")) {
         const auto name = prop.attribute("name");
         if (!name || !isKey(*name)) continue;
@@ -60,6 +61,12 @@ bool LevelData::ProcessGameDataFromXML(std::string_view text, std::string_view s
                                         "1 (Rounded) and 2 (Animals)",
                                         who, *value));
             mode = *m;
+        } else if (*name == "BONUSES") {
+            if (*value != 0 && *value != 1)
+                return fail(fmt::format("{}: the property \"BONUSES\" is {}, but it is 0 (no flying bonuses) or 1 "
+                                        "(flying bonuses and butterflies)",
+                                        who, *value));
+            bonusesOn = *value;
         } else if (*name == "LMT") {
             limitAmount = float(*value); // not clamped: only writes through LimitAmount are
         } else {
@@ -131,6 +138,7 @@ bool LevelData::ProcessGameDataFromXML(std::string_view text, std::string_view s
             colorsDict[i + 2] = candidate;
         }
     }
+    bonuses = bonusesOn;
     lastError_.clear();
     return true;
 }

@@ -1,8 +1,10 @@
 #include "play/LevelState.h"
 
+#include "balls/bonus.h"
 #include "board/Grid.h"
 #include "level/LevelData.h"
 #include "platform/Input.h"
+#include "platform/Random.h"
 #include "platform/TextAssets.h"
 #include "play/DrawLine.h"
 #include "play/mainscript.h"
@@ -12,7 +14,8 @@
 namespace LevelState {
 
 void ResetForNewLevel() {
-    LevelData::ResetStatics();
+    LevelData::ResetStatics(); // the level's bonuses off too, until its file turns them on
+    bonus::seedRandom(hx::Random::shared());
     mainscript::Score(0);
     mainscript::doubleScore = 1;
     mainscript::StopControl = false;

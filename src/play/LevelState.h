@@ -10,8 +10,8 @@ namespace LevelState {
 
 // The values that belong to the level being played: the level's data, the score and its multiplier,
 // the colours in play, the touch lock, where the last shot came to rest, the launcher slots' hold and
-// the aim line's stops. The level controller calls it when its scene is created, before any part of
-// the scene starts, so a level never begins from what the one before it left.
+// the aim line's stops, the random stream of the flying bonuses (seeded anew). The level controller calls it when its
+// scene is created, before any part of the scene starts, so a level never begins from what the one before it left.
 void ResetForNewLevel();
 
 // Back to the state of a fresh process: the values above and the process-wide state a level reads

@@ -113,6 +113,7 @@ void mainscript::update() {
     if (hx::Input::devKeysAllowed()) developmentKeys();
     givePendingBoost();
     if (!totalTargetsTaken_) takeTotalTargets();
+    if (!bonusSpawnersStarted_) startBonusSpawners();
     if (checkBall && inPlay(GamePlay::Status())) resolveShot();
 
     const float now = float(e.time());

@@ -105,6 +105,14 @@ public:
     void ApplyBoost(int boostType);
     const std::vector<int>& pendingBoosts() const { return pendingBoosts_; }
     void destroyAllballs(); // every field ball but the centre ball (development key)
+    // Flying bonuses and butterflies (mainscriptBonus.cpp). In a level whose file turns them on, three
+    // timers run while the state is Playing: a liana bonus every 30 to 119 s, a score bonus every 5 to
+    // 19 s, a butterfly every 5 to 9 s, each from alternating sides.
+    hx::ObjectRef BonusLiana, BonusScore; // the bonus templates
+    int revertButterFly = 1;              // negated before each butterfly: the side it starts from
+    hx::GameObject* SpawnBonusLiana();
+    hx::GameObject* SpawnBonusScore();
+    hx::GameObject* SpawnButterFly();
     // findInArray on controlArray and addFrom(b, controlArray), both through an index of the list.
     bool inControlArray(const hx::GameObject& obj);
     void addToControlArray(const std::vector<hx::ObjectRef>& b);
@@ -129,6 +137,10 @@ private:
     hx::GameObject* catapultBall() const;
     void givePendingBoost();
     void developmentKeys();
+    void startBonusSpawners();
+    enum class Flyer { Liana, Score, ButterFly };
+    hx::Routine bonusSpawner(Flyer what);
+    bool bonusSpawnersStarted_ = false;
     std::vector<int> pendingBoosts_;
 
     // Index of controlArray for the sweep's skip test and the anchored search. The list mostly grows

@@ -3,6 +3,8 @@
 #include <unordered_map>
 
 #include "balls/ball.h"
+#include "balls/bonus.h"
+#include "balls/butterfly.h"
 #include "board/Grid.h"
 #include "board/LockLevelRounded.h"
 #include "board/creatorBall.h"
@@ -126,6 +128,39 @@ nlohmann::json boostOfSlot(const hx::ObjectRef& slot) {
     }
 }
 
+// The flying bonuses and butterflies on screen, in creation order. Listed in a level with bonuses,
+// and in any level while one flies; a level without them dumps as it did before they existed.
+void addBonusFields(nlohmann::json& d) {
+    nlohmann::json flyers = nlohmann::json::array();
+    for (hx::GameObject* o : hx::Engine::current().findAllOnLayer(bonus::kLayer)) {
+        if (o->destroyPending() || (!o->getComponent<bonus>() && !o->getComponent<butterfly>())) continue;
+        const hx::Vec3 p = o->position();
+        flyers.push_back({{"name", o->name()}, {"x", rounded(p.x)}, {"y", rounded(p.y)}});
+    }
+    if (LevelData::bonuses == 1 || !flyers.empty()) d["bonuses"] = std::move(flyers);
+}
+
+// `spawn liana|score|butterfly`: one now, as the level's timers would send it.
+bool spawnCommand(const hx::ScriptCommand& c, std::string* error) {
+    mainscript* controller = mainscript::Instance;
+    if (hx::Engine::current().sceneName() != SceneNames::Game || !controller) {
+        *error = "spawn needs the level scene";
+        return false;
+    }
+    const std::string& what = c.args[0];
+    hx::GameObject* made = what == "liana"   ? controller->SpawnBonusLiana()
+                           : what == "score" ? controller->SpawnBonusScore()
+                                             : controller->SpawnButterFly();
+    if (!made) *error = "the level scene has no template for a " + what;
+    return made != nullptr;
+}
+
+bool checkSpawn(const hx::ScriptCommand& c, std::string* error) {
+    if (c.args[0] == "liana" || c.args[0] == "score" || c.args[0] == "butterfly") return true;
+    *error = "spawn needs liana, score or butterfly, got '" + c.args[0] + "'";
+    return false;
+}
+
 void addPlayFields(nlohmann::json& d) {
     if (hx::Engine::current().sceneName() != SceneNames::Game) return;
     d["state"] = GamePlay::Instance ? nlohmann::json(GameStates::name(GamePlay::Instance->GameStatus()))
@@ -142,6 +177,7 @@ void addPlayFields(nlohmann::json& d) {
                      {"second", c ? colorOfSlot(c->boxSecond) : nlohmann::json(nullptr)},
                      {"boost", c ? boostOfSlot(c->boxCatapult) : nlohmann::json(nullptr)}};
     d["shot"] = c && (c->newBall || c->newBall2 || c->checkBall);
+    addBonusFields(d);
 }
 
 // No shot under way, a round field done turning, and a ball ready to shoot in the catapult slot.
@@ -215,6 +251,7 @@ void addGameCommands(hx::ScriptRunner& runner) {
     runner.registerCommand(
         "play", 0, 0, [&runner](const hx::ScriptCommand&, std::string* error) { return playCommand(runner, error); },
         "play");
+    runner.registerCommand("spawn", 1, 1, spawnCommand, "spawn liana|score|butterfly", checkSpawn);
 }
 
 } // namespace hexpop

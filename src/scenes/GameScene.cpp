@@ -3,7 +3,9 @@
 #include "balls/ColorBallScript.h"
 #include "balls/Pot.h"
 #include "balls/ball.h"
+#include "balls/bonus.h"
 #include "balls/bouncer.h"
+#include "balls/creatorButterFly.h"
 #include "board/Grid.h"
 #include "board/RemainLine.h"
 #include "board/SmoothMove.h"
@@ -68,6 +70,9 @@ void setCollisionMatrix() {
     // placed): falling balls, the field, the cells and other spiders pass it by.
     for (int layer = 0; layer < 32; ++layer)
         hx::Physics2D::setLayerCollision(Layers::Spider, layer, layer == Layers::Launcher);
+    // Flying bonuses and butterflies meet the flying shot (and falling balls, which pass through).
+    for (int layer = 0; layer < 32; ++layer)
+        hx::Physics2D::setLayerCollision(bonus::kLayer, layer, layer == Layers::Launcher || layer == Layers::Falling);
 }
 
 // A score popup: the points in large outlined digits that rise and fade.
@@ -218,6 +223,7 @@ void buildField(hx::Engine& e, hx::GameObject& camera) {
     for (int v = SpecialBalls::lowestValue; v <= SpecialBalls::highestValue; ++v)
         builder.specials[std::size_t(v - SpecialBalls::lowestValue)] =
             specialBallTemplate(e, static_cast<SpecialBall>(v)).ref();
+    creator.addComponent<creatorButterFly>().butterFly_hd = butterflyTemplate(e).ref();
     if (!e.templateByPath("Particles/Fireball")) e.registerTemplate("Particles/Fireball", fireballEffectTemplate(e));
     if (!e.templateByPath("Particles/Rainbow")) e.registerTemplate("Particles/Rainbow", rainbowEffectTemplate(e));
     if (!e.templateByPath("Particles/BubbleExplosion"))
@@ -309,6 +315,8 @@ void buildEffects(hx::Engine& e, hx::GameObject& canvas, mainscript& controller)
     buildPraise(e, canvas, controller);
 
     controller.popupScore = popupScoreTemplate(e).ref();
+    controller.BonusLiana = bonusLianaTemplate(e).ref();
+    controller.BonusScore = bonusScoreTemplate(e).ref();
     // The gold star inside each marker of the score bar, shown as the score passes its threshold.
     for (int i = 1; i <= 3; ++i)
         if (auto* star = canvas.findChild("Hud/ProgressBar/Star" + std::to_string(i) + "/Reached"))

@@ -1,15 +1,22 @@
 // The templates every ball and cell of the level scene is copied from.
 #include "scenes/Templates.h"
 
+#include <cmath>
 #include <string>
+#include <string_view>
 
+#include "balls/CharAnim.h"
 #include "balls/ColorBallScript.h"
 #include "balls/ball.h"
+#include "balls/bonus.h"
 #include "balls/bouncer.h"
+#include "balls/butterfly.h"
 #include "board/Bug.h"
 #include "board/Grid.h"
 #include "core/Layers.h"
+#include "core/ObjectNames.h"
 #include "core/Tags.h"
+#include "platform/anim/Animation.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "scenes/SceneKit.h"
@@ -64,7 +71,129 @@ void flames(hx::ParticleSystem& p, hx::Color hot, hx::Color cool, float size, fl
     p.sortingLayer = Layers::FlyingDrawLayer;
 }
 
+// --- flying bonuses and butterflies ----------------------------------------------------------------
+
+// Over the field, the walls and the spiders; under the pots and the interface.
+constexpr int kFlyerOrder = 350;
+constexpr float kWaiting = 10; // x of a flyer made but not yet started: out of sight
+
+// One smooth swing of a looping clip: the property moves as a sine about `middle` by `amplitude`,
+// once per period, starting `phase` of the way into its wave.
+struct Swing {
+    hx::AnimProperty property;
+    float middle, amplitude, phase = 0;
+};
+
+hx::AnimationClip swingClip(std::string name, float period, std::initializer_list<Swing> swings) {
+    constexpr int kSamples = 24; // keys per period: straight lines between them look like a curve
+    constexpr float kTau = 6.2831853f;
+    hx::AnimationClip clip;
+    clip.name = std::move(name);
+    clip.length = period;
+    clip.loop = true;
+    for (const Swing& s : swings) {
+        hx::AnimationTrack track;
+        track.property = s.property;
+        for (int i = 0; i <= kSamples; ++i) {
+            const float f = float(i) / kSamples;
+            track.keys.emplace_back(f * period, s.middle + s.amplitude * std::sin(kTau * (f + s.phase)));
+        }
+        clip.tracks.push_back(std::move(track));
+    }
+    return clip;
+}
+
+// An animated piece: its clip, started by its CharAnim when it first runs.
+void animate(hx::GameObject& o, hx::AnimationClip clip) {
+    auto& a = o.addComponent<hx::Animation>();
+    a.defaultClip = clip.name;
+    a.addClip(std::move(clip));
+    o.addComponent<CharAnim>();
+}
+
+// The flash where a shot took a bonus or a butterfly: a ring of sparkles that opens and fades.
+hx::GameObject& takenFlashTemplate(hx::Engine& e) {
+    if (hx::GameObject* made = e.templateByPath("Effects/BonusTaken")) return *made;
+    hx::GameObject& t = e.createTemplate("BonusTaken");
+    t.setLocalPosition({0, 0, -21});
+    sprite(t, "bonus_pop", {1.2f, 1.2f}, kFlyerOrder + 10);
+    hx::AnimationClip clip;
+    clip.name = "pop";
+    clip.length = 0.4f;
+    clip.linear(hx::AnimProperty::ScaleX, {{0, 0.4f}, {0.4f, 1.5f}})
+        .linear(hx::AnimProperty::ScaleY, {{0, 0.4f}, {0.4f, 1.5f}})
+        .linear(hx::AnimProperty::Rotation, {{0, 0}, {0.4f, 40}})
+        .linear(hx::AnimProperty::Alpha, {{0, 1}, {0.15f, 1}, {0.4f, 0}});
+    animate(t, std::move(clip));
+    e.registerTemplate("Effects/BonusTaken", t);
+    return t;
+}
+
+// A bonus: the root flies (it carries the rule and the trigger circle, sized to the art's disc), its
+// "Art" child swings, and a soft halo behind the art marks it as something to hit.
+hx::GameObject& bonusTemplate(hx::Engine& e, std::string_view name, std::string art, hx::AnimationClip motion) {
+    hx::GameObject& t = e.createTemplate(std::string(name));
+    t.setLayer(bonus::kLayer);
+    // Off screen until its start puts it on its side (a copy is drawn once before it starts).
+    t.setLocalPosition({kWaiting, -0.5f, -10});
+    auto& circle = t.addComponent<hx::CircleCollider2D>();
+    circle.setRadius(0.4f);
+    circle.setTrigger(true);
+    t.addComponent<bonus>().takenEffect = takenFlashTemplate(e).ref();
+    hx::GameObject& halo = e.create("Halo", &t);
+    sprite(halo, "bonus_glow", {1.3f, 1.3f}, kFlyerOrder - 1);
+    animate(halo, swingClip("glow", 0.9f, {{hx::AnimProperty::Alpha, 0.75f, 0.25f}}));
+    hx::GameObject& look = e.create("Art", &t);
+    sprite(look, std::move(art), {0.86f, 0.86f}, kFlyerOrder);
+    animate(look, std::move(motion));
+    return t;
+}
+
 } // namespace
+
+hx::GameObject& bonusLianaTemplate(hx::Engine& e) {
+    return bonusTemplate(
+        e, ObjectNames::BonusLiana, "bonus_liana",
+        swingClip("turn", 1.6f, {{hx::AnimProperty::Rotation, 0, 14}, {hx::AnimProperty::PositionY, 0, 0.09f, 0.25f}}));
+}
+
+hx::GameObject& bonusScoreTemplate(hx::Engine& e) {
+    // A coin that shows its face, then turns once about its upright axis, while it bobs.
+    auto spin = swingClip("spin", 1.6f, {{hx::AnimProperty::PositionY, 0, 0.08f}});
+    hx::AnimationTrack turn;
+    turn.property = hx::AnimProperty::ScaleX;
+    constexpr float kRest = 1.1f, kTurn = 0.5f;
+    turn.keys.emplace_back(0, 1);
+    for (int i = 0; i <= 12; ++i)
+        turn.keys.emplace_back(kRest + kTurn * float(i) / 12, std::cos(6.2831853f * float(i) / 12));
+    spin.tracks.push_back(std::move(turn));
+    return bonusTemplate(e, ObjectNames::BonusScore, "bonus_score", std::move(spin));
+}
+
+hx::GameObject& butterflyTemplate(hx::Engine& e) {
+    hx::GameObject& t = e.createTemplate("butterFly");
+    t.setLayer(bonus::kLayer);
+    t.setLocalPosition({kWaiting, 0, -20});
+    auto& circle = t.addComponent<hx::CircleCollider2D>();
+    circle.setRadius(0.42f);
+    circle.setTrigger(true);
+    t.addComponent<butterfly>().takenEffect = takenFlashTemplate(e).ref();
+    // The body bobs and leans as it flutters; the wings beat about the body's line.
+    hx::GameObject& look = e.create("Art", &t);
+    animate(look, swingClip("flutter", 0.5f,
+                            {{hx::AnimProperty::PositionY, 0, 0.1f}, {hx::AnimProperty::Rotation, 1, 5, 0.25f}}));
+    hx::GameObject& wings = e.create("Wings", &look);
+    sprite(wings, "butterfly_wings", {1.2f, 1.02f}, kFlyerOrder + 2);
+    hx::AnimationClip flap;
+    flap.name = "flap";
+    flap.length = 0.3f;
+    flap.loop = true;
+    // A quick beat down to a third and back, then the wings held open for a moment.
+    flap.linear(hx::AnimProperty::ScaleX, {{0, 1}, {0.07f, 0.35f}, {0.16f, 1}, {0.3f, 1}});
+    animate(wings, std::move(flap));
+    sprite(e.create("Body", &look), "butterfly_body", {1.2f, 1.02f}, kFlyerOrder + 3);
+    return t;
+}
 
 hx::GameObject& ballTemplate(hx::Engine& e) {
     return makeBall(e, "ball");
@@ -148,7 +277,7 @@ hx::GameObject& bugTemplate(hx::Engine& e) {
     // Over the field's balls and walls, under the pots and the interface.
     sprite(t, "spider_0", s, 320);
     auto& circle = t.addComponent<hx::CircleCollider2D>();
-    circle.setRadius(0.36f);
+    circle.setRadius(0.4f);
     circle.setOffset({0, -0.06f}); // the body; the legs reach wider
     circle.setTrigger(true);
     circle.bounciness = 1;

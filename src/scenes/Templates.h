@@ -21,5 +21,12 @@ hx::GameObject& rainbowEffectTemplate(hx::Engine& e);
 hx::GameObject& bugTemplate(hx::Engine& e);
 // The cell template: `Grid`, a box collider, tag "Mesh", layer 10.
 hx::GameObject& cellTemplate(hx::Engine& e);
+// The flying bonuses: the liana bonus (object "bonus_liana", a vine in a bubble that rocks and bobs)
+// and the score bonus ("bonus_score", a gold coin that spins), each with a trigger circle, `bonus`
+// and the flash shown when a shot takes it. The butterfly ("butterFly", wings that flap on a body
+// that bobs) with its trigger circle and `butterfly`.
+hx::GameObject& bonusLianaTemplate(hx::Engine& e);
+hx::GameObject& bonusScoreTemplate(hx::Engine& e);
+hx::GameObject& butterflyTemplate(hx::Engine& e);
 
 } // namespace hexpop
