@@ -51,17 +51,26 @@ void Input::feedKeyUp(Key k) {
     state().keysHeld[std::size_t(k)] = false;
 }
 
+bool Input::backPressed() {
+    const State& s = state();
+    if (!keyDown(Key::Escape) || s.backUsed) return false;
+    return !(s.backFilter && s.backFilter());
+}
+
 void Input::endFrame() {
     State& s = state();
     s.down = s.up = false;
+    s.backUsed = false;
     s.wheel = 0;
     s.keysDown.fill(false);
 }
 
 void Input::reset() {
-    bool dev = state().devKeys;
+    const bool dev = state().devKeys;
+    const BackFilter filter = state().backFilter;
     state() = State{};
     state().devKeys = dev;
+    state().backFilter = filter;
 }
 
 bool Input::isPlayKey(Key k) {
