@@ -130,7 +130,8 @@ TEST_F(BackKeyScenario, TheLevelsOwnDialogsDoWhatTheirBackButtonsDo) {
         seconds(1.7);
         ASSERT_EQ(dialogs(), List{std::string(ObjectNames::MenuPreGameOver)});
         back();
-        EXPECT_EQ(dialogs(), List{std::string(ObjectNames::MenuGameOver)}) << "the offer gives way, it does not go to the map";
+        EXPECT_EQ(dialogs(), List{std::string(ObjectNames::MenuGameOver)})
+            << "the offer gives way, it does not go to the map";
         EXPECT_EQ(InitScript::Gems, 30) << "no moves bought";
         back();
         frames(2);
