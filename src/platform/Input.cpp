@@ -7,9 +7,9 @@ namespace hx {
 
 namespace {
 constexpr std::string_view kNames[] = {
-    "ESCAPE", "SPACE", "RETURN", "UP", "DOWN", "LEFT", "RIGHT", "A", "B", "C", "D", "E", "F", "G",  "H",
-    "I",      "J",     "K",      "L",  "M",    "N",    "O",     "P", "Q", "R", "S", "T", "U", "V",  "W",
-    "X",      "Y",     "Z",      "0",  "1",    "2",    "3",     "4", "5", "6", "7", "8", "9", "TAB"};
+    "ESCAPE", "SPACE", "RETURN", "UP", "DOWN", "LEFT", "RIGHT", "A", "B", "C", "D", "E",   "F",    "G",    "H", "I",
+    "J",      "K",     "L",      "M",  "N",    "O",    "P",     "Q", "R", "S", "T", "U",   "V",    "W",    "X", "Y",
+    "Z",      "0",     "1",      "2",  "3",    "4",    "5",     "6", "7", "8", "9", "TAB", "PLUS", "MINUS"};
 static_assert(std::size(kNames) == std::size_t(Key::Count));
 } // namespace
 
@@ -97,6 +97,8 @@ bool Input::parseKey(std::string_view name, Key& out) {
     for (char c : name) upper += char(std::toupper(static_cast<unsigned char>(c)));
     if (upper == "ESC" || upper == "BACK") upper = "ESCAPE";
     if (upper == "ENTER") upper = "RETURN";
+    if (upper == "+") upper = "PLUS";
+    if (upper == "-") upper = "MINUS";
     for (std::size_t i = 0; i < std::size(kNames); ++i)
         if (kNames[i] == upper) {
             out = Key(i);

@@ -51,6 +51,8 @@ enum class Key {
     Num8,
     Num9,
     Tab,
+    Plus,  // + (also = and the keypad's +)
+    Minus, // - (also the keypad's -)
     Count
 };
 
