@@ -39,10 +39,10 @@ public:
     void start() override;
     void update() override;
 
-    void show(int effect);     // takes the shown effect away and puts this one up
-    void nextEmitter();        // Tab
+    void show(int effect); // takes the shown effect away and puts this one up
+    void nextEmitter();    // Tab
     void changeSelected(int steps);
-    void reset();              // the shown effect as the game makes it
+    void reset(); // the shown effect as the game makes it
     int effect() const { return effect_; }
     int emitter() const { return emitter_; }
     int setting() const { return setting_; }
