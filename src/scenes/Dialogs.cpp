@@ -333,8 +333,9 @@ void buildLevelDialogs(hx::Engine& e, hx::GameObject& canvas) {
 
 void buildMapDialogs(hx::Engine& e, hx::GameObject& canvas) {
     canvasHandlers(canvas);
-    settingsButton(e, canvas, {1, 1}, {-56, -56});
-    buildInfoButton(e, canvas, 1, 1, -142, -56);
+    // In the bottom corner: the top of the map is the ad banner's, which would cover them.
+    settingsButton(e, canvas, {1, 0}, {-56, 56});
+    buildInfoButton(e, canvas, 1, 0, -142, 56);
     buildMenuPlay(e, canvas);
     buildLiveShop(e, canvas);
     buildSettings(e, canvas, false);

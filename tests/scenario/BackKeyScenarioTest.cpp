@@ -6,6 +6,7 @@
 #include "platform/ads/AdsLayer.h"
 #include "platform/ads/AdsProvider.h"
 #include "platform/ui/BackKey.h"
+#include "platform/ui/KeyFocus.h"
 #include "platform/ui/UiSystem.h"
 #include "progress/PlayerKeys.h"
 
@@ -107,6 +108,22 @@ TEST_F(BackKeyScenario, OnTheMapThePressesCloseTheLifeShopThenThePlayDialogThenL
     EXPECT_EQ(e().sceneName(), "map");
     back();
     EXPECT_TRUE(quit());
+}
+
+// Keys alone from the map into a level: Space opens the marker's level, the arrows and Enter press
+// its play button.
+TEST_F(BackKeyScenario, OnTheMapSpaceOpensTheNextLevelAndEnterPlaysIt) {
+    startMap();
+    e().system<hx::KeyFocus>(); // as the host has it
+    InitScript::Lifes = 3;
+    run("seconds 1\nkey SPACE\nseconds 0.5");
+    ASSERT_EQ(dialogs(), List{"MenuPlay"});
+    EXPECT_EQ(hx::Prefs::getInt(PlayerKeys::OpenLevel, 0), 1);
+    run("key SPACE\nseconds 0.5");
+    EXPECT_EQ(dialogs(), List{"MenuPlay"}) << "over a dialog Space opens nothing more";
+    run("key DOWN\nkey RETURN\nframes 2");
+    EXPECT_EQ(e().sceneName(), "game");
+    EXPECT_EQ(InitScript::Lifes, 2);
 }
 
 TEST_F(BackKeyScenario, TheMapsHelpBookClosesByItsCross) {

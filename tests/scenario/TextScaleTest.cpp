@@ -5,8 +5,8 @@
 
 #include "../platform/ui/FakeBackend.h"
 #include "ShotFixture.h"
-#include "platform/view/RenderSystem.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/view/RenderSystem.h"
 
 using namespace scenario;
 
@@ -29,9 +29,8 @@ protected:
 
 TEST_F(TextScale, DialogAndDisplayTextGrowWithTheWindow) {
     start(nullptr, 2);
-    runner_->setTapHandler([this](std::string_view name, std::string*) {
-        return e().system<hx::UiSystem>().clickByPath(name);
-    });
+    runner_->setTapHandler(
+        [this](std::string_view name, std::string*) { return e().system<hx::UiSystem>().clickByPath(name); });
     run("play\nseconds 1\ntap SettingsButton\nseconds 1");
     const auto small = textSizes(360, 640);
     const auto large = textSizes(1080, 1920);
