@@ -51,6 +51,9 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", launch.scene, "Open this scene first: start, map or game")
         ->check(CLI::IsMember({"start", "map", "game"}));
     cli.add_flag("--no-ads", launch.noAds, "Show no ads");
+    cli.add_flag("--particles", launch.particles,
+                 "The particle preview: every effect in turn; Left/Right effect, Up/Down setting, +/- change, "
+                 "R reset, Tab emitter");
     cli.add_flag("--autoplay", launch.autoplay, "The built-in player plays the level (--level, default 1)");
     cli.add_option("--check-levels", launch.levelRange,
                    "Check the level files N-M (default all) and let the built-in player try each; headless")
@@ -72,6 +75,8 @@ int main(int argc, char** argv) {
                "  hexpop --level-file my.tmx               play a level file of your own\n"
                "  hexpop --width 720 --height 1280         a window of this size\n"
                "  hexpop --autoplay --level 3              watch the built-in player play level 3\n"
+               "  hexpop --particles                       look at the particle effects and tune them\n"
+               "  hexpop --headless --particles --script p.txt  the preview headless (`screenshot p.png`)\n"
                "  hexpop --headless --level 1 --script s.txt  run a script without a window\n"
                "  hexpop --headless --seconds 5 --seed 7   run 5 game seconds and print the dump\n"
                "  hexpop --check-levels 1-20               check level files 1 to 20\n"

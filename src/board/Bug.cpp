@@ -11,6 +11,7 @@
 #include "core/SoundBase.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
+#include "platform/anim/TextMesh.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "play/mainscript.h"
 
@@ -53,10 +54,22 @@ void Bug::start() {
     SelectPlace();
 }
 
+std::string Bug::markText(int color) {
+    return color > 0 ? "\u00d7" + std::to_string(color + 1) : std::string();
+}
+
 void Bug::ChangeColor(int i) {
     color = i;
+    // The worth shows by text and shape as well as by colour: a player who cannot tell the three
+    // colours apart still sees which spider pays more and which one drops a ball.
+    hx::GameObject& self = gameObject();
+    if (hx::GameObject* mark = self.findChild(kMarkName)) {
+        if (auto* words = mark->getComponent<hx::TextMesh>()) words->text = markText(i);
+        mark->setActive(i > 0);
+    }
+    if (hx::GameObject* drop = self.findChild(kDropName)) drop->setActive(i == 2);
     if (i < 0 || i >= int(textures.size())) return;
-    if (auto* sprite = gameObject().getComponent<hx::SpriteRenderer>()) sprite->sprite = textures[std::size_t(i)];
+    if (auto* sprite = self.getComponent<hx::SpriteRenderer>()) sprite->sprite = textures[std::size_t(i)];
 }
 
 void Bug::SelectPlace() {
@@ -198,6 +211,7 @@ hx::Routine Bug::MoveOutCor() {
 
 void Bug::dumpFields(nlohmann::json& out) const {
     out["color"] = color;
+    out["mark"] = markText(color);
     out["score"] = score;
     out["settled"] = settled_;
     out["leaving"] = leaving_;

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +20,12 @@ class Bug : public hx::ComponentOf<Bug, hx::Behaviour> {
 public:
     static constexpr int kMaxHitSounds = 4; // hit sounds heard at once at most
     static constexpr float kHitSoundWindow = 0.3f;
+    // Children of the template that show the colour's worth by text and shape: the points multiplier
+    // (a TextMesh, hidden on the plainest spider) and the ball the top colour drops.
+    static constexpr std::string_view kMarkName = "Mark";
+    static constexpr std::string_view kDropName = "DropMark";
+    // The multiplier's text for a colour ("" for 0, "x2", "x3").
+    static std::string markText(int color);
 
     hx::ObjectRef spiders;            // "Spiders", the holder of the places; found at start
     std::vector<hx::Sprite> textures; // one sprite per colour (template data)

@@ -14,6 +14,7 @@
 #include "platform/TextAssets.h"
 #include "platform/ads/AdsProvider.h"
 #include "progress/PlayerKeys.h"
+#include "scenes/ParticlesScene.h"
 #include "scenes/Scenes.h"
 
 namespace hexpop {
@@ -63,7 +64,11 @@ int launchGame(hx::AppConfig config, const LaunchOptions& options) {
         // The level scene finds the file under the level's usual name.
         hx::TextAssets::setOverride(LevelData::LevelPath(level), *text);
     }
-    if (level > 0)
+    if (options.particles) {
+        // A designer's screen: its keys (R, + and -) are development keys.
+        config.startScene = std::string(kParticlesScene);
+        config.dev = true;
+    } else if (level > 0)
         config.startScene = SceneNames::Game;
     else if (!options.scene.empty())
         config.startScene = options.scene;

@@ -15,6 +15,7 @@ struct LaunchOptions {
     std::string winFloor;     // for checkLevels: the percentage of seeds a level must win; empty: 80
     std::string scene;        // open this scene first ("map"); a level given wins
     bool noAds = false;       // the advertising layer shows nothing
+    bool particles = false;   // open the particle preview
 };
 
 // Registers the game's scenes and script commands and runs the host.

@@ -23,6 +23,7 @@
 #include "platform/render/LetterboxBackend.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/sound/AudioSystem.h"
+#include "platform/ui/BackKey.h"
 #include "platform/ui/KeyFocus.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/view/RenderSystem.h"
@@ -291,6 +292,7 @@ int AppHost::run(const AppConfig& given, SceneSetup registerScenes, RunnerSetup 
         }
         auto& ui = engine.system<UiSystem>();
         engine.system<KeyFocus>(); // dialogs by the arrow keys and Enter
+        engine.system<BackKey>();  // and closed by the back key
         registerScenes(engine);
         std::unique_ptr<InputRecorder> rec;
         if (replay) {

@@ -421,6 +421,14 @@ std::vector<GameObject*> Engine::liveObjects() const {
     return out;
 }
 
+std::vector<GameObject*> Engine::templates() const {
+    std::vector<GameObject*> out;
+    for (auto& s : slots_)
+        if (s.object && s.object->isTemplate_ && !s.object->destroyPending_) out.push_back(s.object.get());
+    std::sort(out.begin(), out.end(), createdBefore);
+    return out;
+}
+
 std::vector<GameObject*> Engine::roots() const {
     std::vector<GameObject*> out;
     for (auto* o : liveObjects())

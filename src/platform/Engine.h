@@ -58,6 +58,7 @@ public:
     }
     std::vector<GameObject*> liveObjects() const; // every live object, in creation order
     std::vector<GameObject*> roots() const;       // live root objects, in creation order
+    std::vector<GameObject*> templates() const;   // every template object (and its children), in creation order
     std::size_t liveCount() const { return liveCount_; }
     std::size_t activeCount() const { return activeCount_; } // live and active in the hierarchy
 

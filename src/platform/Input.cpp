@@ -7,9 +7,9 @@ namespace hx {
 
 namespace {
 constexpr std::string_view kNames[] = {
-    "ESCAPE", "SPACE", "RETURN", "UP", "DOWN", "LEFT", "RIGHT", "A", "B", "C", "D", "E", "F", "G",  "H",
-    "I",      "J",     "K",      "L",  "M",    "N",    "O",     "P", "Q", "R", "S", "T", "U", "V",  "W",
-    "X",      "Y",     "Z",      "0",  "1",    "2",    "3",     "4", "5", "6", "7", "8", "9", "TAB"};
+    "ESCAPE", "SPACE", "RETURN", "UP", "DOWN", "LEFT", "RIGHT", "A", "B", "C", "D", "E",   "F",    "G",    "H", "I",
+    "J",      "K",     "L",      "M",  "N",    "O",    "P",     "Q", "R", "S", "T", "U",   "V",    "W",    "X", "Y",
+    "Z",      "0",     "1",      "2",  "3",    "4",    "5",     "6", "7", "8", "9", "TAB", "PLUS", "MINUS"};
 static_assert(std::size(kNames) == std::size_t(Key::Count));
 } // namespace
 
@@ -51,17 +51,26 @@ void Input::feedKeyUp(Key k) {
     state().keysHeld[std::size_t(k)] = false;
 }
 
+bool Input::backPressed() {
+    const State& s = state();
+    if (!keyDown(Key::Escape) || s.backUsed) return false;
+    return !(s.backFilter && s.backFilter());
+}
+
 void Input::endFrame() {
     State& s = state();
     s.down = s.up = false;
+    s.backUsed = false;
     s.wheel = 0;
     s.keysDown.fill(false);
 }
 
 void Input::reset() {
-    bool dev = state().devKeys;
+    const bool dev = state().devKeys;
+    const BackFilter filter = state().backFilter;
     state() = State{};
     state().devKeys = dev;
+    state().backFilter = filter;
 }
 
 bool Input::isPlayKey(Key k) {
@@ -88,6 +97,8 @@ bool Input::parseKey(std::string_view name, Key& out) {
     for (char c : name) upper += char(std::toupper(static_cast<unsigned char>(c)));
     if (upper == "ESC" || upper == "BACK") upper = "ESCAPE";
     if (upper == "ENTER") upper = "RETURN";
+    if (upper == "+") upper = "PLUS";
+    if (upper == "-") upper = "MINUS";
     for (std::size_t i = 0; i < std::size(kNames); ++i)
         if (kNames[i] == upper) {
             out = Key(i);

@@ -51,6 +51,8 @@ enum class Key {
     Num8,
     Num9,
     Tab,
+    Plus,  // + (also = and the keypad's +)
+    Minus, // - (also the keypad's -)
     Count
 };
 
@@ -68,7 +70,16 @@ public:
     static float wheel() { return state().wheel; }
     static bool keyDown(Key k) { return state().keysDown[std::size_t(k)]; }
     static bool key(Key k) { return state().keysHeld[std::size_t(k)]; }
-    static bool backPressed() { return keyDown(Key::Escape); }
+    // The back key (Escape, a gamepad's B) pressed this frame and still free: false once something
+    // has taken this press (a dialog closed by it), and while something on screen will (the filter
+    // says so), so that one press does one thing.
+    static bool backPressed();
+    // Marks this frame's back press as used.
+    static void consumeBack() { state().backUsed = true; }
+    static bool backUsed() { return state().backUsed; }
+    // Asked on a back press whether something on screen takes it (the back-key system sets it).
+    using BackFilter = bool (*)();
+    static void setBackFilter(BackFilter filter) { state().backFilter = filter; }
 
     // Feeding, by the window's event pump or the script runner.
     static void feedPointerDown(Vec2 screen);
@@ -93,6 +104,8 @@ private:
         Vec2 position;
         std::array<bool, std::size_t(Key::Count)> keysDown{}, keysHeld{};
         bool devKeys = false;
+        bool backUsed = false;
+        BackFilter backFilter = nullptr;
     };
     static State& state();
 };

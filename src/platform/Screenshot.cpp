@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <string_view>
 #include <system_error>
 
 #include "platform/render/RenderBackend.h"
@@ -17,6 +19,65 @@ std::filesystem::path Screenshot::folder(const std::string& pictures, const std:
     const std::filesystem::path base =
         !pictures.empty() ? std::filesystem::path(pictures) : std::filesystem::path(home) / "Pictures";
     return base / "hexpop";
+}
+
+std::string Screenshot::picturesFromUserDirs(const std::string& fileText, const std::string& home) {
+    constexpr std::string_view kKey = "XDG_PICTURES_DIR=";
+    std::string found;
+    std::size_t pos = 0;
+    while (pos < fileText.size()) {
+        std::size_t end = fileText.find('\n', pos);
+        if (end == std::string::npos) end = fileText.size();
+        std::string_view line(fileText.data() + pos, end - pos);
+        pos = end + 1;
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r'))
+            line.remove_suffix(1);
+        if (!line.starts_with(kKey)) continue; // comments and the other folders
+        line.remove_prefix(kKey.size());
+        // Later lines win, as they would for the shell the file is written for; an odd one clears
+        // what an earlier line gave.
+        found.clear();
+        if (line.size() < 2 || line.front() != '"' || line.back() != '"') continue;
+        std::string_view value = line.substr(1, line.size() - 2);
+        std::string path;
+        if (value.starts_with("$HOME")) {
+            value.remove_prefix(5);
+            if (!value.empty() && value.front() != '/') continue; // "$HOMEX" is no folder under home
+            if (home.empty() || home.front() != '/') continue;
+            path = home + std::string(value);
+        } else {
+            path = std::string(value);
+        }
+        // Nothing else is expanded: another variable, a quote, an escape or a command stays odd.
+        if (path.empty() || path.front() != '/' || path.find_first_of("$\"`") != std::string::npos) continue;
+        // A folder that is home itself means "no pictures folder" in that file.
+        if (std::filesystem::path(path).lexically_normal() == std::filesystem::path(home + "/").lexically_normal())
+            continue;
+        found = path;
+    }
+    return found;
+}
+
+std::filesystem::path Screenshot::userDirsFile(const std::string& configHome, const std::string& home) {
+    const std::filesystem::path base = !configHome.empty() && configHome.front() == '/'
+                                           ? std::filesystem::path(configHome)
+                                           : std::filesystem::path(home) / ".config";
+    return base / "user-dirs.dirs";
+}
+
+std::string Screenshot::picturesDir() {
+    const char* pics = std::getenv("XDG_PICTURES_DIR");
+    if (pics && pics[0] == '/') return pics;
+    const char* homeEnv = std::getenv("HOME");
+    const std::string home = homeEnv ? homeEnv : "";
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    std::ifstream in(userDirsFile(config ? config : "", home));
+    if (!in) return {};
+    std::string text(64 * 1024, '\0'); // a few lines; a huge file is read no further
+    in.read(text.data(), std::streamsize(text.size()));
+    text.resize(std::size_t(in.gcount()));
+    return picturesFromUserDirs(text, home);
 }
 
 std::string Screenshot::fileName(std::tm when, const std::string& label) {
@@ -41,9 +102,8 @@ void Screenshot::setSource(RenderBackend* backend) {
 
 bool Screenshot::take(std::string* where) {
     if (!source) return false;
-    const char* pics = std::getenv("XDG_PICTURES_DIR");
     const char* home = std::getenv("HOME");
-    const auto dir = folder(pics ? pics : "", home ? home : ".");
+    const auto dir = folder(picturesDir(), home ? home : ".");
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     const std::time_t now = std::time(nullptr);

@@ -14,6 +14,14 @@ class Screenshot {
 public:
     // The folder: pictures (empty: ~/Pictures under home) + "hexpop".
     static std::filesystem::path folder(const std::string& pictures, const std::string& home);
+    // The pictures folder a user-dirs.dirs file names (its line XDG_PICTURES_DIR="$HOME/..." or
+    // "/abs/path"), with only a leading $HOME expanded: the file is read, never run by a shell. Empty
+    // when the file names none, or a value that is not a plain absolute path in quotes.
+    static std::string picturesFromUserDirs(const std::string& fileText, const std::string& home);
+    // Where that file is: $XDG_CONFIG_HOME/user-dirs.dirs, else ~/.config/user-dirs.dirs.
+    static std::filesystem::path userDirsFile(const std::string& configHome, const std::string& home);
+    // The pictures folder from the environment, else from the user-dirs file; empty: ~/Pictures.
+    static std::string picturesDir();
     // "hexpop-2026-12-25-083501-level-12.png"; the label's characters other than letters, digits and
     // '-' become '-', so a label never makes a path.
     static std::string fileName(std::tm when, const std::string& label);

@@ -62,6 +62,15 @@ bool mapKey(SDL_Keycode k, Key& out) {
     case SDLK_TAB:
         out = Key::Tab;
         return true;
+    case SDLK_PLUS:
+    case SDLK_EQUALS: // + without shift on most layouts
+    case SDLK_KP_PLUS:
+        out = Key::Plus;
+        return true;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS:
+        out = Key::Minus;
+        return true;
     case SDLK_UP:
         out = Key::Up;
         return true;

@@ -7,6 +7,7 @@
 #include "core/BoostType.h"
 #include "core/ObjectNames.h"
 #include "platform/Engine.h"
+#include "platform/ui/BackKey.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiPanel.h"
@@ -87,7 +88,7 @@ hx::GameObject& window(hx::Engine& e, hx::GameObject& d, Vec2 size, std::string 
 void closeButton(hx::Engine& e, hx::GameObject& w, Vec2 windowSize) {
     hx::GameObject& c = uiObject(e, "Close", w, {0.5f, 0.5f}, {windowSize.x / 2 - 26, windowSize.y / 2 - 86}, {64, 64});
     c.addComponent<hx::UiImage>("icon_close").preserveAspect = true;
-    c.addComponent<hx::UiButton>("CloseMenu");
+    c.addComponent<hx::UiButton>("CloseMenu").back = true;
 }
 
 // The line a player sees when the gems are short; it hides itself again after a few seconds.
@@ -186,6 +187,7 @@ void banner(hx::Engine& e, hx::GameObject& canvas, std::string_view name, std::s
     d.addComponent<hx::UiRect>().setStretch();
     d.addComponent<hx::UiPanel>("", Color{0.03f, 0.02f, 0.12f, 0.25f});
     d.addComponent<AnimationManager>().PlayOnEnable = false; // the level's own sound plays
+    d.addComponent<hx::BackKeyStop>();                       // it goes by itself; the back key waits
     hx::GameObject& w = uiObject(e, "Image", d, {0.5f, 0.5f}, {0, 80}, {520, 170});
     w.addComponent<hx::UiImage>(std::move(art)).raycastTarget = false;
     outlined(text(e, "Title", w, {0, 10}, {400, 80}, 50, Color::white(), std::move(value)), outline, 4);
@@ -205,6 +207,7 @@ void buildComplete(hx::Engine& e, hx::GameObject& canvas) {
     text(e, "Text", gems, {22, 2}, {150, 48}, 30, kBrown, "+1 gem");
     gems.setActive(false);
     hx::GameObject& next = button(e, "Next", w, {0, -size.y / 2 + 82}, {270, 88}, "button_green", "Next");
+    next.getComponent<hx::UiButton>()->back = true; // its only way on, to the map
     buttonLabel(e, next, "Continue", {250, 70}, kGreenOutline);
 }
 
@@ -330,8 +333,9 @@ void buildLevelDialogs(hx::Engine& e, hx::GameObject& canvas) {
 
 void buildMapDialogs(hx::Engine& e, hx::GameObject& canvas) {
     canvasHandlers(canvas);
-    settingsButton(e, canvas, {1, 1}, {-56, -56});
-    buildInfoButton(e, canvas, 1, 1, -142, -56);
+    // In the bottom corner: the top of the map is the ad banner's, which would cover them.
+    settingsButton(e, canvas, {1, 0}, {-56, 56});
+    buildInfoButton(e, canvas, 1, 0, -142, 56);
     buildMenuPlay(e, canvas);
     buildLiveShop(e, canvas);
     buildSettings(e, canvas, false);

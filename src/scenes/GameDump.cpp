@@ -23,6 +23,7 @@
 #include "progress/InitScript.h"
 #include "scenes/GameHud.h"
 #include "scenes/MapScene.h"
+#include "scenes/ParticlesScene.h"
 #include "scenes/Scenes.h"
 #include "ui/AnimationManager.h"
 #include "ui/Hint.h"
@@ -247,6 +248,7 @@ void addGameCommands(hx::ScriptRunner& runner) {
     runner.addDumpFields(addHudFields);
     addMapCommands(runner);
     runner.addDumpFields(Hint::addDumpFields);
+    runner.addDumpFields(addParticleFields);
     runner.setIdlePredicate(gameIdle);
     runner.registerCommand(
         "play", 0, 0, [&runner](const hx::ScriptCommand&, std::string* error) { return playCommand(runner, error); },

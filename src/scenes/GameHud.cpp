@@ -15,6 +15,7 @@
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 #include "scenes/Tutorials.h"
+#include "ui/BoostBallLabel.h"
 #include "ui/Button.h"
 #include "ui/Counter.h"
 #include "ui/HudWorldAnchor.h"
@@ -202,6 +203,20 @@ void launcherSide(hx::Engine& e, hx::GameObject& canvas) {
         change.addComponent<Button>();
         image(e, "Swap", change, {20, -20}, {26, 26}, "icon_swap").raycastTarget = false;
         change.addComponent<SwapHint>().slot = second->ref();
+    }
+    // The boost the ball to shoot carries, in words under the launcher.
+    if (hx::GameObject* catapult = e.find(ObjectNames::BoxCatapult)) {
+        hx::GameObject& tag = uiObject(e, "BoostBall", canvas, {0.5f, 0.5f}, {}, {136, 30});
+        auto& anchor = tag.addComponent<HudWorldAnchor>();
+        anchor.world = catapult->position();
+        anchor.offset = {0, -58};
+        tag.addComponent<hx::UiImage>("hud_pill").raycastTarget = false;
+        hx::UiText& words = text(e, "Text", tag, {0, 1}, {130, 28}, 19, Color::white());
+        words.outline = {0.1f, 0.05f, 0.2f, 1};
+        words.outlineWidth = 2;
+        auto& label = tag.addComponent<BoostBallLabel>();
+        label.slot = catapult->ref();
+        label.label = words.gameObject().ref();
     }
 }
 

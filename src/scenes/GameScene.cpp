@@ -33,6 +33,7 @@
 #include "scenes/Dialogs.h"
 #include "scenes/GameHud.h"
 #include "scenes/LevelErrorPanel.h"
+#include "scenes/ParticleEffects.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 #include "scenes/Templates.h"
@@ -86,46 +87,6 @@ hx::GameObject& popupScoreTemplate(hx::Engine& e) {
     text.outlineWidth = 0.05f;
     text.sortingLayer = Layers::FlyingDrawLayer;
     text.sortingOrder = 500;
-    return t;
-}
-
-// The pop of a bursting ball: a ring of bubbles that removes itself.
-hx::GameObject& bubbleExplosionTemplate(hx::Engine& e) {
-    hx::GameObject& t = e.createTemplate("BubbleExplosion");
-    auto& p = t.addComponent<hx::ParticleSystem>();
-    p.sprite = "particle_bubble";
-    p.burstCount = 10;
-    p.duration = 0.05f;
-    p.lifetimeMin = 0.25f;
-    p.lifetimeMax = 0.5f;
-    p.speedMin = 1.5f;
-    p.speedMax = 3.5f;
-    p.startSize = 0.22f;
-    p.endSize = 0.06f;
-    p.destroyWhenDone = true;
-    p.sortingLayer = Layers::FlyingDrawLayer;
-    p.sortingOrder = 50;
-    return t;
-}
-
-// A ball landing in a pot: the pot's glow flashes up and a spray of bubbles rises from its mouth.
-hx::GameObject& potSplashTemplate(hx::Engine& e) {
-    hx::GameObject& t = e.createTemplate("PotSplash");
-    t.setLocalPosition({0, 0, -2});
-    sprite(t, "pot_glow", {1.3f, 1.0f}, 399);
-    auto& p = t.addComponent<hx::ParticleSystem>();
-    p.sprite = "particle_bubble";
-    p.burstCount = 8;
-    p.duration = 0.05f;
-    p.lifetimeMin = 0.3f;
-    p.lifetimeMax = 0.6f;
-    p.direction = 90;
-    p.spread = 40;
-    p.speedMin = 1.0f;
-    p.speedMax = 2.5f;
-    p.startSize = 0.18f;
-    p.endSize = 0.05f;
-    p.sortingOrder = 403;
     return t;
 }
 
@@ -232,22 +193,7 @@ void buildField(hx::Engine& e, hx::GameObject& camera) {
 
 // The praise after a big burst: one of three pictures with its spoken word, a burst of sparks.
 void buildPraise(hx::Engine& e, hx::GameObject& canvas, mainscript& controller) {
-    hx::GameObject& sparks = object(e, "PerfectParticles", nullptr, {0, 1.8f, -3});
-    auto& p = sparks.addComponent<hx::ParticleSystem>();
-    p.playOnAwake = false;
-    p.sprite = "particle_spark";
-    p.burstCount = 36;
-    p.duration = 0.05f;
-    p.lifetimeMin = 0.5f;
-    p.lifetimeMax = 1.0f;
-    p.speedMin = 2.0f;
-    p.speedMax = 4.5f;
-    p.gravity = {0, -3};
-    p.startSize = 0.32f;
-    p.endSize = 0.04f;
-    p.startColor = {1, 0.95f, 0.5f, 1};
-    p.endColor = {1, 0.45f, 0.75f, 0};
-    sparks.addComponent<ParticleSorting>().sortingOrder = 600;
+    hx::GameObject& sparks = praiseSparksEffect(e, {0, 1.8f, -3});
 
     hx::GameObject& popup = uiObject(e, "Perfect", canvas, {0.5f, 0.5f}, {0, 140}, {350, 125});
     popup.addComponent<hx::UiImage>("praise_great").preserveAspect = true;
@@ -265,46 +211,12 @@ void buildPraise(hx::Engine& e, hx::GameObject& canvas, mainscript& controller) 
 
 // Effects the controller shows: the combo fire, the aiming hint and the praise after a big burst.
 void buildEffects(hx::Engine& e, hx::GameObject& canvas, mainscript& controller) {
-    hx::GameObject& fire = object(e, "FireEffect", nullptr, {kCatapultPos.x, kCatapultPos.y, -2});
-    auto& flames = fire.addComponent<hx::ParticleSystem>();
-    flames.sprite = "particle_spark";
-    flames.loop = true;
-    flames.burstCount = 0;
-    flames.rate = 30;
-    flames.direction = 90;
-    flames.spread = 50;
-    flames.speedMin = 0.6f;
-    flames.speedMax = 1.6f;
-    flames.spawnRadius = 0.35f;
-    flames.startColor = {1, 0.75f, 0.2f, 1};
-    flames.endColor = {1, 0.2f, 0.05f, 0};
-    flames.sortingOrder = 30;
-    fire.setActive(false);
+    hx::GameObject& fire = comboFireEffect(e, {kCatapultPos.x, kCatapultPos.y, -2});
     controller.FireEffect = fire.ref();
 
     // The bonus liana: a glowing vine across the field above the game-over line, crackling with
     // sparks, shown while it is switched on.
-    hx::GameObject& liana = object(e, "ElectricLiana", nullptr, {0, kGameOverY + 0.55f, -2});
-    sprite(liana, "liana", {7.8f, 1.1f}, 306);
-    // Sparks crackle at three points along the vine.
-    for (float x : {-2.4f, 0.f, 2.4f}) {
-        auto& crackle = object(e, "Crackle", &liana, {x, 0.05f, -0.1f}).addComponent<hx::ParticleSystem>();
-        crackle.sprite = "particle_spark";
-        crackle.loop = true;
-        crackle.burstCount = 0;
-        crackle.rate = 7;
-        crackle.lifetimeMin = 0.15f;
-        crackle.lifetimeMax = 0.35f;
-        crackle.speedMin = 0.4f;
-        crackle.speedMax = 1.2f;
-        crackle.spawnRadius = 0.35f;
-        crackle.startSize = 0.24f;
-        crackle.endSize = 0.04f;
-        crackle.startColor = {0.75f, 0.97f, 1, 1};
-        crackle.endColor = {0.3f, 0.75f, 1, 0};
-        crackle.sortingOrder = 307;
-    }
-    liana.setActive(false);
+    hx::GameObject& liana = lianaEffect(e, {0, kGameOverY + 0.55f, -2});
     controller.ElectricLiana = liana.ref();
 
     hx::GameObject& arrows = object(e, "arrows", nullptr, {0.5f, kCatapultPos.y + 1.5f, -2});

@@ -24,7 +24,9 @@
 #include "platform/ads/AdsLayer.h"
 #include "platform/anim/TextMesh.h"
 #include "platform/map/LevelMap.h"
+#include "platform/ui/BackKey.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/KeyFocus.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 #include "platform/view/Camera.h"
@@ -161,6 +163,29 @@ std::vector<Target> shippedLevelTargets() {
     return targets;
 }
 
+namespace {
+
+// The map without a pointer: Space, or Enter while no button has the key focus, opens the play
+// dialog of the level the marker stands on (the one to play next), as a tap on its button would.
+class MapKeys : public hx::ComponentOf<MapKeys, hx::Behaviour> {
+public:
+    void update() override {
+        using hx::Input;
+        hx::Engine& e = gameObject().engine();
+        const auto* focus = e.findSystem<hx::KeyFocus>();
+        const bool enter = Input::keyDown(hx::Key::Return) && !(focus && focus->focused());
+        if (!enter && !Input::keyDown(hx::Key::Space)) return;
+        if (const auto* back = e.findSystem<hx::BackKey>(); back && back->target().takesPress())
+            return; // a dialog is up
+        auto* map = e.findObjectOfType<hx::LevelMap>();
+        if (!map || hx::AdsLayer::of(e).interstitialShowing()) return;
+        const int level = map->markerLevel() >= 1 ? map->markerLevel() : map->lastOpenLevel();
+        if (level >= 1 && !map->isLocked(level)) hx::LevelMap::levelSelected.raise(level);
+    }
+};
+
+} // namespace
+
 void buildMapScene(hx::Engine& e) {
     // The holder normally comes from the start screen; a map opened directly makes it here.
     SoundBase::ensure(e);
@@ -197,6 +222,7 @@ void buildMapScene(hx::Engine& e) {
     map.marker = marker.ref();
 
     object(e, "LevelSelection").addComponent<selectionads>();
+    object(e, "MapKeys").addComponent<MapKeys>();
 }
 
 void addMapDumpFields(nlohmann::json& d) {

@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "scenes/MapScene.h"
+#include "scenes/ParticlesScene.h"
 #include "scenes/StartScene.h"
 
 namespace hexpop {
@@ -10,6 +11,7 @@ void registerScenes(hx::Engine& engine) {
     engine.registerScene(SceneNames::StartIndex, std::string(SceneNames::Start), buildStartScreen);
     engine.registerScene(SceneNames::MapIndex, std::string(SceneNames::Map), buildMapScene);
     engine.registerScene(SceneNames::GameIndex, std::string(SceneNames::Game), buildGameScene);
+    engine.registerScene(kParticlesSceneIndex, std::string(kParticlesScene), buildParticlesScene);
 }
 
 } // namespace hexpop

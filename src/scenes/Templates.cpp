@@ -18,6 +18,7 @@
 #include "core/Tags.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/ParticleSystem.h"
+#include "platform/anim/TextMesh.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "scenes/SceneKit.h"
 
@@ -283,6 +284,19 @@ hx::GameObject& bugTemplate(hx::Engine& e) {
     circle.bounciness = 1;
     circle.friction = 0;
     t.addComponent<Bug>().textures = {{"spider_0", s}, {"spider_1", s}, {"spider_2", s}};
+    // The spider's worth without its colour: "x2" or "x3" over its head, and on the one that drops a
+    // ball, that ball hanging under it on its thread (Bug::ChangeColor shows them).
+    hx::GameObject& mark = e.create(std::string(Bug::kMarkName), &t);
+    mark.setLocalPosition({0, 0.47f, -0.1f});
+    auto& words = mark.addComponent<hx::TextMesh>("", 0.3f, hx::Color{1, 1, 1, 1});
+    words.outline = {0.12f, 0.04f, 0.2f, 1};
+    words.outlineWidth = 0.05f;
+    words.sortingOrder = 322;
+    mark.setActive(false);
+    hx::GameObject& drop = e.create(std::string(Bug::kDropName), &t);
+    drop.setLocalPosition({0, -0.6f, -0.1f});
+    sprite(drop, "spider_drop", {0.3f, 0.5f}, 319);
+    drop.setActive(false);
     return t;
 }
 

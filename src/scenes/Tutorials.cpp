@@ -110,6 +110,7 @@ void buildPreTutorial(hx::Engine& e, hx::GameObject& canvas) {
     outlined(text(e, "Goal", w, {0, -84}, {420, 84}, 32, kBrown), Color{1, 0.95f, 0.8f, 1}, 2);
     text(e, "Moves", w, {0, -144}, {400, 36}, 26, kLightBrown);
     hx::GameObject& play = button(e, "PlayButton", w, {0, -size.y / 2 + 84}, {260, 90}, "button_green", "Stop");
+    play.getComponent<hx::UiButton>()->back = true; // the panel's one way on
     buttonLabel(e, play, "Play", {230, 72}, 42);
 
     auto& pre = panel.addComponent<PreTutorial>();
@@ -131,6 +132,7 @@ void buildTutorial(hx::Engine& e, hx::GameObject& canvas, bool inLevel) {
     const std::string close = inLevel ? "PlayTutorial" : "CloseMenu";
     hx::GameObject& play = button(e, "PlayButton", w, {0, -size.y / 2 + 80}, {260, 88}, "button_green", close);
     buttonLabel(e, play, inLevel ? "Play" : "Got it", {230, 70});
+    play.getComponent<hx::UiButton>()->back = inLevel; // on the map the cross is the way back
     hx::GameObject* prev = nullptr;
     hx::GameObject* next = nullptr;
     if (!inLevel) {
@@ -140,7 +142,7 @@ void buildTutorial(hx::Engine& e, hx::GameObject& canvas, bool inLevel) {
         image(e, "Arrow", *next, {0, 2}, {40, 40}, "tut_arrow_right");
         hx::GameObject& x = uiObject(e, "Close", w, {0.5f, 0.5f}, {size.x / 2 - 22, size.y / 2 - 66}, {60, 60});
         x.addComponent<hx::UiImage>("icon_close").preserveAspect = true;
-        x.addComponent<hx::UiButton>(close);
+        x.addComponent<hx::UiButton>(close).back = true;
     }
 
     auto& tutorial = d.addComponent<Tutorial>();

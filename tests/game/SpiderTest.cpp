@@ -9,6 +9,7 @@
 #include "balls/ball.h"
 #include "board/Bug.h"
 #include "core/Layers.h"
+#include "platform/anim/TextMesh.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/view/SpriteRenderer.h"
@@ -424,6 +425,36 @@ TEST_F(SpiderTest, AfterAMissTwoSpidersFlyUpAndAreGone) {
     controller().ComboCount(0);
     EXPECT_EQ(takenPlaces(), 0);
     EXPECT_EQ(countOf(sounds(), SoundBase::Instance->bugDissapier), leavesBefore + 3);
+}
+
+} // namespace
+
+namespace {
+
+// The colour's worth shows by text and shape too: the multiplier over the head and, on the spider that
+// drops a ball, that ball under it; a hit that uses the drop takes the ball mark away with it.
+TEST_F(SpiderTest, EachColourShowsItsWorthByAMarkAsWellAsByColour) {
+    playAndSettle();
+    Bug& spider = *seated().at(0);
+    struct Case {
+        int color;
+        const char* mark;
+        bool drop;
+    };
+    for (const Case c : {Case{0, "", false}, Case{1, "\u00d72", false}, Case{2, "\u00d73", true}, Case{0, "", false}}) {
+        SCOPED_TRACE(c.color);
+        spider.ChangeColor(c.color);
+        hx::GameObject* mark = spider.gameObject().findChild(Bug::kMarkName);
+        hx::GameObject* drop = spider.gameObject().findChild(Bug::kDropName);
+        ASSERT_TRUE(mark && drop);
+        EXPECT_EQ(mark->activeInHierarchy(), *c.mark != 0);
+        EXPECT_EQ(mark->getComponent<hx::TextMesh>()->text, c.mark);
+        EXPECT_EQ(drop->activeInHierarchy(), c.drop);
+    }
+    spider.ChangeColor(2);
+    hit(spider, aBall());
+    EXPECT_FALSE(spider.gameObject().findChild(Bug::kDropName)->activeInHierarchy()) << "its ball is dropped";
+    EXPECT_EQ(spider.gameObject().findChild(Bug::kMarkName)->getComponent<hx::TextMesh>()->text, "\u00d72");
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 
 #include "core/FieldPlaces.h"
 #include "platform/ui/KeyFocus.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/UiText.h"
 #include "play/KeyboardAim.h"
 #include "play/mainscript.h"
 
@@ -122,4 +124,36 @@ TEST_F(KeyboardDialogs, ArrowsFocusThePlayButtonAndEnterStartsTheLevel) {
     run("hold LEFT 0.3");
     EXPECT_LT(e().find("DrawLine")->getComponent<KeyboardAim>()->angle, -2.f) << "in play the arrows aim";
     EXPECT_EQ(focus.focusedPath(), "") << "the closed dialog's button holds no focus";
+}
+
+namespace {
+
+class BoostWords : public ShotTest {};
+
+} // namespace
+
+// The boost on the ball to shoot shows in words under the launcher, not only by the ball's look.
+TEST_F(BoostWords, TheLauncherNamesTheBoostOfTheBallToShoot) {
+    start(nullptr, 1);
+    run("play\nseconds 1");
+    hx::GameObject* tag = named(ObjectNames::Canvas).findChild("BoostBall");
+    ASSERT_NE(tag, nullptr);
+    auto shown = [&] { return tag->getComponent<hx::UiImage>()->enabled(); };
+    auto words = [&] { return tag->findChild("Text")->getComponent<hx::UiText>()->text; };
+    EXPECT_FALSE(shown()) << "a plain ball has no words";
+    struct Case {
+        const char* key;
+        const char* prefsKey;
+        const char* words;
+    };
+    for (const Case c : {Case{"2", "ColorBallBoost", "Colour bomb"}, Case{"3", "FireBallBoost", "Fire ball"}}) {
+        SCOPED_TRACE(c.words);
+        hx::Prefs::setInt(c.prefsKey, 1);
+        InitScriptName::InitScript::Instance->ReloadBoosts();
+        run(std::string("key ") + c.key + "\nframes 2");
+        EXPECT_TRUE(shown());
+        EXPECT_EQ(words(), c.words);
+        run("key SPACE\nidle");
+        EXPECT_FALSE(shown()) << "gone with the shot";
+    }
 }

@@ -258,10 +258,13 @@ struct Storm {
             how = "nothing needed";
             return true;
         }
-        backKey();
-        if (settle(30)) {
-            how = "the back key";
-            return true;
+        // Twice: a press while a dialog is still shrinking away is that dialog's.
+        for (int press = 0; press < 2; ++press) {
+            backKey();
+            if (settle(30)) {
+                how = "the back key";
+                return true;
+            }
         }
         for (int round = 0; round < 4; ++round) {
             std::vector<hx::ObjectRef> refs;

@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include "platform/Engine.h"
-#include "platform/Input.h"
 #include "platform/Xml.h"
 #include "platform/ads/AdsProvider.h"
 #include "platform/render/ArtLibrary.h"
@@ -105,7 +104,6 @@ void AdsLayer::startFetch(Ad& ad) {
 
 void AdsLayer::lateFrame(float) {
     if (!engine_) return;
-    if (Input::backPressed() && interstitialShowing()) closeInterstitial(); // the back key closes it too
     std::erase_if(ads_, [](const std::weak_ptr<Ad>& w) { return w.expired(); });
     for (auto& weak : ads_) {
         AdPtr ad = weak.lock();
@@ -150,7 +148,9 @@ GameObject& AdsLayer::canvas() {
     text(element(e, "Label", action, {0, 0}, {1, 1}, {0, -8}), 38, {1, 1, 1, 1}, {0.1f, 0.35f, 0.1f, 1}).text = "Play!";
     GameObject& close = element(e, "AdClose", overlay, {1, 1}, {1, 1}, {84, 84}, {-56, -56});
     close.addComponent<UiImage>("icon_close");
-    close.addComponent<UiButton>().onClick = [this] { closeInterstitial(); };
+    auto& closer = close.addComponent<UiButton>();
+    closer.onClick = [this] { closeInterstitial(); };
+    closer.back = true; // the back key closes the ad, and only the ad
     overlay.setActive(false);
     overlay_ = overlay.ref();
     return root;

@@ -11,7 +11,7 @@ namespace hx {
 UiButton::UiButton(const UiButton& o)
     : ComponentOf(o), interactable(o.interactable), target(o.target), targetObject(o.targetObject),
       targetType(o.targetType), operation(o.operation), argument(o.argument), onClick(o.onClick),
-      pressedScale(o.pressedScale) {}
+      pressedScale(o.pressedScale), back(o.back) {}
 
 bool UiButton::clickable() const {
     return interactable && attached() && gameObject().activeInHierarchy() && !gameObject().destroyPending();
@@ -74,6 +74,7 @@ void UiButton::dumpFields(nlohmann::json& out) const {
     out["interactable"] = interactable;
     out["operation"] = operation;
     if (!argument.empty()) out["argument"] = argument;
+    if (back) out["back"] = true;
 }
 
 } // namespace hx

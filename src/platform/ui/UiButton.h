@@ -27,6 +27,9 @@ public:
     std::string argument;
     std::function<void()> onClick;
     float pressedScale = 0.92f;
+    // The dialog's back button (its close, or its only way on): the back key presses it while the
+    // dialog is on top.
+    bool back = false;
 
     UiButton() = default;
     UiButton(const UiButton& o);

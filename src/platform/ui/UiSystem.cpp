@@ -5,6 +5,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/ui/BackKey.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiGraphic.h"
@@ -238,6 +239,7 @@ std::optional<PixelRect> UiSystem::screenRect(const GameObject& obj) const {
 
 void UiSystem::lateFrame(float) {
     ensurePass();
+    if (engine_) engine_->system<BackKey>(); // every interface answers the back key
     if (!pollInput) return;
     Vec2 p = Input::pointerPosition();
     if (Input::pointerDown())
