@@ -165,7 +165,19 @@ void ball::growUp() {
 }
 
 void ball::SplashDestroy() {
-    if (setTarget)
-        if (auto* c = BallLinks::controller()) c->newBall2 = {};
-    gameObject().engine().destroy(gameObject());
+    hx::GameObject& self = gameObject();
+    mainscript* c = BallLinks::controller();
+    if (setTarget && c) {
+        c->newBall2 = {};
+        // The shot itself in a pot (a spider knocked it back down) never comes to rest: it ends its turn
+        // here as a shot without a burst, so it costs its move like any other. Without this, the same
+        // rebound could be played again and again for free points.
+        if (c->newBall == self.ref() && !c->checkBall) {
+            setTarget = false;
+            launched = false;
+            destroyed = true;
+            c->checkBall = self.ref();
+        }
+    }
+    self.engine().destroy(self);
 }

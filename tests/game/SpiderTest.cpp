@@ -358,6 +358,7 @@ TEST_F(SpiderTest, AShotBouncesOffASittingSpiderAndPassesAnArrivingOne) {
     ASSERT_GT(popups.size(), popupsBefore);
     EXPECT_EQ(popups[popupsBefore], 25);
     place.setPosition(home);
+    seconds(1); // the rebound was a shot without a burst: the field's refresh after a miss comes first
     run("idle");
 
     // Arriving: made right in the path; it has hardly moved when the shot gets there.
@@ -385,6 +386,30 @@ TEST_F(SpiderTest, AShotBouncesOffASittingSpiderAndPassesAnArrivingOne) {
     if (second.alive()) {
         EXPECT_EQ(second->getComponent<ball>()->HitBug1(), 0);
     }
+}
+
+// A shot knocked back into a pot by a spider never comes to rest; it must still cost its move, or the
+// same rebound could be played for free points again and again.
+TEST_F(SpiderTest, AShotKnockedBackIntoAPotCostsItsMove) {
+    playAndSettle();
+    run("idle");
+    const hx::Vec3 launcher = controller().boxCatapult->position();
+    Bug& sitting = *seated().at(0);
+    sitting.gameObject().parent()->setPosition({launcher.x, -2.0f, 0});
+    frames(2);
+    const float movesBefore = LevelData::LimitAmount;
+    const std::size_t shotsBefore = eventsOf("shot").size();
+    hx::GameObject* held = controller().boxCatapult->getComponent<Grid>()->Busy();
+    ASSERT_NE(held, nullptr);
+    hx::ObjectRef shot = held->ref();
+    run("shoot " + std::to_string(launcher.x) + " 3");
+    for (int i = 0; i < 600 && shot.alive(); ++i) frames(1);
+    ASSERT_FALSE(shot.alive()) << "the knocked-back shot never left play";
+    run("idle");
+    EXPECT_EQ(LevelData::LimitAmount, movesBefore - 1);
+    ASSERT_EQ(eventsOf("shot").size(), shotsBefore + 1);
+    EXPECT_EQ(eventsOf("shot").back().value("group", -1), 1) << "resolved as a shot without a burst";
+    EXPECT_EQ(controller().ComboCount(), 0);
 }
 
 TEST_F(SpiderTest, AfterAMissTwoSpidersFlyUpAndAreGone) {
