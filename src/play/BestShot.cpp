@@ -62,8 +62,9 @@ double bestValue(const ShotPredictor::Field& field, hx::Vec2 from, const std::ve
                  const std::string& color) {
     std::optional<double> best;
     std::vector<char> tried(field.slots.size(), 0);
+    const ShotPredictor::Prepared prepared(field);
     for (const Direction& d : dirs) {
-        const ShotPredictor::Landing landing = ShotPredictor::predict(field, from, d.dir, d.topTurn);
+        const ShotPredictor::Landing landing = prepared.predict(from, d.dir, d.topTurn);
         if (landing.cell < 0 || tried[std::size_t(landing.cell)]) continue;
         tried[std::size_t(landing.cell)] = 1;
         const double v = ShotPredictor::evaluate(field, landing.cell, color).value;
@@ -95,13 +96,14 @@ std::optional<Aim> choose() {
     const hx::Vec2 from = held->position().xy();
     const std::string color = held->tag();
     const ShotPredictor::Field field = ShotPredictor::capture();
+    const ShotPredictor::Prepared prepared(field);
     const std::vector<Direction> dirs = directions(from);
 
     // A boost ball: where it bursts the most, and what falls from that.
     if (const ball* b = held->getComponent<ball>(); b && b->boost() != 0) {
         std::optional<Aim> best;
         for (const Direction& d : dirs) {
-            const ShotPredictor::Outcome o = ShotPredictor::predictBoost(field, from, d.dir, b->boost(), d.topTurn);
+            const ShotPredictor::Outcome o = prepared.predictBoost(from, d.dir, b->boost(), d.topTurn);
             if (o.value > -100 && (!best || o.value > best->value)) best = Aim{d.release, -1, o.value};
         }
         if (best) return best;
@@ -110,13 +112,14 @@ std::optional<Aim> choose() {
     // Every cell the ball can reach, by the straightest direction that reaches it.
     std::vector<Aim> candidates;
     std::vector<int> byCell(field.slots.size(), -1);
+    std::vector<double> worth(field.slots.size(), 0); // what a cell is worth, once it has been reached
     for (const Direction& d : dirs) {
-        ShotPredictor::Landing landing = ShotPredictor::predict(field, from, d.dir, d.topTurn);
+        const ShotPredictor::Landing landing = prepared.predict(from, d.dir, d.topTurn);
         if (landing.cell < 0) continue;
-        ShotPredictor::Outcome outcome = ShotPredictor::evaluate(field, landing.cell, color);
-        // Of equal shots, the straighter one: fewer bounces, fewer surprises.
-        const double value = outcome.value - 0.05 * landing.bounces;
         int& k = byCell[std::size_t(landing.cell)];
+        if (k < 0) worth[std::size_t(landing.cell)] = ShotPredictor::evaluate(field, landing.cell, color).value;
+        // Of equal shots, the straighter one: fewer bounces, fewer surprises.
+        const double value = worth[std::size_t(landing.cell)] - 0.05 * landing.bounces;
         if (k >= 0 && candidates[std::size_t(k)].value >= value) continue;
         if (k < 0) {
             k = int(candidates.size());

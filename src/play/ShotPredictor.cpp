@@ -65,7 +65,10 @@ bool isColour(const std::string& tag) {
 }
 
 // The field's balls sorted into square buckets one touch distance wide, so that a step of the flight
-// looks only at the balls in the nine buckets around it.
+// looks only at the balls in the nine buckets around it. Each bucket keeps the balls of its nine
+// buckets in one list (bucket rows, then bucket columns, then cell order), built once for all the
+// steps of all the shots on one field; a ring of buckets around the balls' box holds those of its
+// edge, and a point beyond the ring touches nothing.
 class BallBuckets {
 public:
     BallBuckets(const std::vector<ShotPredictor::Slot>& slots, float angle) : slots_(slots), turn_(angle) {
@@ -80,31 +83,55 @@ public:
         if (!any) return;
         w_ = int((hi_.x - lo_.x) / kSize) + 1;
         h_ = int((hi_.y - lo_.y) / kSize) + 1;
-        cells_.resize(std::size_t(w_) * std::size_t(h_));
+        std::vector<std::vector<int>> own(std::size_t(w_) * std::size_t(h_));
         for (std::size_t i = 0; i < slots.size(); ++i)
-            if (!slots[i].tag.empty()) cells_[index(column(slots[i].pos.x), row(slots[i].pos.y))].push_back(int(i));
+            if (!slots[i].tag.empty())
+                own[std::size_t(row(slots[i].pos.y)) * std::size_t(w_) + std::size_t(column(slots[i].pos.x))].push_back(
+                    int(i));
+        // The list of ring bucket (c, r), c from -1 to w, r from -1 to h.
+        start_.assign(std::size_t(w_ + 2) * std::size_t(h_ + 2) + 1, 0);
+        for (int r = -1; r <= h_; ++r)
+            for (int c = -1; c <= w_; ++c) {
+                for (int rr = std::max(r - 1, 0); rr <= std::min(r + 1, h_ - 1); ++rr)
+                    for (int cc = std::max(c - 1, 0); cc <= std::min(c + 1, w_ - 1); ++cc) {
+                        const auto& in = own[std::size_t(rr) * std::size_t(w_) + std::size_t(cc)];
+                        near_.insert(near_.end(), in.begin(), in.end());
+                    }
+                start_[ring(c, r) + 1] = int(near_.size());
+            }
     }
     bool touches(hx::Vec2 p) const {
-        if (cells_.empty()) return false;
-        const int c = column(p.x), r = row(p.y);
-        for (int rr = std::max(r - 1, 0); rr <= std::min(r + 1, h_ - 1); ++rr)
-            for (int cc = std::max(c - 1, 0); cc <= std::min(c + 1, w_ - 1); ++cc)
-                for (int i : cells_[index(cc, rr)])
-                    if (touches(p, slots_[std::size_t(i)].pos)) return true;
+        const int* b = nullptr;
+        const int* e = nullptr;
+        if (!around(p, b, e)) return false;
+        for (; b != e; ++b)
+            if (touches(p, slots_[std::size_t(*b)].pos)) return true;
         return false;
     }
     // Every ball a flying ball at `p` touches.
     void touching(hx::Vec2 p, std::vector<int>& out) const {
         out.clear();
-        if (cells_.empty()) return;
-        const int c = column(p.x), r = row(p.y);
-        for (int rr = std::max(r - 1, 0); rr <= std::min(r + 1, h_ - 1); ++rr)
-            for (int cc = std::max(c - 1, 0); cc <= std::min(c + 1, w_ - 1); ++cc)
-                for (int i : cells_[index(cc, rr)])
-                    if (touches(p, slots_[std::size_t(i)].pos)) out.push_back(i);
+        const int* b = nullptr;
+        const int* e = nullptr;
+        if (!around(p, b, e)) return;
+        for (; b != e; ++b)
+            if (touches(p, slots_[std::size_t(*b)].pos)) out.push_back(*b);
     }
 
 private:
+    // The balls of the nine buckets around `p`; false when there are none.
+    bool around(hx::Vec2 p, const int*& b, const int*& e) const {
+        if (w_ == 0) return false;
+        // Below the ring of buckets under the lowest balls (most of a shot's way up) nothing is near.
+        if (p.y < lo_.y - 2.5f * kSize) return false;
+        const int c = column(p.x), r = row(p.y);
+        if (c < -1 || c > w_ || r < -1 || r > h_) return false;
+        const std::size_t k = ring(c, r);
+        if (start_[k] == start_[k + 1]) return false;
+        b = near_.data() + start_[k];
+        e = near_.data() + start_[k + 1];
+        return true;
+    }
     // The flying ball's shapes stay upright: its circle and its touch square. A field ball's circle
     // is the same at any turn, its box turns with the field. The flying square meeting the field
     // ball's circle reaches as far as the flying circle meeting a square of the circle's size.
@@ -118,18 +145,118 @@ private:
     static constexpr float kSize =
         std::max(ShotPredictor::kBallRadius + ShotPredictor::kBallHalf,
                  ShotPredictor::kBallHalf + ShotPredictor::kFieldBoxHalf * std::numbers::sqrt2_v<float>);
-    // Points far outside the balls' box land in a bucket at its edge or beyond, which holds nothing
-    // near enough to touch.
-    int column(float x) const { return int(std::floor((x - lo_.x) / kSize)); }
-    int row(float y) const { return int(std::floor((y - lo_.y) / kSize)); }
-    std::size_t index(int c, int r) const { return std::size_t(r) * std::size_t(w_) + std::size_t(c); }
+    int column(float x) const { return floorOf((x - lo_.x) / kSize); }
+    int row(float y) const { return floorOf((y - lo_.y) / kSize); }
+    // std::floor for the bucket numbers a field can have, without a call into the maths library.
+    static int floorOf(float v) {
+        const int t = int(v);
+        return float(t) > v ? t - 1 : t;
+    }
+    std::size_t ring(int c, int r) const { return std::size_t(r + 1) * std::size_t(w_ + 2) + std::size_t(c + 1); }
 
     const std::vector<ShotPredictor::Slot>& slots_;
     Turn turn_;
     hx::Vec2 lo_{0, 0}, hi_{0, 0};
     int w_ = 0, h_ = 0;
-    std::vector<std::vector<int>> cells_;
+    std::vector<int> start_; // where each ring bucket's list begins in near_, and one past the last
+    std::vector<int> near_;
 };
+
+// The free cells sorted into square buckets a cell wide, for the search of the cell a stopped ball
+// takes: it looks only at the buckets a search circle can reach.
+class FreeCells {
+public:
+    explicit FreeCells(const std::vector<ShotPredictor::Slot>& slots) : slots_(slots) {
+        bool any = false;
+        for (const auto& s : slots) {
+            if (!s.tag.empty() || !near(s.pos)) continue;
+            if (!any) lo_ = hi_ = s.pos;
+            lo_ = {std::min(lo_.x, s.pos.x), std::min(lo_.y, s.pos.y)};
+            hi_ = {std::max(hi_.x, s.pos.x), std::max(hi_.y, s.pos.y)};
+            any = true;
+        }
+        if (!any) return;
+        w_ = int((hi_.x - lo_.x) / kSize) + 1;
+        h_ = int((hi_.y - lo_.y) / kSize) + 1;
+        std::vector<std::vector<int>> own(std::size_t(w_) * std::size_t(h_));
+        for (std::size_t i = 0; i < slots.size(); ++i)
+            if (slots[i].tag.empty() && near(slots[i].pos)) own[index(slots[i].pos)].push_back(int(i));
+        start_.assign(own.size() + 1, 0);
+        for (std::size_t k = 0; k < own.size(); ++k) {
+            cells_.insert(cells_.end(), own[k].begin(), own[k].end());
+            start_[k + 1] = int(cells_.size());
+        }
+    }
+    // Calls f(cell) for every free cell whose centre lies within `reach` of `p` along both axes (and
+    // for a few more).
+    template <class F> void within(hx::Vec2 p, float reach, F&& f) const {
+        if (w_ == 0) return;
+        const int c0 = std::max(int(std::floor((p.x - reach - lo_.x) / kSize)), 0);
+        const int c1 = std::min(int(std::floor((p.x + reach - lo_.x) / kSize)), w_ - 1);
+        const int r0 = std::max(int(std::floor((p.y - reach - lo_.y) / kSize)), 0);
+        const int r1 = std::min(int(std::floor((p.y + reach - lo_.y) / kSize)), h_ - 1);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) {
+                const std::size_t k = std::size_t(r) * std::size_t(w_) + std::size_t(c);
+                for (int i = start_[k]; i < start_[k + 1]; ++i) f(cells_[std::size_t(i)]);
+            }
+    }
+
+private:
+    static constexpr float kSize = 1.0f;
+    // A cell that is gone sits far away and is never reached.
+    static bool near(hx::Vec2 p) { return std::abs(p.x) < 1e5f && std::abs(p.y) < 1e5f; }
+    std::size_t index(hx::Vec2 p) const {
+        const int c = std::clamp(int((p.x - lo_.x) / kSize), 0, w_ - 1);
+        const int r = std::clamp(int((p.y - lo_.y) / kSize), 0, h_ - 1);
+        return std::size_t(r) * std::size_t(w_) + std::size_t(c);
+    }
+    const std::vector<ShotPredictor::Slot>& slots_;
+    hx::Vec2 lo_{0, 0}, hi_{0, 0};
+    int w_ = 0, h_ = 0;
+    std::vector<int> start_, cells_;
+};
+
+int searchCell(const ShotPredictor::Field& field, const FreeCells& freeCells, hx::Vec2 stop) {
+    // As the ball does it: the highest free cell touching a small circle, the circle growing until
+    // one is found; of equal heights the later cell.
+    const Turn turn(field.angle);
+    // A cell's square reaches no farther from its centre than its corner.
+    constexpr float kCorner = ShotPredictor::kCellHalf * std::numbers::sqrt2_v<float> + 0.01f;
+    for (float radius = kSearchStart; radius <= kSearchMax;
+         radius += (radius == kSearchStart ? kSearchStep - kSearchStart : kSearchStep)) {
+        int best = -1;
+        const float reach = radius + kCorner;
+        freeCells.within(stop, reach, [&](int i) {
+            const ShotPredictor::Slot& s = field.slots[std::size_t(i)];
+            if (std::abs(s.pos.x - stop.x) > reach || std::abs(s.pos.y - stop.y) > reach) return;
+            if (!touchesSquare(stop, radius, s.pos, ShotPredictor::kCellHalf, turn)) return;
+            if (best < 0) {
+                best = i;
+                return;
+            }
+            const float by = field.slots[std::size_t(best)].pos.y;
+            if (s.pos.y > by || (s.pos.y == by && i > best)) best = i;
+        });
+        if (best >= 0) return best;
+    }
+    return -1;
+}
+
+// The cells next to `cell` (hex grid, odd rows shifted right), without a list on the heap: the
+// searches over the field ask for them for every ball they pass.
+template <class F> void eachNeighbour(int count, int cell, F&& f) {
+    if (cell < 0 || cell >= count) return;
+    const int r = cell / kColumns, c = cell % kColumns;
+    const int shift = (r % 2 == 1) ? 0 : -1; // the columns of the rows above and below that touch
+    const int around[6][2] = {{0, -1}, {0, 1}, {-1, shift}, {-1, shift + 1}, {1, shift}, {1, shift + 1}};
+    for (const auto& d : around) {
+        int rr = r + d[0], cc = c + d[1];
+        if (rr < 0 || cc < 0 || cc >= kColumns) continue;
+        int i = cc + kColumns * rr;
+        if (i < count) f(i);
+    }
+}
 
 } // namespace
 
@@ -184,38 +311,25 @@ ShotPredictor::Field ShotPredictor::capture() {
 
 std::vector<int> ShotPredictor::neighbours(const Field& field, int cell) {
     std::vector<int> out;
-    const int n = int(field.slots.size());
-    if (cell < 0 || cell >= n) return out;
-    const int r = cell / kColumns, c = cell % kColumns;
-    const int shift = (r % 2 == 1) ? 0 : -1; // the columns of the rows above and below that touch
-    const int around[6][2] = {{0, -1}, {0, 1}, {-1, shift}, {-1, shift + 1}, {1, shift}, {1, shift + 1}};
-    for (const auto& d : around) {
-        int rr = r + d[0], cc = c + d[1];
-        if (rr < 0 || cc < 0 || cc >= kColumns) continue;
-        int i = cc + kColumns * rr;
-        if (i < n) out.push_back(i);
-    }
+    eachNeighbour(int(field.slots.size()), cell, [&](int i) { out.push_back(i); });
     return out;
 }
 
-int ShotPredictor::searchCell(const Field& field, hx::Vec2 stop) {
-    // As the ball does it: the highest free cell touching a small circle, the circle growing until
-    // one is found; of equal heights the later cell.
-    const Turn turn(field.angle);
-    for (float radius = kSearchStart; radius <= kSearchMax;
-         radius += (radius == kSearchStart ? kSearchStep - kSearchStart : kSearchStep)) {
-        int best = -1;
-        for (int i = 0; i < int(field.slots.size()); ++i) {
-            const Slot& s = field.slots[std::size_t(i)];
-            if (!s.tag.empty() || !touchesSquare(stop, radius, s.pos, kCellHalf, turn)) continue;
-            if (best < 0 || s.pos.y >= field.slots[std::size_t(best)].pos.y) best = i;
-        }
-        if (best >= 0) return best;
-    }
-    return -1;
-}
+struct ShotPredictor::Prepared::Parts {
+    BallBuckets balls;
+    FreeCells freeCells;
+    explicit Parts(const Field& field) : balls(field.slots, field.angle), freeCells(field.slots) {}
+};
+
+ShotPredictor::Prepared::Prepared(const Field& field) : field_(field), parts_(std::make_unique<Parts>(field)) {}
+ShotPredictor::Prepared::~Prepared() = default;
 
 ShotPredictor::Landing ShotPredictor::predict(const Field& field, hx::Vec2 from, hx::Vec2 direction, bool topTurn) {
+    return Prepared(field).predict(from, direction, topTurn);
+}
+
+ShotPredictor::Landing ShotPredictor::Prepared::predict(hx::Vec2 from, hx::Vec2 direction, bool topTurn) const {
+    const Field& field = field_;
     Landing out;
     const float len = direction.length();
     if (len <= 0) return out;
@@ -224,7 +338,7 @@ ShotPredictor::Landing ShotPredictor::predict(const Field& field, hx::Vec2 from,
     const float side = field.wallX - kBallRadius;
     const float topStop = field.topWallY - 0.15f - kBallRadius;
     bool turnedAtTop = !topTurn;
-    const BallBuckets balls(field.slots, field.angle);
+    const BallBuckets& balls = parts_->balls;
     for (float walked = 0; walked < kMaxPath; walked += kMarchStep) {
         p += d * kMarchStep;
         if (p.x <= -side && d.x < 0) {
@@ -247,8 +361,11 @@ ShotPredictor::Landing ShotPredictor::predict(const Field& field, hx::Vec2 from,
         } else if (p.y >= topStop) {
             stop = true;
         }
-        for (const Obstacle& o : field.obstacles)
-            if ((p - o.pos).length() <= o.radius + kBallRadius) return out;
+        for (const Obstacle& o : field.obstacles) {
+            const float reach = o.radius + kBallRadius;
+            if (std::abs(p.x - o.pos.x) > reach || std::abs(p.y - o.pos.y) > reach) continue;
+            if ((p - o.pos).length() <= reach) return out;
+        }
         if (balls.touches(p)) {
             stop = true;
             // A black hole among what it touches may well be what the game meets first: counted as lost.
@@ -263,7 +380,7 @@ ShotPredictor::Landing ShotPredictor::predict(const Field& field, hx::Vec2 from,
         }
         if (stop) {
             out.stop = p;
-            out.cell = searchCell(field, p);
+            out.cell = searchCell(field, parts_->freeCells, p);
             return out;
         }
     }
@@ -295,11 +412,12 @@ ShotPredictor::Settled ShotPredictor::settle(const Field& field, int cell, const
     seen[std::size_t(cell)] = 1;
     if (isColour(color))
         for (std::size_t k = 0; k < st.group.size(); ++k)
-            for (int nb : neighbours(field, st.group[k]))
+            eachNeighbour(int(n), st.group[k], [&](int nb) {
                 if (!seen[std::size_t(nb)] && st.tags[std::size_t(nb)] == color) {
                     seen[std::size_t(nb)] = 1;
                     st.group.push_back(nb);
                 }
+            });
     st.removed.assign(n, 0);
     st.bursts = isColour(color) && st.group.size() >= 3;
     if (st.bursts)
@@ -337,11 +455,12 @@ std::vector<char> ShotPredictor::hanging(const Field& field, const std::vector<s
         }
     }
     for (std::size_t k = 0; k < queue.size(); ++k)
-        for (int nb : neighbours(field, queue[k]))
+        eachNeighbour(int(field.slots.size()), queue[k], [&](int nb) {
             if (!held[std::size_t(nb)] && !removed[std::size_t(nb)] && !tags[std::size_t(nb)].empty()) {
                 held[std::size_t(nb)] = 1;
                 queue.push_back(nb);
             }
+        });
     return held;
 }
 
@@ -367,6 +486,12 @@ ShotPredictor::Outcome ShotPredictor::outcomeOf(const Field& field, const std::v
 
 ShotPredictor::Outcome ShotPredictor::predictBoost(const Field& field, hx::Vec2 from, hx::Vec2 direction, int boost,
                                                    bool topTurn) {
+    return Prepared(field).predictBoost(from, direction, boost, topTurn);
+}
+
+ShotPredictor::Outcome ShotPredictor::Prepared::predictBoost(hx::Vec2 from, hx::Vec2 direction, int boost,
+                                                             bool topTurn) const {
+    const Field& field = field_;
     Outcome lost;
     lost.value = -100;
     const std::size_t n = field.slots.size();
@@ -377,7 +502,7 @@ ShotPredictor::Outcome ShotPredictor::predictBoost(const Field& field, hx::Vec2 
     };
     if (boost == 1) {
         // The colour ball stops as any ball does and bursts what its blast circle reaches.
-        const Landing landing = predict(field, from, direction, topTurn);
+        const Landing landing = predict(from, direction, topTurn);
         if (landing.swallowed || landing.cell < 0) return lost;
         for (std::size_t i = 0; i < n; ++i)
             if (!field.slots[i].tag.empty() && !spared(i) &&
@@ -395,7 +520,7 @@ ShotPredictor::Outcome ShotPredictor::predictBoost(const Field& field, hx::Vec2 
     const float topStop = field.topWallY - 0.15f - kBallRadius;
     bool turnedAtTop = !topTurn;
     int limit = kFireLimit;
-    const BallBuckets balls(field.slots, field.angle);
+    const BallBuckets& balls = parts_->balls;
     std::vector<char> met(n, 0);
     std::vector<int> touched;
     for (float walked = 0; walked < kMaxPath && limit > 0; walked += kMarchStep) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,25 @@ public:
     // the fire ball (2) bursts the first nine balls it passes. What it gains, or -100 when it is lost.
     static Outcome predictBoost(const Field& field, hx::Vec2 from, hx::Vec2 direction, int boost, bool topTurn = true);
 
+    // A field made ready for many shots: what stays the same from one direction to the next (the
+    // balls sorted into buckets, the free cells) is worked out once. The same answers as the
+    // functions above; the field must outlive it and stay as it is.
+    class Prepared {
+    public:
+        explicit Prepared(const Field& field);
+        ~Prepared();
+        Prepared(const Prepared&) = delete;
+        Prepared& operator=(const Prepared&) = delete;
+        Landing predict(hx::Vec2 from, hx::Vec2 direction, bool topTurn = true) const;
+        Outcome predictBoost(hx::Vec2 from, hx::Vec2 direction, int boost, bool topTurn = true) const;
+        const Field& field() const { return field_; }
+
+    private:
+        struct Parts;
+        const Field& field_;
+        std::unique_ptr<Parts> parts_;
+    };
+
 private:
     struct Settled {
         std::vector<std::string> tags; // the field with the shot ball in its cell
@@ -77,7 +97,6 @@ private:
         std::vector<char> held;        // still hanging after the burst
         bool bursts = false;
     };
-    static int searchCell(const Field& field, hx::Vec2 stop);
     static Settled settle(const Field& field, int cell, const std::string& color);
     // What still hangs once the `removed` balls are gone (from the top wall or the centre ball).
     static std::vector<char> hanging(const Field& field, const std::vector<std::string>& tags,
