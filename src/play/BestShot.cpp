@@ -89,7 +89,7 @@ std::optional<hx::Vec2> releasePoint(hx::Vec2 from, hx::Vec2 dir, hx::Vec2 scree
     return release;
 }
 
-std::optional<Aim> choose() {
+std::optional<Aim> choose(const std::vector<int>& avoid) {
     mainscript* controller = mainscript::Instance;
     hx::GameObject* held = controller ? heldIn(controller->boxCatapult) : nullptr;
     if (!held) return std::nullopt;
@@ -128,6 +128,12 @@ std::optional<Aim> choose() {
         candidates[std::size_t(k)] = Aim{d.release, landing.cell, value};
     }
     if (candidates.empty()) return std::nullopt;
+    if (!avoid.empty()) {
+        std::vector<Aim> others;
+        for (const Aim& a : candidates)
+            if (std::find(avoid.begin(), avoid.end(), a.cell) == avoid.end()) others.push_back(a);
+        if (!others.empty()) candidates.swap(others);
+    }
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Aim& a, const Aim& b) { return a.value > b.value; });
 
