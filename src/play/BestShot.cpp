@@ -67,7 +67,7 @@ double bestValue(const ShotPredictor::Field& field, hx::Vec2 from, const std::ve
         const ShotPredictor::Landing landing = prepared.predict(from, d.dir, d.topTurn);
         if (landing.cell < 0 || tried[std::size_t(landing.cell)]) continue;
         tried[std::size_t(landing.cell)] = 1;
-        const double v = ShotPredictor::evaluate(field, landing.cell, color).value;
+        const double v = prepared.evaluate(landing.cell, color).value;
         if (!best || v > *best) best = v;
     }
     return best.value_or(0);
@@ -117,7 +117,7 @@ std::optional<Aim> choose(const std::vector<int>& avoid) {
         const ShotPredictor::Landing landing = prepared.predict(from, d.dir, d.topTurn);
         if (landing.cell < 0) continue;
         int& k = byCell[std::size_t(landing.cell)];
-        if (k < 0) worth[std::size_t(landing.cell)] = ShotPredictor::evaluate(field, landing.cell, color).value;
+        if (k < 0) worth[std::size_t(landing.cell)] = prepared.evaluate(landing.cell, color).value;
         // Of equal shots, the straighter one: fewer bounces, fewer surprises.
         const double value = worth[std::size_t(landing.cell)] - 0.05 * landing.bounces;
         if (k >= 0 && candidates[std::size_t(k)].value >= value) continue;

@@ -1,6 +1,7 @@
 #include "play/ShotPredictor.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -258,6 +259,196 @@ template <class F> void eachNeighbour(int count, int cell, F&& f) {
     }
 }
 
+// The field's balls as small numbers, with each cell's neighbours and whether it touches the top
+// wall, worked out once for every shot a decision looks at: the colour checks and the search for
+// what still hangs then compare numbers, not names.
+class Board {
+public:
+    Board(const ShotPredictor::Field& field) : field_(field), n_(int(field.slots.size())) {
+        names_.push_back(std::string());
+        code_.resize(std::size_t(n_));
+        nbs_.resize(std::size_t(n_));
+        anchorAtTop_.resize(std::size_t(n_));
+        for (int i = 0; i < n_; ++i) {
+            const ShotPredictor::Slot& s = field.slots[std::size_t(i)];
+            code_[std::size_t(i)] = intern(s.tag);
+            if (s.rainbow && !s.tag.empty()) rainbow_.push_back(i);
+            auto& list = nbs_[std::size_t(i)];
+            list.fill(-1);
+            int k = 0;
+            eachNeighbour(n_, i, [&](int nb) { list[std::size_t(k++)] = nb; });
+            anchorAtTop_[std::size_t(i)] = field.topWallY - s.pos.y <= kAnchorDrop;
+            if (s.tag == Tags::CenterBall) {
+                centre_ = s.pos;
+                hasCentre_ = true;
+            }
+        }
+        centreCode_ = present(std::string(Tags::CenterBall));
+        lightCode_ = present(std::string(Tags::Light));
+    }
+    // The number of a tag; one no ball of the field has when it is not there.
+    int find(const std::string& tag) const {
+        if (tag.empty()) return 0;
+        for (std::size_t k = 1; k < names_.size(); ++k)
+            if (names_[k] == tag) return int(k);
+        return int(names_.size());
+    }
+
+    // The number of a tag some ball of the field has, or -1.
+    int present(const std::string& tag) const {
+        const int k = find(tag);
+        return k < int(names_.size()) ? k : -1;
+    }
+    int centreCode() const { return centreCode_; }
+
+    struct Settled {
+        std::vector<int> codes;
+        std::vector<int> group;
+        std::vector<char> removed, held, seen;
+        std::vector<int> queue;
+        bool bursts = false;
+    };
+
+    // The shot of `color` in `cell`: its colour group, what bursts with it (a light next to it takes
+    // its row) and what still hangs.
+    void settle(int cell, const std::string& color, Settled& st) const {
+        const std::size_t n = std::size_t(n_);
+        const int colour = find(color);
+        const bool plain = isColour(color);
+        st.codes = code_;
+        st.codes[std::size_t(cell)] = colour;
+        if (plain)
+            for (int i : rainbow_) st.codes[std::size_t(i)] = colour;
+        st.group.assign(1, cell);
+        st.seen.assign(n, 0);
+        st.seen[std::size_t(cell)] = 1;
+        if (plain)
+            for (std::size_t k = 0; k < st.group.size(); ++k)
+                for (int nb : nbs_[std::size_t(st.group[k])]) {
+                    if (nb < 0) break;
+                    if (!st.seen[std::size_t(nb)] && st.codes[std::size_t(nb)] == colour) {
+                        st.seen[std::size_t(nb)] = 1;
+                        st.group.push_back(nb);
+                    }
+                }
+        st.removed.assign(n, 0);
+        st.bursts = plain && st.group.size() >= 3;
+        if (st.bursts)
+            for (int i : st.group) st.removed[std::size_t(i)] = 1;
+        for (int nb : nbs_[std::size_t(cell)]) {
+            if (nb < 0) break;
+            if (st.codes[std::size_t(nb)] != lightCode_ || st.removed[std::size_t(nb)]) continue;
+            st.bursts = true;
+            st.removed[std::size_t(cell)] = st.removed[std::size_t(nb)] = 1;
+            const float y = field_.slots[std::size_t(nb)].pos.y;
+            for (std::size_t i = 0; i < n; ++i)
+                if (st.codes[i] != 0 && st.codes[i] != centreCode_ &&
+                    std::abs(field_.slots[i].pos.y - y) <= kLightRowHalf)
+                    st.removed[i] = 1;
+        }
+        // What still hangs: from the top wall, or from the centre ball of a round field.
+        st.held.assign(n, 0);
+        st.queue.clear();
+        const bool round = field_.mode == ModeGame::Rounded;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (st.codes[i] == 0 || st.removed[i]) continue;
+            if (round ? st.codes[i] == centreCode_ : bool(anchorAtTop_[i])) {
+                st.held[i] = 1;
+                st.queue.push_back(int(i));
+            }
+        }
+        for (std::size_t k = 0; k < st.queue.size(); ++k)
+            for (int nb : nbs_[std::size_t(st.queue[k])]) {
+                if (nb < 0) break;
+                if (!st.held[std::size_t(nb)] && !st.removed[std::size_t(nb)] && st.codes[std::size_t(nb)] != 0) {
+                    st.held[std::size_t(nb)] = 1;
+                    st.queue.push_back(nb);
+                }
+            }
+    }
+
+    ShotPredictor::Outcome evaluate(int cell, const std::string& color) const;
+    // The tag of a number `settle` wrote: `color` for the one no ball of the field has.
+    const std::string& name(int code, const std::string& color) const {
+        return code < int(names_.size()) ? names_[std::size_t(code)] : color;
+    }
+
+private:
+    int intern(const std::string& tag) {
+        if (tag.empty()) return 0;
+        const int k = find(tag);
+        if (k == int(names_.size())) names_.push_back(tag);
+        return k;
+    }
+    bool countsForGoal(int cell) const {
+        if (field_.mode == ModeGame::Vertical) return cell / kColumns == 0;
+        if (field_.mode == ModeGame::Animals) return field_.slots[std::size_t(cell)].target;
+        return false;
+    }
+
+    const ShotPredictor::Field& field_;
+    int n_;
+    std::vector<std::string> names_; // a tag by its number; 0 is the free cell
+    std::vector<int> code_;
+    std::vector<std::array<int, 6>> nbs_; // the neighbours, then -1
+    std::vector<char> anchorAtTop_;
+    std::vector<int> rainbow_;
+    int centreCode_ = -1, lightCode_ = -1;
+    hx::Vec2 centre_{0, 0};
+    bool hasCentre_ = false;
+};
+
+// What a ball of `color` in `cell` gains: what bursts, what falls, what counts for the goal.
+ShotPredictor::Outcome Board::evaluate(int cell, const std::string& color) const {
+    ShotPredictor::Outcome out;
+    if (cell < 0 || cell >= n_) {
+        out.value = -100;
+        return out;
+    }
+    static thread_local Settled st;
+    settle(cell, color, st);
+    const auto& codes = st.codes;
+    if (st.bursts) out.burst = int(std::count(st.removed.begin(), st.removed.end(), 1));
+
+    double aroundCentre = 0;
+    for (int i = 0; i < n_; ++i) {
+        const int c = codes[std::size_t(i)];
+        if (c == 0 || c == centreCode_) continue;
+        const bool gone = st.removed[std::size_t(i)] || !st.held[std::size_t(i)];
+        if (!gone || (i == cell && !st.bursts)) continue; // a shot that just hangs on is no gain
+        if (!st.removed[std::size_t(i)]) ++out.dropped;
+        if (countsForGoal(i)) ++out.targets;
+        if (field_.mode == ModeGame::Rounded && hasCentre_) {
+            float dist = (field_.slots[std::size_t(i)].pos - centre_).length();
+            aroundCentre += 2.0 / (1.0 + dist);
+        }
+    }
+
+    out.value = out.burst + 1.5 * out.dropped + 6.0 * out.targets + 3.0 * aroundCentre;
+    if (!st.bursts) {
+        // Build towards a later burst: next to balls of its colour, away from the others, and best of
+        // all next to a goal ball of its colour, which the next ball of that colour then frees.
+        const int colour = find(color);
+        int same = 0, other = 0, goal = 0;
+        for (int nb : nbs_[std::size_t(cell)]) {
+            if (nb < 0) break;
+            const int t = codes[std::size_t(nb)];
+            if (t == 0) continue;
+            if (t == colour)
+                ++same;
+            else
+                ++other;
+        }
+        for (int i : st.group)
+            if (i != cell && countsForGoal(i)) ++goal;
+        out.value = 0.8 * same - 0.15 * other + 0.6 * goal;
+    }
+    // A ball placed low brings the end nearer.
+    const float y = field_.slots[std::size_t(cell)].pos.y;
+    if (y < -1.5f) out.value -= (-1.5f - y) * 2;
+    return out;
+}
+
 } // namespace
 
 ShotPredictor::Field ShotPredictor::capture() {
@@ -318,8 +509,13 @@ std::vector<int> ShotPredictor::neighbours(const Field& field, int cell) {
 struct ShotPredictor::Prepared::Parts {
     BallBuckets balls;
     FreeCells freeCells;
-    explicit Parts(const Field& field) : balls(field.slots, field.angle), freeCells(field.slots) {}
+    Board board;
+    explicit Parts(const Field& field) : balls(field.slots, field.angle), freeCells(field.slots), board(field) {}
 };
+
+ShotPredictor::Outcome ShotPredictor::Prepared::evaluate(int cell, const std::string& color) const {
+    return parts_->board.evaluate(cell, color);
+}
 
 ShotPredictor::Prepared::Prepared(const Field& field) : field_(field), parts_(std::make_unique<Parts>(field)) {}
 ShotPredictor::Prepared::~Prepared() = default;
@@ -394,49 +590,6 @@ bool ShotPredictor::countsForGoal(const Field& field, int cell) {
     if (field.mode == ModeGame::Vertical) return cell / kColumns == 0;
     if (field.mode == ModeGame::Animals) return s.target;
     return false;
-}
-
-ShotPredictor::Settled ShotPredictor::settle(const Field& field, int cell, const std::string& color) {
-    Settled st;
-    const std::size_t n = field.slots.size();
-    st.tags.resize(n);
-    for (std::size_t i = 0; i < n; ++i) st.tags[i] = field.slots[i].tag;
-    st.tags[std::size_t(cell)] = color;
-    if (isColour(color))
-        for (std::size_t i = 0; i < n; ++i)
-            if (field.slots[i].rainbow && !st.tags[i].empty()) st.tags[i] = color;
-
-    // The group of the shot's colour.
-    st.group = {cell};
-    std::vector<char> seen(n, 0);
-    seen[std::size_t(cell)] = 1;
-    if (isColour(color))
-        for (std::size_t k = 0; k < st.group.size(); ++k)
-            eachNeighbour(int(n), st.group[k], [&](int nb) {
-                if (!seen[std::size_t(nb)] && st.tags[std::size_t(nb)] == color) {
-                    seen[std::size_t(nb)] = 1;
-                    st.group.push_back(nb);
-                }
-            });
-    st.removed.assign(n, 0);
-    st.bursts = isColour(color) && st.group.size() >= 3;
-    if (st.bursts)
-        for (int i : st.group) st.removed[std::size_t(i)] = 1;
-
-    // A light next to the placed shot bursts with it, and every ball of the light's row falls.
-    for (int nb : neighbours(field, cell)) {
-        if (st.tags[std::size_t(nb)] != Tags::Light || st.removed[std::size_t(nb)]) continue;
-        st.bursts = true;
-        st.removed[std::size_t(cell)] = st.removed[std::size_t(nb)] = 1;
-        const float y = field.slots[std::size_t(nb)].pos.y;
-        for (std::size_t i = 0; i < n; ++i)
-            if (!st.tags[i].empty() && st.tags[i] != Tags::CenterBall &&
-                std::abs(field.slots[i].pos.y - y) <= kLightRowHalf)
-                st.removed[i] = 1;
-    }
-
-    st.held = hanging(field, st.tags, st.removed);
-    return st;
 }
 
 // What still hangs: from the top wall, or from the centre ball of a round field.
@@ -553,68 +706,20 @@ ShotPredictor::Outcome ShotPredictor::Prepared::predictBoost(hx::Vec2 from, hx::
 }
 
 ShotPredictor::Outcome ShotPredictor::evaluate(const Field& field, int cell, const std::string& color) {
-    Outcome out;
-    const int n = int(field.slots.size());
-    if (cell < 0 || cell >= n) {
-        out.value = -100;
-        return out;
-    }
-    const Settled st = settle(field, cell, color);
-    const auto& tags = st.tags;
-    if (st.bursts) out.burst = int(std::count(st.removed.begin(), st.removed.end(), 1));
-
-    hx::Vec2 centre{0, 0};
-    bool hasCentre = false;
-    for (int i = 0; i < n; ++i)
-        if (field.slots[std::size_t(i)].tag == Tags::CenterBall) {
-            centre = field.slots[std::size_t(i)].pos;
-            hasCentre = true;
-        }
-
-    double aroundCentre = 0;
-    for (int i = 0; i < n; ++i) {
-        if (tags[std::size_t(i)].empty() || tags[std::size_t(i)] == Tags::CenterBall) continue;
-        const bool gone = st.removed[std::size_t(i)] || !st.held[std::size_t(i)];
-        if (!gone || (i == cell && !st.bursts)) continue; // a shot that just hangs on is no gain
-        if (!st.removed[std::size_t(i)]) ++out.dropped;
-        if (countsForGoal(field, i)) ++out.targets;
-        if (field.mode == ModeGame::Rounded && hasCentre) {
-            float dist = (field.slots[std::size_t(i)].pos - centre).length();
-            aroundCentre += 2.0 / (1.0 + dist);
-        }
-    }
-
-    out.value = out.burst + 1.5 * out.dropped + 6.0 * out.targets + 3.0 * aroundCentre;
-    if (!st.bursts) {
-        // Build towards a later burst: next to balls of its colour, away from the others, and best of
-        // all next to a goal ball of its colour, which the next ball of that colour then frees.
-        int same = 0, other = 0, goal = 0;
-        for (int nb : neighbours(field, cell)) {
-            const std::string& t = tags[std::size_t(nb)];
-            if (t.empty()) continue;
-            if (t == color)
-                ++same;
-            else
-                ++other;
-        }
-        for (int i : st.group)
-            if (i != cell && countsForGoal(field, i)) ++goal;
-        out.value = 0.8 * same - 0.15 * other + 0.6 * goal;
-    }
-    // A ball placed low brings the end nearer.
-    const float y = field.slots[std::size_t(cell)].pos.y;
-    if (y < -1.5f) out.value -= (-1.5f - y) * 2;
-    return out;
+    return Board(field).evaluate(cell, color);
 }
 
 ShotPredictor::Field ShotPredictor::resolve(const Field& field, int cell, const std::string& color) {
     Field after = field;
     if (cell < 0 || cell >= int(field.slots.size())) return after;
-    const Settled st = settle(field, cell, color);
+    const Board board(field);
+    Board::Settled st;
+    board.settle(cell, color, st);
+    const int centre = board.centreCode();
     for (std::size_t i = 0; i < after.slots.size(); ++i) {
         Slot& s = after.slots[i];
-        const bool gone = st.removed[i] || (!st.held[i] && st.tags[i] != Tags::CenterBall);
-        s.tag = gone ? std::string() : st.tags[i];
+        const bool gone = st.removed[i] || (!st.held[i] && st.codes[i] != centre);
+        s.tag = gone ? std::string() : board.name(st.codes[i], color);
         if (gone) s.target = false;
     }
     return after;

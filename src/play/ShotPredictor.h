@@ -81,6 +81,7 @@ public:
         Prepared& operator=(const Prepared&) = delete;
         Landing predict(hx::Vec2 from, hx::Vec2 direction, bool topTurn = true) const;
         Outcome predictBoost(hx::Vec2 from, hx::Vec2 direction, int boost, bool topTurn = true) const;
+        Outcome evaluate(int cell, const std::string& color) const;
         const Field& field() const { return field_; }
 
     private:
@@ -90,14 +91,6 @@ public:
     };
 
 private:
-    struct Settled {
-        std::vector<std::string> tags; // the field with the shot ball in its cell
-        std::vector<int> group;        // the shot's colour group, the shot first
-        std::vector<char> removed;     // burst
-        std::vector<char> held;        // still hanging after the burst
-        bool bursts = false;
-    };
-    static Settled settle(const Field& field, int cell, const std::string& color);
     // What still hangs once the `removed` balls are gone (from the top wall or the centre ball).
     static std::vector<char> hanging(const Field& field, const std::vector<std::string>& tags,
                                      const std::vector<char>& removed);
