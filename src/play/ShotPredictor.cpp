@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "balls/ball.h"
@@ -101,6 +102,8 @@ public:
                 start_[ring(c, r) + 1] = int(near_.size());
             }
     }
+    // The height below which a flying ball touches none of the balls.
+    float nothingBelow() const { return w_ == 0 ? std::numeric_limits<float>::max() : lo_.y - 2.5f * kSize; }
     bool touches(hx::Vec2 p) const {
         const int* b = nullptr;
         const int* e = nullptr;
@@ -524,6 +527,23 @@ ShotPredictor::Landing ShotPredictor::predict(const Field& field, hx::Vec2 from,
     return Prepared(field).predict(from, direction, topTurn);
 }
 
+namespace {
+
+// How many steps of kMarchStep a ball at `p` rising along `d` can take for sure before it comes near
+// the height `below`, a side wall or a spider (three steps short of each, for the rounding of the sums).
+int quietSteps(const std::vector<ShotPredictor::Obstacle>& obstacles, hx::Vec2 p, hx::Vec2 d, float below, float side) {
+    float room = (below - p.y) / d.y;
+    if (d.x > 0) room = std::min(room, (side - p.x) / d.x);
+    if (d.x < 0) room = std::min(room, (p.x + side) / -d.x);
+    for (const ShotPredictor::Obstacle& o : obstacles) {
+        const float reach = o.radius + ShotPredictor::kBallRadius;
+        room = std::min(room, std::max(std::abs(p.x - o.pos.x), std::abs(p.y - o.pos.y)) - reach);
+    }
+    return room > 0 ? int(room / kMarchStep) - 3 : 0;
+}
+
+} // namespace
+
 ShotPredictor::Landing ShotPredictor::Prepared::predict(hx::Vec2 from, hx::Vec2 direction, bool topTurn) const {
     const Field& field = field_;
     Landing out;
@@ -535,7 +555,20 @@ ShotPredictor::Landing ShotPredictor::Prepared::predict(hx::Vec2 from, hx::Vec2 
     const float topStop = field.topWallY - 0.15f - kBallRadius;
     bool turnedAtTop = !topTurn;
     const BallBuckets& balls = parts_->balls;
+    // Below this height a rising ball meets nothing but the walls and the spiders: not the balls, not
+    // the top wall, not the top of a round field.
+    const float quietBelow = std::min(
+        balls.nothingBelow(), field.mode == ModeGame::Rounded ? std::min(field.roundedTopY, kLostHigh) : topStop);
     for (float walked = 0; walked < kMaxPath; walked += kMarchStep) {
+        // On the way up to the field, the steps in which none of the tests below can fire are taken
+        // as they are (the same sums, so the same path), without the tests.
+        if (d.y > 0 && p.y < quietBelow - 8 * kMarchStep) {
+            for (int k = quietSteps(field.obstacles, p, d, quietBelow, side); k > 0; --k) {
+                p += d * kMarchStep;
+                walked += kMarchStep;
+                if (!(walked < kMaxPath)) return out;
+            }
+        }
         p += d * kMarchStep;
         if (p.x <= -side && d.x < 0) {
             d.x = -d.x;
