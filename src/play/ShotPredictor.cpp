@@ -85,19 +85,29 @@ public:
         if (!any) return;
         w_ = int((hi_.x - lo_.x) / kSize) + 1;
         h_ = int((hi_.y - lo_.y) / kSize) + 1;
-        std::vector<std::vector<int>> own(std::size_t(w_) * std::size_t(h_));
+        // Each bucket's own balls in cell order, as one list with where each bucket's part begins.
+        const std::size_t buckets = std::size_t(w_) * std::size_t(h_);
+        std::vector<int> ownStart(buckets + 1, 0), own;
+        std::vector<int> bucketOf(slots.size(), -1);
         for (std::size_t i = 0; i < slots.size(); ++i)
-            if (!slots[i].tag.empty())
-                own[std::size_t(row(slots[i].pos.y)) * std::size_t(w_) + std::size_t(column(slots[i].pos.x))].push_back(
-                    int(i));
+            if (!slots[i].tag.empty()) {
+                bucketOf[i] = row(slots[i].pos.y) * w_ + column(slots[i].pos.x);
+                ++ownStart[std::size_t(bucketOf[i]) + 1];
+            }
+        for (std::size_t k = 0; k < buckets; ++k) ownStart[k + 1] += ownStart[k];
+        own.resize(std::size_t(ownStart[buckets]));
+        std::vector<int> fill(ownStart.begin(), ownStart.end() - 1);
+        for (std::size_t i = 0; i < slots.size(); ++i)
+            if (bucketOf[i] >= 0) own[std::size_t(fill[std::size_t(bucketOf[i])]++)] = int(i);
         // The list of ring bucket (c, r), c from -1 to w, r from -1 to h.
         start_.assign(std::size_t(w_ + 2) * std::size_t(h_ + 2) + 1, 0);
+        near_.reserve(own.size() * 9);
         for (int r = -1; r <= h_; ++r)
             for (int c = -1; c <= w_; ++c) {
                 for (int rr = std::max(r - 1, 0); rr <= std::min(r + 1, h_ - 1); ++rr)
                     for (int cc = std::max(c - 1, 0); cc <= std::min(c + 1, w_ - 1); ++cc) {
-                        const auto& in = own[std::size_t(rr) * std::size_t(w_) + std::size_t(cc)];
-                        near_.insert(near_.end(), in.begin(), in.end());
+                        const std::size_t k = std::size_t(rr) * std::size_t(w_) + std::size_t(cc);
+                        near_.insert(near_.end(), own.begin() + ownStart[k], own.begin() + ownStart[k + 1]);
                     }
                 start_[ring(c, r) + 1] = int(near_.size());
             }
