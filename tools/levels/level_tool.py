@@ -411,7 +411,8 @@ def cmd_table(a, entries):
                      f'{int(percentile(wins, 50)) if wins else "-"} | {"/".join(map(str, r["thresholds"]))} | '
                      f'{e.knobs.get("special", "").replace("_", " ")} |')
     lines += ['', f'The {len(numbers)} levels × {SEEDS} seeds took {took:.0f} s on {a.jobs} processes, '
-              f'{cpu:.0f} s of processor time (the time one core would take).', '']
+              f'{cpu:.0f} s of processor time summed over them (processes that share the machine run a little '
+              f'slower than one alone).', '']
     with open(os.path.join(ROOT, 'docs', 'levels.md'), 'w', encoding='utf-8') as f:
         f.write('\n'.join(lines))
     points = [(n, rows[n]['results'].count('win') / len(rows[n]['results']), rows[n]['left_share']) for n in numbers]
