@@ -152,6 +152,26 @@ TEST_F(AutoPlayerRoundTest, AimsAboveTheMiddleAndRescuesTheCentreBall) {
     EXPECT_EQ(r.movesUsed, 40 - r.movesLeft);
 }
 
+// The player steers away from cells whose shots came to nothing, and takes one of them again only
+// when nothing else is in reach.
+TEST_F(AutoPlayerRoundTest, AvoidedCellsAreTakenOnlyWhenNothingElseIsInReach) {
+    start(roundLevel());
+    run("play\nidle");
+    std::vector<int> avoid;
+    std::optional<hexpop::BestShot::Aim> aim;
+    for (int i = 0; i < 200; ++i) {
+        aim = hexpop::BestShot::choose(avoid);
+        ASSERT_TRUE(aim.has_value());
+        if (std::find(avoid.begin(), avoid.end(), aim->cell) != avoid.end()) break;
+        avoid.push_back(aim->cell);
+    }
+    ASSERT_GE(avoid.size(), 2u) << "a round cluster leaves more than one cell in reach";
+    EXPECT_NE(std::find(avoid.begin(), avoid.end(), aim->cell), avoid.end())
+        << "with every reachable cell avoided, one of them is still shot at";
+    EXPECT_EQ(hexpop::BestShot::choose(avoid)->cell, hexpop::BestShot::choose()->cell)
+        << "then the best of them, as with nothing avoided";
+}
+
 // ---------------------------------------------------------------- fields without a scene
 
 // Rows of letters, row 0 first: . empty, B G R Y colours, C the centre ball; a lower-case colour is a
@@ -247,6 +267,15 @@ TEST(ShotPredictorResolveTest, TheFieldAfterAShotLosesWhatBurstsAndWhatFalls) {
         for (const auto& s : after.slots) left += !s.tag.empty();
         EXPECT_EQ(before + 1 - left, o.burst + o.dropped);
     }
+}
+
+TEST(ShotPredictorResolveTest, AShotOfAColourNoBallHasFallsWhenItHangsFromNothing) {
+    // Placed far below the top row of a field without a centre ball, the ball of the one colour the
+    // field lacks joins nothing: it falls, and placed next to the top row it stays.
+    const ShotPredictor::Field f = fieldOf(ModeGame::Vertical, {"GRR", "", "", ""});
+    EXPECT_EQ(rowsOf(ShotPredictor::resolve(f, 5 + 11 * 3, "yellow"), 4),
+              (std::vector<std::string>{"GRR", "", "", ""}));
+    EXPECT_EQ(rowsOf(ShotPredictor::resolve(f, 3, "yellow"), 4), (std::vector<std::string>{"GRRY", "", "", ""}));
 }
 
 TEST(ShotPredictorResolveTest, BuildingNextToAGoalBallOfItsColourIsLikedBetter) {
