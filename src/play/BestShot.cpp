@@ -58,13 +58,28 @@ std::vector<Direction> directions(hx::Vec2 from) {
 }
 
 // The best value a ball of `color` can get on `field`, or 0 when it reaches nothing.
-double bestValue(const ShotPredictor::Field& field, hx::Vec2 from, const std::vector<Direction>& dirs,
-                 const std::string& color) {
+// The shots of every direction on the field as it is now: where each lands and the path it takes.
+struct Sweep {
+    std::vector<ShotPredictor::Landing> landings;
+    std::vector<std::vector<hx::Vec2>> paths;
+};
+
+// The best value a ball of `color` can get on `after`, a field that differs from the one of `sweep`
+// in a few cells, or 0 when it reaches nothing. A direction whose path passes none of the changed
+// cells lands as it did.
+double bestValue(const ShotPredictor::Field& before, const ShotPredictor::Field& field, const Sweep& sweep,
+                 hx::Vec2 from, const std::vector<Direction>& dirs, const std::string& color) {
+    std::vector<hx::Vec2> changed;
+    for (std::size_t i = 0; i < field.slots.size(); ++i)
+        if (field.slots[i].tag != before.slots[i].tag) changed.push_back(field.slots[i].pos);
     std::optional<double> best;
     std::vector<char> tried(field.slots.size(), 0);
     const ShotPredictor::Prepared prepared(field);
-    for (const Direction& d : dirs) {
-        const ShotPredictor::Landing landing = prepared.predict(from, d.dir, d.topTurn);
+    for (std::size_t j = 0; j < dirs.size(); ++j) {
+        const Direction& d = dirs[j];
+        const ShotPredictor::Landing landing = ShotPredictor::unaffected(sweep.landings[j], sweep.paths[j], changed)
+                                                   ? sweep.landings[j]
+                                                   : prepared.predict(from, d.dir, d.topTurn);
         if (landing.cell < 0 || tried[std::size_t(landing.cell)]) continue;
         tried[std::size_t(landing.cell)] = 1;
         const double v = prepared.evaluate(landing.cell, color).value;
@@ -113,8 +128,13 @@ std::optional<Aim> choose(const std::vector<int>& avoid) {
     std::vector<Aim> candidates;
     std::vector<int> byCell(field.slots.size(), -1);
     std::vector<double> worth(field.slots.size(), 0); // what a cell is worth, once it has been reached
-    for (const Direction& d : dirs) {
-        const ShotPredictor::Landing landing = prepared.predict(from, d.dir, d.topTurn);
+    Sweep sweep;
+    sweep.landings.resize(dirs.size());
+    sweep.paths.resize(dirs.size());
+    for (std::size_t j = 0; j < dirs.size(); ++j) {
+        const Direction& d = dirs[j];
+        const ShotPredictor::Landing landing = sweep.landings[j] =
+            prepared.predict(from, d.dir, d.topTurn, &sweep.paths[j]);
         if (landing.cell < 0) continue;
         int& k = byCell[std::size_t(landing.cell)];
         if (k < 0) worth[std::size_t(landing.cell)] = prepared.evaluate(landing.cell, color).value;
@@ -146,7 +166,7 @@ std::optional<Aim> choose(const std::vector<int>& avoid) {
     for (std::size_t i = 0; i < look; ++i) {
         const Aim& a = candidates[i];
         const ShotPredictor::Field after = ShotPredictor::resolve(field, a.cell, color);
-        const double total = a.value + kNextWeight * bestValue(after, from, dirs, next->tag());
+        const double total = a.value + kNextWeight * bestValue(field, after, sweep, from, dirs, next->tag());
         if (i == 0 || total > chosenTotal) {
             chosen = i;
             chosenTotal = total;

@@ -231,7 +231,7 @@ private:
     std::vector<int> start_, cells_;
 };
 
-int searchCell(const ShotPredictor::Field& field, const FreeCells& freeCells, hx::Vec2 stop) {
+int searchCell(const ShotPredictor::Field& field, const FreeCells& freeCells, hx::Vec2 stop, float& searched) {
     // As the ball does it: the highest free cell touching a small circle, the circle growing until
     // one is found; of equal heights the later cell.
     const Turn turn(field.angle);
@@ -240,6 +240,7 @@ int searchCell(const ShotPredictor::Field& field, const FreeCells& freeCells, hx
     for (float radius = kSearchStart; radius <= kSearchMax;
          radius += (radius == kSearchStart ? kSearchStep - kSearchStart : kSearchStep)) {
         int best = -1;
+        searched = radius;
         const float reach = radius + kCorner;
         freeCells.within(stop, reach, [&](int i) {
             const ShotPredictor::Slot& s = field.slots[std::size_t(i)];
@@ -554,13 +555,22 @@ int quietSteps(const std::vector<ShotPredictor::Obstacle>& obstacles, hx::Vec2 p
 
 } // namespace
 
-ShotPredictor::Landing ShotPredictor::Prepared::predict(hx::Vec2 from, hx::Vec2 direction, bool topTurn) const {
+ShotPredictor::Landing ShotPredictor::Prepared::predict(hx::Vec2 from, hx::Vec2 direction, bool topTurn,
+                                                        std::vector<hx::Vec2>* corners) const {
     const Field& field = field_;
     Landing out;
+    if (corners) corners->assign(1, from);
     const float len = direction.length();
     if (len <= 0) return out;
     hx::Vec2 d = direction / len;
     hx::Vec2 p = from;
+    const auto turn = [&] {
+        if (corners) corners->push_back(p);
+    };
+    const auto end = [&]() -> const Landing& {
+        if (corners) corners->push_back(p);
+        return out;
+    };
     const float side = field.wallX - kBallRadius;
     const float topStop = field.topWallY - 0.15f - kBallRadius;
     bool turnedAtTop = !topTurn;
@@ -576,26 +586,29 @@ ShotPredictor::Landing ShotPredictor::Prepared::predict(hx::Vec2 from, hx::Vec2 
             for (int k = quietSteps(field.obstacles, p, d, quietBelow, side); k > 0; --k) {
                 p += d * kMarchStep;
                 walked += kMarchStep;
-                if (!(walked < kMaxPath)) return out;
+                if (!(walked < kMaxPath)) return end();
             }
         }
         p += d * kMarchStep;
         if (p.x <= -side && d.x < 0) {
             d.x = -d.x;
             ++out.bounces;
+            turn();
         }
         if (p.x >= side && d.x > 0) {
             d.x = -d.x;
             ++out.bounces;
+            turn();
         }
-        if (p.y <= kBottomY && d.y < 0) return out;
+        if (p.y <= kBottomY && d.y < 0) return end();
         // Past the top of a round field nothing stops the ball any more.
-        if (field.mode == ModeGame::Rounded && p.y >= kLostHigh && d.y > 0) return out;
+        if (field.mode == ModeGame::Rounded && p.y >= kLostHigh && d.y > 0) return end();
         bool stop = false;
         if (field.mode == ModeGame::Rounded) {
             if (p.y >= field.roundedTopY && d.y > 0 && !turnedAtTop) {
                 d.y = -d.y;
                 turnedAtTop = true;
+                turn();
             }
         } else if (p.y >= topStop) {
             stop = true;
@@ -603,7 +616,7 @@ ShotPredictor::Landing ShotPredictor::Prepared::predict(hx::Vec2 from, hx::Vec2 
         for (const Obstacle& o : field.obstacles) {
             const float reach = o.radius + kBallRadius;
             if (std::abs(p.x - o.pos.x) > reach || std::abs(p.y - o.pos.y) > reach) continue;
-            if ((p - o.pos).length() <= reach) return out;
+            if ((p - o.pos).length() <= reach) return end();
         }
         if (balls.touches(p)) {
             stop = true;
@@ -614,16 +627,40 @@ ShotPredictor::Landing ShotPredictor::Prepared::predict(hx::Vec2 from, hx::Vec2 
                 if (field.slots[std::size_t(i)].tag == Tags::BlackHole) {
                     out.swallowed = true;
                     out.stop = p;
-                    return out;
+                    return end();
                 }
         }
         if (stop) {
             out.stop = p;
-            out.cell = searchCell(field, parts_->freeCells, p);
-            return out;
+            out.cell = searchCell(field, parts_->freeCells, p, out.searched);
+            return end();
         }
     }
-    return out;
+    return end();
+}
+
+bool ShotPredictor::unaffected(const Landing& landing, const std::vector<hx::Vec2>& corners,
+                               const std::vector<hx::Vec2>& changed) {
+    // A ball is touched only within kSize of the flying ball along both axes, so farther than its
+    // diagonal from every point of the path it is never touched; a cell is searched only as far as
+    // the circle that found one, and its square reaches out to its corner. A little more for the
+    // rounding of the sums of the march.
+    constexpr float kTouch = 0.93f + 0.05f;
+    constexpr float kCorner = kCellHalf * std::numbers::sqrt2_v<float> + 0.05f;
+    if (corners.empty()) return false;
+    const bool stopped = landing.cell >= 0 || landing.searched > 0;
+    for (const hx::Vec2& q : changed) {
+        if (stopped && (q - landing.stop).length() <= landing.searched + kCorner) return false;
+        for (std::size_t k = 0; k + 1 < corners.size(); ++k) {
+            const hx::Vec2 a = corners[k], ab = corners[k + 1] - a;
+            const float len2 = ab.x * ab.x + ab.y * ab.y;
+            float t = len2 > 0 ? ((q.x - a.x) * ab.x + (q.y - a.y) * ab.y) / len2 : 0;
+            t = std::clamp(t, 0.f, 1.f);
+            if ((q - (a + ab * t)).length() <= kTouch) return false;
+        }
+        if (corners.size() == 1 && (q - corners[0]).length() <= kTouch) return false;
+    }
+    return true;
 }
 
 // Whether a ball in a cell counts for the level's goal: a top-row ball of a vertical level, a marked
