@@ -278,6 +278,40 @@ TEST(ShotPredictorResolveTest, AShotOfAColourNoBallHasFallsWhenItHangsFromNothin
     EXPECT_EQ(rowsOf(ShotPredictor::resolve(f, 3, "yellow"), 4), (std::vector<std::string>{"GRRY", "", "", ""}));
 }
 
+// A direction said to be untouched by a shot's changes lands on the changed field as it did on the
+// field before; and a path through a changed cell is never said to be untouched.
+TEST(ShotPredictorResolveTest, APathThatPassesNoChangedCellLandsAsBefore) {
+    const ShotPredictor::Field f =
+        fieldOf(ModeGame::Vertical, {"GGRRBBYYGGR", "RGGRRBBYYG", "GRRBBYYGGRR", "...BB..YY", "...R....G"});
+    const hx::Vec2 from{0, -4.85f};
+    int reused = 0, changedLandings = 0;
+    for (int cell : {3 + 11 * 5, 8 + 11 * 5, 0 + 11 * 3}) {
+        SCOPED_TRACE(cell);
+        for (const char* color : {"red", "green", "blue"}) {
+            const ShotPredictor::Field after = ShotPredictor::resolve(f, cell, color);
+            std::vector<hx::Vec2> changed;
+            for (std::size_t i = 0; i < f.slots.size(); ++i)
+                if (f.slots[i].tag != after.slots[i].tag) changed.push_back(f.slots[i].pos);
+            ASSERT_FALSE(changed.empty());
+            const ShotPredictor::Prepared before(f), now(after);
+            for (int deg = 14; deg <= 166; deg += 2) {
+                const double rad = deg * std::numbers::pi / 180;
+                const hx::Vec2 d{float(std::cos(rad)), float(std::sin(rad))};
+                std::vector<hx::Vec2> path;
+                const ShotPredictor::Landing was = before.predict(from, d, true, &path);
+                const ShotPredictor::Landing is = now.predict(from, d);
+                const bool same = was.cell == is.cell && was.bounces == is.bounces && was.swallowed == is.swallowed;
+                changedLandings += !same;
+                if (!ShotPredictor::unaffected(was, path, changed)) continue;
+                ++reused;
+                EXPECT_TRUE(same) << color << " at " << deg << " degrees: " << was.cell << " then " << is.cell;
+            }
+        }
+    }
+    EXPECT_GT(reused, 0) << "some directions pass far from the changes";
+    EXPECT_GT(changedLandings, 0) << "some directions land elsewhere after the shot";
+}
+
 TEST(ShotPredictorResolveTest, BuildingNextToAGoalBallOfItsColourIsLikedBetter) {
     // The same green pair at the top; only whether the top ball is one of the animals differs.
     const ShotPredictor::Field goal = fieldOf(ModeGame::Animals, {"g.YYY", "B"});
