@@ -25,6 +25,10 @@ constexpr float kLaunchLine = -1.5f; // releases at or below it aim at nothing
 constexpr int kAimFrames = 18;       // about 0.3 s of visible aiming
 constexpr double kIdleLimit = 30;    // game seconds a shot may take to settle
 constexpr double kSettleSeconds = 2; // after the end, for the score to settle
+// A round field's swing still to go when the player shoots: 1.5 degrees move a ball four cells from
+// the centre by under a sixth of a cell.
+constexpr float kStillEnoughDegrees = 1.5f;
+constexpr int kFruitlessShots = 20; // shots in a row that take no move before the player gives up
 
 bool ended() {
     return GamePlay::Status() == GameState::Win || GamePlay::Status() == GameState::GameOver;
@@ -45,8 +49,10 @@ bool readyToShoot() {
     auto* b = held ? held->getComponent<ball>() : nullptr;
     if (!b || !b->newBall) return false;
     // The predictions read the field where it is now: a round field still swinging would have moved
-    // on by the time the ball gets there.
-    if (LockLevelRounded::Instance && LockLevelRounded::Instance->turning()) return false;
+    // on by the time the ball gets there. The swing slows as it nears its end (its last degree takes
+    // seconds), so, as a player does, it shoots once what is left of the turn moves a cell no farther
+    // than a small part of its width.
+    if (LockLevelRounded::Instance && LockLevelRounded::Instance->turning(kStillEnoughDegrees)) return false;
     // While a round field is checked for its last coloured ball the game still takes shots, but a good
     // player waits: a ball shot then would stick to the centre and spoil the rescue.
     return GamePlay::Status() == GameState::Playing;
@@ -108,17 +114,32 @@ bool AutoPlayer::play(Result& out, std::string* error, double maxGameSeconds) {
     const std::uint64_t f0 = e.frameCount();
     if (runner_.run(hx::Script::parse("play", "autoplay"), error) != 0) return false;
     const int movesAtStart = int(LevelData::LimitAmount.get());
+    // Cells whose shots took no move and left the field as it was: the game sometimes pops such a
+    // ball on its own, and the same aim would do the same again. Forgotten once a shot takes a move.
+    std::vector<int> cameToNothing;
+    int lastCell = -1;
+    float movesBefore = LevelData::LimitAmount.get();
     while (!ended() && !e.quitRequested() && e.time() - t0 < maxGameSeconds) {
         if (!waitFor(readyOrEnded, kIdleLimit)) {
             if (!readyOrEnded()) break; // stuck: reported as a timeout
         }
         if (ended()) break;
-        std::optional<BestShot::Aim> aim = BestShot::choose();
+        if (lastCell >= 0) {
+            if (LevelData::LimitAmount.get() == movesBefore)
+                cameToNothing.push_back(lastCell);
+            else
+                cameToNothing.clear();
+        }
+        if (int(cameToNothing.size()) >= kFruitlessShots) break; // nothing it tries takes a move: a timeout
+        movesBefore = LevelData::LimitAmount.get();
+        std::optional<BestShot::Aim> aim = BestShot::choose(cameToNothing);
         if (!aim) {
+            lastCell = -1;
             frame();
             continue;
         }
         shoot(*aim);
+        lastCell = aim->cell;
         ++out.shots;
         // Let the shot leave the launcher before looking again.
         for (int i = 0; i < 3 && !ended(); ++i) frame();

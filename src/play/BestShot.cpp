@@ -58,15 +58,31 @@ std::vector<Direction> directions(hx::Vec2 from) {
 }
 
 // The best value a ball of `color` can get on `field`, or 0 when it reaches nothing.
-double bestValue(const ShotPredictor::Field& field, hx::Vec2 from, const std::vector<Direction>& dirs,
-                 const std::string& color) {
+// The shots of every direction on the field as it is now: where each lands and the path it takes.
+struct Sweep {
+    std::vector<ShotPredictor::Landing> landings;
+    std::vector<std::vector<hx::Vec2>> paths;
+};
+
+// The best value a ball of `color` can get on `after`, a field that differs from the one of `sweep`
+// in a few cells, or 0 when it reaches nothing. A direction whose path passes none of the changed
+// cells lands as it did.
+double bestValue(const ShotPredictor::Field& before, const ShotPredictor::Field& field, const Sweep& sweep,
+                 hx::Vec2 from, const std::vector<Direction>& dirs, const std::string& color) {
+    std::vector<hx::Vec2> changed;
+    for (std::size_t i = 0; i < field.slots.size(); ++i)
+        if (field.slots[i].tag != before.slots[i].tag) changed.push_back(field.slots[i].pos);
     std::optional<double> best;
     std::vector<char> tried(field.slots.size(), 0);
-    for (const Direction& d : dirs) {
-        const ShotPredictor::Landing landing = ShotPredictor::predict(field, from, d.dir, d.topTurn);
+    const ShotPredictor::Prepared prepared(field);
+    for (std::size_t j = 0; j < dirs.size(); ++j) {
+        const Direction& d = dirs[j];
+        const ShotPredictor::Landing landing = ShotPredictor::unaffected(sweep.landings[j], sweep.paths[j], changed)
+                                                   ? sweep.landings[j]
+                                                   : prepared.predict(from, d.dir, d.topTurn);
         if (landing.cell < 0 || tried[std::size_t(landing.cell)]) continue;
         tried[std::size_t(landing.cell)] = 1;
-        const double v = ShotPredictor::evaluate(field, landing.cell, color).value;
+        const double v = prepared.evaluate(landing.cell, color).value;
         if (!best || v > *best) best = v;
     }
     return best.value_or(0);
@@ -88,20 +104,21 @@ std::optional<hx::Vec2> releasePoint(hx::Vec2 from, hx::Vec2 dir, hx::Vec2 scree
     return release;
 }
 
-std::optional<Aim> choose() {
+std::optional<Aim> choose(const std::vector<int>& avoid) {
     mainscript* controller = mainscript::Instance;
     hx::GameObject* held = controller ? heldIn(controller->boxCatapult) : nullptr;
     if (!held) return std::nullopt;
     const hx::Vec2 from = held->position().xy();
     const std::string color = held->tag();
     const ShotPredictor::Field field = ShotPredictor::capture();
+    const ShotPredictor::Prepared prepared(field);
     const std::vector<Direction> dirs = directions(from);
 
     // A boost ball: where it bursts the most, and what falls from that.
     if (const ball* b = held->getComponent<ball>(); b && b->boost() != 0) {
         std::optional<Aim> best;
         for (const Direction& d : dirs) {
-            const ShotPredictor::Outcome o = ShotPredictor::predictBoost(field, from, d.dir, b->boost(), d.topTurn);
+            const ShotPredictor::Outcome o = prepared.predictBoost(from, d.dir, b->boost(), d.topTurn);
             if (o.value > -100 && (!best || o.value > best->value)) best = Aim{d.release, -1, o.value};
         }
         if (best) return best;
@@ -110,13 +127,19 @@ std::optional<Aim> choose() {
     // Every cell the ball can reach, by the straightest direction that reaches it.
     std::vector<Aim> candidates;
     std::vector<int> byCell(field.slots.size(), -1);
-    for (const Direction& d : dirs) {
-        ShotPredictor::Landing landing = ShotPredictor::predict(field, from, d.dir, d.topTurn);
+    std::vector<double> worth(field.slots.size(), 0); // what a cell is worth, once it has been reached
+    Sweep sweep;
+    sweep.landings.resize(dirs.size());
+    sweep.paths.resize(dirs.size());
+    for (std::size_t j = 0; j < dirs.size(); ++j) {
+        const Direction& d = dirs[j];
+        const ShotPredictor::Landing landing = sweep.landings[j] =
+            prepared.predict(from, d.dir, d.topTurn, &sweep.paths[j]);
         if (landing.cell < 0) continue;
-        ShotPredictor::Outcome outcome = ShotPredictor::evaluate(field, landing.cell, color);
-        // Of equal shots, the straighter one: fewer bounces, fewer surprises.
-        const double value = outcome.value - 0.05 * landing.bounces;
         int& k = byCell[std::size_t(landing.cell)];
+        if (k < 0) worth[std::size_t(landing.cell)] = prepared.evaluate(landing.cell, color).value;
+        // Of equal shots, the straighter one: fewer bounces, fewer surprises.
+        const double value = worth[std::size_t(landing.cell)] - 0.05 * landing.bounces;
         if (k >= 0 && candidates[std::size_t(k)].value >= value) continue;
         if (k < 0) {
             k = int(candidates.size());
@@ -125,6 +148,12 @@ std::optional<Aim> choose() {
         candidates[std::size_t(k)] = Aim{d.release, landing.cell, value};
     }
     if (candidates.empty()) return std::nullopt;
+    if (!avoid.empty()) {
+        std::vector<Aim> others;
+        for (const Aim& a : candidates)
+            if (std::find(avoid.begin(), avoid.end(), a.cell) == avoid.end()) others.push_back(a);
+        if (!others.empty()) candidates.swap(others);
+    }
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Aim& a, const Aim& b) { return a.value > b.value; });
 
@@ -137,7 +166,7 @@ std::optional<Aim> choose() {
     for (std::size_t i = 0; i < look; ++i) {
         const Aim& a = candidates[i];
         const ShotPredictor::Field after = ShotPredictor::resolve(field, a.cell, color);
-        const double total = a.value + kNextWeight * bestValue(after, from, dirs, next->tag());
+        const double total = a.value + kNextWeight * bestValue(field, after, sweep, from, dirs, next->tag());
         if (i == 0 || total > chosenTotal) {
             chosen = i;
             chosenTotal = total;

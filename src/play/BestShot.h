@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <vector>
 
 #include "platform/Math.h"
 
@@ -16,8 +17,9 @@ struct Aim {
     double value = 0;
 };
 
-// None when there is no launcher ball or no direction reaches a free cell.
-std::optional<Aim> choose();
+// None when there is no launcher ball or no direction reaches a free cell. The cells of `avoid` are
+// taken only when nothing else is in reach (shots there came to nothing).
+std::optional<Aim> choose(const std::vector<int>& avoid = {});
 
 // Where a finger releases to shoot from `from` along `dir`: on the screen (half extents
 // `screenHalf` about the middle), above the launch line, and above the middle when it can be.

@@ -1,7 +1,9 @@
 #include "play/ShotPredictor.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "balls/ball.h"
@@ -65,7 +67,10 @@ bool isColour(const std::string& tag) {
 }
 
 // The field's balls sorted into square buckets one touch distance wide, so that a step of the flight
-// looks only at the balls in the nine buckets around it.
+// looks only at the balls in the nine buckets around it. Each bucket keeps the balls of its nine
+// buckets in one list (bucket rows, then bucket columns, then cell order), built once for all the
+// steps of all the shots on one field; a ring of buckets around the balls' box holds those of its
+// edge, and a point beyond the ring touches nothing.
 class BallBuckets {
 public:
     BallBuckets(const std::vector<ShotPredictor::Slot>& slots, float angle) : slots_(slots), turn_(angle) {
@@ -80,31 +85,67 @@ public:
         if (!any) return;
         w_ = int((hi_.x - lo_.x) / kSize) + 1;
         h_ = int((hi_.y - lo_.y) / kSize) + 1;
-        cells_.resize(std::size_t(w_) * std::size_t(h_));
+        // Each bucket's own balls in cell order, as one list with where each bucket's part begins.
+        const std::size_t buckets = std::size_t(w_) * std::size_t(h_);
+        std::vector<int> ownStart(buckets + 1, 0), own;
+        std::vector<int> bucketOf(slots.size(), -1);
         for (std::size_t i = 0; i < slots.size(); ++i)
-            if (!slots[i].tag.empty()) cells_[index(column(slots[i].pos.x), row(slots[i].pos.y))].push_back(int(i));
+            if (!slots[i].tag.empty()) {
+                bucketOf[i] = row(slots[i].pos.y) * w_ + column(slots[i].pos.x);
+                ++ownStart[std::size_t(bucketOf[i]) + 1];
+            }
+        for (std::size_t k = 0; k < buckets; ++k) ownStart[k + 1] += ownStart[k];
+        own.resize(std::size_t(ownStart[buckets]));
+        std::vector<int> fill(ownStart.begin(), ownStart.end() - 1);
+        for (std::size_t i = 0; i < slots.size(); ++i)
+            if (bucketOf[i] >= 0) own[std::size_t(fill[std::size_t(bucketOf[i])]++)] = int(i);
+        // The list of ring bucket (c, r), c from -1 to w, r from -1 to h.
+        start_.assign(std::size_t(w_ + 2) * std::size_t(h_ + 2) + 1, 0);
+        near_.reserve(own.size() * 9);
+        for (int r = -1; r <= h_; ++r)
+            for (int c = -1; c <= w_; ++c) {
+                for (int rr = std::max(r - 1, 0); rr <= std::min(r + 1, h_ - 1); ++rr)
+                    for (int cc = std::max(c - 1, 0); cc <= std::min(c + 1, w_ - 1); ++cc) {
+                        const std::size_t k = std::size_t(rr) * std::size_t(w_) + std::size_t(cc);
+                        near_.insert(near_.end(), own.begin() + ownStart[k], own.begin() + ownStart[k + 1]);
+                    }
+                start_[ring(c, r) + 1] = int(near_.size());
+            }
     }
+    // The height below which a flying ball touches none of the balls.
+    float nothingBelow() const { return w_ == 0 ? std::numeric_limits<float>::max() : lo_.y - 2.5f * kSize; }
     bool touches(hx::Vec2 p) const {
-        if (cells_.empty()) return false;
-        const int c = column(p.x), r = row(p.y);
-        for (int rr = std::max(r - 1, 0); rr <= std::min(r + 1, h_ - 1); ++rr)
-            for (int cc = std::max(c - 1, 0); cc <= std::min(c + 1, w_ - 1); ++cc)
-                for (int i : cells_[index(cc, rr)])
-                    if (touches(p, slots_[std::size_t(i)].pos)) return true;
+        const int* b = nullptr;
+        const int* e = nullptr;
+        if (!around(p, b, e)) return false;
+        for (; b != e; ++b)
+            if (touches(p, slots_[std::size_t(*b)].pos)) return true;
         return false;
     }
     // Every ball a flying ball at `p` touches.
     void touching(hx::Vec2 p, std::vector<int>& out) const {
         out.clear();
-        if (cells_.empty()) return;
-        const int c = column(p.x), r = row(p.y);
-        for (int rr = std::max(r - 1, 0); rr <= std::min(r + 1, h_ - 1); ++rr)
-            for (int cc = std::max(c - 1, 0); cc <= std::min(c + 1, w_ - 1); ++cc)
-                for (int i : cells_[index(cc, rr)])
-                    if (touches(p, slots_[std::size_t(i)].pos)) out.push_back(i);
+        const int* b = nullptr;
+        const int* e = nullptr;
+        if (!around(p, b, e)) return;
+        for (; b != e; ++b)
+            if (touches(p, slots_[std::size_t(*b)].pos)) out.push_back(*b);
     }
 
 private:
+    // The balls of the nine buckets around `p`; false when there are none.
+    bool around(hx::Vec2 p, const int*& b, const int*& e) const {
+        if (w_ == 0) return false;
+        // Below the ring of buckets under the lowest balls (most of a shot's way up) nothing is near.
+        if (p.y < lo_.y - 2.5f * kSize) return false;
+        const int c = column(p.x), r = row(p.y);
+        if (c < -1 || c > w_ || r < -1 || r > h_) return false;
+        const std::size_t k = ring(c, r);
+        if (start_[k] == start_[k + 1]) return false;
+        b = near_.data() + start_[k];
+        e = near_.data() + start_[k + 1];
+        return true;
+    }
     // The flying ball's shapes stay upright: its circle and its touch square. A field ball's circle
     // is the same at any turn, its box turns with the field. The flying square meeting the field
     // ball's circle reaches as far as the flying circle meeting a square of the circle's size.
@@ -118,18 +159,309 @@ private:
     static constexpr float kSize =
         std::max(ShotPredictor::kBallRadius + ShotPredictor::kBallHalf,
                  ShotPredictor::kBallHalf + ShotPredictor::kFieldBoxHalf * std::numbers::sqrt2_v<float>);
-    // Points far outside the balls' box land in a bucket at its edge or beyond, which holds nothing
-    // near enough to touch.
-    int column(float x) const { return int(std::floor((x - lo_.x) / kSize)); }
-    int row(float y) const { return int(std::floor((y - lo_.y) / kSize)); }
-    std::size_t index(int c, int r) const { return std::size_t(r) * std::size_t(w_) + std::size_t(c); }
+    int column(float x) const { return floorOf((x - lo_.x) / kSize); }
+    int row(float y) const { return floorOf((y - lo_.y) / kSize); }
+    // std::floor for the bucket numbers a field can have, without a call into the maths library.
+    static int floorOf(float v) {
+        const int t = int(v);
+        return float(t) > v ? t - 1 : t;
+    }
+    std::size_t ring(int c, int r) const { return std::size_t(r + 1) * std::size_t(w_ + 2) + std::size_t(c + 1); }
 
     const std::vector<ShotPredictor::Slot>& slots_;
     Turn turn_;
     hx::Vec2 lo_{0, 0}, hi_{0, 0};
     int w_ = 0, h_ = 0;
-    std::vector<std::vector<int>> cells_;
+    std::vector<int> start_; // where each ring bucket's list begins in near_, and one past the last
+    std::vector<int> near_;
 };
+
+// The free cells sorted into square buckets a cell wide, for the search of the cell a stopped ball
+// takes: it looks only at the buckets a search circle can reach.
+class FreeCells {
+public:
+    explicit FreeCells(const std::vector<ShotPredictor::Slot>& slots) : slots_(slots) {
+        bool any = false;
+        for (const auto& s : slots) {
+            if (!s.tag.empty() || !near(s.pos)) continue;
+            if (!any) lo_ = hi_ = s.pos;
+            lo_ = {std::min(lo_.x, s.pos.x), std::min(lo_.y, s.pos.y)};
+            hi_ = {std::max(hi_.x, s.pos.x), std::max(hi_.y, s.pos.y)};
+            any = true;
+        }
+        if (!any) return;
+        w_ = int((hi_.x - lo_.x) / kSize) + 1;
+        h_ = int((hi_.y - lo_.y) / kSize) + 1;
+        std::vector<std::vector<int>> own(std::size_t(w_) * std::size_t(h_));
+        for (std::size_t i = 0; i < slots.size(); ++i)
+            if (slots[i].tag.empty() && near(slots[i].pos)) own[index(slots[i].pos)].push_back(int(i));
+        start_.assign(own.size() + 1, 0);
+        for (std::size_t k = 0; k < own.size(); ++k) {
+            cells_.insert(cells_.end(), own[k].begin(), own[k].end());
+            start_[k + 1] = int(cells_.size());
+        }
+    }
+    // Calls f(cell) for every free cell whose centre lies within `reach` of `p` along both axes (and
+    // for a few more).
+    template <class F> void within(hx::Vec2 p, float reach, F&& f) const {
+        if (w_ == 0) return;
+        const int c0 = std::max(int(std::floor((p.x - reach - lo_.x) / kSize)), 0);
+        const int c1 = std::min(int(std::floor((p.x + reach - lo_.x) / kSize)), w_ - 1);
+        const int r0 = std::max(int(std::floor((p.y - reach - lo_.y) / kSize)), 0);
+        const int r1 = std::min(int(std::floor((p.y + reach - lo_.y) / kSize)), h_ - 1);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) {
+                const std::size_t k = std::size_t(r) * std::size_t(w_) + std::size_t(c);
+                for (int i = start_[k]; i < start_[k + 1]; ++i) f(cells_[std::size_t(i)]);
+            }
+    }
+
+private:
+    static constexpr float kSize = 1.0f;
+    // A cell that is gone sits far away and is never reached.
+    static bool near(hx::Vec2 p) { return std::abs(p.x) < 1e5f && std::abs(p.y) < 1e5f; }
+    std::size_t index(hx::Vec2 p) const {
+        const int c = std::clamp(int((p.x - lo_.x) / kSize), 0, w_ - 1);
+        const int r = std::clamp(int((p.y - lo_.y) / kSize), 0, h_ - 1);
+        return std::size_t(r) * std::size_t(w_) + std::size_t(c);
+    }
+    const std::vector<ShotPredictor::Slot>& slots_;
+    hx::Vec2 lo_{0, 0}, hi_{0, 0};
+    int w_ = 0, h_ = 0;
+    std::vector<int> start_, cells_;
+};
+
+int searchCell(const ShotPredictor::Field& field, const FreeCells& freeCells, hx::Vec2 stop, float& searched) {
+    // As the ball does it: the highest free cell touching a small circle, the circle growing until
+    // one is found; of equal heights the later cell.
+    const Turn turn(field.angle);
+    // A cell's square reaches no farther from its centre than its corner.
+    constexpr float kCorner = ShotPredictor::kCellHalf * std::numbers::sqrt2_v<float> + 0.01f;
+    for (float radius = kSearchStart; radius <= kSearchMax;
+         radius += (radius == kSearchStart ? kSearchStep - kSearchStart : kSearchStep)) {
+        int best = -1;
+        searched = radius;
+        const float reach = radius + kCorner;
+        freeCells.within(stop, reach, [&](int i) {
+            const ShotPredictor::Slot& s = field.slots[std::size_t(i)];
+            if (std::abs(s.pos.x - stop.x) > reach || std::abs(s.pos.y - stop.y) > reach) return;
+            if (!touchesSquare(stop, radius, s.pos, ShotPredictor::kCellHalf, turn)) return;
+            if (best < 0) {
+                best = i;
+                return;
+            }
+            const float by = field.slots[std::size_t(best)].pos.y;
+            if (s.pos.y > by || (s.pos.y == by && i > best)) best = i;
+        });
+        if (best >= 0) return best;
+    }
+    return -1;
+}
+
+// The cells next to `cell` (hex grid, odd rows shifted right), without a list on the heap: the
+// searches over the field ask for them for every ball they pass.
+template <class F> void eachNeighbour(int count, int cell, F&& f) {
+    if (cell < 0 || cell >= count) return;
+    const int r = cell / kColumns, c = cell % kColumns;
+    const int shift = (r % 2 == 1) ? 0 : -1; // the columns of the rows above and below that touch
+    const int around[6][2] = {{0, -1}, {0, 1}, {-1, shift}, {-1, shift + 1}, {1, shift}, {1, shift + 1}};
+    for (const auto& d : around) {
+        int rr = r + d[0], cc = c + d[1];
+        if (rr < 0 || cc < 0 || cc >= kColumns) continue;
+        int i = cc + kColumns * rr;
+        if (i < count) f(i);
+    }
+}
+
+// The field's balls as small numbers, with each cell's neighbours and whether it touches the top
+// wall, worked out once for every shot a decision looks at: the colour checks and the search for
+// what still hangs then compare numbers, not names.
+class Board {
+public:
+    Board(const ShotPredictor::Field& field) : field_(field), n_(int(field.slots.size())) {
+        names_.push_back(std::string());
+        code_.resize(std::size_t(n_));
+        nbs_.resize(std::size_t(n_));
+        anchorAtTop_.resize(std::size_t(n_));
+        for (int i = 0; i < n_; ++i) {
+            const ShotPredictor::Slot& s = field.slots[std::size_t(i)];
+            code_[std::size_t(i)] = intern(s.tag);
+            if (s.rainbow && !s.tag.empty()) rainbow_.push_back(i);
+            auto& list = nbs_[std::size_t(i)];
+            list.fill(-1);
+            int k = 0;
+            eachNeighbour(n_, i, [&](int nb) { list[std::size_t(k++)] = nb; });
+            anchorAtTop_[std::size_t(i)] = field.topWallY - s.pos.y <= kAnchorDrop;
+            if (s.tag == Tags::CenterBall) {
+                centre_ = s.pos;
+                hasCentre_ = true;
+            }
+        }
+        centreCode_ = present(std::string(Tags::CenterBall));
+        lightCode_ = present(std::string(Tags::Light));
+    }
+    // The number of a tag; one no ball of the field has when it is not there.
+    int find(const std::string& tag) const {
+        if (tag.empty()) return 0;
+        for (std::size_t k = 1; k < names_.size(); ++k)
+            if (names_[k] == tag) return int(k);
+        return int(names_.size());
+    }
+
+    // The number of a tag some ball of the field has, or -1.
+    int present(const std::string& tag) const {
+        const int k = find(tag);
+        return k < int(names_.size()) ? k : -1;
+    }
+    int centreCode() const { return centreCode_; }
+
+    struct Settled {
+        std::vector<int> codes;
+        std::vector<int> group;
+        std::vector<char> removed, held, seen;
+        std::vector<int> queue;
+        bool bursts = false;
+    };
+
+    // The shot of `color` in `cell`: its colour group, what bursts with it (a light next to it takes
+    // its row) and what still hangs.
+    void settle(int cell, const std::string& color, Settled& st) const {
+        const std::size_t n = std::size_t(n_);
+        const int colour = find(color);
+        const bool plain = isColour(color);
+        st.codes = code_;
+        st.codes[std::size_t(cell)] = colour;
+        if (plain)
+            for (int i : rainbow_) st.codes[std::size_t(i)] = colour;
+        st.group.assign(1, cell);
+        st.seen.assign(n, 0);
+        st.seen[std::size_t(cell)] = 1;
+        if (plain)
+            for (std::size_t k = 0; k < st.group.size(); ++k)
+                for (int nb : nbs_[std::size_t(st.group[k])]) {
+                    if (nb < 0) break;
+                    if (!st.seen[std::size_t(nb)] && st.codes[std::size_t(nb)] == colour) {
+                        st.seen[std::size_t(nb)] = 1;
+                        st.group.push_back(nb);
+                    }
+                }
+        st.removed.assign(n, 0);
+        st.bursts = plain && st.group.size() >= 3;
+        if (st.bursts)
+            for (int i : st.group) st.removed[std::size_t(i)] = 1;
+        for (int nb : nbs_[std::size_t(cell)]) {
+            if (nb < 0) break;
+            if (st.codes[std::size_t(nb)] != lightCode_ || st.removed[std::size_t(nb)]) continue;
+            st.bursts = true;
+            st.removed[std::size_t(cell)] = st.removed[std::size_t(nb)] = 1;
+            const float y = field_.slots[std::size_t(nb)].pos.y;
+            for (std::size_t i = 0; i < n; ++i)
+                if (st.codes[i] != 0 && st.codes[i] != centreCode_ &&
+                    std::abs(field_.slots[i].pos.y - y) <= kLightRowHalf)
+                    st.removed[i] = 1;
+        }
+        // What still hangs: from the top wall, or from the centre ball of a round field.
+        st.held.assign(n, 0);
+        st.queue.clear();
+        const bool round = field_.mode == ModeGame::Rounded;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (st.codes[i] == 0 || st.removed[i]) continue;
+            if (round ? st.codes[i] == centreCode_ : bool(anchorAtTop_[i])) {
+                st.held[i] = 1;
+                st.queue.push_back(int(i));
+            }
+        }
+        for (std::size_t k = 0; k < st.queue.size(); ++k)
+            for (int nb : nbs_[std::size_t(st.queue[k])]) {
+                if (nb < 0) break;
+                if (!st.held[std::size_t(nb)] && !st.removed[std::size_t(nb)] && st.codes[std::size_t(nb)] != 0) {
+                    st.held[std::size_t(nb)] = 1;
+                    st.queue.push_back(nb);
+                }
+            }
+    }
+
+    ShotPredictor::Outcome evaluate(int cell, const std::string& color) const;
+    // The tag of a number `settle` wrote: `color` for the one no ball of the field has.
+    const std::string& name(int code, const std::string& color) const {
+        return code < int(names_.size()) ? names_[std::size_t(code)] : color;
+    }
+
+private:
+    int intern(const std::string& tag) {
+        if (tag.empty()) return 0;
+        const int k = find(tag);
+        if (k == int(names_.size())) names_.push_back(tag);
+        return k;
+    }
+    bool countsForGoal(int cell) const {
+        if (field_.mode == ModeGame::Vertical) return cell / kColumns == 0;
+        if (field_.mode == ModeGame::Animals) return field_.slots[std::size_t(cell)].target;
+        return false;
+    }
+
+    const ShotPredictor::Field& field_;
+    int n_;
+    std::vector<std::string> names_; // a tag by its number; 0 is the free cell
+    std::vector<int> code_;
+    std::vector<std::array<int, 6>> nbs_; // the neighbours, then -1
+    std::vector<char> anchorAtTop_;
+    std::vector<int> rainbow_;
+    int centreCode_ = -1, lightCode_ = -1;
+    hx::Vec2 centre_{0, 0};
+    bool hasCentre_ = false;
+};
+
+// What a ball of `color` in `cell` gains: what bursts, what falls, what counts for the goal.
+ShotPredictor::Outcome Board::evaluate(int cell, const std::string& color) const {
+    ShotPredictor::Outcome out;
+    if (cell < 0 || cell >= n_) {
+        out.value = -100;
+        return out;
+    }
+    static thread_local Settled st;
+    settle(cell, color, st);
+    const auto& codes = st.codes;
+    if (st.bursts) out.burst = int(std::count(st.removed.begin(), st.removed.end(), 1));
+
+    double aroundCentre = 0;
+    for (int i = 0; i < n_; ++i) {
+        const int c = codes[std::size_t(i)];
+        if (c == 0 || c == centreCode_) continue;
+        const bool gone = st.removed[std::size_t(i)] || !st.held[std::size_t(i)];
+        if (!gone || (i == cell && !st.bursts)) continue; // a shot that just hangs on is no gain
+        if (!st.removed[std::size_t(i)]) ++out.dropped;
+        if (countsForGoal(i)) ++out.targets;
+        if (field_.mode == ModeGame::Rounded && hasCentre_) {
+            float dist = (field_.slots[std::size_t(i)].pos - centre_).length();
+            aroundCentre += 2.0 / (1.0 + dist);
+        }
+    }
+
+    out.value = out.burst + 1.5 * out.dropped + 6.0 * out.targets + 3.0 * aroundCentre;
+    if (!st.bursts) {
+        // Build towards a later burst: next to balls of its colour, away from the others, and best of
+        // all next to a goal ball of its colour, which the next ball of that colour then frees.
+        const int colour = find(color);
+        int same = 0, other = 0, goal = 0;
+        for (int nb : nbs_[std::size_t(cell)]) {
+            if (nb < 0) break;
+            const int t = codes[std::size_t(nb)];
+            if (t == 0) continue;
+            if (t == colour)
+                ++same;
+            else
+                ++other;
+        }
+        for (int i : st.group)
+            if (i != cell && countsForGoal(i)) ++goal;
+        out.value = 0.8 * same - 0.15 * other + 0.6 * goal;
+    }
+    // A ball placed low brings the end nearer.
+    const float y = field_.slots[std::size_t(cell)].pos.y;
+    if (y < -1.5f) out.value -= (-1.5f - y) * 2;
+    return out;
+}
 
 } // namespace
 
@@ -184,71 +516,108 @@ ShotPredictor::Field ShotPredictor::capture() {
 
 std::vector<int> ShotPredictor::neighbours(const Field& field, int cell) {
     std::vector<int> out;
-    const int n = int(field.slots.size());
-    if (cell < 0 || cell >= n) return out;
-    const int r = cell / kColumns, c = cell % kColumns;
-    const int shift = (r % 2 == 1) ? 0 : -1; // the columns of the rows above and below that touch
-    const int around[6][2] = {{0, -1}, {0, 1}, {-1, shift}, {-1, shift + 1}, {1, shift}, {1, shift + 1}};
-    for (const auto& d : around) {
-        int rr = r + d[0], cc = c + d[1];
-        if (rr < 0 || cc < 0 || cc >= kColumns) continue;
-        int i = cc + kColumns * rr;
-        if (i < n) out.push_back(i);
-    }
+    eachNeighbour(int(field.slots.size()), cell, [&](int i) { out.push_back(i); });
     return out;
 }
 
-int ShotPredictor::searchCell(const Field& field, hx::Vec2 stop) {
-    // As the ball does it: the highest free cell touching a small circle, the circle growing until
-    // one is found; of equal heights the later cell.
-    const Turn turn(field.angle);
-    for (float radius = kSearchStart; radius <= kSearchMax;
-         radius += (radius == kSearchStart ? kSearchStep - kSearchStart : kSearchStep)) {
-        int best = -1;
-        for (int i = 0; i < int(field.slots.size()); ++i) {
-            const Slot& s = field.slots[std::size_t(i)];
-            if (!s.tag.empty() || !touchesSquare(stop, radius, s.pos, kCellHalf, turn)) continue;
-            if (best < 0 || s.pos.y >= field.slots[std::size_t(best)].pos.y) best = i;
-        }
-        if (best >= 0) return best;
-    }
-    return -1;
+struct ShotPredictor::Prepared::Parts {
+    BallBuckets balls;
+    FreeCells freeCells;
+    Board board;
+    explicit Parts(const Field& field) : balls(field.slots, field.angle), freeCells(field.slots), board(field) {}
+};
+
+ShotPredictor::Outcome ShotPredictor::Prepared::evaluate(int cell, const std::string& color) const {
+    return parts_->board.evaluate(cell, color);
 }
 
+ShotPredictor::Prepared::Prepared(const Field& field) : field_(field), parts_(std::make_unique<Parts>(field)) {}
+ShotPredictor::Prepared::~Prepared() = default;
+
 ShotPredictor::Landing ShotPredictor::predict(const Field& field, hx::Vec2 from, hx::Vec2 direction, bool topTurn) {
+    return Prepared(field).predict(from, direction, topTurn);
+}
+
+namespace {
+
+// How many steps of kMarchStep a ball at `p` rising along `d` can take for sure before it comes near
+// the height `below`, a side wall or a spider (three steps short of each, for the rounding of the sums).
+int quietSteps(const std::vector<ShotPredictor::Obstacle>& obstacles, hx::Vec2 p, hx::Vec2 d, float below, float side) {
+    float room = (below - p.y) / d.y;
+    if (d.x > 0) room = std::min(room, (side - p.x) / d.x);
+    if (d.x < 0) room = std::min(room, (p.x + side) / -d.x);
+    for (const ShotPredictor::Obstacle& o : obstacles) {
+        const float reach = o.radius + ShotPredictor::kBallRadius;
+        room = std::min(room, std::max(std::abs(p.x - o.pos.x), std::abs(p.y - o.pos.y)) - reach);
+    }
+    return room > 0 ? int(room / kMarchStep) - 3 : 0;
+}
+
+} // namespace
+
+ShotPredictor::Landing ShotPredictor::Prepared::predict(hx::Vec2 from, hx::Vec2 direction, bool topTurn,
+                                                        std::vector<hx::Vec2>* corners) const {
+    const Field& field = field_;
     Landing out;
+    if (corners) corners->assign(1, from);
     const float len = direction.length();
     if (len <= 0) return out;
     hx::Vec2 d = direction / len;
     hx::Vec2 p = from;
+    const auto turn = [&] {
+        if (corners) corners->push_back(p);
+    };
+    const auto end = [&]() -> const Landing& {
+        if (corners) corners->push_back(p);
+        return out;
+    };
     const float side = field.wallX - kBallRadius;
     const float topStop = field.topWallY - 0.15f - kBallRadius;
     bool turnedAtTop = !topTurn;
-    const BallBuckets balls(field.slots, field.angle);
+    const BallBuckets& balls = parts_->balls;
+    // Below this height a rising ball meets nothing but the walls and the spiders: not the balls, not
+    // the top wall, not the top of a round field.
+    const float quietBelow = std::min(
+        balls.nothingBelow(), field.mode == ModeGame::Rounded ? std::min(field.roundedTopY, kLostHigh) : topStop);
     for (float walked = 0; walked < kMaxPath; walked += kMarchStep) {
+        // On the way up to the field, the steps in which none of the tests below can fire are taken
+        // as they are (the same sums, so the same path), without the tests.
+        if (d.y > 0 && p.y < quietBelow - 8 * kMarchStep) {
+            for (int k = quietSteps(field.obstacles, p, d, quietBelow, side); k > 0; --k) {
+                p += d * kMarchStep;
+                walked += kMarchStep;
+                if (!(walked < kMaxPath)) return end();
+            }
+        }
         p += d * kMarchStep;
         if (p.x <= -side && d.x < 0) {
             d.x = -d.x;
             ++out.bounces;
+            turn();
         }
         if (p.x >= side && d.x > 0) {
             d.x = -d.x;
             ++out.bounces;
+            turn();
         }
-        if (p.y <= kBottomY && d.y < 0) return out;
+        if (p.y <= kBottomY && d.y < 0) return end();
         // Past the top of a round field nothing stops the ball any more.
-        if (field.mode == ModeGame::Rounded && p.y >= kLostHigh && d.y > 0) return out;
+        if (field.mode == ModeGame::Rounded && p.y >= kLostHigh && d.y > 0) return end();
         bool stop = false;
         if (field.mode == ModeGame::Rounded) {
             if (p.y >= field.roundedTopY && d.y > 0 && !turnedAtTop) {
                 d.y = -d.y;
                 turnedAtTop = true;
+                turn();
             }
         } else if (p.y >= topStop) {
             stop = true;
         }
-        for (const Obstacle& o : field.obstacles)
-            if ((p - o.pos).length() <= o.radius + kBallRadius) return out;
+        for (const Obstacle& o : field.obstacles) {
+            const float reach = o.radius + kBallRadius;
+            if (std::abs(p.x - o.pos.x) > reach || std::abs(p.y - o.pos.y) > reach) continue;
+            if ((p - o.pos).length() <= reach) return end();
+        }
         if (balls.touches(p)) {
             stop = true;
             // A black hole among what it touches may well be what the game meets first: counted as lost.
@@ -258,16 +627,40 @@ ShotPredictor::Landing ShotPredictor::predict(const Field& field, hx::Vec2 from,
                 if (field.slots[std::size_t(i)].tag == Tags::BlackHole) {
                     out.swallowed = true;
                     out.stop = p;
-                    return out;
+                    return end();
                 }
         }
         if (stop) {
             out.stop = p;
-            out.cell = searchCell(field, p);
-            return out;
+            out.cell = searchCell(field, parts_->freeCells, p, out.searched);
+            return end();
         }
     }
-    return out;
+    return end();
+}
+
+bool ShotPredictor::unaffected(const Landing& landing, const std::vector<hx::Vec2>& corners,
+                               const std::vector<hx::Vec2>& changed) {
+    // A ball is touched only within kSize of the flying ball along both axes, so farther than its
+    // diagonal from every point of the path it is never touched; a cell is searched only as far as
+    // the circle that found one, and its square reaches out to its corner. A little more for the
+    // rounding of the sums of the march.
+    constexpr float kTouch = 0.93f + 0.05f;
+    constexpr float kCorner = kCellHalf * std::numbers::sqrt2_v<float> + 0.05f;
+    if (corners.empty()) return false;
+    const bool stopped = landing.cell >= 0 || landing.searched > 0;
+    for (const hx::Vec2& q : changed) {
+        if (stopped && (q - landing.stop).length() <= landing.searched + kCorner) return false;
+        for (std::size_t k = 0; k + 1 < corners.size(); ++k) {
+            const hx::Vec2 a = corners[k], ab = corners[k + 1] - a;
+            const float len2 = ab.x * ab.x + ab.y * ab.y;
+            float t = len2 > 0 ? ((q.x - a.x) * ab.x + (q.y - a.y) * ab.y) / len2 : 0;
+            t = std::clamp(t, 0.f, 1.f);
+            if ((q - (a + ab * t)).length() <= kTouch) return false;
+        }
+        if (corners.size() == 1 && (q - corners[0]).length() <= kTouch) return false;
+    }
+    return true;
 }
 
 // Whether a ball in a cell counts for the level's goal: a top-row ball of a vertical level, a marked
@@ -277,48 +670,6 @@ bool ShotPredictor::countsForGoal(const Field& field, int cell) {
     if (field.mode == ModeGame::Vertical) return cell / kColumns == 0;
     if (field.mode == ModeGame::Animals) return s.target;
     return false;
-}
-
-ShotPredictor::Settled ShotPredictor::settle(const Field& field, int cell, const std::string& color) {
-    Settled st;
-    const std::size_t n = field.slots.size();
-    st.tags.resize(n);
-    for (std::size_t i = 0; i < n; ++i) st.tags[i] = field.slots[i].tag;
-    st.tags[std::size_t(cell)] = color;
-    if (isColour(color))
-        for (std::size_t i = 0; i < n; ++i)
-            if (field.slots[i].rainbow && !st.tags[i].empty()) st.tags[i] = color;
-
-    // The group of the shot's colour.
-    st.group = {cell};
-    std::vector<char> seen(n, 0);
-    seen[std::size_t(cell)] = 1;
-    if (isColour(color))
-        for (std::size_t k = 0; k < st.group.size(); ++k)
-            for (int nb : neighbours(field, st.group[k]))
-                if (!seen[std::size_t(nb)] && st.tags[std::size_t(nb)] == color) {
-                    seen[std::size_t(nb)] = 1;
-                    st.group.push_back(nb);
-                }
-    st.removed.assign(n, 0);
-    st.bursts = isColour(color) && st.group.size() >= 3;
-    if (st.bursts)
-        for (int i : st.group) st.removed[std::size_t(i)] = 1;
-
-    // A light next to the placed shot bursts with it, and every ball of the light's row falls.
-    for (int nb : neighbours(field, cell)) {
-        if (st.tags[std::size_t(nb)] != Tags::Light || st.removed[std::size_t(nb)]) continue;
-        st.bursts = true;
-        st.removed[std::size_t(cell)] = st.removed[std::size_t(nb)] = 1;
-        const float y = field.slots[std::size_t(nb)].pos.y;
-        for (std::size_t i = 0; i < n; ++i)
-            if (!st.tags[i].empty() && st.tags[i] != Tags::CenterBall &&
-                std::abs(field.slots[i].pos.y - y) <= kLightRowHalf)
-                st.removed[i] = 1;
-    }
-
-    st.held = hanging(field, st.tags, st.removed);
-    return st;
 }
 
 // What still hangs: from the top wall, or from the centre ball of a round field.
@@ -337,11 +688,12 @@ std::vector<char> ShotPredictor::hanging(const Field& field, const std::vector<s
         }
     }
     for (std::size_t k = 0; k < queue.size(); ++k)
-        for (int nb : neighbours(field, queue[k]))
+        eachNeighbour(int(field.slots.size()), queue[k], [&](int nb) {
             if (!held[std::size_t(nb)] && !removed[std::size_t(nb)] && !tags[std::size_t(nb)].empty()) {
                 held[std::size_t(nb)] = 1;
                 queue.push_back(nb);
             }
+        });
     return held;
 }
 
@@ -367,6 +719,12 @@ ShotPredictor::Outcome ShotPredictor::outcomeOf(const Field& field, const std::v
 
 ShotPredictor::Outcome ShotPredictor::predictBoost(const Field& field, hx::Vec2 from, hx::Vec2 direction, int boost,
                                                    bool topTurn) {
+    return Prepared(field).predictBoost(from, direction, boost, topTurn);
+}
+
+ShotPredictor::Outcome ShotPredictor::Prepared::predictBoost(hx::Vec2 from, hx::Vec2 direction, int boost,
+                                                             bool topTurn) const {
+    const Field& field = field_;
     Outcome lost;
     lost.value = -100;
     const std::size_t n = field.slots.size();
@@ -377,7 +735,7 @@ ShotPredictor::Outcome ShotPredictor::predictBoost(const Field& field, hx::Vec2 
     };
     if (boost == 1) {
         // The colour ball stops as any ball does and bursts what its blast circle reaches.
-        const Landing landing = predict(field, from, direction, topTurn);
+        const Landing landing = predict(from, direction, topTurn);
         if (landing.swallowed || landing.cell < 0) return lost;
         for (std::size_t i = 0; i < n; ++i)
             if (!field.slots[i].tag.empty() && !spared(i) &&
@@ -395,7 +753,7 @@ ShotPredictor::Outcome ShotPredictor::predictBoost(const Field& field, hx::Vec2 
     const float topStop = field.topWallY - 0.15f - kBallRadius;
     bool turnedAtTop = !topTurn;
     int limit = kFireLimit;
-    const BallBuckets balls(field.slots, field.angle);
+    const BallBuckets& balls = parts_->balls;
     std::vector<char> met(n, 0);
     std::vector<int> touched;
     for (float walked = 0; walked < kMaxPath && limit > 0; walked += kMarchStep) {
@@ -428,68 +786,20 @@ ShotPredictor::Outcome ShotPredictor::predictBoost(const Field& field, hx::Vec2 
 }
 
 ShotPredictor::Outcome ShotPredictor::evaluate(const Field& field, int cell, const std::string& color) {
-    Outcome out;
-    const int n = int(field.slots.size());
-    if (cell < 0 || cell >= n) {
-        out.value = -100;
-        return out;
-    }
-    const Settled st = settle(field, cell, color);
-    const auto& tags = st.tags;
-    if (st.bursts) out.burst = int(std::count(st.removed.begin(), st.removed.end(), 1));
-
-    hx::Vec2 centre{0, 0};
-    bool hasCentre = false;
-    for (int i = 0; i < n; ++i)
-        if (field.slots[std::size_t(i)].tag == Tags::CenterBall) {
-            centre = field.slots[std::size_t(i)].pos;
-            hasCentre = true;
-        }
-
-    double aroundCentre = 0;
-    for (int i = 0; i < n; ++i) {
-        if (tags[std::size_t(i)].empty() || tags[std::size_t(i)] == Tags::CenterBall) continue;
-        const bool gone = st.removed[std::size_t(i)] || !st.held[std::size_t(i)];
-        if (!gone || (i == cell && !st.bursts)) continue; // a shot that just hangs on is no gain
-        if (!st.removed[std::size_t(i)]) ++out.dropped;
-        if (countsForGoal(field, i)) ++out.targets;
-        if (field.mode == ModeGame::Rounded && hasCentre) {
-            float dist = (field.slots[std::size_t(i)].pos - centre).length();
-            aroundCentre += 2.0 / (1.0 + dist);
-        }
-    }
-
-    out.value = out.burst + 1.5 * out.dropped + 6.0 * out.targets + 3.0 * aroundCentre;
-    if (!st.bursts) {
-        // Build towards a later burst: next to balls of its colour, away from the others, and best of
-        // all next to a goal ball of its colour, which the next ball of that colour then frees.
-        int same = 0, other = 0, goal = 0;
-        for (int nb : neighbours(field, cell)) {
-            const std::string& t = tags[std::size_t(nb)];
-            if (t.empty()) continue;
-            if (t == color)
-                ++same;
-            else
-                ++other;
-        }
-        for (int i : st.group)
-            if (i != cell && countsForGoal(field, i)) ++goal;
-        out.value = 0.8 * same - 0.15 * other + 0.6 * goal;
-    }
-    // A ball placed low brings the end nearer.
-    const float y = field.slots[std::size_t(cell)].pos.y;
-    if (y < -1.5f) out.value -= (-1.5f - y) * 2;
-    return out;
+    return Board(field).evaluate(cell, color);
 }
 
 ShotPredictor::Field ShotPredictor::resolve(const Field& field, int cell, const std::string& color) {
     Field after = field;
     if (cell < 0 || cell >= int(field.slots.size())) return after;
-    const Settled st = settle(field, cell, color);
+    const Board board(field);
+    Board::Settled st;
+    board.settle(cell, color, st);
+    const int centre = board.centreCode();
     for (std::size_t i = 0; i < after.slots.size(); ++i) {
         Slot& s = after.slots[i];
-        const bool gone = st.removed[i] || (!st.held[i] && st.tags[i] != Tags::CenterBall);
-        s.tag = gone ? std::string() : st.tags[i];
+        const bool gone = st.removed[i] || (!st.held[i] && st.codes[i] != centre);
+        s.tag = gone ? std::string() : board.name(st.codes[i], color);
         if (gone) s.target = false;
     }
     return after;

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,7 @@ public:
         hx::Vec2 stop;          // where it came to rest before the snap
         int bounces = 0;        // side-wall bounces on the way
         bool swallowed = false; // it flew into a black hole
+        float searched = 0;     // the radius of the search circle that found its cell (or gave up)
     };
     struct Outcome {
         int burst = 0;    // balls of the shot's colour that burst, the shot included
@@ -69,16 +71,35 @@ public:
     // the fire ball (2) bursts the first nine balls it passes. What it gains, or -100 when it is lost.
     static Outcome predictBoost(const Field& field, hx::Vec2 from, hx::Vec2 direction, int boost, bool topTurn = true);
 
-private:
-    struct Settled {
-        std::vector<std::string> tags; // the field with the shot ball in its cell
-        std::vector<int> group;        // the shot's colour group, the shot first
-        std::vector<char> removed;     // burst
-        std::vector<char> held;        // still hanging after the burst
-        bool bursts = false;
+    // Whether a shot that took the path `corners` and `landing` on a field lands the same on a field
+    // that differs from it only in the cells at `changed`: none of them lies near enough to the path
+    // to be touched, or near enough to where it stopped to change which cell its search finds.
+    static bool unaffected(const Landing& landing, const std::vector<hx::Vec2>& corners,
+                           const std::vector<hx::Vec2>& changed);
+
+    // A field made ready for many shots: what stays the same from one direction to the next (the
+    // balls sorted into buckets, the free cells) is worked out once. The same answers as the
+    // functions above; the field must outlive it and stay as it is.
+    class Prepared {
+    public:
+        explicit Prepared(const Field& field);
+        ~Prepared();
+        Prepared(const Prepared&) = delete;
+        Prepared& operator=(const Prepared&) = delete;
+        // `corners`, when given, receives the path: where it starts, each turn, and where it ends.
+        Landing predict(hx::Vec2 from, hx::Vec2 direction, bool topTurn = true,
+                        std::vector<hx::Vec2>* corners = nullptr) const;
+        Outcome predictBoost(hx::Vec2 from, hx::Vec2 direction, int boost, bool topTurn = true) const;
+        Outcome evaluate(int cell, const std::string& color) const;
+        const Field& field() const { return field_; }
+
+    private:
+        struct Parts;
+        const Field& field_;
+        std::unique_ptr<Parts> parts_;
     };
-    static int searchCell(const Field& field, hx::Vec2 stop);
-    static Settled settle(const Field& field, int cell, const std::string& color);
+
+private:
     // What still hangs once the `removed` balls are gone (from the top wall or the centre ball).
     static std::vector<char> hanging(const Field& field, const std::vector<std::string>& tags,
                                      const std::vector<char>& removed);

@@ -656,7 +656,14 @@ TEST(ShippedLevelsTest, EveryShippedLevelLoadsAndKeepsTheRules) {
         EXPECT_EQ(root.attribute("height"), "70");
         EXPECT_EQ(doc->elementsByTagName("tile").size(), 770u);
         std::set<std::string> props;
-        for (const auto& p : doc->elementsByTagName("property")) props.insert(std::string(*p.attribute("name")));
+        for (const auto& p : doc->elementsByTagName("property")) {
+            const std::string name(*p.attribute("name"));
+            // The flying bonuses are the one optional value: a level turns them on with 1.
+            if (name == "BONUSES")
+                EXPECT_EQ(p.attribute("value"), "1") << "BONUSES is written only to turn the bonuses on";
+            else
+                props.insert(name);
+        }
         EXPECT_EQ(props, (std::set<std::string>{"GM", "LMT", "COLORS", "STAR1", "STAR2", "STAR3"}))
             << "each level sets all its values instead of inheriting them";
 

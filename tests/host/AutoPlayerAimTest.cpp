@@ -152,6 +152,26 @@ TEST_F(AutoPlayerRoundTest, AimsAboveTheMiddleAndRescuesTheCentreBall) {
     EXPECT_EQ(r.movesUsed, 40 - r.movesLeft);
 }
 
+// The player steers away from cells whose shots came to nothing, and takes one of them again only
+// when nothing else is in reach.
+TEST_F(AutoPlayerRoundTest, AvoidedCellsAreTakenOnlyWhenNothingElseIsInReach) {
+    start(roundLevel());
+    run("play\nidle");
+    std::vector<int> avoid;
+    std::optional<hexpop::BestShot::Aim> aim;
+    for (int i = 0; i < 200; ++i) {
+        aim = hexpop::BestShot::choose(avoid);
+        ASSERT_TRUE(aim.has_value());
+        if (std::find(avoid.begin(), avoid.end(), aim->cell) != avoid.end()) break;
+        avoid.push_back(aim->cell);
+    }
+    ASSERT_GE(avoid.size(), 2u) << "a round cluster leaves more than one cell in reach";
+    EXPECT_NE(std::find(avoid.begin(), avoid.end(), aim->cell), avoid.end())
+        << "with every reachable cell avoided, one of them is still shot at";
+    EXPECT_EQ(hexpop::BestShot::choose(avoid)->cell, hexpop::BestShot::choose()->cell)
+        << "then the best of them, as with nothing avoided";
+}
+
 // ---------------------------------------------------------------- fields without a scene
 
 // Rows of letters, row 0 first: . empty, B G R Y colours, C the centre ball; a lower-case colour is a
@@ -247,6 +267,49 @@ TEST(ShotPredictorResolveTest, TheFieldAfterAShotLosesWhatBurstsAndWhatFalls) {
         for (const auto& s : after.slots) left += !s.tag.empty();
         EXPECT_EQ(before + 1 - left, o.burst + o.dropped);
     }
+}
+
+TEST(ShotPredictorResolveTest, AShotOfAColourNoBallHasFallsWhenItHangsFromNothing) {
+    // Placed far below the top row of a field without a centre ball, the ball of the one colour the
+    // field lacks joins nothing: it falls, and placed next to the top row it stays.
+    const ShotPredictor::Field f = fieldOf(ModeGame::Vertical, {"GRR", "", "", ""});
+    EXPECT_EQ(rowsOf(ShotPredictor::resolve(f, 5 + 11 * 3, "yellow"), 4),
+              (std::vector<std::string>{"GRR", "", "", ""}));
+    EXPECT_EQ(rowsOf(ShotPredictor::resolve(f, 3, "yellow"), 4), (std::vector<std::string>{"GRRY", "", "", ""}));
+}
+
+// A direction said to be untouched by a shot's changes lands on the changed field as it did on the
+// field before; and a path through a changed cell is never said to be untouched.
+TEST(ShotPredictorResolveTest, APathThatPassesNoChangedCellLandsAsBefore) {
+    const ShotPredictor::Field f =
+        fieldOf(ModeGame::Vertical, {"GGRRBBYYGGR", "RGGRRBBYYG", "GRRBBYYGGRR", "...BB..YY", "...R....G"});
+    const hx::Vec2 from{0, -4.85f};
+    int reused = 0, changedLandings = 0;
+    for (int cell : {3 + 11 * 5, 8 + 11 * 5, 0 + 11 * 3}) {
+        SCOPED_TRACE(cell);
+        for (const char* color : {"red", "green", "blue"}) {
+            const ShotPredictor::Field after = ShotPredictor::resolve(f, cell, color);
+            std::vector<hx::Vec2> changed;
+            for (std::size_t i = 0; i < f.slots.size(); ++i)
+                if (f.slots[i].tag != after.slots[i].tag) changed.push_back(f.slots[i].pos);
+            ASSERT_FALSE(changed.empty());
+            const ShotPredictor::Prepared before(f), now(after);
+            for (int deg = 14; deg <= 166; deg += 2) {
+                const double rad = deg * std::numbers::pi / 180;
+                const hx::Vec2 d{float(std::cos(rad)), float(std::sin(rad))};
+                std::vector<hx::Vec2> path;
+                const ShotPredictor::Landing was = before.predict(from, d, true, &path);
+                const ShotPredictor::Landing is = now.predict(from, d);
+                const bool same = was.cell == is.cell && was.bounces == is.bounces && was.swallowed == is.swallowed;
+                changedLandings += !same;
+                if (!ShotPredictor::unaffected(was, path, changed)) continue;
+                ++reused;
+                EXPECT_TRUE(same) << color << " at " << deg << " degrees: " << was.cell << " then " << is.cell;
+            }
+        }
+    }
+    EXPECT_GT(reused, 0) << "some directions pass far from the changes";
+    EXPECT_GT(changedLandings, 0) << "some directions land elsewhere after the shot";
 }
 
 TEST(ShotPredictorResolveTest, BuildingNextToAGoalBallOfItsColourIsLikedBetter) {

@@ -6,6 +6,9 @@ measures the difficulty curve.
     level_tool.py calibrate [LEVELS] [--force]  play each level over 20 seeds and set its moves and stars
     level_tool.py refine [LEVELS] [--lower]    play with the level's own moves and correct them towards the curve
     level_tool.py table                         docs/levels.md and docs/levels.png from --check-levels
+    level_tool.py vary LEVELS --try "K=V ..."   measure variants of each level (other seeds, rows, ...)
+                                                and print how much room each leaves; --apply writes the
+                                                tightest into curve.txt
     level_tool.py status                        which level files a person has changed since the tool wrote them
     level_tool.py show N                        print level N as rows of letters
 
@@ -40,7 +43,7 @@ DEFAULT_BINARY = os.path.join(ROOT, 'build', 'hexpop')
 SEEDS = 20
 PROBE_MOVES = 150          # moves for the measuring run: enough that the player never runs out
 MIN_MOVES = 10             # even a level won in three shots gives room to look around
-MAX_JOBS = 4               # the machine is shared
+MAX_JOBS = 6               # the machine is shared
 
 
 # ---------------------------------------------------------------- the curve
@@ -87,7 +90,17 @@ def read_curve(path=CURVE):
 def targets(n):
     """The curve's aim for level n: the share of seeds to win, and the median share of moves left."""
     win = 1.0 if n <= 10 else 0.9 if n <= 30 else 0.85 if n <= 60 else 0.8
-    left = 0.65 - (0.65 - 0.08) * (n - 1) / 99
+    if n <= 40:
+        left = 0.65 - (0.65 - 0.08) * (n - 1) / 99
+    else:
+        # From level 41 the room shrinks faster: about a third of the moves left in 41-60, a quarter
+        # in 61-80, and under a fifth in the last twenty levels.
+        for lo, hi, at_lo, at_hi in ((41, 60, 0.36, 0.30), (61, 80, 0.28, 0.21), (81, 100, 0.18, 0.08)):
+            if lo <= n <= hi:
+                left = at_lo + (at_hi - at_lo) * (n - lo) / (hi - lo)
+                break
+        else:
+            left = 0.08
     return win, left
 
 
@@ -99,7 +112,7 @@ def layout(e):
     return patterns.make(e.pattern, e.mode, e.get('rows', 8), e.get('colors', 3), e.get('seed', e.number),
                          random_share=e.get('random', 0.0, float), top_empty=e.get('open', 0),
                          **{k: v for k, v in e.knobs.items()
-                            if k not in ('rows', 'colors', 'seed', 'random', 'open', 'moves', 'special', 'win', 'left')})
+                            if k not in ('rows', 'colors', 'seed', 'random', 'open', 'moves', 'special', 'win', 'left', 'bonuses')})
 
 
 def level_of(e, moves, stars):
@@ -107,6 +120,9 @@ def level_of(e, moves, stars):
     lv.mode, lv.title = e.mode, e.title
     lv.cells = layout(e)
     lv.moves = moves
+    lv.bonuses = e.get('bonuses', 0)
+    if lv.bonuses not in (0, 1):
+        raise SystemExit(f'curve.txt line {e.lineno}: bonuses is 0 or 1')
     plain = {v for row in lv.cells for v in row if 1 <= v <= 5}
     lv.colors = len(plain) if plain else e.get('colors', 3)
     lv.stars = stars or 'auto'
@@ -161,11 +177,13 @@ def write_level(e, moves, stars, written, force):
 
 # ---------------------------------------------------------------- the built-in player
 
-def check(binary, levels, seeds=SEEDS, jobs=MAX_JOBS):
+def check(binary, levels, seeds=SEEDS, jobs=MAX_JOBS, data=None):
     """Plays each level with seeds 1..seeds through `hexpop --check-levels`, one process per level,
-    at most `jobs` at a time. Returns {level: row} with the parsed row of the checker's table."""
+    at most `jobs` at a time. Returns {level: row} with the parsed row of the checker's table. `data`:
+    a data folder of its own (one per level: {level: folder}) instead of the game's."""
     def one(n):
-        run = subprocess.run([binary, '--check-levels', str(n), '--seeds', str(seeds), '--win-floor', '0'],
+        extra = ['--data', data[n]] if data else []
+        run = subprocess.run([binary, '--check-levels', str(n), '--seeds', str(seeds), '--win-floor', '0'] + extra,
                              capture_output=True, text=True, cwd=ROOT)
         rows = parse_table(run.stdout)
         if n not in rows:
@@ -378,19 +396,23 @@ def cmd_table(a, entries):
              '![Win rate and moves left against the level number](levels.png)', '']
     summary = summarise(rows, by)
     lines += summary + ['']
-    lines += ['| level | mode | pattern | colours | moves | won | left | score | stars 1/2/3 | new |',
-              '|---:|---|---|---:|---:|---:|---:|---:|---|---|']
+    lines += ['*Fewest* is the fewest moves a winning seed used: a level is not won by one lucky shot.', '',
+              '| level | mode | pattern | colours | moves | won | left | fewest | score | stars 1/2/3 | new |',
+              '|---:|---|---|---:|---:|---:|---:|---:|---:|---|---|']
     for n in numbers:
         r, e = rows[n], by[n]
         won = r['results'].count('win')
         wins = [s for res, s in zip(r['results'], r['scores']) if res == 'win']
         mark = '' if won * 100 >= floor_of(n) * len(r['results']) else ' **below its floor**'
+        used = [r['moves'] - m for res, m in zip(r['results'], r['moves_left']) if res == 'win']
         lines.append(f'| {n} | {r["mode"]} | {e.title} ({e.pattern}) | {colours_of(e)} | {r["moves"]} | '
                      f'{round(100 * won / len(r["results"]))} %{mark} | {round(100 * r["left_share"])} % | '
+                     f'{min(used) if used else "-"} | '
                      f'{int(percentile(wins, 50)) if wins else "-"} | {"/".join(map(str, r["thresholds"]))} | '
                      f'{e.knobs.get("special", "").replace("_", " ")} |')
     lines += ['', f'The {len(numbers)} levels × {SEEDS} seeds took {took:.0f} s on {a.jobs} processes, '
-              f'{cpu:.0f} s of processor time (the time one core would take).', '']
+              f'{cpu:.0f} s of processor time summed over them (processes that share the machine run a little '
+              f'slower than one alone).', '']
     with open(os.path.join(ROOT, 'docs', 'levels.md'), 'w', encoding='utf-8') as f:
         f.write('\n'.join(lines))
     points = [(n, rows[n]['results'].count('win') / len(rows[n]['results']), rows[n]['left_share']) for n in numbers]
@@ -431,13 +453,108 @@ def summarise(rows, by):
     for lo in range(1, max(ns) + 1, 20):
         line(f'levels {lo}-{lo + 19}', [n for n in ns if lo <= n <= lo + 19])
     line('levels 1-10', [n for n in ns if n <= 10])
-    line('levels 81-100', [n for n in ns if 81 <= n <= 100])
     line('all', ns)
     hardest = sorted(ns, key=lambda n: (rows[n]['results'].count('win'), rows[n]['left_share']))[:10]
     out += ['', 'The ten hardest (fewest seeds won, then least moves left): ' +
             ', '.join(f'{n} ({round(100 * rows[n]["results"].count("win") / len(rows[n]["results"]))} %, '
                       f'{round(100 * rows[n]["left_share"])} % left)' for n in hardest) + '.']
     return out
+
+
+def room_at_floor(n, used):
+    """What level n would leave with the fewest moves that still win the curve's share of seeds, from
+    the moves each seed used with moves to spare: (moves, median share left, fewest moves used)."""
+    win, _ = targets(n)
+    won = sorted(u for u in used if u is not None)
+    need = math.ceil(len(used) * win)
+    if len(won) < need:
+        return None
+    moves = max(moves_for(n, used) or 0, MIN_MOVES)
+    left = sorted(moves - u if u is not None and u <= moves else 0 for u in used)
+    return moves, percentile(left, 50) / moves, won[0]
+
+
+def variant_data(tag, n, text):
+    """A data folder that is the game's, but for level n's file."""
+    d = os.path.join('/tmp', f'hexpop-vary-{os.getpid()}-{tag}')
+    levels = os.path.join(d, 'Levels')
+    os.makedirs(levels, exist_ok=True)
+    for name in os.listdir(os.path.join(ROOT, 'data')):
+        if name != 'Levels' and not os.path.exists(os.path.join(d, name)):
+            os.symlink(os.path.join(ROOT, 'data', name), os.path.join(d, name))
+    for name in os.listdir(OUT):
+        if name.endswith('.tsx') or name.endswith('.png'):
+            if not os.path.exists(os.path.join(levels, name)):
+                os.symlink(os.path.join(OUT, name), os.path.join(levels, name))
+    for old in os.listdir(levels):
+        if old.endswith('.tmx'):
+            os.remove(os.path.join(levels, old))
+    with open(os.path.join(levels, f'{n}.tmx'), 'w', encoding='utf-8') as f:
+        f.write(text)
+    return d
+
+
+def cmd_vary(a, entries):
+    """Each level as it is and with each change of --try (";"-separated sets of key=value, "seed=+100"
+    adds to the level's own seed), played over the seeds with moves to spare: how many moves the
+    curve's win share would need and what share of them the median seed would then leave."""
+    tries = [dict(kv.split('=', 1) for kv in t.split()) for t in (a.tries or '').split(';') if t.strip()]
+    chosen = pick(entries, a.levels)
+    jobs, lines = [], {}
+    for e in chosen:
+        for k, change in enumerate([{}] + tries):
+            knobs = dict(e.knobs)
+            for key, v in change.items():
+                knobs[key] = str(int(knobs.get(key, e.number if key == 'seed' else 0)) + int(v)) \
+                    if v[:1] in '+-' else v
+            knobs.pop('moves', None)
+            v = Entry(e.number, e.mode, e.pattern, knobs, e.title, e.lineno)
+            try:
+                text = tmx_text(v, level_of(v, PROBE_MOVES, None))
+            except Exception as err:  # a change the pattern cannot take
+                print(f'level {e.number} variant {k}: {err}')
+                continue
+            jobs.append((e, k, v, variant_data(f'{e.number}-{k}', e.number, text)))
+    # One checker run per variant, `jobs` at a time.
+    def one(job):
+        e, k, v, d = job
+        return job, check(a.binary, [e.number], jobs=1, data={e.number: d})[e.number]
+    with concurrent.futures.ThreadPoolExecutor(max_workers=a.jobs) as pool:
+        results = list(pool.map(one, jobs))
+    best = {}
+    for (e, k, v, d), row in results:
+        used = [row['moves'] - m if r == 'win' else None for r, m in zip(row['results'], row['moves_left'])]
+        got = room_at_floor(e.number, used)
+        knobs = ' '.join(f'{key}={val}' for key, val in v.knobs.items())
+        if got is None:
+            print(f'level {e.number:3} [{k}] {knobs}: won by too few seeds even with {PROBE_MOVES} moves')
+            continue
+        moves, left, fewest = got
+        print(f'level {e.number:3} [{k}] {knobs}: {moves} moves, {round(100 * left)} % left, '
+              f'fewest used {fewest}')
+        lo = a.least / 100.0
+        if fewest >= a.fewest and left >= lo and (e.number not in best or left < best[e.number][0]):
+            best[e.number] = (left, k, v)
+    for e in chosen:
+        if e.number in best:
+            left, k, v = best[e.number]
+            print(f'level {e.number:3}: tightest is [{k}] at {round(100 * left)} % left')
+    if a.apply:
+        with open(CURVE, encoding='utf-8') as f:
+            text = f.read().split('\n')
+        for e in chosen:
+            if e.number not in best or best[e.number][1] == 0:
+                continue
+            v = best[e.number][2]
+            i = e.lineno - 1
+            body, bar, title = text[i].partition('|')
+            words = body.split()
+            line = ' '.join(words[:3] + [f'{key}={val}' for key, val in v.knobs.items()])
+            text[i] = line.ljust(72) + ' ' + bar + title if bar else line
+        with open(CURVE, 'w', encoding='utf-8') as f:
+            f.write('\n'.join(text))
+        print('level_tool: curve.txt updated; run make and calibrate for those levels')
+    return 0
 
 
 def cmd_status(a, entries):
@@ -463,21 +580,25 @@ def cmd_show(a, entries):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument('command', choices=['make', 'calibrate', 'refine', 'table', 'status', 'show'])
+    ap.add_argument('command', choices=['make', 'calibrate', 'refine', 'table', 'status', 'show', 'vary'])
     ap.add_argument('levels', nargs='?', help='N, N-M or a list like 3,7-9')
     ap.add_argument('--rounds', type=int, default=1, help='refine: rounds of play and correction')
     ap.add_argument('--lower', action='store_true', help='refine: also take moves away')
     ap.add_argument('--force', action='store_true', help='also rewrite files a person has changed')
+    ap.add_argument('--try', dest='tries', help='vary: changes to try, like "seed=+100; rows=+4 random=0.1"')
+    ap.add_argument('--apply', action='store_true', help='vary: write the tightest variant into curve.txt')
+    ap.add_argument('--least', type=int, default=0, help='vary: the least share of moves left, in percent, to accept')
+    ap.add_argument('--fewest', type=int, default=8, help='vary: the fewest moves a seed may win in (no lucky wins)')
     ap.add_argument('--binary', default=DEFAULT_BINARY, help='the hexpop program (default build/hexpop)')
     ap.add_argument('--jobs', type=int, default=MAX_JOBS, help=f'processes at a time (at most {MAX_JOBS})')
     a = ap.parse_args()
     a.jobs = max(1, min(a.jobs, MAX_JOBS))
     entries = read_curve()
-    if a.command in ('calibrate', 'refine', 'table') and not os.path.exists(a.binary):
+    if a.command in ('calibrate', 'refine', 'table', 'vary') and not os.path.exists(a.binary):
         print(f'level_tool: no {a.binary}; build the game first or pass --binary', file=sys.stderr)
         return 2
     return {'make': cmd_make, 'calibrate': cmd_calibrate, 'refine': cmd_refine, 'table': cmd_table, 'status': cmd_status,
-            'show': cmd_show}[a.command](a, entries)
+            'show': cmd_show, 'vary': cmd_vary}[a.command](a, entries)
 
 
 if __name__ == '__main__':

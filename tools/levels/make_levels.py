@@ -67,6 +67,7 @@ class Level:
         self.moves = None
         self.colors = None
         self.stars = None
+        self.bonuses = 0   # 1: the level turns on the flying bonuses (BONUSES)
         self.title = ''
         self.cells = [[0] * COLUMNS for _ in range(ROWS)]
         self.rows_written = 0
@@ -243,6 +244,8 @@ def check_shape(lv):
 def tmx(lv):
     props = [('GM', MODES[lv.mode]), ('LMT', lv.moves), ('COLORS', lv.colors),
              ('STAR1', lv.stars[0]), ('STAR2', lv.stars[1]), ('STAR3', lv.stars[2])]
+    if lv.bonuses:
+        props.append(('BONUSES', 1))
     out = ['<?xml version="1.0" encoding="UTF-8"?>',
            f'<!-- Level {lv.number}: {lv.title}. Made by tools/levels/make_levels.py from tools/levels/levels.txt. -->',
            f'<map version="1.10" orientation="hexagonal" renderorder="right-down" width="{COLUMNS}" height="{ROWS}" '
