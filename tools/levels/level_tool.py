@@ -5,6 +5,7 @@ measures the difficulty curve.
     level_tool.py make [LEVELS] [--force]       write data/Levels/N.tmx from curve.txt
     level_tool.py calibrate [LEVELS] [--force]  play each level over 20 seeds and set its moves and stars
     level_tool.py refine [LEVELS] [--lower]    play with the level's own moves and correct them towards the curve
+    level_tool.py stars [LEVELS] [--force]      play each level over 20 seeds and set only its stars
     level_tool.py table                         docs/levels.md and docs/levels.png from --check-levels
     level_tool.py vary LEVELS --try "K=V ..."   measure variants of each level (other seeds, rows, ...)
                                                 and print how much room each leaves; --apply writes the
@@ -245,13 +246,34 @@ def moves_for(n, used):
 
 
 def star_thresholds(scores):
-    """One, two and three stars at the 20th, 50th and 85th percentile of the winning scores."""
+    """The star thresholds from the winning scores. One star means the level was won: the first threshold
+    sits a quarter below the lowest winning score, so a win that scores less than any seed of the player
+    (a human who ends on the last move, with no balls left to push into the pots) still earns it; a win
+    with no star would leave the next level locked on the map. Two and three stars at the 50th and 85th
+    percentile."""
     def rnd(x):
-        return max(10, int(round(x / 10.0)) * 10)
-    s1, s2, s3 = (rnd(percentile(scores, p)) for p in (20, 50, 85))
+        return max(10, int(x / 10.0) * 10)
+    s1 = rnd(0.75 * min(scores))
+    s2, s3 = (rnd(percentile(scores, p)) for p in (50, 85))
     s2 = max(s2, s1 + 10)
     s3 = max(s3, s2 + 10)
     return [s1, s2, s3]
+
+
+STAR_PROPERTY = re.compile(r'(<property name="STAR([123])"(?: type="int")? value=")(-?\d+)(")')
+
+
+def with_stars(text, stars):
+    """The level file's text with its three star thresholds replaced and nothing else touched."""
+    found = set()
+
+    def put(m):
+        found.add(m.group(2))
+        return f'{m.group(1)}{stars[int(m.group(2)) - 1]}{m.group(4)}'
+    out = STAR_PROPERTY.sub(put, text)
+    if found != {'1', '2', '3'}:
+        raise SystemExit('a level file without its three STAR properties')
+    return out
 
 
 # ---------------------------------------------------------------- commands
@@ -568,6 +590,38 @@ def cmd_status(a, entries):
     return 1 if changed or missing else 0
 
 
+def cmd_stars(a, entries):
+    """Plays each level with its own moves and sets only its star thresholds from the winning scores.
+    A file a person changed keeps its stars unless --force; then only the three values change."""
+    written, cal = load_json(WRITTEN), load_json(CALIBRATION)
+    chosen = pick(entries, a.levels)
+    rows = check(a.binary, [e.number for e in chosen], jobs=a.jobs)
+    for e in chosen:
+        row = rows[e.number]
+        wins = [sc for r, sc in zip(row['results'], row['scores']) if r == 'win']
+        if not wins:
+            print(f'level {e.number}: never won; stars left as they are')
+            continue
+        stars = star_thresholds(wins)
+        by_hand = hand_changed(e.number, written)
+        if by_hand and not a.force:
+            print(f'level {e.number}: changed by hand; stars {stars} not written (--force writes them)')
+            continue
+        path = os.path.join(OUT, f'{e.number}.tmx')
+        with open(path, encoding='utf-8') as f:
+            data = with_stars(f.read(), stars).encode()
+        with open(path, 'wb') as f:
+            f.write(data)
+        if not by_hand:
+            written[str(e.number)] = sha(data)
+        cal.setdefault(str(e.number), {})['stars'] = stars
+        below = sum(sc < stars[0] for sc in wins)
+        print(f'level {e.number:3}: stars {"/".join(map(str, stars))}, {below} of {len(wins)} wins without a star')
+    save_json(WRITTEN, written)
+    save_json(CALIBRATION, cal)
+    return 0
+
+
 def cmd_show(a, entries):
     e = entries[int(a.levels) - 1]
     g = layout(e)
@@ -580,7 +634,7 @@ def cmd_show(a, entries):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument('command', choices=['make', 'calibrate', 'refine', 'table', 'status', 'show', 'vary'])
+    ap.add_argument('command', choices=['make', 'calibrate', 'refine', 'stars', 'table', 'status', 'show', 'vary'])
     ap.add_argument('levels', nargs='?', help='N, N-M or a list like 3,7-9')
     ap.add_argument('--rounds', type=int, default=1, help='refine: rounds of play and correction')
     ap.add_argument('--lower', action='store_true', help='refine: also take moves away')
@@ -594,11 +648,11 @@ def main():
     a = ap.parse_args()
     a.jobs = max(1, min(a.jobs, MAX_JOBS))
     entries = read_curve()
-    if a.command in ('calibrate', 'refine', 'table', 'vary') and not os.path.exists(a.binary):
+    if a.command in ('calibrate', 'refine', 'stars', 'table', 'vary') and not os.path.exists(a.binary):
         print(f'level_tool: no {a.binary}; build the game first or pass --binary', file=sys.stderr)
         return 2
     return {'make': cmd_make, 'calibrate': cmd_calibrate, 'refine': cmd_refine, 'table': cmd_table, 'status': cmd_status,
-            'show': cmd_show, 'vary': cmd_vary}[a.command](a, entries)
+            'show': cmd_show, 'vary': cmd_vary, 'stars': cmd_stars}[a.command](a, entries)
 
 
 if __name__ == '__main__':

@@ -74,5 +74,29 @@ class MovesTest(unittest.TestCase):
         self.assertIsNone(lt.room_at_floor(90, [None] * 20))
 
 
+class StarsTest(unittest.TestCase):
+    def test_every_winning_score_earns_a_star_and_the_thresholds_rise(self):
+        cases = [
+            list(range(1000, 3000, 100)),  # a wide spread
+            [8440, 8450, 8460, 8470, 8500, 8520, 8600, 8680] * 2,  # a narrow one, as many levels have
+            [50],  # one win, tiny score
+        ]
+        for wins in cases:
+            s1, s2, s3 = lt.star_thresholds(wins)
+            self.assertLessEqual(s1, 0.75 * min(wins), wins)
+            self.assertTrue(all(w >= s1 for w in wins), 'a win without a star locks the next level')
+            self.assertLess(s1, s2)
+            self.assertLess(s2, s3)
+
+    def test_only_the_three_star_values_of_a_file_change(self):
+        text = lt.tmx_text(entry(rows=8, colors=4), lt.level_of(entry(rows=8, colors=4), 40, [100, 200, 300]))
+        out = lt.with_stars(text, [1111, 2222, 3333])
+        self.assertIn('<property name="STAR1" type="int" value="1111"/>', out)
+        self.assertIn('<property name="STAR3" type="int" value="3333"/>', out)
+        self.assertEqual(out.replace('"1111"', '"100"').replace('"2222"', '"200"').replace('"3333"', '"300"'), text)
+        with self.assertRaises(SystemExit):
+            lt.with_stars(text.replace('STAR2', 'STARS'), [1, 2, 3])
+
+
 if __name__ == '__main__':
     unittest.main()
