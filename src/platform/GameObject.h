@@ -40,6 +40,8 @@ public:
     void setActive(bool active);
     bool isTemplate() const { return isTemplate_; }
     bool destroyPending() const { return destroyPending_; }
+    // Increases with every object made: earlier objects have smaller numbers.
+    std::uint64_t creationSerial() const { return serial_; }
 
     // Hierarchy. Children keep their order; setParent appends at the end.
     GameObject* parent() const { return parent_; }
@@ -117,6 +119,7 @@ private:
 
     friend class Engine;
     friend class Behaviour;
+    friend class RoutineScheduler;
     GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
     void markTransformDirty();
     void updateWorld() const;
@@ -135,7 +138,7 @@ private:
     bool destroyPending_ = false;
     bool keepOnLoad_ = false;
     std::uint64_t serial_ = 0;
-    int routineCount_ = 0; // routines owned by behaviours of this object
+    int routineCount_ = 0; // routines started by its behaviours and not yet freed (never too few)
 
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
