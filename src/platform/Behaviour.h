@@ -21,8 +21,10 @@ struct Collision2D;
 // Routines keep running while the behaviour is disabled; they stop when the object is deactivated or destroyed.
 class Behaviour : public Component {
 public:
-    Behaviour() = default;
-    Behaviour(const Behaviour& o) : Component(o), enabled_(o.enabled_), missingHooks_(o.missingHooks_) {}
+    Behaviour() { behaviour_ = this; }
+    Behaviour(const Behaviour& o) : Component(o), enabled_(o.enabled_), missingHooks_(o.missingHooks_) {
+        behaviour_ = this;
+    }
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);

@@ -129,7 +129,7 @@ void Engine::enterLive(GameObject& root) {
         for (auto& c : o->components_) c->onAttach();
     for (auto* o : tree)
         for (auto& c : o->components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) registerBehaviour(*b);
+            if (auto* b = c->asBehaviour()) registerBehaviour(*b);
     awakeTree(root);
 }
 
@@ -139,7 +139,7 @@ void Engine::awakeTree(GameObject& root) {
     for (auto* o : tree) {
         if (!o->activeInHierarchy_ || !o->live_) continue;
         for (std::size_t i = 0; i < o->components_.size(); ++i)
-            if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get())) awakeBehaviour(*b);
+            if (auto* b = o->components_[i]->asBehaviour()) awakeBehaviour(*b);
     }
 }
 
@@ -292,6 +292,8 @@ GameObject& Engine::cloneTree(const GameObject& original, GameObject* parent) {
         copy.components_.push_back(std::move(clone));
     }
     copy.componentsChanged();
+    copy.original_ = original.self_;
+    copy.originalLayout_ = original.layout_;
     for (auto* child : original.children_) cloneTree(*child, &copy);
     return copy;
 }
@@ -347,7 +349,7 @@ void Engine::destroyNow(GameObject& obj) {
         o->destroyPending_ = true;
         if (o->live_) {
             for (auto& c : o->components_)
-                if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                if (auto* b = c->asBehaviour()) {
                     behaviourDeactivated(*b);
                     if (b->awoken_) b->onDestroy();
                 }
@@ -362,7 +364,7 @@ void Engine::destroyNow(GameObject& obj) {
     // Forget the behaviours before their memory goes.
     for (auto* o : tree)
         for (auto& c : o->components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) forgetBehaviour(*b);
+            if (auto* b = c->asBehaviour()) forgetBehaviour(*b);
     for (auto* o : tree) {
         if (o->live_) --liveCount_;
         if (o->live_ && o->activeInHierarchy_) --activeCount_;
@@ -382,7 +384,7 @@ void Engine::processDestroyQueue() {
         auto& list = o->components_;
         auto it = std::find_if(list.begin(), list.end(), [c = component](auto& p) { return p.get() == c; });
         if (it == list.end()) continue;
-        if (auto* b = dynamic_cast<Behaviour*>(component)) {
+        if (auto* b = component->asBehaviour()) {
             behaviourDeactivated(*b);
             if (b->awoken_) b->onDestroy();
             scheduler_->stopAllOf(b);

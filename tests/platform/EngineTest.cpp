@@ -167,6 +167,30 @@ TEST_F(TraceFixture, UpdatesKeepTheirOrderWhileBehavioursComeAndGo) {
     EXPECT_EQ(log, (std::vector<std::string>{"g", "d", "h", "c"}));
 }
 
+// A copy answers getComponent from its original while both hold the components they had when it was
+// made, and from its own list once either list changed or the original is gone; always with its own.
+TEST_F(TraceFixture, CopiesFindTheirOwnComponentsWhateverHappensToTheOriginal) {
+    GameObject& tmpl = engine.createTemplate("t");
+    tmpl.addComponent<Hooks>();
+    tmpl.addComponent<Ordered>();
+    ASSERT_NE(tmpl.getComponent<Ordered>(), nullptr); // the original has answered already
+    GameObject& a = engine.instantiate(tmpl);
+    EXPECT_EQ(a.getComponent<Ordered>(), a.components()[1].get());
+    EXPECT_EQ(a.getComponent<Behaviour>(), a.components()[0].get());
+    tmpl.addComponent<Waiter>(); // the original changed (and answers for it): a has no Waiter all the same
+    ASSERT_NE(tmpl.getComponent<Waiter>(), nullptr);
+    EXPECT_EQ(a.getComponent<Waiter>(), nullptr);
+    GameObject& b = engine.instantiate(tmpl);
+    EXPECT_EQ(b.getComponent<Waiter>(), b.components()[2].get());
+    b.addComponent<Waiter>(); // the copy changed: still its first Waiter
+    EXPECT_EQ(b.getComponent<Waiter>(), b.components()[2].get());
+    GameObject& c = engine.instantiate(b); // a copy of a live copy
+    engine.destroy(b);
+    frames(1);
+    EXPECT_EQ(c.getComponent<Waiter>(), c.components()[2].get());
+    EXPECT_EQ(c.getComponent<Ordered>(), c.components()[1].get());
+}
+
 // A scene loaded over another before any frame ran: the first scene's behaviours never started and
 // went with it, and the start pass of the next frame starts only the new scene's, in their order.
 TEST_F(TraceFixture, SceneReplacedBeforeItsStartsRunStartsOnlyTheNewScene) {
