@@ -8,6 +8,7 @@
 #include "level/LevelData.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
+#include "platform/TextAssets.h"
 #include "play/GamePlay.h"
 #include "play/LevelState.h"
 #include "scenes/Scenes.h"
@@ -27,9 +28,11 @@ inline std::string fullLevel(int rows = 70) {
     return out + "\n </data></layer>\n</map>\n";
 }
 
-// A new engine with the game's scenes, on a clean slate of statics and the shared random seeded.
-inline std::unique_ptr<hx::Engine> freshGame(std::uint64_t seed) {
+// A new engine with the game's scenes, on a clean slate of statics and the shared random seeded; level 1
+// is `level1` when given. The clean slate drops every text override, so the level goes in after it.
+inline std::unique_ptr<hx::Engine> freshGame(std::uint64_t seed, const std::string& level1 = {}) {
     LevelState::ResetProcess();
+    if (!level1.empty()) hx::TextAssets::setOverride("Levels/1", level1);
     hx::Random::shared().seed(seed);
     auto engine = std::make_unique<hx::Engine>();
     hexpop::registerScenes(*engine);

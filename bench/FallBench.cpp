@@ -35,12 +35,12 @@ using bench::fullLevel;
 void BM_ThreeHundredBallsFall(benchmark::State& state) {
     hx::Prefs::useMemoryStore();
     hx::Prefs::setInt("OpenLevel", 1);
-    hx::TextAssets::setOverride("Levels/1", fullLevel());
+    const std::string level = fullLevel();
     std::vector<double> frameMicros;
     int landed = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto engine = bench::freshGame(7);
+        auto engine = bench::freshGame(7, level);
         if (!bench::startLevel(*engine)) {
             state.SkipWithError("the level never started");
             break;

@@ -39,11 +39,12 @@ std::string crowdedLevel() {
 void BM_LevelStart(benchmark::State& state) {
     hx::Prefs::useMemoryStore();
     hx::Prefs::setInt("OpenLevel", 1);
-    hx::TextAssets::setOverride("Levels/1", crowdedLevel());
+    const std::string level = crowdedLevel();
     std::size_t cells = 0, balls = 0;
     int framesToPanel = 0;
     for (auto _ : state) {
-        LevelState::ResetProcess();
+        LevelState::ResetProcess(); // drops the text overrides too
+        hx::TextAssets::setOverride("Levels/1", level);
         hx::Random::shared().seed(99);
         auto engine = std::make_unique<hx::Engine>();
         hexpop::registerScenes(*engine);
@@ -73,6 +74,44 @@ void BM_LevelStart(benchmark::State& state) {
     hx::TextAssets::clearOverrides();
 }
 BENCHMARK(BM_LevelStart)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true)
+    ->DisplayAggregatesOnly(true);
+
+// The start as the whole-game benches count it (scene load and the first frame) on a full field of
+// `rows` rows: the figure the level-start target is about, repeated for a steady median.
+void BM_FullFieldStart(benchmark::State& state) {
+    hx::Prefs::useMemoryStore();
+    hx::Prefs::setInt("OpenLevel", 1);
+    const std::string level = bench::fullLevel(int(state.range(0)));
+    std::size_t balls = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        LevelState::ResetProcess(); // drops the text overrides too
+        hx::TextAssets::setOverride("Levels/1", level);
+        hx::Random::shared().seed(5);
+        auto engine = std::make_unique<hx::Engine>();
+        hexpop::registerScenes(*engine);
+        state.ResumeTiming();
+        if (!engine->loadSceneNow("game")) {
+            state.SkipWithError("the level scene is missing");
+            break;
+        }
+        engine->frame(1.f / 60);
+        state.PauseTiming();
+        if (hx::GameObject* field = engine->find("-Ball")) balls = field->children().size();
+        engine.reset();
+        LevelState::ResetProcess();
+        state.ResumeTiming();
+    }
+    state.counters["balls"] = double(balls);
+    hx::TextAssets::clearOverrides();
+}
+BENCHMARK(BM_FullFieldStart)
+    ->Arg(10)
+    ->Arg(35)
+    ->Arg(70)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(7)
     ->ReportAggregatesOnly(true)

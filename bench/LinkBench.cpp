@@ -17,8 +17,7 @@ namespace {
 void BM_LinkEveryBall(benchmark::State& state) {
     hx::Prefs::useMemoryStore();
     hx::Prefs::setInt("OpenLevel", 1);
-    hx::TextAssets::setOverride("Levels/1", bench::fullLevel());
-    auto engine = bench::freshGame(7);
+    auto engine = bench::freshGame(7, bench::fullLevel());
     if (!bench::startLevel(*engine) || !mainscript::Instance) {
         state.SkipWithError("the level never started");
         return;

@@ -49,12 +49,12 @@ hx::GameObject* readyShot(hx::Engine& e) {
 void BM_ShotOnAFullField(benchmark::State& state) {
     hx::Prefs::useMemoryStore();
     hx::Prefs::setInt("OpenLevel", 1);
-    hx::TextAssets::setOverride("Levels/1", fullLevel());
+    const std::string level = fullLevel();
     std::vector<double> frameMicros;
     int shotFrames = 0, groupSize = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto engine = bench::freshGame(99);
+        auto engine = bench::freshGame(99, level);
         hx::GameObject* shot = engine->loadSceneNow("game") ? readyShot(*engine) : nullptr;
         if (!shot) {
             state.SkipWithError("no ball became ready to shoot");

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,8 +21,10 @@ struct Collision2D;
 // Routines keep running while the behaviour is disabled; they stop when the object is deactivated or destroyed.
 class Behaviour : public Component {
 public:
-    Behaviour() = default;
-    Behaviour(const Behaviour& o) : Component(o), enabled_(o.enabled_) {}
+    Behaviour() { behaviour_ = this; }
+    Behaviour(const Behaviour& o) : Component(o), enabled_(o.enabled_), missingHooks_(o.missingHooks_) {
+        behaviour_ = this;
+    }
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
@@ -30,8 +33,10 @@ public:
 
     virtual void awake() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void fixedUpdate() {}
+    // The engine calls these for every enabled behaviour each frame and step; reaching the empty one
+    // tells it this type has none, and it stops asking.
+    virtual void update() { missingHooks_ |= kNoUpdate; }
+    virtual void fixedUpdate() { missingHooks_ |= kNoFixedUpdate; }
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
@@ -44,7 +49,8 @@ public:
     // Return false for a name the behaviour does not know.
     virtual bool call(std::string_view /*operation*/) { return false; }
 
-    // Lower values start (and update) earlier; equal values keep creation order.
+    // Lower values start (and update) earlier; equal values keep creation order. Read for the start
+    // when the start is due, and for the updates once, on the first frame after the behaviour was made.
     virtual int executionOrder() const { return 0; }
 
     RoutineId startRoutine(Routine routine);
@@ -62,7 +68,11 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false; // onEnable ran without a matching onDisable
-    std::uint64_t serial_ = 0;   // creation order, for stable ordering
+    bool queuedStart_ = false;   // waiting in the engine's list of starts to run
+    static constexpr std::uint8_t kNoUpdate = 1, kNoFixedUpdate = 2;
+    std::uint8_t missingHooks_ = 0; // hooks found to be the empty ones above
+    int order_ = 0;                 // executionOrder() as it stood when sorted into the update order
+    std::uint64_t serial_ = 0;      // creation order, for stable ordering
 };
 
 } // namespace hx

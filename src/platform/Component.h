@@ -7,6 +7,7 @@
 
 namespace hx {
 
+class Behaviour;
 class GameObject;
 
 // Anything attached to a scene object. Components are copied with their current field values when a
@@ -25,6 +26,10 @@ public:
     // A copy gets its own number when it is attached to its own object.
     std::uint64_t componentId() const { return id_; }
 
+    // The same as dynamic_cast<Behaviour*>(this), without the cast: the engine asks it of every
+    // component it creates, enters, awakes and destroys.
+    Behaviour* asBehaviour() const { return behaviour_; }
+
     virtual std::unique_ptr<Component> clone() const = 0;
     virtual std::string typeName() const;
 
@@ -39,6 +44,8 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    friend class Behaviour;
+    Behaviour* behaviour_ = nullptr; // this, when it is one
     void takeOwner(GameObject* owner) {
         owner_ = owner;
         id_ = ++lastId_;

@@ -129,7 +129,7 @@ void Engine::enterLive(GameObject& root) {
         for (auto& c : o->components_) c->onAttach();
     for (auto* o : tree)
         for (auto& c : o->components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) registerBehaviour(*b);
+            if (auto* b = c->asBehaviour()) registerBehaviour(*b);
     awakeTree(root);
 }
 
@@ -139,7 +139,7 @@ void Engine::awakeTree(GameObject& root) {
     for (auto* o : tree) {
         if (!o->activeInHierarchy_ || !o->live_) continue;
         for (std::size_t i = 0; i < o->components_.size(); ++i)
-            if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get())) awakeBehaviour(*b);
+            if (auto* b = o->components_[i]->asBehaviour()) awakeBehaviour(*b);
     }
 }
 
@@ -173,12 +173,67 @@ void Engine::behaviourDeactivated(Behaviour& b) {
 
 void Engine::registerBehaviour(Behaviour& b) {
     b.serial_ = nextSerial_++;
-    behaviours_.push_back(&b);
+    behaviours_.push_back({&b, 0, b.missingHooks_, b.serial_}); // its order is read when it is sorted in
     behavioursDirty_ = true;
 }
 
+namespace {
+bool runsBefore(int orderA, std::uint64_t serialA, int orderB, std::uint64_t serialB) {
+    return orderA != orderB ? orderA < orderB : serialA < serialB;
+}
+} // namespace
+
+// The sorted part is searched by (order, serial); the part registered since the last sort is in serial
+// order. Either way a destroyed object's behaviours are found without a scan of the whole list.
+Engine::BehaviourEntry* Engine::entryOf(const Behaviour& b) {
+    const auto mid = behaviours_.begin() + long(sortedCount_);
+    auto it = std::lower_bound(behaviours_.begin(), mid, b, [](const BehaviourEntry& e, const Behaviour& key) {
+        return runsBefore(e.order, e.serial, key.order_, key.serial_);
+    });
+    if (it != mid && it->serial == b.serial_) return &*it;
+    it = std::lower_bound(mid, behaviours_.end(), b.serial_,
+                          [](const BehaviourEntry& e, std::uint64_t serial) { return e.serial < serial; });
+    if (it != behaviours_.end() && it->serial == b.serial_) return &*it;
+    return nullptr;
+}
+
+void Engine::forgetBehaviour(Behaviour& b) {
+    if (BehaviourEntry* e = entryOf(b); e && e->behaviour == &b) e->behaviour = nullptr;
+    behavioursDirty_ = true;
+    if (b.queuedStart_) {
+        std::replace(pendingStart_.begin(), pendingStart_.end(), &b, static_cast<Behaviour*>(nullptr));
+        b.queuedStart_ = false;
+    }
+    if (!pendingAwake_.empty())
+        std::replace(pendingAwake_.begin(), pendingAwake_.end(), &b, static_cast<Behaviour*>(nullptr));
+}
+
+// Drops the removed entries and merges the ones registered since the last sort into place.
+void Engine::sortBehaviours() {
+    std::size_t kept = 0, sortedKept = 0;
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+        if (!behaviours_[i].behaviour) continue;
+        if (i < sortedCount_) ++sortedKept;
+        behaviours_[kept++] = behaviours_[i];
+    }
+    behaviours_.resize(kept);
+    // The newcomers' orders are read now, after whatever set them up since they were made.
+    for (std::size_t i = sortedKept; i < kept; ++i)
+        behaviours_[i].behaviour->order_ = behaviours_[i].order = behaviours_[i].behaviour->executionOrder();
+    auto before = [](const BehaviourEntry& a, const BehaviourEntry& b) {
+        return runsBefore(a.order, a.serial, b.order, b.serial);
+    };
+    const auto mid = behaviours_.begin() + long(sortedKept);
+    std::sort(mid, behaviours_.end(), before);
+    std::inplace_merge(behaviours_.begin(), mid, behaviours_.end(), before);
+    sortedCount_ = behaviours_.size();
+    behavioursDirty_ = false;
+}
+
 void Engine::queueStart(Behaviour& b) {
-    if (std::find(pendingStart_.begin(), pendingStart_.end(), &b) == pendingStart_.end()) pendingStart_.push_back(&b);
+    if (b.queuedStart_) return;
+    b.queuedStart_ = true;
+    pendingStart_.push_back(&b);
 }
 
 void Engine::runPendingStarts() {
@@ -187,9 +242,14 @@ void Engine::runPendingStarts() {
         batch.swap(pendingStart_);
         // A behaviour destroyed before its start (its scene unloaded first) left a null behind.
         std::erase(batch, nullptr);
-        std::stable_sort(batch.begin(), batch.end(),
-                         [](Behaviour* a, Behaviour* b) { return a->executionOrder() < b->executionOrder(); });
+        std::vector<std::pair<int, Behaviour*>> ordered;
+        ordered.reserve(batch.size());
         for (auto* b : batch) {
+            b->queuedStart_ = false;
+            ordered.push_back({b->executionOrder(), b});
+        }
+        std::stable_sort(ordered.begin(), ordered.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        for (auto [order, b] : ordered) {
             if (!b || b->started_ || !b->isActiveAndEnabled() || b->gameObject().destroyPending_) continue;
             b->started_ = true;
             b->start();
@@ -197,20 +257,19 @@ void Engine::runPendingStarts() {
     }
 }
 
-void Engine::forEachEnabled(void (Behaviour::*hook)()) {
-    if (behavioursDirty_) {
-        std::erase(behaviours_, nullptr);
-        std::stable_sort(behaviours_.begin(), behaviours_.end(), [](Behaviour* a, Behaviour* b) {
-            int oa = a->executionOrder(), ob = b->executionOrder();
-            return oa != ob ? oa < ob : a->serial_ < b->serial_;
-        });
-        behavioursDirty_ = false;
-    }
+void Engine::forEachEnabled(void (Behaviour::*hook)(), std::uint8_t missingBit) {
+    if (behavioursDirty_) sortBehaviours();
+    // By index: a hook may register new behaviours (they wait for the next pass) and so grow the list.
     const std::size_t n = behaviours_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (!b || !b->started_ || !b->enabled_ || !b->gameObject().activeInHierarchy_) continue;
+        const BehaviourEntry& e = behaviours_[i];
+        Behaviour* b = e.behaviour;
+        if (!b || (e.missingHooks & missingBit) || !b->started_ || !b->enabled_ || !b->gameObject().activeInHierarchy_)
+            continue;
         (b->*hook)();
+        // Still there (nothing destroyed it) and its hook was the empty one: never call it again.
+        if (BehaviourEntry& now = behaviours_[i]; now.behaviour == b && (b->missingHooks_ & missingBit))
+            now.missingHooks |= missingBit;
     }
 }
 
@@ -233,6 +292,8 @@ GameObject& Engine::cloneTree(const GameObject& original, GameObject* parent) {
         copy.components_.push_back(std::move(clone));
     }
     copy.componentsChanged();
+    copy.original_ = original.self_;
+    copy.originalLayout_ = original.layout_;
     for (auto* child : original.children_) cloneTree(*child, &copy);
     return copy;
 }
@@ -288,7 +349,7 @@ void Engine::destroyNow(GameObject& obj) {
         o->destroyPending_ = true;
         if (o->live_) {
             for (auto& c : o->components_)
-                if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                if (auto* b = c->asBehaviour()) {
                     behaviourDeactivated(*b);
                     if (b->awoken_) b->onDestroy();
                 }
@@ -303,12 +364,7 @@ void Engine::destroyNow(GameObject& obj) {
     // Forget the behaviours before their memory goes.
     for (auto* o : tree)
         for (auto& c : o->components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-                std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
-                std::replace(pendingStart_.begin(), pendingStart_.end(), b, static_cast<Behaviour*>(nullptr));
-                std::replace(pendingAwake_.begin(), pendingAwake_.end(), b, static_cast<Behaviour*>(nullptr));
-                behavioursDirty_ = true;
-            }
+            if (auto* b = c->asBehaviour()) forgetBehaviour(*b);
     for (auto* o : tree) {
         if (o->live_) --liveCount_;
         if (o->live_ && o->activeInHierarchy_) --activeCount_;
@@ -328,13 +384,11 @@ void Engine::processDestroyQueue() {
         auto& list = o->components_;
         auto it = std::find_if(list.begin(), list.end(), [c = component](auto& p) { return p.get() == c; });
         if (it == list.end()) continue;
-        if (auto* b = dynamic_cast<Behaviour*>(component)) {
+        if (auto* b = component->asBehaviour()) {
             behaviourDeactivated(*b);
             if (b->awoken_) b->onDestroy();
             scheduler_->stopAllOf(b);
-            std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
-            std::replace(pendingStart_.begin(), pendingStart_.end(), b, static_cast<Behaviour*>(nullptr));
-            behavioursDirty_ = true;
+            forgetBehaviour(*b);
         }
         if (o->live_) component->onDetach();
         list.erase(it);
@@ -450,7 +504,7 @@ void Engine::fixedStep() {
     inFixed_ = true;
     const auto t0 = Clock::now();
     runPendingStarts();
-    forEachEnabled(&Behaviour::fixedUpdate);
+    forEachEnabled(&Behaviour::fixedUpdate, Behaviour::kNoFixedUpdate);
     eachSystem([&](EngineSystem& s) { s.beforePhysicsStep(kFixedDeltaTime); });
     const auto t1 = Clock::now();
     eachSystem([&](EngineSystem& s) { s.physicsStep(kFixedDeltaTime); });
@@ -483,7 +537,7 @@ void Engine::frame(float dt) {
     }
     const auto t0 = Clock::now();
     runPendingStarts();
-    forEachEnabled(&Behaviour::update);
+    forEachEnabled(&Behaviour::update, Behaviour::kNoUpdate);
     const auto t1 = Clock::now();
     scheduler_->runFrameWaits(frameCount_, time_);
     const auto t2 = Clock::now();
@@ -585,7 +639,9 @@ void Engine::dontDestroyOnLoad(GameObject& obj) {
 void Engine::setPaused(bool paused) {
     if (paused_ == paused) return;
     paused_ = paused;
-    for (auto* b : std::vector<Behaviour*>(behaviours_))
+    std::vector<Behaviour*> all;
+    for (auto& e : behaviours_) all.push_back(e.behaviour);
+    for (auto* b : all)
         if (b && b->isActiveAndEnabled()) b->onApplicationPause(paused);
 }
 

@@ -162,7 +162,7 @@ private:
     GameObject& cloneTree(const GameObject& original, GameObject* parent);
     void fixedStep();
     static bool createdBefore(const GameObject* a, const GameObject* b);
-    void forEachEnabled(void (Behaviour::*hook)());
+    void forEachEnabled(void (Behaviour::*hook)(), std::uint8_t missingBit);
     // By index, not by iterator: a hook may add a system (the first canvas or particle effect of a run).
     template <class F> void eachSystem(F&& f) {
         for (std::size_t i = 0; i < systems_.size(); ++i) f(*systems_[i]);
@@ -174,9 +174,22 @@ private:
     std::size_t activeCount_ = 0;
     std::uint64_t nextSerial_ = 1;
 
-    // Enabled-or-not behaviours of live objects, sorted by (execution order, serial). Null = removed.
-    std::vector<Behaviour*> behaviours_;
+    // Enabled-or-not behaviours of live objects, sorted by (execution order, serial) up to sortedCount_;
+    // later ones were registered since the last sort, in serial order. A removed one leaves a null
+    // behind with its keys, so it is found by binary search and the list is never scanned for it.
+    // The hooks a behaviour lacks are kept here too: the frame passes skip it without touching it.
+    struct BehaviourEntry {
+        Behaviour* behaviour;
+        int order;
+        std::uint8_t missingHooks;
+        std::uint64_t serial;
+    };
+    std::vector<BehaviourEntry> behaviours_;
+    std::size_t sortedCount_ = 0;
     bool behavioursDirty_ = false;
+    void sortBehaviours();
+    BehaviourEntry* entryOf(const Behaviour& b);
+    void forgetBehaviour(Behaviour& b);
     std::vector<Behaviour*> pendingStart_;
     int awakeDeferral_ = 0;
     std::vector<Behaviour*> pendingAwake_;

@@ -33,13 +33,13 @@ void GameObject::refreshActive(bool parentActive) {
     if (now) {
         for (auto& c : components_) c->onActiveChanged(true);
         for (auto& c : components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()))
+            if (auto* b = c->asBehaviour())
                 if (activeInHierarchy_) engine_->behaviourActivated(*b);
         for (auto* child : std::vector<GameObject*>(children_)) child->refreshActive(activeInHierarchy_);
     } else {
         for (auto* child : std::vector<GameObject*>(children_)) child->refreshActive(false);
         for (auto& c : components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) engine_->behaviourDeactivated(*b);
+            if (auto* b = c->asBehaviour()) engine_->behaviourDeactivated(*b);
         engine_->scheduler().stopAllOfObject(this);
         for (auto& c : components_) c->onActiveChanged(false);
     }
@@ -188,6 +188,11 @@ Vec3 GameObject::inverseTransformPoint(Vec3 world) const {
     return {d.x / safe(worldScale_.x), d.y / safe(worldScale_.y), (world.z - worldPosition_.z) / safe(worldScale_.z)};
 }
 
+const GameObject* GameObject::sameLayoutOriginal() const {
+    const GameObject* o = original_.get();
+    return o && o != this && o->layout_ == originalLayout_ ? o : nullptr;
+}
+
 Component& GameObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.takeOwner(this);
@@ -195,7 +200,7 @@ Component& GameObject::attach(std::unique_ptr<Component> component) {
     componentsChanged();
     if (live_) {
         c.onAttach();
-        if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        if (auto* b = c.asBehaviour()) {
             engine_->registerBehaviour(*b);
             if (activeInHierarchy_) engine_->awakeBehaviour(*b);
         }

@@ -40,6 +40,8 @@ public:
     void setActive(bool active);
     bool isTemplate() const { return isTemplate_; }
     bool destroyPending() const { return destroyPending_; }
+    // Increases with every object made: earlier objects have smaller numbers.
+    std::uint64_t creationSerial() const { return serial_; }
 
     // Hierarchy. Children keep their order; setParent appends at the end.
     GameObject* parent() const { return parent_; }
@@ -80,16 +82,16 @@ public:
     }
     Component& attach(std::unique_ptr<Component> component);
     // The first component that is a T. Answers are remembered per type until the list changes: the
-    // game asks the same few questions of thousands of balls every frame.
+    // game asks the same few questions of thousands of balls every frame. A copy whose list is still
+    // the one it was copied with takes the answer of its original, which asked the question only once.
     template <class T> T* getComponent() const {
-        const void* key = &componentKey<T>;
-        for (const auto& [k, found] : lookup_)
-            if (k == key) return static_cast<T*>(found);
-        T* found = nullptr;
-        for (auto& c : components_)
-            if ((found = dynamic_cast<T*>(c.get()))) break;
-        lookup_.push_back({key, const_cast<void*>(static_cast<const void*>(found))});
-        return found;
+        const int i = componentIndex<T>();
+        if (i < 0) return nullptr;
+        Component* c = components_[std::size_t(i)].get();
+        if constexpr (std::is_base_of_v<Component, T>)
+            return static_cast<T*>(c);
+        else
+            return dynamic_cast<T*>(c);
     }
     template <class T> std::vector<T*> getComponents() const {
         std::vector<T*> out;
@@ -113,10 +115,34 @@ public:
 
 private:
     template <class T> static constexpr char componentKey = 0; // its address names the type T
-    void componentsChanged() { lookup_.clear(); }
+    // Where the first T sits in the component list, or -1.
+    template <class T> int componentIndex() const {
+        const void* key = &componentKey<T>;
+        for (const auto& [k, index] : lookup_)
+            if (k == key) return index;
+        int found = -1;
+        if (const GameObject* original = sameLayoutOriginal())
+            found = original->componentIndex<T>();
+        else
+            for (std::size_t i = 0; i < components_.size(); ++i)
+                if (dynamic_cast<T*>(components_[i].get())) {
+                    found = int(i);
+                    break;
+                }
+        lookup_.push_back({key, found});
+        return found;
+    }
+    // The object this one was copied from, while both still hold the components of that moment.
+    const GameObject* sameLayoutOriginal() const;
+    void componentsChanged() {
+        lookup_.clear();
+        ++layout_;
+        original_ = {};
+    }
 
     friend class Engine;
     friend class Behaviour;
+    friend class RoutineScheduler;
     GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
     void markTransformDirty();
     void updateWorld() const;
@@ -135,12 +161,15 @@ private:
     bool destroyPending_ = false;
     bool keepOnLoad_ = false;
     std::uint64_t serial_ = 0;
-    int routineCount_ = 0; // routines owned by behaviours of this object
+    int routineCount_ = 0; // routines started by its behaviours and not yet freed (never too few)
 
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
-    mutable std::vector<std::pair<const void*, void*>> lookup_; // getComponent's answers by type
+    mutable std::vector<std::pair<const void*, int>> lookup_; // getComponent's answers by type
+    std::uint32_t layout_ = 0;                                // bumped whenever the component list changes
+    ObjectRef original_;                                      // copied from, with that one's layout_ at the time
+    std::uint32_t originalLayout_ = 0;
 
     Vec3 localPosition_;
     float localRotation_ = 0;

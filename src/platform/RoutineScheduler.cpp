@@ -48,6 +48,7 @@ RoutineId RoutineScheduler::start(Behaviour& owner, Routine routine) {
     task->id = RoutineId{nextId_++};
     task->owner = owner.object();
     task->ownerObject = &owner.gameObject();
+    ++owner.gameObject().routineCount_;
     task->behaviour = &owner;
     task->resumeAt = routine.handle();
     task->root = std::move(routine);
@@ -111,6 +112,8 @@ void RoutineScheduler::stopAllOf(const Behaviour* owner) {
 }
 
 void RoutineScheduler::stopAllOfObject(const GameObject* owner) {
+    // Most objects never run a routine: destroying a field of balls must not scan the list once each.
+    if (owner->routineCount_ == 0) return;
     for (auto& t : tasks_)
         if (t->ownerObject == owner) t->stopped = true;
     sweep();
@@ -195,7 +198,12 @@ void RoutineScheduler::runEndOfFrameWaits() {
 
 void RoutineScheduler::sweep() {
     if (current_) return; // never free frames while a routine is on the stack
-    std::erase_if(tasks_, [](const std::unique_ptr<Task>& t) { return t->stopped && !t->running; });
+    std::erase_if(tasks_, [](const std::unique_ptr<Task>& t) {
+        if (!t->stopped || t->running) return false;
+        // Only while the owner is the same object: a destroyed one's slot may hold another by now.
+        if (GameObject* o = t->owner.get(); o == t->ownerObject) --o->routineCount_;
+        return true;
+    });
 }
 
 } // namespace hx

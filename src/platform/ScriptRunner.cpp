@@ -330,7 +330,7 @@ nlohmann::json ScriptRunner::dumpObjects() const {
         for (auto& c : o->components()) {
             nlohmann::json cj;
             cj["type"] = c->typeName();
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) cj["enabled"] = b->enabled();
+            if (auto* b = c->asBehaviour()) cj["enabled"] = b->enabled();
             c->dumpFields(cj);
             comps.push_back(std::move(cj));
         }

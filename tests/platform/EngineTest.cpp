@@ -124,6 +124,73 @@ TEST_F(TraceFixture, StartOrderFollowsExecutionOrderThenCreation) {
     EXPECT_EQ(log, (std::vector<std::string>{"play.start", "main.start", "other.start", "creator.start"}));
 }
 
+struct OrderedUpdater : ComponentOf<OrderedUpdater, Behaviour> {
+    std::string id;
+    int order = 0;
+    int executionOrder() const override { return order; }
+    void update() override { note(id); }
+};
+
+// Behaviours made on different frames sit partly in the sorted update order and partly among the
+// newcomers not yet merged in; destroying some of each must stop exactly those and keep the others in
+// (order, creation) order, with behaviours that have no update of their own mixed in.
+TEST_F(TraceFixture, UpdatesKeepTheirOrderWhileBehavioursComeAndGo) {
+    std::vector<GameObject*> made;
+    auto mk = [&](std::string id, int order) {
+        GameObject& o = engine.create(id);
+        o.addComponent<Ordered>().id = id + "-quiet"; // no update: skipped, never logged
+        auto& u = o.addComponent<OrderedUpdater>();
+        u.id = id;
+        u.order = order;
+        made.push_back(&o);
+    };
+    mk("a", 5);
+    mk("b", 1);
+    mk("c", 5);
+    mk("d", 3);
+    frames(2); // a-d sorted in
+    mk("e", 1);
+    mk("f", 5);
+    mk("g", 0);
+    engine.destroy(*made[0]); // a: sorted
+    engine.destroy(*made[5]); // f: a newcomer
+    frames(1);
+    log.clear();
+    frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"g", "b", "e", "d", "c"}));
+    engine.destroy(*made[4]); // e, merged in by now
+    engine.destroy(*made[1]); // b
+    mk("h", 3);
+    frames(1);
+    log.clear();
+    frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"g", "d", "h", "c"}));
+}
+
+// A copy answers getComponent from its original while both hold the components they had when it was
+// made, and from its own list once either list changed or the original is gone; always with its own.
+TEST_F(TraceFixture, CopiesFindTheirOwnComponentsWhateverHappensToTheOriginal) {
+    GameObject& tmpl = engine.createTemplate("t");
+    tmpl.addComponent<Hooks>();
+    tmpl.addComponent<Ordered>();
+    ASSERT_NE(tmpl.getComponent<Ordered>(), nullptr); // the original has answered already
+    GameObject& a = engine.instantiate(tmpl);
+    EXPECT_EQ(a.getComponent<Ordered>(), a.components()[1].get());
+    EXPECT_EQ(a.getComponent<Behaviour>(), a.components()[0].get());
+    tmpl.addComponent<Waiter>(); // the original changed (and answers for it): a has no Waiter all the same
+    ASSERT_NE(tmpl.getComponent<Waiter>(), nullptr);
+    EXPECT_EQ(a.getComponent<Waiter>(), nullptr);
+    GameObject& b = engine.instantiate(tmpl);
+    EXPECT_EQ(b.getComponent<Waiter>(), b.components()[2].get());
+    b.addComponent<Waiter>(); // the copy changed: still its first Waiter
+    EXPECT_EQ(b.getComponent<Waiter>(), b.components()[2].get());
+    GameObject& c = engine.instantiate(b); // a copy of a live copy
+    engine.destroy(b);
+    frames(1);
+    EXPECT_EQ(c.getComponent<Waiter>(), c.components()[2].get());
+    EXPECT_EQ(c.getComponent<Ordered>(), c.components()[1].get());
+}
+
 // A scene loaded over another before any frame ran: the first scene's behaviours never started and
 // went with it, and the start pass of the next frame starts only the new scene's, in their order.
 TEST_F(TraceFixture, SceneReplacedBeforeItsStartsRunStartsOnlyTheNewScene) {

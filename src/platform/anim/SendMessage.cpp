@@ -10,7 +10,7 @@ int sendMessage(GameObject& obj, std::string_view operation) {
     ObjectRef self = obj.ref();
     // By index: a handler may add components; stop if the object went away meanwhile.
     for (std::size_t i = 0; self.alive() && i < obj.components().size(); ++i)
-        if (auto* b = dynamic_cast<Behaviour*>(obj.components()[i].get()))
+        if (auto* b = obj.components()[i]->asBehaviour())
             if (b->call(operation)) ++accepted;
     return accepted;
 }

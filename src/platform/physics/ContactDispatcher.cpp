@@ -116,7 +116,7 @@ void ContactDispatcher::deliver(PhysicsWorldImpl& world, const Event& e, Kind ki
         // The other party may have been destroyed by an earlier callback: it is still valid memory until
         // the end of the frame, but check the handle all the same.
         if (!otherRef.get() || world.lookup(toA ? e.idB : e.idA) != other) return;
-        auto* b = dynamic_cast<Behaviour*>(o->components()[i].get());
+        auto* b = o->components()[i]->asBehaviour();
         if (!b) continue;
         switch (kind) {
         case Kind::Trigger:

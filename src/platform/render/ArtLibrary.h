@@ -28,6 +28,8 @@ public:
 
     // The art's own size (the SVG's width and height), or nothing when it is missing or broken.
     static std::optional<Vec2f> nativeSize(std::string_view name);
+    // The size found by rasterizing the art at its own size, as nativeSize did before it read SVG tags.
+    static std::optional<Vec2f> rasterizedSize(std::string_view name);
     // The colour at texture coordinate (u, v) in 0..1, u to the right and v up from the bottom,
     // rasterized at 128x128. Nothing when the art is missing or broken.
     static std::optional<Color> sample(std::string_view name, float u, float v);

@@ -55,7 +55,7 @@ bool UiButton::callNamed() {
     auto tryObject = [&](GameObject& o) {
         // By index: a handler may add components to the object.
         for (std::size_t i = 0; i < o.components().size(); ++i) {
-            auto* b = dynamic_cast<Behaviour*>(o.components()[i].get());
+            auto* b = o.components()[i]->asBehaviour();
             if (!b || (!targetType.empty() && b->typeName() != targetType)) continue;
             if (b->call(operation)) return true;
         }

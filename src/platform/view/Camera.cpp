@@ -1,16 +1,39 @@
 #include "platform/view/Camera.h"
 
+#include <vector>
+
 #include "platform/Engine.h"
 #include "platform/view/RenderSystem.h"
 
 namespace hx {
 
+namespace {
+// The cameras of live objects, of every engine alive (a test may hold two).
+std::vector<Camera*>& liveCameras() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+} // namespace
+
+void Camera::onAttach() {
+    liveCameras().push_back(this);
+}
+
+void Camera::onDetach() {
+    std::erase(liveCameras(), this);
+}
+
+// The oldest active object tagged "MainCamera" that has a camera, and its first camera.
 Camera* Camera::main() {
     Engine* e = Engine::currentOrNull();
     if (!e) return nullptr;
-    for (auto* o : e->findAllWithTag("MainCamera"))
-        if (auto* c = o->getComponent<Camera>()) return c;
-    return nullptr;
+    const GameObject* best = nullptr;
+    for (const Camera* c : liveCameras()) {
+        const GameObject& o = c->gameObject();
+        if (&o.engine() != e || !o.activeInHierarchy() || o.destroyPending() || !o.compareTag("MainCamera")) continue;
+        if (!best || o.creationSerial() < best->creationSerial()) best = &o;
+    }
+    return best ? best->getComponent<Camera>() : nullptr;
 }
 
 Vec2 Camera::viewportPixels() const {

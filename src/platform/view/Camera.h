@@ -19,6 +19,10 @@ public:
     Vec3 screenToWorld(Vec2 screen) const; // z = 0
     float visibleWidth() const;            // world units
     float visibleHeight() const { return orthographicSize * 2; }
+
+    // Every camera of a live object is listed, so main() never scans the scene for the tag.
+    void onAttach() override;
+    void onDetach() override;
 };
 
 } // namespace hx

@@ -1,4 +1,5 @@
 #include <optional>
+#include <string>
 
 #include "RenderFixture.h"
 #include "platform/render/ArtLibrary.h"
@@ -62,6 +63,39 @@ TEST_F(RenderArtFiles, FindsListsAndSizesArt) {
     EXPECT_EQ(*bar, (Vec2f{80, 20}));
     EXPECT_FALSE(ArtLibrary::nativeSize("broken"));
     EXPECT_FALSE(ArtLibrary::nativeSize("nothing"));
+}
+
+// The size read off the <svg> tag is the size the rasterizer gives the art, however the tag states it
+// (whole pixels, units, a view box alone, other attributes ending in "width").
+TEST_F(RenderArtFiles, NativeSizeIsTheRasterSizeWhateverTheTagSays) {
+    const char* tags[] = {
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="30" height="12">)",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" stroke-width="3" width="30" height="12">)",
+        R"(<svg xmlns="http://www.w3.org/2000/svg"
+             width="24"
+             height="36">)",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="10mm" height="5mm">)",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="12.5" height="7.5">)",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 20">)",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" viewBox="0 0 40 20">)",
+    };
+    int i = 0;
+    for (const char* tag : tags) {
+        const std::string name = "tag" + std::to_string(i++);
+        write(name, std::string(tag) + R"(<rect width="4" height="4" fill="#ff0000"/></svg>)");
+        ArtLibrary::setArtDirectory(dir_); // drops what was learnt of earlier files
+        EXPECT_EQ(ArtLibrary::nativeSize(name), ArtLibrary::rasterizedSize(name)) << tag;
+    }
+}
+
+TEST(RenderArtDefaults, EveryShippedPictureStatesItsRasterSize) {
+    const auto names = ArtLibrary::list();
+    ASSERT_FALSE(names.empty());
+    for (const auto& name : names) {
+        const auto native = ArtLibrary::nativeSize(name);
+        ASSERT_TRUE(native) << name;
+        EXPECT_EQ(native, ArtLibrary::rasterizedSize(name)) << name;
+    }
 }
 
 TEST(RenderArtDefaults, PointsAtTheGameData) {
