@@ -468,7 +468,7 @@ def summarise(rows, by):
         won = [rows[n]['results'].count('win') / len(rows[n]['results']) for n in ns]
         left = sorted(rows[n]['left_share'] for n in ns)
         out.append(f'| {name} | {len(ns)} | {round(100 * sum(won) / len(won))} % | {round(100 * min(won))} % | '
-                   f'{round(100 * percentile(left, 50))} % |')
+                   f'{100 * percentile(left, 50):.1f} % |')
     ns = sorted(rows)
     for mode in ('Vertical', 'Rounded', 'Animals'):
         line(mode, [n for n in ns if rows[n]['mode'] == mode])
