@@ -86,6 +86,9 @@ bool Input::isPlayKey(Key k) {
     case Key::Num1:
     case Key::Num2:
     case Key::Num3:
+    case Key::H: // the hint
+    case Key::I: // the help page
+    case Key::P: // the settings (a pause)
         return true;
     default:
         return false;

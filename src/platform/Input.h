@@ -58,8 +58,8 @@ enum class Key {
 
 // The primary pointer (mouse and touch are the same pointer 0) and the keys, as the game reads them
 // during a frame. Edges (down/up this frame) are set by the feeders before the frame and cleared after it.
-// The play keys (isPlayKey: back, aim, shoot, swap, the boost digits 1-3, Enter) always reach the game;
-// the others are development keys and reach it only when allowed (--dev).
+// The play keys (isPlayKey: back, aim, shoot, swap, the boost digits 1-3, Enter, H, I and P for the hint, help and
+// settings) always reach the game; the others are development keys and reach it only when allowed (--dev).
 class Input {
 public:
     static bool pointerDown() { return state().down; }

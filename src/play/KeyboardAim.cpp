@@ -20,6 +20,11 @@ namespace {
 // The launcher buttons the keys stand for, by the names the in-game display gives them.
 constexpr const char* kSwapButton = "Change";
 constexpr const char* kBoostButtons[] = {"BoostFive", "BoostColor", "BoostFire"};
+// The level's other buttons, which the arrow keys cannot reach while they aim: H, I and P.
+constexpr struct {
+    Key key;
+    const char* button;
+} kHudKeys[] = {{Key::H, "HintButton"}, {Key::I, "InfoButton"}, {Key::P, "SettingsButton"}};
 
 } // namespace
 
@@ -70,4 +75,6 @@ void KeyboardAim::update() {
     const Key digits[] = {Key::Num1, Key::Num2, Key::Num3};
     for (int i = 0; i < 3; ++i)
         if (Input::keyDown(digits[i])) ui->clickByPath(kBoostButtons[i]);
+    for (const auto& k : kHudKeys)
+        if (Input::keyDown(k.key)) ui->clickByPath(k.button);
 }

@@ -95,6 +95,34 @@ TEST_F(KeyboardScenario, TabSwapsTheLauncherBallsAndOneReachesTheFirstBoost) {
     EXPECT_EQ(dumpNow().at("dialogs"), nlohmann::json::array({"BoostShop"}));
 }
 
+// The level's buttons the arrows cannot reach while they aim have keys of their own (P the settings, I
+// the help page, H the hint); the back key closes what they open, and play goes on.
+TEST_F(KeyboardScenario, PIAndHReachTheSettingsTheHelpAndTheHint) {
+    seconds(0.5);
+    const struct {
+        const char* key;
+        const char* opens; // a dialog, or null for the hint on the aim line
+    } cases[] = {{"P", "Settings"}, {"I", nullptr}, {"H", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const auto before = dumpNow();
+        run(std::string("key ") + c.key + "\nframes 20");
+        const auto after = dumpNow();
+        if (c.opens) {
+            EXPECT_EQ(after.at("dialogs"), nlohmann::json::array({c.opens}));
+        } else if (std::string(c.key) == "I") {
+            EXPECT_NE(after.at("dialogs"), before.at("dialogs")) << "the help page opens";
+        } else {
+            EXPECT_TRUE(after.contains("hint") && !after.at("hint").is_null()) << "the hint is drawn";
+            continue; // nothing to close: a back press now would leave the game
+        }
+        run("key ESCAPE\nframes 20");
+        EXPECT_EQ(dumpNow().at("dialogs"), nlohmann::json::array()) << "back closes it";
+        seconds(2.5);
+        EXPECT_EQ(state(), GameState::Playing);
+    }
+}
+
 namespace {
 
 class KeyboardDialogs : public ShotTest {};
