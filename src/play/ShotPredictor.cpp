@@ -66,6 +66,20 @@ bool isColour(const std::string& tag) {
     return BallColors::fromTag(tag).has_value();
 }
 
+// The box around the slots that `keep` accepts; false when it accepts none (the box is then untouched).
+template <class Keep>
+bool boundsOf(const std::vector<ShotPredictor::Slot>& slots, Keep keep, hx::Vec2& lo, hx::Vec2& hi) {
+    bool any = false;
+    for (const auto& s : slots) {
+        if (!keep(s)) continue;
+        if (!any) lo = hi = s.pos;
+        lo = {std::min(lo.x, s.pos.x), std::min(lo.y, s.pos.y)};
+        hi = {std::max(hi.x, s.pos.x), std::max(hi.y, s.pos.y)};
+        any = true;
+    }
+    return any;
+}
+
 // The field's balls sorted into square buckets one touch distance wide, so that a step of the flight
 // looks only at the balls in the nine buckets around it. Each bucket keeps the balls of its nine
 // buckets in one list (bucket rows, then bucket columns, then cell order), built once for all the
@@ -74,15 +88,9 @@ bool isColour(const std::string& tag) {
 class BallBuckets {
 public:
     BallBuckets(const std::vector<ShotPredictor::Slot>& slots, float angle) : slots_(slots), turn_(angle) {
-        bool any = false;
-        for (const auto& s : slots) {
-            if (s.tag.empty()) continue;
-            if (!any) lo_ = hi_ = s.pos;
-            lo_ = {std::min(lo_.x, s.pos.x), std::min(lo_.y, s.pos.y)};
-            hi_ = {std::max(hi_.x, s.pos.x), std::max(hi_.y, s.pos.y)};
-            any = true;
-        }
-        if (!any) return;
+        if (!boundsOf(
+                slots, [](const ShotPredictor::Slot& s) { return !s.tag.empty(); }, lo_, hi_))
+            return;
         w_ = int((hi_.x - lo_.x) / kSize) + 1;
         h_ = int((hi_.y - lo_.y) / kSize) + 1;
         // Each bucket's own balls in cell order, as one list with where each bucket's part begins.
@@ -181,15 +189,9 @@ private:
 class FreeCells {
 public:
     explicit FreeCells(const std::vector<ShotPredictor::Slot>& slots) : slots_(slots) {
-        bool any = false;
-        for (const auto& s : slots) {
-            if (!s.tag.empty() || !near(s.pos)) continue;
-            if (!any) lo_ = hi_ = s.pos;
-            lo_ = {std::min(lo_.x, s.pos.x), std::min(lo_.y, s.pos.y)};
-            hi_ = {std::max(hi_.x, s.pos.x), std::max(hi_.y, s.pos.y)};
-            any = true;
-        }
-        if (!any) return;
+        if (!boundsOf(
+                slots, [](const ShotPredictor::Slot& s) { return s.tag.empty() && near(s.pos); }, lo_, hi_))
+            return;
         w_ = int((hi_.x - lo_.x) / kSize) + 1;
         h_ = int((hi_.y - lo_.y) / kSize) + 1;
         std::vector<std::vector<int>> own(std::size_t(w_) * std::size_t(h_));
