@@ -46,6 +46,17 @@ bool mapButton(Uint8 button, Key& out) {
     case SDL_CONTROLLER_BUTTON_START:
         out = Key::Return;
         return true;
+    // In a level the arrows aim, so the level's other buttons have buttons of their own: Back opens
+    // the settings, a click of the left stick the hint, of the right stick the help page.
+    case SDL_CONTROLLER_BUTTON_BACK:
+        out = Key::P;
+        return true;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+        out = Key::H;
+        return true;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+        out = Key::I;
+        return true;
     case SDL_CONTROLLER_BUTTON_DPAD_UP:
         out = Key::Up;
         return true;

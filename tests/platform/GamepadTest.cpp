@@ -58,6 +58,9 @@ TEST_F(VirtualPad, ButtonsArriveAsThePlayKeys) {
         {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, Key::Num2},
         {SDL_CONTROLLER_BUTTON_START, Key::Return},
         {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::Down},
+        {SDL_CONTROLLER_BUTTON_BACK, Key::P},
+        {SDL_CONTROLLER_BUTTON_LEFTSTICK, Key::H},
+        {SDL_CONTROLLER_BUTTON_RIGHTSTICK, Key::I},
     };
     for (const auto& c : cases) {
         press(c.button, true);

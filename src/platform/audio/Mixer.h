@@ -13,7 +13,7 @@ public:
     virtual bool playOneShot(std::string_view clip, float volume) = 0; // false for an unknown clip
     // A one-shot of an owner (an audio source) at ownerVolume × scale; a later setOwnerVolume changes
     // it while it plays, so a switch silences the effects already sounding, not only the next ones.
-    virtual bool playOwnedOneShot(std::uint64_t owner, std::string_view clip, float ownerVolume, float scale) {
+    virtual bool playOwnedOneShot(std::uint64_t /*owner*/, std::string_view clip, float ownerVolume, float scale) {
         return playOneShot(clip, ownerVolume * scale);
     }
     virtual void setOwnerVolume(std::uint64_t /*owner*/, float /*ownerVolume*/) {}
