@@ -43,7 +43,9 @@ TEST(WindowPlacement, FirstWindowIsTheLargestPortraitThatFitsCentred) {
     for (const auto& c : cases) {
         const WindowRect got = WindowPlacement::firstWindow(c.usable);
         EXPECT_EQ(got, c.expected) << "display " << show(c.usable) << " gave " << show(got);
-        if (got.w > WindowPlacement::kMinW) EXPECT_EQ(got.w * 16, got.h * 9) << show(got);
+        if (got.w > WindowPlacement::kMinW) {
+            EXPECT_EQ(got.w * 16, got.h * 9) << show(got);
+        }
     }
 }
 
