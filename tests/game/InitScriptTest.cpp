@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "core/SoundBase.h"
 #include "level/LevelData.h"
@@ -405,7 +406,7 @@ TEST_F(LevelClickFixture, ALevelWithoutATargetEntryStillOpens) {
 
 // Operations that save must leave nothing pending in a real store; the pause and disable writes too.
 TEST_F(InitScriptTest, SavingOperationsReachTheFileAtOnce) {
-    const auto dir = std::filesystem::path(::testing::TempDir()) / "hexpop-initscript-saves";
+    const auto dir = std::filesystem::path(::testing::TempDir()) / ("hexpop-initscript-saves-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::string error;
     auto store = hx::PreferenceStore::open(dir / "prefs.sqlite", &error);

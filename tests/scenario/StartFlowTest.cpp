@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "app/AdsScript.h"
 #include "app/LoadingAds.h"
@@ -74,7 +75,7 @@ struct StartFlowTest : ::testing::Test {
 };
 
 TEST_F(StartFlowTest, AFreshProfileIsAskedOnceAndNoAdIsRequestedBeforeAccepting) {
-    const auto dir = std::filesystem::path(::testing::TempDir()) / "hexpop-start-flow";
+    const auto dir = std::filesystem::path(::testing::TempDir()) / ("hexpop-start-flow-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::string error;
     auto store = hx::PreferenceStore::open(dir / "prefs.sqlite", &error);
