@@ -292,8 +292,8 @@ constexpr float kLazyMargin = 0.5f;
 
 b2AABB worldBox(const Collider2D& c, const GameObject& o) {
     ColliderShape s = c.shape(o.lossyScale());
-    const float a = o.rotation() * kDeg2Rad;
-    const float cs = std::cos(a), sn = std::sin(a);
+    const Rotation2 turn = o.worldTurn();
+    const float cs = turn.c, sn = turn.s;
     const Vec2 p = o.position().xy();
     const Vec2 centre{p.x + cs * s.center.x - sn * s.center.y, p.y + sn * s.center.x + cs * s.center.y};
     Vec2 half{s.radius, s.radius};
