@@ -74,16 +74,30 @@ void PhysicsWorldImpl::sync() {
     const bool anythingMoved = epoch != syncedEpoch;
     syncedEpoch = epoch;
     movedStatics.clear();
-    for (auto& e : colliders) {
-        if (!all && !anythingMoved) break;
-        if (!all && e.object->transformVersion() == e.version) continue;
-        if (plainStaticMove(*e.collider)) {
-            movedStatics.push_back(&e);
-            continue;
+    if (all || anythingMoved)
+        for (auto& e : colliders) {
+            if (!all && e.object->transformVersion() == e.version) continue;
+            Collider2D& c = *e.collider;
+            // A switched-off cell of a moving field: most colliders of a scrolling or turning field
+            // are these, and all they need is to know they moved.
+            if (!refilterAll && !c.dirty_ && c.lazy_ && !c.fixture_) {
+                const std::uint32_t v = e.object->transformVersion();
+                if (v != c.syncedVersion_) {
+                    if (e.object->lossyScale() == c.syncedScale_)
+                        syncLazy(c);
+                    else
+                        rebuildCollider(c);
+                }
+                e.version = c.syncedVersion_;
+                continue;
+            }
+            if (plainStaticMove(c)) {
+                movedStatics.push_back(&e);
+                continue;
+            }
+            syncCollider(c);
+            e.version = c.syncedVersion_;
         }
-        syncCollider(*e.collider);
-        e.version = e.collider->syncedVersion_;
-    }
     moveStatics(movedStatics);
     for (auto* rb : bodies)
         if (rb->body_ && rb->massDirty_) applyMass(*rb);
