@@ -113,10 +113,16 @@ GameObject* GameObject::root() {
 }
 
 void GameObject::markTransformDirty() {
+    // The epoch is only ever compared for equality: one bump covers the whole subtree.
     ++transformEpoch_;
-    ++transformVersion_;
-    worldDirty_ = true;
-    for (auto* c : children_) c->markTransformDirty();
+    struct Subtree {
+        static void mark(GameObject& o) {
+            ++o.transformVersion_;
+            o.worldDirty_ = true;
+            for (auto* c : o.children_) mark(*c);
+        }
+    };
+    Subtree::mark(*this);
 }
 
 void GameObject::updateWorld() const {
