@@ -102,6 +102,36 @@ void StepWithMovingField800(benchmark::State& state) {
 }
 BENCHMARK(StepWithMovingField800)->Unit(benchmark::kMicrosecond);
 
+// The round field turns a little every frame: every ball's world transform and static body follow.
+void StepWithTurningField800(benchmark::State& state) {
+    Engine e;
+    GameObject& f = field(e, 73, 11, 9);
+    e.frame(Engine::kFixedDeltaTime);
+    float deg = 0;
+    for (auto _ : state) {
+        deg += 0.25f;
+        f.setLocalRotation(deg);
+        e.frame(Engine::kFixedDeltaTime);
+    }
+}
+BENCHMARK(StepWithTurningField800)->Unit(benchmark::kMicrosecond);
+
+// A scrolling field of switched-off cells (the grid): each step they only learn that they moved.
+void StepWithScrollingSwitchedOffCells800(benchmark::State& state) {
+    Engine e;
+    GameObject& f = field(e, 73, 11, 10);
+    e.frame(Engine::kFixedDeltaTime);
+    for (auto* cell : f.children()) cell->getComponent<CircleCollider2D>()->setEnabled(false);
+    e.frame(Engine::kFixedDeltaTime);
+    float y = 0;
+    for (auto _ : state) {
+        y += 0.01f;
+        f.setLocalPosition({0, y});
+        e.frame(Engine::kFixedDeltaTime);
+    }
+}
+BENCHMARK(StepWithScrollingSwitchedOffCells800)->Unit(benchmark::kMicrosecond);
+
 void LinecastAcross70x11Field(benchmark::State& state) {
     Engine e;
     field(e, 70, 11, 9);

@@ -1,6 +1,8 @@
 #include "platform/GameObject.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 
 #include "platform/Engine.h"
 #include "platform/RoutineScheduler.h"
@@ -111,10 +113,16 @@ GameObject* GameObject::root() {
 }
 
 void GameObject::markTransformDirty() {
+    // The epoch is only ever compared for equality: one bump covers the whole subtree.
     ++transformEpoch_;
-    ++transformVersion_;
-    worldDirty_ = true;
-    for (auto* c : children_) c->markTransformDirty();
+    struct Subtree {
+        static void mark(GameObject& o) {
+            ++o.transformVersion_;
+            o.worldDirty_ = true;
+            for (auto* c : o.children_) mark(*c);
+        }
+    };
+    Subtree::mark(*this);
 }
 
 void GameObject::updateWorld() const {
@@ -123,7 +131,7 @@ void GameObject::updateWorld() const {
         parent_->updateWorld();
         Vec3 ps = parent_->worldScale_;
         Vec2 scaled{localPosition_.x * ps.x, localPosition_.y * ps.y};
-        Vec2 r = rotateDeg(scaled, parent_->worldRotation_);
+        Vec2 r = parent_->worldTurn().apply(scaled);
         worldPosition_ = {parent_->worldPosition_.x + r.x, parent_->worldPosition_.y + r.y,
                           parent_->worldPosition_.z + localPosition_.z * ps.z};
         worldRotation_ = parent_->worldRotation_ + localRotation_;
@@ -162,9 +170,13 @@ float GameObject::rotation() const {
     updateWorld();
     return worldRotation_;
 }
+// The scale alone needs no position or turn: a moved field asks it of every collider, most of which
+// (switched-off cells) need nothing else. The product is the one updateWorld makes, to the bit.
 Vec3 GameObject::lossyScale() const {
-    updateWorld();
-    return worldScale_;
+    if (!worldDirty_) return worldScale_;
+    if (!parent_) return localScale_;
+    parent_->updateWorld();
+    return Vec3::scale(parent_->worldScale_, localScale_);
 }
 
 void GameObject::setPosition(Vec3 p) {
@@ -175,16 +187,29 @@ void GameObject::setRotation(float degrees) {
     setLocalRotation(parent_ ? degrees - parent_->rotation() : degrees);
 }
 
-Vec3 GameObject::transformPoint(Vec3 local) const {
+Rotation2 GameObject::worldTurn() const {
     updateWorld();
-    Vec2 r = rotateDeg({local.x * worldScale_.x, local.y * worldScale_.y}, worldRotation_);
+    // Keyed by the bits, not the value: -0 and +0 turn zeros differently, and a NaN is never reused.
+    const auto bits = std::bit_cast<std::uint32_t>(worldRotation_);
+    if (bits != turnBits_ || std::isnan(worldRotation_)) {
+        worldTurn_ = Rotation2::ofDegrees(worldRotation_);
+        turnBits_ = bits;
+    }
+    return worldTurn_;
+}
+
+Vec3 GameObject::transformPoint(Vec3 local) const {
+    const Rotation2 turn = worldTurn(); // brings the world transform up to date
+    Vec2 r = turn.apply({local.x * worldScale_.x, local.y * worldScale_.y});
     return {worldPosition_.x + r.x, worldPosition_.y + r.y, worldPosition_.z + local.z * worldScale_.z};
 }
 
 Vec3 GameObject::inverseTransformPoint(Vec3 world) const {
-    updateWorld();
+    // The cached turn inverted is the turn by the opposite angle bit for bit; checked for every angle
+    // below a million degrees, beyond which it is worked out afresh.
+    const Rotation2 back = std::fabs(rotation()) < 1e6f ? worldTurn().inverse() : Rotation2::ofDegrees(-worldRotation_);
     auto safe = [](float v) { return std::abs(v) < 1e-9f ? 1.f : v; };
-    Vec2 d = rotateDeg({world.x - worldPosition_.x, world.y - worldPosition_.y}, -worldRotation_);
+    Vec2 d = back.apply({world.x - worldPosition_.x, world.y - worldPosition_.y});
     return {d.x / safe(worldScale_.x), d.y / safe(worldScale_.y), (world.z - worldPosition_.z) / safe(worldScale_.z)};
 }
 

@@ -67,6 +67,9 @@ public:
     float rotation() const;
     void setRotation(float degrees);
     Vec3 lossyScale() const;
+    // The cosine and sine of rotation(), remembered until the world rotation changes: every child of a
+    // turning field and every point it transforms reuses them.
+    Rotation2 worldTurn() const;
     void translate(Vec3 worldDelta) { setPosition(position() + worldDelta); }
     void rotate(float degrees) { setLocalRotation(localRotation_ + degrees); }
     Vec3 transformPoint(Vec3 local) const;
@@ -178,6 +181,8 @@ private:
     mutable Vec3 worldPosition_;
     mutable float worldRotation_ = 0;
     mutable Vec3 worldScale_{1, 1, 1};
+    mutable std::uint32_t turnBits_ = 0; // the bits of the world rotation worldTurn_ was made for
+    mutable Rotation2 worldTurn_;        // of a rotation of +0 degrees
     std::uint32_t transformVersion_ = 1;
     static inline std::uint64_t transformEpoch_ = 1;
 };

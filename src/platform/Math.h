@@ -79,10 +79,23 @@ struct Vec3 {
 constexpr float kDeg2Rad = std::numbers::pi_v<float> / 180.f;
 constexpr float kRad2Deg = 180.f / std::numbers::pi_v<float>;
 
+// The cosine and sine of a rotation given in degrees: worked out once, they turn any number of vectors.
+struct Rotation2 {
+    float c = 1, s = 0;
+    static Rotation2 ofDegrees(float degrees) {
+        float r = degrees * kDeg2Rad;
+        return {std::cos(r), std::sin(r)};
+    }
+    // The opposite turn. Cosine is even and sine odd to the last bit, so this is exactly
+    // ofDegrees(-degrees).
+    constexpr Rotation2 inverse() const { return {c, -s}; }
+    // Rotates v counter-clockwise (about the view axis pointing at the viewer).
+    constexpr Vec2 apply(Vec2 v) const { return {v.x * c - v.y * s, v.x * s + v.y * c}; }
+};
+
 // Rotates v counter-clockwise by the given angle in degrees (about the view axis pointing at the viewer).
 inline Vec2 rotateDeg(Vec2 v, float degrees) {
-    float r = degrees * kDeg2Rad, c = std::cos(r), s = std::sin(r);
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
+    return Rotation2::ofDegrees(degrees).apply(v);
 }
 
 inline float clamp01(float t) {

@@ -17,7 +17,7 @@ bool canReceive(const GameObject* o) {
 
 bool hasBehaviour(const GameObject& o) {
     for (auto& c : o.components())
-        if (dynamic_cast<const Behaviour*>(c.get())) return true;
+        if (c->asBehaviour()) return true;
     return false;
 }
 

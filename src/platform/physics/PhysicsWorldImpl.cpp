@@ -74,16 +74,30 @@ void PhysicsWorldImpl::sync() {
     const bool anythingMoved = epoch != syncedEpoch;
     syncedEpoch = epoch;
     movedStatics.clear();
-    for (auto& e : colliders) {
-        if (!all && !anythingMoved) break;
-        if (!all && e.object->transformVersion() == e.version) continue;
-        if (plainStaticMove(*e.collider)) {
-            movedStatics.push_back(&e);
-            continue;
+    if (all || anythingMoved)
+        for (auto& e : colliders) {
+            if (!all && e.object->transformVersion() == e.version) continue;
+            Collider2D& c = *e.collider;
+            // A switched-off cell of a moving field: most colliders of a scrolling or turning field
+            // are these, and all they need is to know they moved.
+            if (!refilterAll && !c.dirty_ && c.lazy_ && !c.fixture_) {
+                const std::uint32_t v = e.object->transformVersion();
+                if (v != c.syncedVersion_) {
+                    if (e.object->lossyScale() == c.syncedScale_)
+                        syncLazy(c);
+                    else
+                        rebuildCollider(c);
+                }
+                e.version = c.syncedVersion_;
+                continue;
+            }
+            if (plainStaticMove(c)) {
+                movedStatics.push_back(&e);
+                continue;
+            }
+            syncCollider(c);
+            e.version = c.syncedVersion_;
         }
-        syncCollider(*e.collider);
-        e.version = e.collider->syncedVersion_;
-    }
     moveStatics(movedStatics);
     for (auto* rb : bodies)
         if (rb->body_ && rb->massDirty_) applyMass(*rb);
@@ -292,8 +306,8 @@ constexpr float kLazyMargin = 0.5f;
 
 b2AABB worldBox(const Collider2D& c, const GameObject& o) {
     ColliderShape s = c.shape(o.lossyScale());
-    const float a = o.rotation() * kDeg2Rad;
-    const float cs = std::cos(a), sn = std::sin(a);
+    const Rotation2 turn = o.worldTurn();
+    const float cs = turn.c, sn = turn.s;
     const Vec2 p = o.position().xy();
     const Vec2 centre{p.x + cs * s.center.x - sn * s.center.y, p.y + sn * s.center.x + cs * s.center.y};
     Vec2 half{s.radius, s.radius};
