@@ -147,6 +147,99 @@ int PhysicsWorld2D::overlapCircle(Vec2 center, float radius, std::uint32_t layer
     return int(out.size());
 }
 
+void PhysicsWorld2D::overlapCircles(const std::vector<Vec2>& centres, float radius, std::uint32_t layerMask,
+                                    std::vector<Collider2D*>& found, std::vector<std::size_t>& starts) {
+    found.clear();
+    starts.assign(1, 0);
+    radius = std::max(radius, 0.f);
+    // The preparation of one query each, in the same order: the lazily kept shapes near each circle are
+    // built as that circle reaches them, so the world ends up as a run of single queries leaves it.
+    for (Vec2 c : centres) {
+        sync();
+        b2AABB box;
+        box.lowerBound = toB2(c - Vec2{radius, radius});
+        box.upperBound = toB2(c + Vec2{radius, radius});
+        impl_->buildNear(box, layerMask);
+    }
+    if (centres.empty()) return;
+
+    // Every shape the broad phase holds on the mask (the fixtures of enabled bodies), with a box around
+    // it. The broad phase only narrows a query down before the exact test; a box that holds the shape
+    // with a margin narrows it down no less safely, so the answers are the same.
+    struct Shape {
+        b2Fixture* fixture;
+        b2AABB box;
+    };
+    constexpr float kMargin = 1e-3f;
+    std::vector<Shape> shapes;
+    b2AABB all;
+    all.lowerBound.SetZero();
+    all.upperBound.SetZero();
+    float reachOut = 0; // the largest half extent of any shape's box
+    for (b2Body* body = impl_->world.GetBodyList(); body; body = body->GetNext()) {
+        if (!body->IsEnabled()) continue;
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+            if (!onLayers(layerMask, layerOf(f))) continue;
+            b2AABB box;
+            f->GetShape()->ComputeAABB(&box, body->GetTransform(), 0);
+            box.lowerBound -= b2Vec2(kMargin, kMargin);
+            box.upperBound += b2Vec2(kMargin, kMargin);
+            if (shapes.empty())
+                all = box;
+            else
+                all.Combine(box);
+            const b2Vec2 half = box.GetExtents();
+            reachOut = std::max({reachOut, half.x, half.y});
+            shapes.push_back({f, box});
+        }
+    }
+
+    // Binned by the centre of their box on a square grid; a circle looks at the bins its box, grown by
+    // the largest half extent, covers.
+    float cell = std::max(2 * radius + 2 * reachOut, 0.05f);
+    const b2Vec2 size = all.upperBound - all.lowerBound;
+    auto binsAcross = [&](float extent) { return std::max(1, int(std::min(extent / cell, 4096.f)) + 1); };
+    while (!shapes.empty() && double(binsAcross(size.x)) * binsAcross(size.y) > 4.0 * double(shapes.size()) + 4096)
+        cell *= 2;
+    const int nx = shapes.empty() ? 1 : binsAcross(size.x), ny = shapes.empty() ? 1 : binsAcross(size.y);
+    auto binOf = [&](float v, float low, int n) { return std::clamp(int((v - low) / cell), 0, n - 1); };
+    std::vector<int> binStart(std::size_t(nx * ny) + 1, 0);
+    std::vector<int> bin(shapes.size());
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        const b2Vec2 mid = shapes[i].box.GetCenter();
+        bin[i] = binOf(mid.y, all.lowerBound.y, ny) * nx + binOf(mid.x, all.lowerBound.x, nx);
+        ++binStart[std::size_t(bin[i]) + 1];
+    }
+    for (std::size_t b = 1; b < binStart.size(); ++b) binStart[b] += binStart[b - 1];
+    std::vector<int> fill(binStart.begin(), binStart.end() - 1);
+    std::vector<const Shape*> binned(shapes.size());
+    for (std::size_t i = 0; i < shapes.size(); ++i) binned[std::size_t(fill[std::size_t(bin[i])]++)] = &shapes[i];
+
+    for (Vec2 c : centres) {
+        const std::size_t first = found.size();
+        if (!shapes.empty()) {
+            const b2Vec2 center = toB2(c);
+            const float look = radius + reachOut + kMargin;
+            const int x0 = binOf(center.x - look, all.lowerBound.x, nx),
+                      x1 = binOf(center.x + look, all.lowerBound.x, nx);
+            const int y0 = binOf(center.y - look, all.lowerBound.y, ny),
+                      y1 = binOf(center.y + look, all.lowerBound.y, ny);
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x)
+                    for (int k = binStart[std::size_t(y * nx + x)]; k < binStart[std::size_t(y * nx + x + 1)]; ++k) {
+                        const Shape& s = *binned[std::size_t(k)];
+                        if (s.box.lowerBound.x > center.x + radius || s.box.upperBound.x < center.x - radius ||
+                            s.box.lowerBound.y > center.y + radius || s.box.upperBound.y < center.y - radius)
+                            continue;
+                        if (overlaps(s.fixture, center, radius)) found.push_back(colliderOf(s.fixture));
+                    }
+        }
+        std::sort(found.begin() + long(first), found.end(),
+                  [](Collider2D* a, Collider2D* b) { return a->id() < b->id(); });
+        starts.push_back(found.size());
+    }
+}
+
 int PhysicsWorld2D::linecast(Vec2 a, Vec2 b, std::uint32_t layerMask, std::vector<RaycastHit2D>& out) {
     sync();
     out.clear();
