@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld2D.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "platform/GameObject.h"
@@ -167,8 +168,10 @@ void PhysicsWorld2D::overlapCircles(const std::vector<Vec2>& centres, float radi
     // it. The broad phase only narrows a query down before the exact test; a box that holds the shape
     // with a margin narrows it down no less safely, so the answers are the same.
     struct Shape {
-        b2Fixture* fixture;
         b2AABB box;
+        b2Vec2 centre;      // a circle's centre in the world
+        float circleRadius; // negative for a polygon
+        b2Fixture* fixture;
     };
     constexpr float kMargin = 1e-3f;
     std::vector<Shape> shapes;
@@ -180,23 +183,32 @@ void PhysicsWorld2D::overlapCircles(const std::vector<Vec2>& centres, float radi
         if (!body->IsEnabled()) continue;
         for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
             if (!onLayers(layerMask, layerOf(f))) continue;
-            b2AABB box;
-            f->GetShape()->ComputeAABB(&box, body->GetTransform(), 0);
-            box.lowerBound -= b2Vec2(kMargin, kMargin);
-            box.upperBound += b2Vec2(kMargin, kMargin);
+            Shape shape;
+            shape.fixture = f;
+            f->GetShape()->ComputeAABB(&shape.box, body->GetTransform(), 0);
+            shape.box.lowerBound -= b2Vec2(kMargin, kMargin);
+            shape.box.upperBound += b2Vec2(kMargin, kMargin);
+            if (f->GetType() == b2Shape::e_circle) {
+                auto* c = static_cast<const b2CircleShape*>(f->GetShape());
+                shape.centre = b2Mul(body->GetTransform(), c->m_p);
+                shape.circleRadius = c->m_radius;
+            } else {
+                shape.centre = shape.box.GetCenter();
+                shape.circleRadius = -1;
+            }
             if (shapes.empty())
-                all = box;
+                all = shape.box;
             else
-                all.Combine(box);
-            const b2Vec2 half = box.GetExtents();
+                all.Combine(shape.box);
+            const b2Vec2 half = shape.box.GetExtents();
             reachOut = std::max({reachOut, half.x, half.y});
-            shapes.push_back({f, box});
+            shapes.push_back(shape);
         }
     }
 
     // Binned by the centre of their box on a square grid; a circle looks at the bins its box, grown by
     // the largest half extent, covers.
-    float cell = std::max(2 * radius + 2 * reachOut, 0.05f);
+    float cell = std::max(radius + reachOut, 0.05f);
     const b2Vec2 size = all.upperBound - all.lowerBound;
     auto binsAcross = [&](float extent) { return std::max(1, int(std::min(extent / cell, 4096.f)) + 1); };
     while (!shapes.empty() && double(binsAcross(size.x)) * binsAcross(size.y) > 4.0 * double(shapes.size()) + 4096)
@@ -212,27 +224,46 @@ void PhysicsWorld2D::overlapCircles(const std::vector<Vec2>& centres, float radi
     }
     for (std::size_t b = 1; b < binStart.size(); ++b) binStart[b] += binStart[b - 1];
     std::vector<int> fill(binStart.begin(), binStart.end() - 1);
-    std::vector<const Shape*> binned(shapes.size());
-    for (std::size_t i = 0; i < shapes.size(); ++i) binned[std::size_t(fill[std::size_t(bin[i])]++)] = &shapes[i];
+    std::vector<Shape> binned(shapes.size());
+    for (std::size_t i = 0; i < shapes.size(); ++i) binned[std::size_t(fill[std::size_t(bin[i])]++)] = shapes[i];
 
     for (Vec2 c : centres) {
         const std::size_t first = found.size();
         if (!shapes.empty()) {
             const b2Vec2 center = toB2(c);
             const float look = radius + reachOut + kMargin;
+            // Rounding apart, a test in world space tells clear cases; a close one takes the exact test.
+            const float doubt = 1e-3f + 1e-5f * (std::fabs(center.x) + std::fabs(center.y));
             const int x0 = binOf(center.x - look, all.lowerBound.x, nx),
                       x1 = binOf(center.x + look, all.lowerBound.x, nx);
             const int y0 = binOf(center.y - look, all.lowerBound.y, ny),
                       y1 = binOf(center.y + look, all.lowerBound.y, ny);
-            for (int y = y0; y <= y1; ++y)
-                for (int x = x0; x <= x1; ++x)
-                    for (int k = binStart[std::size_t(y * nx + x)]; k < binStart[std::size_t(y * nx + x + 1)]; ++k) {
-                        const Shape& s = *binned[std::size_t(k)];
-                        if (s.box.lowerBound.x > center.x + radius || s.box.upperBound.x < center.x - radius ||
-                            s.box.lowerBound.y > center.y + radius || s.box.upperBound.y < center.y - radius)
-                            continue;
-                        if (overlaps(s.fixture, center, radius)) found.push_back(colliderOf(s.fixture));
+            for (int y = y0; y <= y1; ++y) {
+                const int row = y * nx;
+                for (int k = binStart[std::size_t(row + x0)], end = binStart[std::size_t(row + x1 + 1)]; k < end; ++k) {
+                    const Shape& s = binned[std::size_t(k)];
+                    const float dx = std::max({s.box.lowerBound.x - center.x, center.x - s.box.upperBound.x, 0.f});
+                    const float dy = std::max({s.box.lowerBound.y - center.y, center.y - s.box.upperBound.y, 0.f});
+                    if (dx > radius || dy > radius) continue;
+                    const float far = radius + doubt + 1e-5f * (std::fabs(s.centre.x) + std::fabs(s.centre.y));
+                    if (dx * dx + dy * dy > far * far) continue; // the box, and so the shape, is out of reach
+                    bool hit;
+                    if (s.circleRadius >= 0) {
+                        const float reach = radius + s.circleRadius;
+                        const float d2 = b2DistanceSquared(s.centre, center);
+                        const float tolerance = doubt + 1e-5f * (std::fabs(s.centre.x) + std::fabs(s.centre.y));
+                        if (reach > tolerance && d2 < (reach - tolerance) * (reach - tolerance))
+                            hit = true;
+                        else if (d2 > (reach + tolerance) * (reach + tolerance))
+                            hit = false;
+                        else
+                            hit = overlaps(s.fixture, center, radius);
+                    } else {
+                        hit = overlaps(s.fixture, center, radius);
                     }
+                    if (hit) found.push_back(colliderOf(s.fixture));
+                }
+            }
         }
         std::sort(found.begin() + long(first), found.end(),
                   [](Collider2D* a, Collider2D* b) { return a->id() < b->id(); });
