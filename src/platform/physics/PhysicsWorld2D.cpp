@@ -172,9 +172,12 @@ void PhysicsWorld2D::overlapCircles(const std::vector<Vec2>& centres, float radi
         b2Vec2 centre;      // a circle's centre in the world
         float circleRadius; // negative for a polygon
         b2Fixture* fixture;
+        bool upright;  // a polygon that is a box square to the world's axes: it fills `rect`
+        b2AABB rect{}; // that box in the world
     };
     constexpr float kMargin = 1e-3f;
-    std::vector<Shape> shapes;
+    static thread_local std::vector<Shape> shapes;
+    shapes.clear();
     b2AABB all;
     all.lowerBound.SetZero();
     all.upperBound.SetZero();
@@ -185,6 +188,7 @@ void PhysicsWorld2D::overlapCircles(const std::vector<Vec2>& centres, float radi
             if (!onLayers(layerMask, layerOf(f))) continue;
             Shape shape;
             shape.fixture = f;
+            shape.upright = false;
             f->GetShape()->ComputeAABB(&shape.box, body->GetTransform(), 0);
             shape.box.lowerBound -= b2Vec2(kMargin, kMargin);
             shape.box.upperBound += b2Vec2(kMargin, kMargin);
@@ -193,8 +197,22 @@ void PhysicsWorld2D::overlapCircles(const std::vector<Vec2>& centres, float radi
                 shape.centre = b2Mul(body->GetTransform(), c->m_p);
                 shape.circleRadius = c->m_radius;
             } else {
+                auto* p = static_cast<const b2PolygonShape*>(f->GetShape());
+                const b2Transform& xf = body->GetTransform();
                 shape.centre = shape.box.GetCenter();
                 shape.circleRadius = -1;
+                shape.upright = p->m_count == 4 && xf.q.s == 0 && xf.q.c == 1;
+                for (int i = 0; shape.upright && i < 4; ++i)
+                    shape.upright = (p->m_normals[i].x == 0) != (p->m_normals[i].y == 0);
+                if (shape.upright) {
+                    shape.rect.lowerBound = shape.rect.upperBound = p->m_vertices[0];
+                    for (int i = 1; i < 4; ++i) {
+                        shape.rect.lowerBound = b2Min(shape.rect.lowerBound, p->m_vertices[i]);
+                        shape.rect.upperBound = b2Max(shape.rect.upperBound, p->m_vertices[i]);
+                    }
+                    shape.rect.lowerBound += xf.p;
+                    shape.rect.upperBound += xf.p;
+                }
             }
             if (shapes.empty())
                 all = shape.box;
@@ -215,16 +233,18 @@ void PhysicsWorld2D::overlapCircles(const std::vector<Vec2>& centres, float radi
         cell *= 2;
     const int nx = shapes.empty() ? 1 : binsAcross(size.x), ny = shapes.empty() ? 1 : binsAcross(size.y);
     auto binOf = [&](float v, float low, int n) { return std::clamp(int((v - low) / cell), 0, n - 1); };
-    std::vector<int> binStart(std::size_t(nx * ny) + 1, 0);
-    std::vector<int> bin(shapes.size());
+    static thread_local std::vector<int> binStart, bin, fill;
+    static thread_local std::vector<Shape> binned;
+    binStart.assign(std::size_t(nx * ny) + 1, 0);
+    bin.resize(shapes.size());
     for (std::size_t i = 0; i < shapes.size(); ++i) {
         const b2Vec2 mid = shapes[i].box.GetCenter();
         bin[i] = binOf(mid.y, all.lowerBound.y, ny) * nx + binOf(mid.x, all.lowerBound.x, nx);
         ++binStart[std::size_t(bin[i]) + 1];
     }
     for (std::size_t b = 1; b < binStart.size(); ++b) binStart[b] += binStart[b - 1];
-    std::vector<int> fill(binStart.begin(), binStart.end() - 1);
-    std::vector<Shape> binned(shapes.size());
+    fill.assign(binStart.begin(), binStart.end() - 1);
+    binned.resize(shapes.size());
     for (std::size_t i = 0; i < shapes.size(); ++i) binned[std::size_t(fill[std::size_t(bin[i])]++)] = shapes[i];
 
     for (Vec2 c : centres) {
@@ -247,20 +267,34 @@ void PhysicsWorld2D::overlapCircles(const std::vector<Vec2>& centres, float radi
                     if (dx > radius || dy > radius) continue;
                     const float far = radius + doubt + 1e-5f * (std::fabs(s.centre.x) + std::fabs(s.centre.y));
                     if (dx * dx + dy * dy > far * far) continue; // the box, and so the shape, is out of reach
-                    bool hit;
+                    const float tolerance = doubt + 1e-5f * (std::fabs(s.centre.x) + std::fabs(s.centre.y));
+                    // The squared distance from the centre to the shape, and how far the shape reaches out.
+                    float d2 = 0, reach = 0;
+                    bool clear = true;
                     if (s.circleRadius >= 0) {
-                        const float reach = radius + s.circleRadius;
-                        const float d2 = b2DistanceSquared(s.centre, center);
-                        const float tolerance = doubt + 1e-5f * (std::fabs(s.centre.x) + std::fabs(s.centre.y));
-                        if (reach > tolerance && d2 < (reach - tolerance) * (reach - tolerance))
-                            hit = true;
-                        else if (d2 > (reach + tolerance) * (reach + tolerance))
-                            hit = false;
-                        else
-                            hit = overlaps(s.fixture, center, radius);
+                        reach = radius + s.circleRadius;
+                        d2 = b2DistanceSquared(s.centre, center);
+                    } else if (s.upright) {
+                        reach = radius;
+                        const float ex =
+                            std::max({s.rect.lowerBound.x - center.x, center.x - s.rect.upperBound.x, 0.f});
+                        const float ey =
+                            std::max({s.rect.lowerBound.y - center.y, center.y - s.rect.upperBound.y, 0.f});
+                        d2 = ex * ex + ey * ey;
+                        // Inside, well away from the edges: a hit whatever the radius.
+                        if (center.x > s.rect.lowerBound.x + tolerance && center.x < s.rect.upperBound.x - tolerance &&
+                            center.y > s.rect.lowerBound.y + tolerance && center.y < s.rect.upperBound.y - tolerance)
+                            reach = std::numeric_limits<float>::max();
                     } else {
-                        hit = overlaps(s.fixture, center, radius);
+                        clear = false;
                     }
+                    bool hit;
+                    if (clear && reach > tolerance && d2 < (reach - tolerance) * (reach - tolerance))
+                        hit = true;
+                    else if (clear && d2 > (reach + tolerance) * (reach + tolerance))
+                        hit = false;
+                    else
+                        hit = overlaps(s.fixture, center, radius);
                     if (hit) found.push_back(colliderOf(s.fixture));
                 }
             }
