@@ -154,9 +154,10 @@ void PhysicsWorld2D::overlapCircles(const std::vector<Vec2>& centres, float radi
     starts.assign(1, 0);
     radius = std::max(radius, 0.f);
     // The preparation of one query each, in the same order: the lazily kept shapes near each circle are
-    // built as that circle reaches them, so the world ends up as a run of single queries leaves it.
+    // built as that circle reaches them, so the world ends up as a run of single queries leaves it. One
+    // sync is enough: building a lazy shape leaves nothing for a second one to do.
+    sync();
     for (Vec2 c : centres) {
-        sync();
         b2AABB box;
         box.lowerBound = toB2(c - Vec2{radius, radius});
         box.upperBound = toB2(c + Vec2{radius, radius});
