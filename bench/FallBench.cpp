@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +40,9 @@ void BM_ThreeHundredBallsFall(benchmark::State& state) {
     const std::string level = fullLevel();
     std::vector<double> frameMicros;
     int landed = 0;
+    // HEXPOP_BENCH_SLOW=N prints where the time of every frame slower than N us went.
+    const char* slowEnv = std::getenv("HEXPOP_BENCH_SLOW");
+    const double slow = slowEnv ? std::atof(slowEnv) : 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto engine = bench::freshGame(7, level);
@@ -60,7 +65,15 @@ void BM_ThreeHundredBallsFall(benchmark::State& state) {
             const auto t0 = std::chrono::steady_clock::now();
             engine->frame(1.f / 60);
             const auto t1 = std::chrono::steady_clock::now();
-            frameMicros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+            const double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
+            frameMicros.push_back(us);
+            if (slow > 0 && us > slow) {
+                const auto& t = engine->lastFrameTimings();
+                std::fprintf(stderr,
+                             "frame %d: %.0f us: fixed %.0f physics %.0f contacts %.0f update %.0f routines %.0f "
+                             "late %.0f render %.0f destroy %.0f\n",
+                             f, us, t.fixed, t.physics, t.contacts, t.update, t.routines, t.late, t.render, t.destroy);
+            }
         }
 
         state.PauseTiming();

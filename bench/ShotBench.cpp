@@ -21,6 +21,7 @@
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/TextAssets.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/view/Camera.h"
 #include "play/GamePlay.h"
 #include "play/mainscript.h"
@@ -32,11 +33,17 @@ namespace {
 using bench::fullLevel;
 using bench::gameState;
 
-// The level started, play begun and a ball ready in the catapult; null when that never happened.
+// The level started, play begun through the pre-level panel's button (as a player begins it) and a ball
+// ready in the catapult; null when that never happened. A release while the panel is still up belongs
+// to the panel, so a level put into play behind it would never take the shot.
 hx::GameObject* readyShot(hx::Engine& e) {
     for (int i = 0; i < 900 && gameState() != GameState::PreTutorial; ++i) e.frame(1.f / 60);
     if (gameState() != GameState::PreTutorial) return nullptr;
-    GamePlay::Instance->GameStatus(GameState::Playing);
+    if (!e.system<hx::UiSystem>().clickByPath("Canvas/PreTutorial/Window/PlayButton")) return nullptr;
+    e.frame(1.f / 60);
+    e.system<hx::UiSystem>().clickByPath("Canvas/Tutorial/Image/PlayButton"); // a help page, when one is shown
+    for (int i = 0; i < 900 && gameState() != GameState::Playing; ++i) e.frame(1.f / 60);
+    if (gameState() != GameState::Playing) return nullptr;
     hx::GameObject* catapult = e.find("boxCatapult");
     for (int i = 0; i < 120; ++i) {
         e.frame(1.f / 60);

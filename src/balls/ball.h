@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <span>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -104,7 +105,9 @@ public:
 
     // --- detached balls, falling and pots -------------------------------------------------------
     int countNEarBalls = 0;
-    void connectNearBalls();                              // rebuilds nearBalls (layer 9, radius 0.5, at most 8)
+    void connectNearBalls(); // rebuilds nearBalls (layer 9, radius 0.5, at most 8)
+    // Every ball on the field relinked at once, as each one's connectNearBalls would (one pass over the field).
+    static void connectAllNearBalls(const std::vector<hx::GameObject*>& onBallLayer);
     bool checkNearestBall(std::vector<hx::ObjectRef>& b); // true: anchored (b emptied); false: b = detached group
     static std::vector<hx::ObjectRef>& addFrom(const std::vector<hx::ObjectRef>& b, std::vector<hx::ObjectRef>& b2);
     void StartFall();
@@ -113,6 +116,9 @@ public:
     hx::Routine fallAfter(float seconds); // StartFall once the delay has passed
 
     void dumpFields(nlohmann::json& out) const override;
+
+private:
+    void linkNear(std::span<hx::Collider2D* const> found); // nearBalls from the shapes a query found
 
 private:
     // The anchored search with the objects of its list kept beside the list.

@@ -33,9 +33,31 @@ constexpr float kPushDelay = 0.4f;
 
 void ball::connectNearBalls() {
     static std::vector<hx::Collider2D*> found;
+    hx::Physics2D::overlapCircleAll(gameObject().position().xy(), kNearReach, hx::Physics2D::layerMask(Layers::Ball),
+                                    found);
+    linkNear(found);
+}
+
+void ball::connectAllNearBalls(const std::vector<hx::GameObject*>& onBallLayer) {
+    // One query per ball, asked together: nothing moves while the links are made.
+    static std::vector<ball*> linked;
+    static std::vector<hx::Vec2> centres;
+    static std::vector<hx::Collider2D*> found;
+    static std::vector<std::size_t> starts;
+    linked.clear();
+    centres.clear();
+    for (auto* o : onBallLayer)
+        if (auto* b = o->getComponent<ball>()) {
+            linked.push_back(b);
+            centres.push_back(o->position().xy());
+        }
+    hx::Physics2D::overlapCirclesAll(centres, kNearReach, hx::Physics2D::layerMask(Layers::Ball), found, starts);
+    for (std::size_t i = 0; i < linked.size(); ++i)
+        linked[i]->linkNear(std::span<hx::Collider2D* const>(found.data() + starts[i], starts[i + 1] - starts[i]));
+}
+
+void ball::linkNear(std::span<hx::Collider2D* const> found) {
     nearBalls.clear();
-    const hx::Vec2 centre = gameObject().position().xy();
-    hx::Physics2D::overlapCircleAll(centre, kNearReach, hx::Physics2D::layerMask(Layers::Ball), found);
     // A ball brings its box and its circle: it is one neighbour, listed once. The objects listed so far
     // are kept beside the list, so the test compares pointers instead of resolving handles.
     std::array<const hx::GameObject*, kMaxNear> listed{};

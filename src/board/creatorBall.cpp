@@ -221,15 +221,25 @@ void creatorBall::createRow(int row) {
 }
 
 void creatorBall::bindBallsToCells(hx::Engine& e, float reach, bool takeCellOffset) {
-    std::vector<hx::Collider2D*> found;
-    for (auto* cell : e.findAllWithTag(Tags::Mesh)) {
-        auto* grid = cell->getComponent<Grid>();
-        if (!grid) continue;
-        hx::Physics2D::overlapCircleAll(cell->position().xy(), reach, hx::Physics2D::layerMask(Layers::Ball), found);
+    // Binding moves nothing, so every cell's query is asked in one pass over the field.
+    static std::vector<Grid*> cells;
+    static std::vector<hx::Vec2> centres;
+    static std::vector<hx::Collider2D*> found;
+    static std::vector<std::size_t> starts;
+    cells.clear();
+    centres.clear();
+    for (auto* cell : e.findAllWithTag(Tags::Mesh))
+        if (auto* grid = cell->getComponent<Grid>()) {
+            cells.push_back(grid);
+            centres.push_back(cell->position().xy());
+        }
+    hx::Physics2D::overlapCirclesAll(centres, reach, hx::Physics2D::layerMask(Layers::Ball), found, starts);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        Grid* grid = cells[i];
         // A ball's box and circle come one after the other: taking the same ball again changes nothing.
         const hx::GameObject* previous = nullptr;
-        for (auto* collider : found) {
-            hx::GameObject& b = collider->gameObject();
+        for (std::size_t k = starts[i]; k < starts[i + 1]; ++k) {
+            hx::GameObject& b = found[k]->gameObject();
             if (&b == previous) continue;
             previous = &b;
             grid->Busy(&b);

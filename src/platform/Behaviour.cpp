@@ -8,6 +8,7 @@ namespace hx {
 void Behaviour::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (attached()) gameObject().engine().behaviourSwitched(*this);
     if (!attached() || !gameObject().live_ || !gameObject().activeInHierarchy()) return;
     Engine& e = gameObject().engine();
     if (enabled)

@@ -173,7 +173,8 @@ void Engine::behaviourDeactivated(Behaviour& b) {
 
 void Engine::registerBehaviour(Behaviour& b) {
     b.serial_ = nextSerial_++;
-    behaviours_.push_back({&b, 0, b.missingHooks_, b.serial_}); // its order is read when it is sorted in
+    // Its order is read when it is sorted in.
+    behaviours_.push_back({&b, 0, std::uint8_t(b.missingHooks_ | (b.enabled_ ? 0 : kSwitchedOff)), b.serial_});
     behavioursDirty_ = true;
 }
 
@@ -195,6 +196,15 @@ Engine::BehaviourEntry* Engine::entryOf(const Behaviour& b) {
                           [](const BehaviourEntry& e, std::uint64_t serial) { return e.serial < serial; });
     if (it != behaviours_.end() && it->serial == b.serial_) return &*it;
     return nullptr;
+}
+
+void Engine::behaviourSwitched(const Behaviour& b) {
+    if (BehaviourEntry* e = entryOf(b); e && e->behaviour == &b) {
+        if (b.enabled_)
+            e->missingHooks &= std::uint8_t(~kSwitchedOff);
+        else
+            e->missingHooks |= kSwitchedOff;
+    }
 }
 
 void Engine::forgetBehaviour(Behaviour& b) {
@@ -264,7 +274,8 @@ void Engine::forEachEnabled(void (Behaviour::*hook)(), std::uint8_t missingBit) 
     for (std::size_t i = 0; i < n; ++i) {
         const BehaviourEntry& e = behaviours_[i];
         Behaviour* b = e.behaviour;
-        if (!b || (e.missingHooks & missingBit) || !b->started_ || !b->enabled_ || !b->gameObject().activeInHierarchy_)
+        if (!b || (e.missingHooks & (missingBit | kSwitchedOff)) || !b->started_ || !b->enabled_ ||
+            !b->gameObject().activeInHierarchy_)
             continue;
         (b->*hook)();
         // Still there (nothing destroyed it) and its hook was the empty one: never call it again.

@@ -151,6 +151,7 @@ private:
     void awakeBehaviour(Behaviour& b);
     void behaviourActivated(Behaviour& b);
     void behaviourDeactivated(Behaviour& b);
+    void behaviourSwitched(const Behaviour& b); // its enabled flag changed: the frame passes learn it
     void queueStart(Behaviour& b);
     void runPendingStarts();
     void registerBehaviour(Behaviour& b);
@@ -178,12 +179,15 @@ private:
     // later ones were registered since the last sort, in serial order. A removed one leaves a null
     // behind with its keys, so it is found by binary search and the list is never scanned for it.
     // The hooks a behaviour lacks are kept here too: the frame passes skip it without touching it.
+    // A switched-off behaviour is marked in its entry as well (kSwitchedOff beside the missing hooks), so
+    // the passes skip the many disabled ones without reaching into them.
     struct BehaviourEntry {
         Behaviour* behaviour;
         int order;
         std::uint8_t missingHooks;
         std::uint64_t serial;
     };
+    static constexpr std::uint8_t kSwitchedOff = 0x80;
     std::vector<BehaviourEntry> behaviours_;
     std::size_t sortedCount_ = 0;
     bool behavioursDirty_ = false;

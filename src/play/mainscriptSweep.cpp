@@ -55,8 +55,7 @@ void mainscript::CheckLosing() {
 
 void mainscript::connectNearBallsGlobal() {
     CheckLosing();
-    for (auto* o : gameObject().engine().findAllOnLayer(Layers::Ball))
-        if (auto* b = o->getComponent<ball>()) b->connectNearBalls();
+    ball::connectAllNearBalls(gameObject().engine().findAllOnLayer(Layers::Ball));
 }
 
 void mainscript::connectNearBallsAfterShot() {

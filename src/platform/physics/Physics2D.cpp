@@ -22,6 +22,11 @@ std::vector<Collider2D*> Physics2D::overlapCircleAll(Vec2 center, float radius, 
     return out;
 }
 
+void Physics2D::overlapCirclesAll(const std::vector<Vec2>& centres, float radius, std::uint32_t mask,
+                                  std::vector<Collider2D*>& found, std::vector<std::size_t>& starts) {
+    world().overlapCircles(centres, radius, mask, found, starts);
+}
+
 Collider2D* Physics2D::overlapCircle(Vec2 center, float radius, std::uint32_t mask) {
     auto& w = world();
     auto& out = w.scratchColliders();

@@ -23,6 +23,10 @@ public:
     static int overlapCircleAll(Vec2 center, float radius, std::uint32_t layerMask, std::vector<Collider2D*>& out);
     static std::vector<Collider2D*> overlapCircleAll(Vec2 center, float radius, std::uint32_t layerMask = AllLayers);
     static Collider2D* overlapCircle(Vec2 center, float radius, std::uint32_t layerMask = AllLayers);
+    // overlapCircleAll at each centre in one pass (a whole field of balls asking for its neighbours):
+    // the answer for centres[i] is found[starts[i]] up to found[starts[i + 1]].
+    static void overlapCirclesAll(const std::vector<Vec2>& centres, float radius, std::uint32_t layerMask,
+                                  std::vector<Collider2D*>& found, std::vector<std::size_t>& starts);
 
     // Hits along a->b sorted by distance from a (ties by id); triggers included; colliders whose shape
     // contains a are reported at distance 0.

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -32,6 +33,11 @@ public:
     bool layersCollide(int a, int b) const;
 
     int overlapCircle(Vec2 center, float radius, std::uint32_t layerMask, std::vector<Collider2D*>& out);
+    // overlapCircle at every centre, one radius and mask for all, with nothing changed in between: the
+    // answer for centres[i] is found[starts[i]] up to found[starts[i + 1]], entry for entry what
+    // overlapCircle gives there (and the lazily kept shapes are built in the same order).
+    void overlapCircles(const std::vector<Vec2>& centres, float radius, std::uint32_t layerMask,
+                        std::vector<Collider2D*>& found, std::vector<std::size_t>& starts);
     int linecast(Vec2 a, Vec2 b, std::uint32_t layerMask, std::vector<RaycastHit2D>& out);
     std::vector<RaycastHit2D>& scratchHits() { return scratchHits_; }
     std::vector<Collider2D*>& scratchColliders() { return scratchColliders_; }

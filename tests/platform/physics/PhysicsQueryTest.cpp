@@ -41,6 +41,23 @@ TEST_P(OverlapQuery, FindsShapesInIdOrder) {
     EXPECT_EQ(names(out), c.expected);
 }
 
+// Asked together with other circles (one far off, one the same), each circle gets its own answer.
+TEST_P(OverlapQuery, AskedTogetherAnswersAsAlone) {
+    const OverlapCase& c = GetParam();
+    std::vector<Collider2D*> found{nullptr};
+    std::vector<std::size_t> starts{7, 7};
+    Physics2D::overlapCirclesAll({c.center, {40, -40}, c.center}, c.radius, c.mask, found, starts);
+    ASSERT_EQ(starts.size(), 4u);
+    EXPECT_EQ(starts[0], 0u);
+    EXPECT_EQ(starts[3], found.size());
+    auto part = [&](std::size_t i) {
+        return names(std::vector<Collider2D*>(found.begin() + long(starts[i]), found.begin() + long(starts[i + 1])));
+    };
+    EXPECT_EQ(part(0), c.expected);
+    EXPECT_TRUE(part(1).empty());
+    EXPECT_EQ(part(2), c.expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Physics, OverlapQuery,
     ::testing::Values(
@@ -72,6 +89,49 @@ TEST_F(PhysicsTest, OverlapOrderIsCreationOrderWhateverThePlaces) {
     }
     EXPECT_EQ(names(Physics2D::overlapCircleAll({0, 0}, 0.6f)), expected);
     EXPECT_EQ(Physics2D::overlapCircle({0, 0}, 0.6f)->gameObject().name(), "b0");
+}
+
+// A crowded field of circles and boxes (turned ones, triggers, moving bodies, switched-off and hidden
+// ones, other layers), asked at a lattice of centres that lands on, beside and between the shapes: the
+// answers asked together are those of one query each, for every radius.
+TEST_F(PhysicsTest, ManyCirclesAtOnceAnswerAsOneQueryEach) {
+    GameObject& turned = engine.create("turned");
+    turned.setLocalPosition({0.35f, 0.2f});
+    turned.setLocalRotation(37);
+    for (int i = 0; i < 60; ++i) {
+        const Vec2 at{float(i % 10) * 0.55f - 2.5f, float(i / 10) * 0.48f - 1.2f};
+        const int layer = i % 7 == 0 ? 10 : 9;
+        GameObject& o = i % 3 == 0
+                            ? box("b" + std::to_string(i), at, {0.4f, 0.3f}, i % 4 == 0, layer)
+                            : circle("c" + std::to_string(i), at, 0.1f + 0.03f * float(i % 5), i % 5 == 0, layer);
+        if (i % 11 == 0) body(o, {0.5f, -0.2f}, 1);
+        if (i % 13 == 0) o.getComponent<Collider2D>()->setEnabled(false);
+        if (i % 17 == 0) o.setActive(false);
+    }
+    box("turnedBox", {0, 0}, {0.5f, 0.2f}, false, 9, &turned);
+    steps(3); // the bodies have moved off their places
+
+    std::vector<Vec2> centres;
+    for (int y = -8; y <= 12; ++y)
+        for (int x = -14; x <= 14; ++x) centres.push_back({float(x) * 0.2f + 0.05f, float(y) * 0.2f});
+    centres.push_back({-2.5f, -1.2f}); // a shape's own centre
+    centres.push_back({30, 30});       // far from everything
+    for (const std::uint32_t mask : {Physics2D::layerMask(9), Physics2D::AllLayers})
+        for (const float radius : {0.f, 0.05f, 0.2f, 0.5f, 1.3f}) {
+            std::vector<Collider2D*> found;
+            std::vector<std::size_t> starts;
+            Physics2D::overlapCirclesAll(centres, radius, mask, found, starts);
+            ASSERT_EQ(starts.size(), centres.size() + 1);
+            std::size_t nonEmpty = 0;
+            for (std::size_t i = 0; i < centres.size(); ++i) {
+                const std::vector<Collider2D*> together(found.begin() + long(starts[i]),
+                                                        found.begin() + long(starts[i + 1]));
+                EXPECT_EQ(together, Physics2D::overlapCircleAll(centres[i], radius, mask))
+                    << "at " << centres[i].x << "," << centres[i].y << " radius " << radius;
+                nonEmpty += together.empty() ? 0 : 1;
+            }
+            if (radius >= 0.2f) EXPECT_GT(nonEmpty, centres.size() / 4); // the lattice really crosses the field
+        }
 }
 
 TEST_F(PhysicsTest, StaticColliderFollowsItsMovedAndRotatedParent) {
