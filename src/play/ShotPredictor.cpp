@@ -130,6 +130,26 @@ public:
             if (touches(p, slots_[std::size_t(*b)].pos)) return true;
         return false;
     }
+    // How far a flying ball at `p` is from touching any ball, at the least, along both axes: a touch
+    // needs a ball within kSize along both, so a ball that moves no farther than this along either
+    // axis touches none on the way. Balls outside the nine buckets around `p` lie a whole bucket
+    // beyond the edge of its own, so that edge bounds them all.
+    float clearance(hx::Vec2 p) const {
+        if (w_ == 0) return std::numeric_limits<float>::max();
+        const float gap = std::max(std::max(lo_.x - kSize - p.x, p.x - hi_.x - kSize),
+                                   std::max(lo_.y - kSize - p.y, p.y - hi_.y - kSize));
+        if (gap > 0) return gap;
+        const int c = column(p.x), r = row(p.y);
+        if (c < -1 || c > w_ || r < -1 || r > h_) return 0;
+        const float x0 = lo_.x + float(c) * kSize, y0 = lo_.y + float(r) * kSize;
+        float clear = std::min(std::min(p.x - x0, x0 + kSize - p.x), std::min(p.y - y0, y0 + kSize - p.y));
+        const std::size_t k = ring(c, r);
+        for (int i = start_[k]; i < start_[k + 1]; ++i) {
+            const hx::Vec2 q = slots_[std::size_t(near_[std::size_t(i)])].pos;
+            clear = std::min(clear, std::max(std::abs(p.x - q.x), std::abs(p.y - q.y)) - kSize);
+        }
+        return clear;
+    }
     // Every ball a flying ball at `p` touches.
     void touching(hx::Vec2 p, std::vector<int>& out) const {
         out.clear();
@@ -301,6 +321,7 @@ public:
         }
         centreCode_ = present(std::string(Tags::CenterBall));
         lightCode_ = present(std::string(Tags::Light));
+        allHeld_ = everyBallHangs();
     }
     // The number of a tag; one no ball of the field has when it is not there.
     int find(const std::string& tag) const {
@@ -326,8 +347,9 @@ public:
     };
 
     // The shot of `color` in `cell`: its colour group, what bursts with it (a light next to it takes
-    // its row) and what still hangs.
-    void settle(int cell, const std::string& color, Settled& st) const {
+    // its row) and what still hangs. `held` is left out when the shot bursts nothing and `anyway`
+    // is false.
+    void settle(int cell, const std::string& color, Settled& st, bool anyway = true) const {
         const std::size_t n = std::size_t(n_);
         const int colour = find(color);
         const bool plain = isColour(color);
@@ -362,25 +384,7 @@ public:
                     std::abs(field_.slots[i].pos.y - y) <= kLightRowHalf)
                     st.removed[i] = 1;
         }
-        // What still hangs: from the top wall, or from the centre ball of a round field.
-        st.held.assign(n, 0);
-        st.queue.clear();
-        const bool round = field_.mode == ModeGame::Rounded;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (st.codes[i] == 0 || st.removed[i]) continue;
-            if (round ? st.codes[i] == centreCode_ : bool(anchorAtTop_[i])) {
-                st.held[i] = 1;
-                st.queue.push_back(int(i));
-            }
-        }
-        for (std::size_t k = 0; k < st.queue.size(); ++k)
-            for (int nb : nbs_[std::size_t(st.queue[k])]) {
-                if (nb < 0) break;
-                if (!st.held[std::size_t(nb)] && !st.removed[std::size_t(nb)] && st.codes[std::size_t(nb)] != 0) {
-                    st.held[std::size_t(nb)] = 1;
-                    st.queue.push_back(nb);
-                }
-            }
+        if (st.bursts || anyway) hangingOf(st.codes, st.removed, st.held, st.queue);
     }
 
     ShotPredictor::Outcome evaluate(int cell, const std::string& color) const;
@@ -390,6 +394,38 @@ public:
     }
 
 private:
+    // What still hangs of the balls `codes` once the `removed` are gone: from the top wall, or from
+    // the centre ball of a round field.
+    void hangingOf(const std::vector<int>& codes, const std::vector<char>& removed, std::vector<char>& held,
+                   std::vector<int>& queue) const {
+        const std::size_t n = std::size_t(n_);
+        held.assign(n, 0);
+        queue.clear();
+        const bool round = field_.mode == ModeGame::Rounded;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (codes[i] == 0 || removed[i]) continue;
+            if (round ? codes[i] == centreCode_ : bool(anchorAtTop_[i])) {
+                held[i] = 1;
+                queue.push_back(int(i));
+            }
+        }
+        for (std::size_t k = 0; k < queue.size(); ++k)
+            for (int nb : nbs_[std::size_t(queue[k])]) {
+                if (nb < 0) break;
+                if (!held[std::size_t(nb)] && !removed[std::size_t(nb)] && codes[std::size_t(nb)] != 0) {
+                    held[std::size_t(nb)] = 1;
+                    queue.push_back(nb);
+                }
+            }
+    }
+    bool everyBallHangs() const {
+        std::vector<char> none(std::size_t(n_), 0), held;
+        std::vector<int> queue;
+        hangingOf(code_, none, held, queue);
+        for (int i = 0; i < n_; ++i)
+            if (code_[std::size_t(i)] != 0 && !held[std::size_t(i)]) return false;
+        return true;
+    }
     int intern(const std::string& tag) {
         if (tag.empty()) return 0;
         const int k = find(tag);
@@ -410,6 +446,10 @@ private:
     std::vector<char> anchorAtTop_;
     std::vector<int> rainbow_;
     int centreCode_ = -1, lightCode_ = -1;
+    // Every ball of the field hangs (from the top wall, or from the centre ball of a round field).
+    // Then a shot that bursts nothing leaves every ball but its own hanging: one more ball only
+    // joins more of them.
+    bool allHeld_ = false;
     hx::Vec2 centre_{0, 0};
     bool hasCentre_ = false;
 };
@@ -422,12 +462,14 @@ ShotPredictor::Outcome Board::evaluate(int cell, const std::string& color) const
         return out;
     }
     static thread_local Settled st;
-    settle(cell, color, st);
+    // A shot that bursts nothing on a field where every ball hangs drops nothing: the count of what
+    // falls is left out.
+    settle(cell, color, st, !allHeld_);
     const auto& codes = st.codes;
     if (st.bursts) out.burst = int(std::count(st.removed.begin(), st.removed.end(), 1));
 
     double aroundCentre = 0;
-    for (int i = 0; i < n_; ++i) {
+    for (int i = 0; i < n_ && (st.bursts || !allHeld_); ++i) {
         const int c = codes[std::size_t(i)];
         if (c == 0 || c == centreCode_) continue;
         const bool gone = st.removed[std::size_t(i)] || !st.held[std::size_t(i)];
@@ -555,6 +597,14 @@ int quietSteps(const std::vector<ShotPredictor::Obstacle>& obstacles, hx::Vec2 p
     return room > 0 ? int(room / kMarchStep) - 3 : 0;
 }
 
+// How many steps of kMarchStep surely stay within `clear` along each axis: a step moves the ball by
+// at most its length along either axis, a little more is kept back for the rounding of the sums.
+int stepsWithin(float clear) {
+    constexpr float kKeptBack = 0.002f, kStepReach = kMarchStep * 1.005f;
+    if (!(clear > kKeptBack + kStepReach)) return 0;
+    return int(std::min((clear - kKeptBack) / kStepReach, 1e6f)) - 1;
+}
+
 } // namespace
 
 ShotPredictor::Landing ShotPredictor::Prepared::predict(hx::Vec2 from, hx::Vec2 direction, bool topTurn,
@@ -581,11 +631,14 @@ ShotPredictor::Landing ShotPredictor::Prepared::predict(hx::Vec2 from, hx::Vec2 
     // the top wall, not the top of a round field.
     const float quietBelow = std::min(
         balls.nothingBelow(), field.mode == ModeGame::Rounded ? std::min(field.roundedTopY, kLostHigh) : topStop);
+    // Steps to come that surely touch no ball: their test is left out (the path stays the same).
+    int untouchedSteps = 0;
     for (float walked = 0; walked < kMaxPath; walked += kMarchStep) {
         // On the way up to the field, the steps in which none of the tests below can fire are taken
         // as they are (the same sums, so the same path), without the tests.
         if (d.y > 0 && p.y < quietBelow - 8 * kMarchStep) {
             for (int k = quietSteps(field.obstacles, p, d, quietBelow, side); k > 0; --k) {
+                untouchedSteps = 0;
                 p += d * kMarchStep;
                 walked += kMarchStep;
                 if (!(walked < kMaxPath)) return end();
@@ -620,7 +673,9 @@ ShotPredictor::Landing ShotPredictor::Prepared::predict(hx::Vec2 from, hx::Vec2 
             if (std::abs(p.x - o.pos.x) > reach || std::abs(p.y - o.pos.y) > reach) continue;
             if ((p - o.pos).length() <= reach) return end();
         }
-        if (balls.touches(p)) {
+        if (untouchedSteps > 0) {
+            --untouchedSteps;
+        } else if (balls.touches(p)) {
             stop = true;
             // A black hole among what it touches may well be what the game meets first: counted as lost.
             static thread_local std::vector<int> touched;
@@ -631,6 +686,8 @@ ShotPredictor::Landing ShotPredictor::Prepared::predict(hx::Vec2 from, hx::Vec2 
                     out.stop = p;
                     return end();
                 }
+        } else {
+            untouchedSteps = stepsWithin(balls.clearance(p));
         }
         if (stop) {
             out.stop = p;
