@@ -165,7 +165,7 @@ std::optional<Aim> choose(const std::vector<int>& avoid) {
     double chosenTotal = 0;
     for (std::size_t i = 0; i < look; ++i) {
         const Aim& a = candidates[i];
-        const ShotPredictor::Field after = ShotPredictor::resolve(field, a.cell, color);
+        const ShotPredictor::Field after = prepared.resolve(a.cell, color);
         const double total = a.value + kNextWeight * bestValue(field, after, sweep, from, dirs, next->tag());
         if (i == 0 || total > chosenTotal) {
             chosen = i;

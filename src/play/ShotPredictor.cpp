@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <numbers>
+#include <optional>
 
 #include "balls/ball.h"
 #include "board/Grid.h"
@@ -120,8 +122,6 @@ public:
                 start_[ring(c, r) + 1] = int(near_.size());
             }
     }
-    // The height below which a flying ball touches none of the balls.
-    float nothingBelow() const { return w_ == 0 ? std::numeric_limits<float>::max() : lo_.y - 2.5f * kSize; }
     bool touches(hx::Vec2 p) const {
         const int* b = nullptr;
         const int* e = nullptr;
@@ -129,6 +129,26 @@ public:
         for (; b != e; ++b)
             if (touches(p, slots_[std::size_t(*b)].pos)) return true;
         return false;
+    }
+    // How far a flying ball at `p` is from touching any ball, at the least, along both axes: a touch
+    // needs a ball within kSize along both, so a ball that moves no farther than this along either
+    // axis touches none on the way. Balls outside the nine buckets around `p` lie a whole bucket
+    // beyond the edge of its own, so that edge bounds them all.
+    float clearance(hx::Vec2 p) const {
+        if (w_ == 0) return std::numeric_limits<float>::max();
+        const float gap = std::max(std::max(lo_.x - kSize - p.x, p.x - hi_.x - kSize),
+                                   std::max(lo_.y - kSize - p.y, p.y - hi_.y - kSize));
+        if (gap > 0) return gap;
+        const int c = column(p.x), r = row(p.y);
+        if (c < -1 || c > w_ || r < -1 || r > h_) return 0;
+        const float x0 = lo_.x + float(c) * kSize, y0 = lo_.y + float(r) * kSize;
+        float clear = std::min(std::min(p.x - x0, x0 + kSize - p.x), std::min(p.y - y0, y0 + kSize - p.y));
+        const std::size_t k = ring(c, r);
+        for (int i = start_[k]; i < start_[k + 1]; ++i) {
+            const hx::Vec2 q = slots_[std::size_t(near_[std::size_t(i)])].pos;
+            clear = std::min(clear, std::max(std::abs(p.x - q.x), std::abs(p.y - q.y)) - kSize);
+        }
+        return clear;
     }
     // Every ball a flying ball at `p` touches.
     void touching(hx::Vec2 p, std::vector<int>& out) const {
@@ -194,14 +214,16 @@ public:
             return;
         w_ = int((hi_.x - lo_.x) / kSize) + 1;
         h_ = int((hi_.y - lo_.y) / kSize) + 1;
-        std::vector<std::vector<int>> own(std::size_t(w_) * std::size_t(h_));
+        // Each bucket's cells in cell order, as one list with where each bucket's part begins.
+        const std::size_t buckets = std::size_t(w_) * std::size_t(h_);
+        start_.assign(buckets + 1, 0);
+        for (const auto& slot : slots)
+            if (slot.tag.empty() && near(slot.pos)) ++start_[index(slot.pos) + 1];
+        for (std::size_t k = 0; k < buckets; ++k) start_[k + 1] += start_[k];
+        cells_.resize(std::size_t(start_[buckets]));
+        std::vector<int> fill(start_.begin(), start_.end() - 1);
         for (std::size_t i = 0; i < slots.size(); ++i)
-            if (slots[i].tag.empty() && near(slots[i].pos)) own[index(slots[i].pos)].push_back(int(i));
-        start_.assign(own.size() + 1, 0);
-        for (std::size_t k = 0; k < own.size(); ++k) {
-            cells_.insert(cells_.end(), own[k].begin(), own[k].end());
-            start_[k + 1] = int(cells_.size());
-        }
+            if (slots[i].tag.empty() && near(slots[i].pos)) cells_[std::size_t(fill[index(slots[i].pos)]++)] = int(i);
     }
     // Calls f(cell) for every free cell whose centre lies within `reach` of `p` along both axes (and
     // for a few more).
@@ -275,6 +297,23 @@ template <class F> void eachNeighbour(int count, int cell, F&& f) {
     }
 }
 
+// Each cell's neighbours on a field of `count` cells, then -1: the same for every field of that size,
+// so worked out once (a table stays where it is while others are added).
+const std::vector<std::array<int, 6>>& neighbourTable(int count) {
+    static thread_local std::map<int, std::vector<std::array<int, 6>>> tables;
+    auto& table = tables[count];
+    if (int(table.size()) != count) {
+        table.assign(std::size_t(count), {});
+        for (int i = 0; i < count; ++i) {
+            auto& list = table[std::size_t(i)];
+            list.fill(-1);
+            int k = 0;
+            eachNeighbour(count, i, [&](int nb) { list[std::size_t(k++)] = nb; });
+        }
+    }
+    return table;
+}
+
 // The field's balls as small numbers, with each cell's neighbours and whether it touches the top
 // wall, worked out once for every shot a decision looks at: the colour checks and the search for
 // what still hangs then compare numbers, not names.
@@ -283,16 +322,11 @@ public:
     Board(const ShotPredictor::Field& field) : field_(field), n_(int(field.slots.size())) {
         names_.push_back(std::string());
         code_.resize(std::size_t(n_));
-        nbs_.resize(std::size_t(n_));
         anchorAtTop_.resize(std::size_t(n_));
         for (int i = 0; i < n_; ++i) {
             const ShotPredictor::Slot& s = field.slots[std::size_t(i)];
             code_[std::size_t(i)] = intern(s.tag);
             if (s.rainbow && !s.tag.empty()) rainbow_.push_back(i);
-            auto& list = nbs_[std::size_t(i)];
-            list.fill(-1);
-            int k = 0;
-            eachNeighbour(n_, i, [&](int nb) { list[std::size_t(k++)] = nb; });
             anchorAtTop_[std::size_t(i)] = field.topWallY - s.pos.y <= kAnchorDrop;
             if (s.tag == Tags::CenterBall) {
                 centre_ = s.pos;
@@ -301,6 +335,7 @@ public:
         }
         centreCode_ = present(std::string(Tags::CenterBall));
         lightCode_ = present(std::string(Tags::Light));
+        allHeld_ = everyBallHangs();
     }
     // The number of a tag; one no ball of the field has when it is not there.
     int find(const std::string& tag) const {
@@ -326,8 +361,9 @@ public:
     };
 
     // The shot of `color` in `cell`: its colour group, what bursts with it (a light next to it takes
-    // its row) and what still hangs.
-    void settle(int cell, const std::string& color, Settled& st) const {
+    // its row) and what still hangs. `held` is left out when the shot bursts nothing and `anyway`
+    // is false.
+    void settle(int cell, const std::string& color, Settled& st, bool anyway = true) const {
         const std::size_t n = std::size_t(n_);
         const int colour = find(color);
         const bool plain = isColour(color);
@@ -362,25 +398,7 @@ public:
                     std::abs(field_.slots[i].pos.y - y) <= kLightRowHalf)
                     st.removed[i] = 1;
         }
-        // What still hangs: from the top wall, or from the centre ball of a round field.
-        st.held.assign(n, 0);
-        st.queue.clear();
-        const bool round = field_.mode == ModeGame::Rounded;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (st.codes[i] == 0 || st.removed[i]) continue;
-            if (round ? st.codes[i] == centreCode_ : bool(anchorAtTop_[i])) {
-                st.held[i] = 1;
-                st.queue.push_back(int(i));
-            }
-        }
-        for (std::size_t k = 0; k < st.queue.size(); ++k)
-            for (int nb : nbs_[std::size_t(st.queue[k])]) {
-                if (nb < 0) break;
-                if (!st.held[std::size_t(nb)] && !st.removed[std::size_t(nb)] && st.codes[std::size_t(nb)] != 0) {
-                    st.held[std::size_t(nb)] = 1;
-                    st.queue.push_back(nb);
-                }
-            }
+        if (st.bursts || anyway) hangingOf(st.codes, st.removed, st.held, st.queue);
     }
 
     ShotPredictor::Outcome evaluate(int cell, const std::string& color) const;
@@ -390,9 +408,43 @@ public:
     }
 
 private:
+    // What still hangs of the balls `codes` once the `removed` are gone: from the top wall, or from
+    // the centre ball of a round field.
+    void hangingOf(const std::vector<int>& codes, const std::vector<char>& removed, std::vector<char>& held,
+                   std::vector<int>& queue) const {
+        const std::size_t n = std::size_t(n_);
+        held.assign(n, 0);
+        queue.clear();
+        const bool round = field_.mode == ModeGame::Rounded;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (codes[i] == 0 || removed[i]) continue;
+            if (round ? codes[i] == centreCode_ : bool(anchorAtTop_[i])) {
+                held[i] = 1;
+                queue.push_back(int(i));
+            }
+        }
+        for (std::size_t k = 0; k < queue.size(); ++k)
+            for (int nb : nbs_[std::size_t(queue[k])]) {
+                if (nb < 0) break;
+                if (!held[std::size_t(nb)] && !removed[std::size_t(nb)] && codes[std::size_t(nb)] != 0) {
+                    held[std::size_t(nb)] = 1;
+                    queue.push_back(nb);
+                }
+            }
+    }
+    bool everyBallHangs() const {
+        std::vector<char> none(std::size_t(n_), 0), held;
+        std::vector<int> queue;
+        hangingOf(code_, none, held, queue);
+        for (int i = 0; i < n_; ++i)
+            if (code_[std::size_t(i)] != 0 && !held[std::size_t(i)]) return false;
+        return true;
+    }
     int intern(const std::string& tag) {
         if (tag.empty()) return 0;
-        const int k = find(tag);
+        // Balls of one colour come in runs: the last tag is looked at first.
+        if (lastInterned_ > 0 && names_[std::size_t(lastInterned_)] == tag) return lastInterned_;
+        const int k = lastInterned_ = find(tag);
         if (k == int(names_.size())) names_.push_back(tag);
         return k;
     }
@@ -406,10 +458,15 @@ private:
     int n_;
     std::vector<std::string> names_; // a tag by its number; 0 is the free cell
     std::vector<int> code_;
-    std::vector<std::array<int, 6>> nbs_; // the neighbours, then -1
+    const std::vector<std::array<int, 6>>& nbs_ = neighbourTable(n_); // the neighbours, then -1
     std::vector<char> anchorAtTop_;
     std::vector<int> rainbow_;
     int centreCode_ = -1, lightCode_ = -1;
+    // Every ball of the field hangs (from the top wall, or from the centre ball of a round field).
+    // Then a shot that bursts nothing leaves every ball but its own hanging: one more ball only
+    // joins more of them.
+    bool allHeld_ = false;
+    int lastInterned_ = 0;
     hx::Vec2 centre_{0, 0};
     bool hasCentre_ = false;
 };
@@ -422,12 +479,14 @@ ShotPredictor::Outcome Board::evaluate(int cell, const std::string& color) const
         return out;
     }
     static thread_local Settled st;
-    settle(cell, color, st);
+    // A shot that bursts nothing on a field where every ball hangs drops nothing: the count of what
+    // falls is left out.
+    settle(cell, color, st, !allHeld_);
     const auto& codes = st.codes;
     if (st.bursts) out.burst = int(std::count(st.removed.begin(), st.removed.end(), 1));
 
     double aroundCentre = 0;
-    for (int i = 0; i < n_; ++i) {
+    for (int i = 0; i < n_ && (st.bursts || !allHeld_); ++i) {
         const int c = codes[std::size_t(i)];
         if (c == 0 || c == centreCode_) continue;
         const bool gone = st.removed[std::size_t(i)] || !st.held[std::size_t(i)];
@@ -522,15 +581,30 @@ std::vector<int> ShotPredictor::neighbours(const Field& field, int cell) {
     return out;
 }
 
+// Each part is made when it is first asked for: a field the next ball is tried on often needs no
+// flight at all (no direction's path passes a changed cell), and a boost ball's field no board.
 struct ShotPredictor::Prepared::Parts {
-    BallBuckets balls;
-    FreeCells freeCells;
-    Board board;
-    explicit Parts(const Field& field) : balls(field.slots, field.angle), freeCells(field.slots), board(field) {}
+    const Field& field;
+    std::optional<BallBuckets> balls;
+    std::optional<FreeCells> freeCells;
+    std::optional<Board> board;
+    explicit Parts(const Field& f) : field(f) {}
+    const BallBuckets& ballsNow() {
+        if (!balls) balls.emplace(field.slots, field.angle);
+        return *balls;
+    }
+    const FreeCells& freeCellsNow() {
+        if (!freeCells) freeCells.emplace(field.slots);
+        return *freeCells;
+    }
+    const Board& boardNow() {
+        if (!board) board.emplace(field);
+        return *board;
+    }
 };
 
 ShotPredictor::Outcome ShotPredictor::Prepared::evaluate(int cell, const std::string& color) const {
-    return parts_->board.evaluate(cell, color);
+    return parts_->boardNow().evaluate(cell, color);
 }
 
 ShotPredictor::Prepared::Prepared(const Field& field) : field_(field), parts_(std::make_unique<Parts>(field)) {}
@@ -542,10 +616,11 @@ ShotPredictor::Landing ShotPredictor::predict(const Field& field, hx::Vec2 from,
 
 namespace {
 
-// How many steps of kMarchStep a ball at `p` rising along `d` can take for sure before it comes near
-// the height `below`, a side wall or a spider (three steps short of each, for the rounding of the sums).
-int quietSteps(const std::vector<ShotPredictor::Obstacle>& obstacles, hx::Vec2 p, hx::Vec2 d, float below, float side) {
-    float room = (below - p.y) / d.y;
+// How many steps of kMarchStep a ball at `p` flying along `d` can take for sure before it comes near
+// the height `limit` (above it when rising, below when falling), a side wall or a spider (three steps
+// short of each, for the rounding of the sums).
+int quietSteps(const std::vector<ShotPredictor::Obstacle>& obstacles, hx::Vec2 p, hx::Vec2 d, float limit, float side) {
+    float room = (limit - p.y) / d.y;
     if (d.x > 0) room = std::min(room, (side - p.x) / d.x);
     if (d.x < 0) room = std::min(room, (p.x + side) / -d.x);
     for (const ShotPredictor::Obstacle& o : obstacles) {
@@ -553,6 +628,14 @@ int quietSteps(const std::vector<ShotPredictor::Obstacle>& obstacles, hx::Vec2 p
         room = std::min(room, std::max(std::abs(p.x - o.pos.x), std::abs(p.y - o.pos.y)) - reach);
     }
     return room > 0 ? int(room / kMarchStep) - 3 : 0;
+}
+
+// How many steps of kMarchStep surely stay within `clear` along each axis: a step moves the ball by
+// at most its length along either axis, a little more is kept back for the rounding of the sums.
+int stepsWithin(float clear) {
+    constexpr float kKeptBack = 0.002f, kStepReach = kMarchStep * 1.005f;
+    if (!(clear > kKeptBack + kStepReach)) return 0;
+    return int(std::min((clear - kKeptBack) / kStepReach, 1e6f)) - 1;
 }
 
 } // namespace
@@ -576,16 +659,19 @@ ShotPredictor::Landing ShotPredictor::Prepared::predict(hx::Vec2 from, hx::Vec2 
     const float side = field.wallX - kBallRadius;
     const float topStop = field.topWallY - 0.15f - kBallRadius;
     bool turnedAtTop = !topTurn;
-    const BallBuckets& balls = parts_->balls;
-    // Below this height a rising ball meets nothing but the walls and the spiders: not the balls, not
-    // the top wall, not the top of a round field.
-    const float quietBelow = std::min(
-        balls.nothingBelow(), field.mode == ModeGame::Rounded ? std::min(field.roundedTopY, kLostHigh) : topStop);
+    const BallBuckets& balls = parts_->ballsNow();
+    // Steps to come that surely touch no ball: their test is left out.
+    int untouchedSteps = 0;
     for (float walked = 0; walked < kMaxPath; walked += kMarchStep) {
-        // On the way up to the field, the steps in which none of the tests below can fire are taken
-        // as they are (the same sums, so the same path), without the tests.
-        if (d.y > 0 && p.y < quietBelow - 8 * kMarchStep) {
-            for (int k = quietSteps(field.obstacles, p, d, quietBelow, side); k > 0; --k) {
+        // The steps in which none of the tests below can fire (no ball near, no wall, no spider, not
+        // the top or the bottom) are taken as they are (the same sums, so the same path), without
+        // the tests: a rising ball comes to the top wall, or to the top of a round field where it
+        // turns back or is lost; a falling one to the bottom.
+        if (untouchedSteps > 0 && d.y != 0) {
+            const float rounded = turnedAtTop ? kLostHigh : std::min(field.roundedTopY, kLostHigh);
+            const float limit = d.y < 0 ? kBottomY : field.mode == ModeGame::Rounded ? rounded : topStop;
+            for (int k = std::min(untouchedSteps, quietSteps(field.obstacles, p, d, limit, side)); k > 0; --k) {
+                --untouchedSteps;
                 p += d * kMarchStep;
                 walked += kMarchStep;
                 if (!(walked < kMaxPath)) return end();
@@ -620,7 +706,9 @@ ShotPredictor::Landing ShotPredictor::Prepared::predict(hx::Vec2 from, hx::Vec2 
             if (std::abs(p.x - o.pos.x) > reach || std::abs(p.y - o.pos.y) > reach) continue;
             if ((p - o.pos).length() <= reach) return end();
         }
-        if (balls.touches(p)) {
+        if (untouchedSteps > 0) {
+            --untouchedSteps;
+        } else if (balls.touches(p)) {
             stop = true;
             // A black hole among what it touches may well be what the game meets first: counted as lost.
             static thread_local std::vector<int> touched;
@@ -631,10 +719,12 @@ ShotPredictor::Landing ShotPredictor::Prepared::predict(hx::Vec2 from, hx::Vec2 
                     out.stop = p;
                     return end();
                 }
+        } else {
+            untouchedSteps = stepsWithin(balls.clearance(p));
         }
         if (stop) {
             out.stop = p;
-            out.cell = searchCell(field, parts_->freeCells, p, out.searched);
+            out.cell = searchCell(field, parts_->freeCellsNow(), p, out.searched);
             return end();
         }
     }
@@ -755,7 +845,7 @@ ShotPredictor::Outcome ShotPredictor::Prepared::predictBoost(hx::Vec2 from, hx::
     const float topStop = field.topWallY - 0.15f - kBallRadius;
     bool turnedAtTop = !topTurn;
     int limit = kFireLimit;
-    const BallBuckets& balls = parts_->balls;
+    const BallBuckets& balls = parts_->ballsNow();
     std::vector<char> met(n, 0);
     std::vector<int> touched;
     for (float walked = 0; walked < kMaxPath && limit > 0; walked += kMarchStep) {
@@ -792,10 +882,15 @@ ShotPredictor::Outcome ShotPredictor::evaluate(const Field& field, int cell, con
 }
 
 ShotPredictor::Field ShotPredictor::resolve(const Field& field, int cell, const std::string& color) {
+    return Prepared(field).resolve(cell, color);
+}
+
+ShotPredictor::Field ShotPredictor::Prepared::resolve(int cell, const std::string& color) const {
+    const Field& field = field_;
     Field after = field;
     if (cell < 0 || cell >= int(field.slots.size())) return after;
-    const Board board(field);
-    Board::Settled st;
+    const Board& board = parts_->boardNow();
+    static thread_local Board::Settled st;
     board.settle(cell, color, st);
     const int centre = board.centreCode();
     for (std::size_t i = 0; i < after.slots.size(); ++i) {

@@ -91,6 +91,7 @@ public:
                         std::vector<hx::Vec2>* corners = nullptr) const;
         Outcome predictBoost(hx::Vec2 from, hx::Vec2 direction, int boost, bool topTurn = true) const;
         Outcome evaluate(int cell, const std::string& color) const;
+        Field resolve(int cell, const std::string& color) const;
         const Field& field() const { return field_; }
 
     private:
