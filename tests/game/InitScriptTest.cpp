@@ -6,8 +6,8 @@
 #include <limits>
 #include <optional>
 #include <string>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 #include "core/SoundBase.h"
 #include "level/LevelData.h"
@@ -406,7 +406,8 @@ TEST_F(LevelClickFixture, ALevelWithoutATargetEntryStillOpens) {
 
 // Operations that save must leave nothing pending in a real store; the pause and disable writes too.
 TEST_F(InitScriptTest, SavingOperationsReachTheFileAtOnce) {
-    const auto dir = std::filesystem::path(::testing::TempDir()) / ("hexpop-initscript-saves-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::path(::testing::TempDir()) / ("hexpop-initscript-saves-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::string error;
     auto store = hx::PreferenceStore::open(dir / "prefs.sqlite", &error);
