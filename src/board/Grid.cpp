@@ -45,7 +45,10 @@ Grid::Slot Grid::slotKind() const {
 
 void Grid::update() {
     const Slot kind = slotKind();
-    if (kind == Slot::None) return;
+    if (kind == Slot::None) {
+        stopUpdates(); // a field cell never becomes one of the launcher's places
+        return;
+    }
     if (!busy && !waitForAnim) refill(kind);
     if (busy && !waitForAnim) release(kind);
 }

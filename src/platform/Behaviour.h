@@ -61,6 +61,11 @@ public:
     void cancelInvoke(std::string_view operation = {});
     bool isInvoking(std::string_view operation = {}) const;
 
+protected:
+    // For a behaviour whose update has nothing left to do for good (a per-instance fact, unlike a
+    // type without an update): the engine stops calling it, as it does for the empty one.
+    void stopUpdates() { missingHooks_ |= kNoUpdate; }
+
 private:
     friend class Engine;
     friend class GameObject;
