@@ -657,6 +657,7 @@ void Engine::setPaused(bool paused) {
 }
 
 EngineSystem& Engine::addSystem(std::unique_ptr<EngineSystem> system) {
+    systemLookup_.clear();
     systems_.push_back(std::move(system));
     return *systems_.back();
 }

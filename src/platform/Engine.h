@@ -124,9 +124,18 @@ public:
 
     // --- systems -------------------------------------------------------------------------------
     EngineSystem& addSystem(std::unique_ptr<EngineSystem> system);
+    // The first system that is a T. Asked many times a frame (the camera and the interface ask for the
+    // renderer's size), so a found answer is kept per type: systems are only ever added, at the end,
+    // so the first T stays the first T. Adding one forgets the answers (a missing T may now exist).
     template <class T> T* findSystem() const {
+        const void* key = &systemKey<T>;
+        for (const auto& [k, found] : systemLookup_)
+            if (k == key) return static_cast<T*>(found);
         for (auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+            if (auto* t = dynamic_cast<T*>(s.get())) {
+                systemLookup_.push_back({key, t});
+                return t;
+            }
         return nullptr;
     }
     template <class T> T& system() {
@@ -219,6 +228,10 @@ private:
     int sceneIndex_ = -1;
 
     std::vector<std::unique_ptr<EngineSystem>> systems_;
+    template <class T> static constexpr char systemKey = 0; // its address names the type T
+    // findSystem's answers: the type's key and the system as the T it was asked for (a void* that
+    // came from a T*, so it converts back without any adjustment going wrong).
+    mutable std::vector<std::pair<const void*, void*>> systemLookup_;
     std::unique_ptr<RoutineScheduler> scheduler_;
     EventLog events_;
 
