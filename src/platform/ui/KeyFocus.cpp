@@ -53,6 +53,11 @@ void KeyFocus::lateFrame(float) {
         focused_ = {}; // the next dialog starts without a stale focus
         return;
     }
+    const bool keys = Input::keyDown(Key::Left) || Input::keyDown(Key::Right) || Input::keyDown(Key::Up) ||
+                      Input::keyDown(Key::Down) || Input::keyDown(Key::Return);
+    // Without a focus and without a key there is nothing to check or move: a game played by pointer
+    // never lays out the buttons for this (with a dialog open that was a whole interface pass a frame).
+    if (!keys && !focused_.get()) return;
     const auto buttons = ui->reachableButtons();
     const PixelRect* current = nullptr;
     for (const auto& [obj, rect] : buttons)
