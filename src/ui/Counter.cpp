@@ -59,24 +59,47 @@ void Counter::start() {
     label = gameObject().getComponent<hx::UiText>();
 }
 
+Counter::Shows Counter::showsFor(const std::string& name) {
+    if (name == "Moves") return Shows::Moves;
+    if (name == "Scores" || name == "Score") return Shows::Score;
+    if (name == "Level") return Shows::Level;
+    if (name == "Target") return Shows::Target;
+    if (name == "Lifes") return Shows::Lifes;
+    if (name == "Gems") return Shows::Gems;
+    if (name == "5BallsBoost") return Shows::FiveBalls;
+    if (name == "ColorBallBoost") return Shows::ColorBall;
+    if (name == "FireBallBoost") return Shows::FireBall;
+    if (name == "TargetDescription") return Shows::Goal;
+    return Shows::Nothing;
+}
+
 void Counter::update() {
     if (!label) return;
     const std::string& name = gameObject().name();
+    if (!showsKnown_ || name != shownFor_) {
+        shows_ = showsFor(name);
+        shownFor_ = name;
+        showsKnown_ = true;
+    }
     InitScript* init = InitScript::Instance.get();
-    if (name == "Moves") {
+    switch (shows_) {
+    case Shows::Moves: {
         const float moves = LevelData::LimitAmount.get();
         label->text = MovesText(moves);
         warnOfLastMoves(moves);
+        break;
     }
-    if (name == "Scores" || name == "Score") label->text = std::to_string(mainscript::Score());
-    if (name == "Level") label->text = std::to_string(hx::Prefs::getInt(PlayerKeys::OpenLevel, 0));
-    if (name == "Target") label->text = TargetProgress();
-    if (name == "Lifes") label->text = std::to_string(init ? init->GetLife() : InitScript::Lifes);
-    if (name == "Gems") label->text = std::to_string(InitScript::Gems);
-    if (name == "5BallsBoost") label->text = GetPlus(init ? init->FiveBallsBoost : 0);
-    if (name == "ColorBallBoost") label->text = GetPlus(init ? init->ColorBallBoost : 0);
-    if (name == "FireBallBoost") label->text = GetPlus(init ? init->FireBallBoost : 0);
-    if (name == "TargetDescription") label->text = GetTarget();
+    case Shows::Score: label->text = std::to_string(mainscript::Score()); break;
+    case Shows::Level: label->text = std::to_string(hx::Prefs::getInt(PlayerKeys::OpenLevel, 0)); break;
+    case Shows::Target: label->text = TargetProgress(); break;
+    case Shows::Lifes: label->text = std::to_string(init ? init->GetLife() : InitScript::Lifes); break;
+    case Shows::Gems: label->text = std::to_string(InitScript::Gems); break;
+    case Shows::FiveBalls: label->text = GetPlus(init ? init->FiveBallsBoost : 0); break;
+    case Shows::ColorBall: label->text = GetPlus(init ? init->ColorBallBoost : 0); break;
+    case Shows::FireBall: label->text = GetPlus(init ? init->FireBallBoost : 0); break;
+    case Shows::Goal: label->text = GetTarget(); break;
+    case Shows::Nothing: break;
+    }
 }
 
 // Only during play: a paused level or an open dialog does not nag. The red stays once set.

@@ -32,5 +32,12 @@ public:
     int executionOrder() const override { return 40; }
 
 private:
+    enum class Shows { Nothing, Moves, Score, Level, Target, Lifes, Gems, FiveBalls, ColorBall, FireBall, Goal };
+    static Shows showsFor(const std::string& name);
     void warnOfLastMoves(float moves);
+
+    // What the label shows, worked out again only when its object's name changes.
+    std::string shownFor_;
+    Shows shows_ = Shows::Nothing;
+    bool showsKnown_ = false;
 };
