@@ -89,16 +89,35 @@ void Counter::update() {
         warnOfLastMoves(moves);
         break;
     }
-    case Shows::Score: label->text = std::to_string(mainscript::Score()); break;
-    case Shows::Level: label->text = std::to_string(hx::Prefs::getInt(PlayerKeys::OpenLevel, 0)); break;
-    case Shows::Target: label->text = TargetProgress(); break;
-    case Shows::Lifes: label->text = std::to_string(init ? init->GetLife() : InitScript::Lifes); break;
-    case Shows::Gems: label->text = std::to_string(InitScript::Gems); break;
-    case Shows::FiveBalls: label->text = GetPlus(init ? init->FiveBallsBoost : 0); break;
-    case Shows::ColorBall: label->text = GetPlus(init ? init->ColorBallBoost : 0); break;
-    case Shows::FireBall: label->text = GetPlus(init ? init->FireBallBoost : 0); break;
-    case Shows::Goal: label->text = GetTarget(); break;
-    case Shows::Nothing: break;
+    case Shows::Score:
+        label->text = std::to_string(mainscript::Score());
+        break;
+    case Shows::Level:
+        label->text = std::to_string(hx::Prefs::getInt(PlayerKeys::OpenLevel, 0));
+        break;
+    case Shows::Target:
+        label->text = TargetProgress();
+        break;
+    case Shows::Lifes:
+        label->text = std::to_string(init ? init->GetLife() : InitScript::Lifes);
+        break;
+    case Shows::Gems:
+        label->text = std::to_string(InitScript::Gems);
+        break;
+    case Shows::FiveBalls:
+        label->text = GetPlus(init ? init->FiveBallsBoost : 0);
+        break;
+    case Shows::ColorBall:
+        label->text = GetPlus(init ? init->ColorBallBoost : 0);
+        break;
+    case Shows::FireBall:
+        label->text = GetPlus(init ? init->FireBallBoost : 0);
+        break;
+    case Shows::Goal:
+        label->text = GetTarget();
+        break;
+    case Shows::Nothing:
+        break;
     }
 }
 
