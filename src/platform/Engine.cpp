@@ -200,9 +200,13 @@ Engine::BehaviourEntry* Engine::entryOf(const Behaviour& b) {
 
 void Engine::behaviourSwitched(const Behaviour& b) {
     if (BehaviourEntry* e = entryOf(b); e && e->behaviour == &b) {
-        if (b.enabled_)
+        if (b.enabled_) {
+            if (e->missingHooks & kSwitchedOff) {
+                runLists_[0].valid = runLists_[1].valid = false;
+                switchedOnInPass_ = true;
+            }
             e->missingHooks &= std::uint8_t(~kSwitchedOff);
-        else
+        } else
             e->missingHooks |= kSwitchedOff;
     }
 }
@@ -238,6 +242,7 @@ void Engine::sortBehaviours() {
     std::inplace_merge(behaviours_.begin(), mid, behaviours_.end(), before);
     sortedCount_ = behaviours_.size();
     behavioursDirty_ = false;
+    runLists_[0].valid = runLists_[1].valid = false;
 }
 
 void Engine::queueStart(Behaviour& b) {
@@ -267,20 +272,39 @@ void Engine::runPendingStarts() {
     }
 }
 
+void Engine::visitEntry(std::size_t i, void (Behaviour::*hook)(), std::uint8_t missingBit) {
+    const BehaviourEntry& e = behaviours_[i];
+    Behaviour* b = e.behaviour;
+    if (!b || (e.missingHooks & (missingBit | kSwitchedOff)) || !b->started_ || !b->enabled_ ||
+        !b->gameObject().activeInHierarchy_)
+        return;
+    (b->*hook)();
+    // Still there (nothing destroyed it) and its hook was the empty one: never call it again.
+    if (BehaviourEntry& now = behaviours_[i]; now.behaviour == b && (b->missingHooks_ & missingBit))
+        now.missingHooks |= missingBit;
+}
+
 void Engine::forEachEnabled(void (Behaviour::*hook)(), std::uint8_t missingBit) {
     if (behavioursDirty_) sortBehaviours();
+    RunList& run = runLists_[missingBit == Behaviour::kNoUpdate ? 0 : 1];
+    if (!run.valid) {
+        run.entries.clear();
+        for (std::size_t i = 0; i < behaviours_.size(); ++i)
+            if (behaviours_[i].behaviour && !(behaviours_[i].missingHooks & (missingBit | kSwitchedOff)))
+                run.entries.push_back(std::uint32_t(i));
+        run.valid = true;
+    }
     // By index: a hook may register new behaviours (they wait for the next pass) and so grow the list.
     const std::size_t n = behaviours_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const BehaviourEntry& e = behaviours_[i];
-        Behaviour* b = e.behaviour;
-        if (!b || (e.missingHooks & (missingBit | kSwitchedOff)) || !b->started_ || !b->enabled_ ||
-            !b->gameObject().activeInHierarchy_)
-            continue;
-        (b->*hook)();
-        // Still there (nothing destroyed it) and its hook was the empty one: never call it again.
-        if (BehaviourEntry& now = behaviours_[i]; now.behaviour == b && (b->missingHooks_ & missingBit))
-            now.missingHooks |= missingBit;
+    switchedOnInPass_ = false;
+    for (std::size_t k = 0; k < run.entries.size(); ++k) {
+        const std::size_t i = run.entries[k];
+        visitEntry(i, hook, missingBit);
+        if (switchedOnInPass_) {
+            // One that was left out may now be due later in this pass.
+            for (std::size_t j = i + 1; j < n; ++j) visitEntry(j, hook, missingBit);
+            break;
+        }
     }
 }
 

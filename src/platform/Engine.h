@@ -200,6 +200,17 @@ private:
     std::vector<BehaviourEntry> behaviours_;
     std::size_t sortedCount_ = 0;
     bool behavioursDirty_ = false;
+    // For each frame pass (update, fixed update) the entries it may call, in update order: those whose
+    // entry marks neither the hook missing nor the behaviour switched off. Made again after a sort or
+    // once a behaviour is switched on; one switched on during a pass sends the rest of that pass back
+    // to the whole list, so it is called in the same pass as before.
+    struct RunList {
+        std::vector<std::uint32_t> entries;
+        bool valid = false;
+    };
+    RunList runLists_[2];
+    bool switchedOnInPass_ = false;
+    void visitEntry(std::size_t i, void (Behaviour::*hook)(), std::uint8_t missingBit);
     void sortBehaviours();
     BehaviourEntry* entryOf(const Behaviour& b);
     void forgetBehaviour(Behaviour& b);

@@ -167,6 +167,88 @@ TEST_F(TraceFixture, UpdatesKeepTheirOrderWhileBehavioursComeAndGo) {
     EXPECT_EQ(log, (std::vector<std::string>{"g", "d", "h", "c"}));
 }
 
+// One behaviour switching another on or off in the middle of a frame pass: one later in the order is
+// called in that same pass (or not, when switched off), one earlier waits for the next frame; the
+// fixed-step pass alike. A behaviour that says its updates are over is not called again.
+struct Switcher : ComponentOf<Switcher, Behaviour> {
+    std::string id;
+    int order = 0;
+    Behaviour* other = nullptr;
+    bool turnOn = true;
+    bool inFixed = false;
+    int executionOrder() const override { return order; }
+    void update() override {
+        note(id);
+        if (other && !inFixed) other->setEnabled(turnOn), other = nullptr;
+    }
+    void fixedUpdate() override {
+        note(id + ".fixed");
+        if (other && inFixed) other->setEnabled(turnOn), other = nullptr;
+    }
+};
+
+struct StopsAfterTwo : ComponentOf<StopsAfterTwo, Behaviour> {
+    int updates = 0;
+    void update() override {
+        if (++updates == 2) stopUpdates();
+    }
+};
+
+TEST_F(TraceFixture, BehavioursSwitchedDuringAPassFollowTheUpdateOrder) {
+    struct Case {
+        const char* name;
+        bool inFixed;
+        bool turnOn;
+        int targetOrder; // the switcher sits at order 5
+        std::vector<std::string> firstFrame;
+    };
+    const Case cases[] = {
+        {"on, later in the order", false, true, 9, {"s", "t"}},
+        {"on, earlier in the order", false, true, 1, {"s"}},
+        {"off, later in the order", false, false, 9, {"s"}},
+        {"on during the fixed step, later", true, true, 9, {"s.fixed", "t.fixed"}},
+        {"on during the fixed step, earlier", true, true, 1, {"s.fixed"}},
+    };
+    for (const Case& c : cases) {
+        Engine e;
+        std::vector<std::string> seen;
+        trace = &seen;
+        auto& t = e.create("t").addComponent<Switcher>();
+        t.id = "t";
+        t.order = c.targetOrder;
+        auto& s = e.create("s").addComponent<Switcher>();
+        s.id = "s";
+        s.order = 5;
+        e.frame(1.f / 60); // both started and sorted in
+        t.setEnabled(!c.turnOn);
+        e.frame(1.f / 60);
+        s.other = &t;
+        s.turnOn = c.turnOn;
+        s.inFixed = c.inFixed;
+        seen.clear();
+        e.frame(1.f / 60);
+        std::vector<std::string> got;
+        for (const std::string& n : seen)
+            if ((n.find(".fixed") != std::string::npos) == c.inFixed) got.push_back(n);
+        EXPECT_EQ(got, c.firstFrame) << c.name;
+        seen.clear();
+        e.frame(1.f / 60);
+        const bool tCalled = std::count(seen.begin(), seen.end(), c.inFixed ? "t.fixed" : "t") > 0;
+        EXPECT_EQ(tCalled, c.turnOn) << c.name << ": the next frame";
+        trace = &log;
+    }
+}
+
+TEST_F(TraceFixture, ABehaviourThatStopsItsUpdatesIsNotCalledAgain) {
+    auto& b = engine.create("b").addComponent<StopsAfterTwo>();
+    frames(5);
+    EXPECT_EQ(b.updates, 2);
+    b.setEnabled(false);
+    b.setEnabled(true);
+    frames(2);
+    EXPECT_EQ(b.updates, 2) << "switching it off and on again does not bring its updates back";
+}
+
 // A copy answers getComponent from its original while both hold the components they had when it was
 // made, and from its own list once either list changed or the original is gone; always with its own.
 TEST_F(TraceFixture, CopiesFindTheirOwnComponentsWhateverHappensToTheOriginal) {
