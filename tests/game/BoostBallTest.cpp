@@ -53,10 +53,14 @@ TEST_F(BoostBallTest, SetBoostTurnsTheLauncherBallIntoTheBoostBall) {
         EXPECT_EQ(b.boost(), c.boost);
         EXPECT_EQ(hasEffect(o), c.effect);
         EXPECT_EQ(b.fireballArray.size(), c.fire ? 1u : 0u);
-        if (c.fire) EXPECT_EQ(o.getComponent<hx::SpriteRenderer>()->sortingOrder, 10);
+        if (c.fire) {
+            EXPECT_EQ(o.getComponent<hx::SpriteRenderer>()->sortingOrder, 10);
+        }
         // A second boost on a boost ball changes nothing.
         b.SetBoost(c.boost == 1 ? 2 : 1);
-        if (c.boost != 0) EXPECT_EQ(b.boost(), c.boost);
+        if (c.boost != 0) {
+            EXPECT_EQ(b.boost(), c.boost);
+        }
         // The colour routine renews a launcher ball whose colour left the field, but never a boost ball.
         frames(5);
         EXPECT_EQ(o.tag(), c.boost != 0 ? "Ball" : o.tag());

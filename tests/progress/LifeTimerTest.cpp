@@ -219,7 +219,7 @@ TEST_F(LifeTimerTest, ThePlayDialogAndTheLifeShopShowTheCountdown) {
     hx::GameObject& shop = engine.create("LiveShop", &canvas);
     hx::GameObject& playWindow = engine.create("Image", &play);
     engine.create("LivesRow", &playWindow);
-    hx::GameObject& shopWindow = engine.create("Image", &shop);
+    engine.create("Image", &shop);
     play.setActive(false);
     shop.setActive(false);
     hexpop::decorateMapDialogs(engine, canvas);

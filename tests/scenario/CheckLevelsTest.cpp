@@ -80,7 +80,7 @@ TEST_F(CheckLevelsTest, ALevelBelowItsWinFloorFailsTheRun) {
         int floor, exitCode;
         bool below;
     };
-    for (const Case c :
+    for (const Case& c :
          {Case{"1", 50, 1, true}, Case{"1", 0, 0, false}, Case{"2", 100, 0, false}, Case{"1-2", 80, 1, true}}) {
         SCOPED_TRACE(c.range + " at " + std::to_string(c.floor) + " %");
         hexpop::LevelChecker checker;

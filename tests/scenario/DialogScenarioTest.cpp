@@ -168,7 +168,9 @@ TEST_F(DialogScenario, TheWinDialogsStarsComeHalfASecondApartEachFollowedByItsHi
     ASSERT_EQ(hitFrames.size(), 3u);
     for (int i = 0; i < 3; ++i) {
         EXPECT_NEAR(hitFrames[i] - starFrames[i], 30, 1) << "star " << i + 1 << " is followed 0.5 s later by its hit";
-        if (i > 0) EXPECT_NEAR(starFrames[i] - starFrames[i - 1], 30, 1);
+        if (i > 0) {
+            EXPECT_NEAR(starFrames[i] - starFrames[i - 1], 30, 1);
+        }
     }
 
     // With no stars won nothing is shown or played.
@@ -295,7 +297,9 @@ TEST_F(DialogScenario, ThePlayDialogSpendsALifeOrOpensTheLifeShop) {
         frames(1);
         EXPECT_EQ(InitScript::Lifes, 0);
         EXPECT_EQ(e().sceneName(), c.starts ? "game" : "map");
-        if (!c.starts) EXPECT_EQ(dialogs(), (List{"MenuPlay", "LiveShop"}));
+        if (!c.starts) {
+            EXPECT_EQ(dialogs(), (List{"MenuPlay", "LiveShop"}));
+        }
         TearDown();
         SetUp();
     }
@@ -365,7 +369,9 @@ TEST_F(DialogScenario, StarsWonForTheFirstTimeEarnOneGemEach) {
         EXPECT_EQ(InitScript::Gems, c.gems);
         EXPECT_EQ(hx::Prefs::getInt(PlayerKeys::Gems, -1), c.gems);
         EXPECT_EQ(under("MenuComplete/Image/GemsWon").activeSelf(), c.line != nullptr);
-        if (c.line) EXPECT_EQ(textOf("MenuComplete/Image/GemsWon/Text"), c.line);
+        if (c.line) {
+            EXPECT_EQ(textOf("MenuComplete/Image/GemsWon/Text"), c.line);
+        }
         tap("Canvas/MenuComplete/Image/Next");
         frames(1);
         EXPECT_EQ(e().sceneName(), "map");

@@ -99,7 +99,9 @@ TEST_F(ParticlePreviewScene, RightAndLeftGoThroughEveryEffectAndRoundAgain) {
             before = particles > 0;
         }
         EXPECT_GT(most, 0u) << effects[i].name << " shows nothing";
-        if (effects[i].name == "BubbleExplosion") EXPECT_GE(bursts, 2) << "a burst plays again";
+        if (effects[i].name == "BubbleExplosion") {
+            EXPECT_GE(bursts, 2) << "a burst plays again";
+        }
         key(hx::Key::Right);
     }
     EXPECT_EQ(preview_->effect(), 0) << "after the last comes the first";

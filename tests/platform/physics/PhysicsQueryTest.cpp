@@ -130,7 +130,9 @@ TEST_F(PhysicsTest, ManyCirclesAtOnceAnswerAsOneQueryEach) {
                     << "at " << centres[i].x << "," << centres[i].y << " radius " << radius;
                 nonEmpty += together.empty() ? 0 : 1;
             }
-            if (radius >= 0.2f) EXPECT_GT(nonEmpty, centres.size() / 4); // the lattice really crosses the field
+            if (radius >= 0.2f) {
+                EXPECT_GT(nonEmpty, centres.size() / 4);
+            } // the lattice really crosses the field
         }
 }
 
