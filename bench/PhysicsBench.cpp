@@ -89,16 +89,20 @@ void StepWithStillField800(benchmark::State& state) {
 }
 BENCHMARK(StepWithStillField800)->Unit(benchmark::kMicrosecond);
 
+// Each timed step first moves the field a little.
+template <class Move> void stepMovingField(benchmark::State& state, Engine& e, Move move) {
+    for (auto _ : state) {
+        move();
+        e.frame(Engine::kFixedDeltaTime);
+    }
+}
+
 void StepWithMovingField800(benchmark::State& state) {
     Engine e;
     GameObject& f = field(e, 73, 11, 9);
     e.frame(Engine::kFixedDeltaTime);
     float y = 0;
-    for (auto _ : state) {
-        y += 0.01f;
-        f.setLocalPosition({0, y});
-        e.frame(Engine::kFixedDeltaTime);
-    }
+    stepMovingField(state, e, [&] { f.setLocalPosition({0, y += 0.01f}); });
 }
 BENCHMARK(StepWithMovingField800)->Unit(benchmark::kMicrosecond);
 
@@ -108,11 +112,7 @@ void StepWithTurningField800(benchmark::State& state) {
     GameObject& f = field(e, 73, 11, 9);
     e.frame(Engine::kFixedDeltaTime);
     float deg = 0;
-    for (auto _ : state) {
-        deg += 0.25f;
-        f.setLocalRotation(deg);
-        e.frame(Engine::kFixedDeltaTime);
-    }
+    stepMovingField(state, e, [&] { f.setLocalRotation(deg += 0.25f); });
 }
 BENCHMARK(StepWithTurningField800)->Unit(benchmark::kMicrosecond);
 
@@ -124,11 +124,7 @@ void StepWithScrollingSwitchedOffCells800(benchmark::State& state) {
     for (auto* cell : f.children()) cell->getComponent<CircleCollider2D>()->setEnabled(false);
     e.frame(Engine::kFixedDeltaTime);
     float y = 0;
-    for (auto _ : state) {
-        y += 0.01f;
-        f.setLocalPosition({0, y});
-        e.frame(Engine::kFixedDeltaTime);
-    }
+    stepMovingField(state, e, [&] { f.setLocalPosition({0, y += 0.01f}); });
 }
 BENCHMARK(StepWithScrollingSwitchedOffCells800)->Unit(benchmark::kMicrosecond);
 

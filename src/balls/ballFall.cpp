@@ -41,19 +41,16 @@ void ball::connectNearBalls() {
 void ball::connectAllNearBalls(const std::vector<hx::GameObject*>& onBallLayer) {
     // One query per ball, asked together: nothing moves while the links are made.
     static std::vector<ball*> linked;
-    static std::vector<hx::Vec2> centres;
-    static std::vector<hx::Collider2D*> found;
-    static std::vector<std::size_t> starts;
+    static hx::Physics2D::CircleQueries queries;
     linked.clear();
-    centres.clear();
+    queries.clear();
     for (auto* o : onBallLayer)
         if (auto* b = o->getComponent<ball>()) {
             linked.push_back(b);
-            centres.push_back(o->position().xy());
+            queries.centres.push_back(o->position().xy());
         }
-    hx::Physics2D::overlapCirclesAll(centres, kNearReach, hx::Physics2D::layerMask(Layers::Ball), found, starts);
-    for (std::size_t i = 0; i < linked.size(); ++i)
-        linked[i]->linkNear(std::span<hx::Collider2D* const>(found.data() + starts[i], starts[i + 1] - starts[i]));
+    queries.ask(kNearReach, hx::Physics2D::layerMask(Layers::Ball));
+    for (std::size_t i = 0; i < linked.size(); ++i) linked[i]->linkNear(queries.answer(i));
 }
 
 void ball::linkNear(std::span<hx::Collider2D* const> found) {

@@ -223,23 +223,21 @@ void creatorBall::createRow(int row) {
 void creatorBall::bindBallsToCells(hx::Engine& e, float reach, bool takeCellOffset) {
     // Binding moves nothing, so every cell's query is asked in one pass over the field.
     static std::vector<Grid*> cells;
-    static std::vector<hx::Vec2> centres;
-    static std::vector<hx::Collider2D*> found;
-    static std::vector<std::size_t> starts;
+    static hx::Physics2D::CircleQueries queries;
     cells.clear();
-    centres.clear();
+    queries.clear();
     for (auto* cell : e.findAllWithTag(Tags::Mesh))
         if (auto* grid = cell->getComponent<Grid>()) {
             cells.push_back(grid);
-            centres.push_back(cell->position().xy());
+            queries.centres.push_back(cell->position().xy());
         }
-    hx::Physics2D::overlapCirclesAll(centres, reach, hx::Physics2D::layerMask(Layers::Ball), found, starts);
+    queries.ask(reach, hx::Physics2D::layerMask(Layers::Ball));
     for (std::size_t i = 0; i < cells.size(); ++i) {
         Grid* grid = cells[i];
         // A ball's box and circle come one after the other: taking the same ball again changes nothing.
         const hx::GameObject* previous = nullptr;
-        for (std::size_t k = starts[i]; k < starts[i + 1]; ++k) {
-            hx::GameObject& b = found[k]->gameObject();
+        for (hx::Collider2D* collider : queries.answer(i)) {
+            hx::GameObject& b = collider->gameObject();
             if (&b == previous) continue;
             previous = &b;
             grid->Busy(&b);

@@ -76,10 +76,9 @@ Counter::Shows Counter::showsFor(const std::string& name) {
 void Counter::update() {
     if (!label) return;
     const std::string& name = gameObject().name();
-    if (!showsKnown_ || name != shownFor_) {
+    if (name != shownFor_) {
         shows_ = showsFor(name);
         shownFor_ = name;
-        showsKnown_ = true;
     }
     InitScript* init = InitScript::Instance.get();
     switch (shows_) {

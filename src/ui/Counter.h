@@ -36,8 +36,8 @@ private:
     static Shows showsFor(const std::string& name);
     void warnOfLastMoves(float moves);
 
-    // What the label shows, worked out again only when its object's name changes.
+    // What the label shows, worked out again only when its object's name changes (an empty name, the
+    // starting value, shows nothing).
     std::string shownFor_;
     Shows shows_ = Shows::Nothing;
-    bool showsKnown_ = false;
 };

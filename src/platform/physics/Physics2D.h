@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/Math.h"
@@ -27,6 +29,19 @@ public:
     // the answer for centres[i] is found[starts[i]] up to found[starts[i + 1]].
     static void overlapCirclesAll(const std::vector<Vec2>& centres, float radius, std::uint32_t layerMask,
                                   std::vector<Collider2D*>& found, std::vector<std::size_t>& starts);
+    // The same with its lists kept between uses: add the centres, ask, read each centre's answer.
+    struct CircleQueries {
+        std::vector<Vec2> centres;
+        std::vector<Collider2D*> found;
+        std::vector<std::size_t> starts;
+        void clear() { centres.clear(); }
+        void ask(float radius, std::uint32_t layerMask) {
+            overlapCirclesAll(centres, radius, layerMask, found, starts);
+        }
+        std::span<Collider2D* const> answer(std::size_t i) const {
+            return {found.data() + starts[i], starts[i + 1] - starts[i]};
+        }
+    };
 
     // Hits along a->b sorted by distance from a (ties by id); triggers included; colliders whose shape
     // contains a are reported at distance 0.
