@@ -79,6 +79,7 @@ void buildStartScreen(hx::Engine& e) {
     auto& playHandler = play.addComponent<AnimationManager>();
     playHandler.PlayOnEnable = false;
     playHandler.animateOpening = false;
+    playHandler.dialog = false;
     play.addComponent<hx::UiButton>("Play");
 
     // The loading bar under the title: fills once and stays.
