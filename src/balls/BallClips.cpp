@@ -36,8 +36,8 @@ hx::AnimationClip idle() {
     clip.name = std::string(Idle);
     clip.length = 2.4f;
     clip.loop = true;
-    clip.tracks.push_back(breath(hx::AnimProperty::ScaleX, clip.length, 1, 0.05f));
-    clip.tracks.push_back(breath(hx::AnimProperty::ScaleY, clip.length, 1, 0.04f, 0.08f));
+    clip.tracks.push_back(breath(hx::AnimProperty::ScaleX, clip.length, 1, 0.06f));
+    clip.tracks.push_back(breath(hx::AnimProperty::ScaleY, clip.length, 1, 0.05f, 0.08f));
     return clip;
 }
 

@@ -255,8 +255,12 @@ LevelChecker::LevelReport LevelChecker::checkLevel(int n) const {
         // Enough for the floor's share of the seeds (every seed and a little room when the floor is 100 %).
         const int enough = need >= int(seeds.size()) ? movesUsed.back() + std::max(2, (movesUsed.back() + 9) / 10)
                                                      : movesUsed[std::size_t(std::max(need, 1) - 1)];
-        out += fmt::format("{:>5}  suggested LMT: {} (the winning seeds used {} to {} of its {} moves)\n", n,
-                           std::max(enough, kFewestMoves), movesUsed.front(), movesUsed.back(), limit);
+        // The player does not look at the moves it has left, so a seed plays about the same shots with
+        // fewer: it still wins when it used no more than it is given.
+        out += fmt::format("{:>5}  suggested LMT: {} (about the fewest with which {} of the {} seeds win; the winning "
+                           "seeds used {} to {} of its {} moves, {} in the median)\n",
+                           n, std::max(enough, kFewestMoves), need, seeds.size(), movesUsed.front(), movesUsed.back(),
+                           limit, int(std::lround(percentile(movesUsed, 50))));
     }
     if (!winningScores.empty()) {
         const auto s = suggestedStars(winningScores);

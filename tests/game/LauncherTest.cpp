@@ -289,8 +289,8 @@ TEST_F(LauncherTest, TheWaitingBallBreathes) {
         highest = std::max({highest, s.x, s.y});
     }
     EXPECT_GE(lowest, 1.f - kEps) << "never smaller than itself";
-    EXPECT_GT(highest, 1.03f) << "a breath shows";
-    EXPECT_LT(highest, 1.06f) << "a gentle one";
+    EXPECT_GT(highest, 1.04f) << "a breath shows";
+    EXPECT_LT(highest, 1.08f) << "a gentle one";
     EXPECT_TRUE(anim->isPlaying("idle")) << "it goes on while the ball waits";
 }
 
