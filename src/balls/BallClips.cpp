@@ -51,11 +51,13 @@ hx::AnimationClip placeholderIdle() {
     return clip;
 }
 
-void addTo(hx::GameObject& ballTemplate) {
-    auto& anim = ballTemplate.addComponent<hx::Animation>();
+hx::Animation& of(hx::GameObject& ball) {
+    if (auto* made = ball.getComponent<hx::Animation>()) return *made;
+    auto& anim = ball.addComponent<hx::Animation>();
     anim.defaultClip = std::string(Idle);
     anim.addClip(idle());
     anim.addClip(placeholderIdle());
+    return anim;
 }
 
 void stopIdle(hx::GameObject& ball) {

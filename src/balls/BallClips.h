@@ -2,6 +2,7 @@
 #include <string_view>
 
 namespace hx {
+class Animation;
 struct AnimationClip;
 class GameObject;
 } // namespace hx
@@ -18,8 +19,10 @@ hx::AnimationClip idle();
 // The placeholder cat's doze: a slow nod to either side with a breath in between, every 3.2 s.
 hx::AnimationClip placeholderIdle();
 
-// Gives a ball template its clips, the breath as the default one (nothing plays until asked).
-void addTo(hx::GameObject& ballTemplate);
+// The ball's animation with both clips, the breath as the default one (nothing plays until asked),
+// made the first time a ball needs it. Only the balls that animate carry one (the launcher's and the
+// placeholder), so the hundreds of balls of a field cost the animation system nothing.
+hx::Animation& of(hx::GameObject& ball);
 
 // A ball that leaves the launcher (shot, or thrown out after a win) stops breathing and is back at
 // its own size, so its flight and contacts are those of a ball that never breathed.

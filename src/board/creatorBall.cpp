@@ -204,8 +204,8 @@ hx::GameObject* creatorBall::createBall(hx::Vec3 p, BallColor k, bool newBall, i
         hx::Physics2D::addRigidbody(b).setGravityScale(0);
         if (auto* circle = b.getComponent<hx::CircleCollider2D>()) circle->setEnabled(false);
         // It breathes while it waits in the launcher (its default clip), from the moment play runs.
-        if (GamePlay::Status() == GameState::Playing)
-            if (auto* anim = b.getComponent<hx::Animation>()) anim->play();
+        hx::Animation& anim = BallClips::of(b);
+        if (GamePlay::Status() == GameState::Playing) anim.play();
     }
     return &b;
 }
@@ -291,7 +291,7 @@ void creatorBall::CreateEmptyBall(hx::Vec3 p) {
     b.setTag(std::string(Tags::Empty));
     if (auto* behaviour = b.getComponent<::ball>()) behaviour->setEnabled(false);
     b.setLayer(Layers::Ball);
-    if (auto* anim = b.getComponent<hx::Animation>()) anim->play(BallClips::PlaceholderIdle);
+    BallClips::of(b).play(BallClips::PlaceholderIdle);
     if (auto* sprite = b.getComponent<hx::SpriteRenderer>()) sprite->sortingOrder = DrawingOrder::EmptyPlaceholder;
     if (auto* box = b.getComponent<hx::BoxCollider2D>()) {
         box->setOffset({0, 0});

@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "balls/BallClips.h"
 #include "balls/CharAnim.h"
 #include "balls/ColorBallScript.h"
 #include "balls/ball.h"
@@ -49,7 +48,6 @@ hx::GameObject& makeBall(hx::Engine& e, std::string name) {
     color.sprites = {{"ball_rainbow", s}, {"ball_blue", s},      {"ball_green", s},   {"ball_red", s},
                      {"ball_violet", s},  {"ball_yellow", s},    {"ball_rainbow", s}, {"ball_centerball", {2.1f, 2.1f}},
                      {"ball_fire", s},    {"ball_colorbomb", s}, {"light", s},        {"empty", s}};
-    BallClips::addTo(t); // the launcher ball's breath and the placeholder's doze
     return t;
 }
 
