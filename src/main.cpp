@@ -56,9 +56,15 @@ int main(int argc, char** argv) {
                  "R reset, Tab emitter");
     cli.add_flag("--autoplay", launch.autoplay, "The built-in player plays the level (--level, default 1)");
     cli.add_option("--check-levels", launch.levelRange,
-                   "Check the level files N-M (default all) and let the built-in player try each; headless")
+                   "Check the level files N-M (default all), or the file of --level-file, and let the built-in "
+                   "player try each; headless")
         ->expected(0, 1);
-    cli.add_option("--seeds", launch.seeds, "With --check-levels: play each level with seeds 1 to N (default 1-3)");
+    cli.add_option("--seeds", launch.seeds,
+                   "With --check-levels: play each level with seeds 1 to N (default 1-20, the seeds the levels "
+                   "are tuned on)");
+    cli.add_option("--jobs", launch.jobs,
+                   "With --check-levels: check this many levels at once, each in a process of its own (default: "
+                   "one per core)");
     cli.add_option("--win-floor", launch.winFloor,
                    "With --check-levels: fail when a level wins fewer than this percentage of its seeds (default 80)");
     std::string record, replay;
@@ -80,6 +86,7 @@ int main(int argc, char** argv) {
                "  hexpop --headless --level 1 --script s.txt  run a script without a window\n"
                "  hexpop --headless --seconds 5 --seed 7   run 5 game seconds and print the dump\n"
                "  hexpop --check-levels 1-20               check level files 1 to 20\n"
+               "  hexpop --check-levels --level-file my.tmx  check a level of your own before it joins the rest\n"
                "  hexpop --record run.rec                  record the input of a run\n"
                "  hexpop --replay run.rec                  play the recording back, headless\n"
                "  hexpop --profile /tmp/p --dev            a scratch store and the development keys\n"

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "balls/BallClips.h"
 #include "balls/BallLinks.h"
 #include "core/ModeGame.h"
 #include "core/ObjectNames.h"
@@ -99,6 +100,7 @@ hx::Vec2 ball::regulatedVelocity(hx::Vec2 v) {
 void ball::launch() {
     hx::GameObject& o = gameObject();
     launched = true;
+    BallClips::stopIdle(o);
     if (SoundBase::Instance) BallLinks::playFirst(SoundBase::Instance->swish);
     if (!fireBall)
         if (auto* circle = o.getComponent<hx::CircleCollider2D>()) circle->setEnabled(true);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "balls/BallClips.h"
 #include "balls/BallLinks.h"
 #include "balls/ball.h"
 #include "board/Grid.h"
@@ -171,6 +172,7 @@ hx::Routine ball::FlyToTarget() {
 }
 
 void ball::PushBallAFterWin() {
+    BallClips::stopIdle(gameObject());
     resetBox(gameObject());
     setTarget = true;
     target = {0, 0, 0};

@@ -35,6 +35,19 @@ void Grid::destroy() {
     busy = {};
 }
 
+void Grid::setColorTag(hx::GameObject& ballObject) {
+    const std::string& n = ballObject.name();
+    if (ObjectNames::contains(n, "Orange") || ObjectNames::contains(n, "Red") || ObjectNames::contains(n, "Yellow"))
+        ballObject.setTag("Fixed");
+}
+
+void Grid::BounceFrom(hx::GameObject& other) {
+    Grid* there = other.getComponent<Grid>();
+    if (!there || !busy || !there->busy) return;
+    if (auto* move = busy->getComponent<bouncer>()) move->bounceTo(other.position());
+    std::swap(busy, there->busy);
+}
+
 Grid::Slot Grid::slotKind() const {
     const std::string& n = gameObject().name();
     if (n == ObjectNames::BoxCatapult) return Slot::Catapult;

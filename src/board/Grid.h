@@ -21,6 +21,10 @@ public:
     // Tags this object "Mesh", destroys the ball it holds and frees the place.
     void destroy();
     // Both places hold a ball: this one's travels to the other place and the two swap what they hold.
+    // Otherwise nothing happens.
+    void BounceFrom(hx::GameObject& other);
+    // A ball named for one of the fixed colours ("Orange", "Red" or "Yellow" in its name) is tagged "Fixed".
+    static void setColorTag(hx::GameObject& ballObject);
 
     void update() override; // the slots' refill and release; cells do nothing
     void onCollisionStay(const hx::Collision2D& collision) override;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "balls/BallClips.h"
 #include "balls/ColorBallScript.h"
 #include "balls/ball.h"
 #include "balls/bouncer.h"
@@ -16,6 +17,7 @@
 #include "core/Tags.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
+#include "platform/anim/Animation.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Physics2D.h"
@@ -26,6 +28,17 @@
 creatorBall* creatorBall::Instance = nullptr;
 
 namespace {
+
+// The named colours of the ball and spider sheets, and their order for a random draw (-1: never drawn).
+struct ColorFrames {
+    std::string_view name;
+    int frame, bugFrame, randomIndex;
+};
+constexpr ColorFrames kColorFrames[] = {
+    {"Orange", 7, 5, 0},  {"Red", 3, 3, 1},    {"Yellow", 1, 1, 2},    {"Rainbow", 4, 4, 3},
+    {"Pearl", 6, 10, -1}, {"Blue", 11, 10, 4}, {"DarkBlue", 8, 8, -1}, {"Green", 10, 7, 5},
+    {"Pink", 5, 4, 6},    {"Violet", 2, 2, 7}, {"Brown", 9, 9, 8},     {"Gray", 12, 6, 9},
+};
 
 void setGameStatus(GameState s) {
     if (GamePlay::Instance) GamePlay::Instance->GameStatus(s);
@@ -190,7 +203,9 @@ hx::GameObject* creatorBall::createBall(hx::Vec3 p, BallColor k, bool newBall, i
         if (auto* cam = hx::Camera::main()) b.setParent(&cam->gameObject(), true);
         hx::Physics2D::addRigidbody(b).setGravityScale(0);
         if (auto* circle = b.getComponent<hx::CircleCollider2D>()) circle->setEnabled(false);
-        // UNFINISHED("launcher idle animation"): comes with the animation clips of the ball template.
+        // It breathes while it waits in the launcher (its default clip), from the moment play runs.
+        hx::Animation& anim = BallClips::of(b);
+        if (GamePlay::Status() == GameState::Playing) anim.play();
     }
     return &b;
 }
@@ -263,6 +278,45 @@ void creatorBall::EnableGridColliders() {
 }
 void creatorBall::OffGridColliders() {
     setGridColliders(false);
+}
+
+void creatorBall::CreateEmptyBall(hx::Vec3 p) {
+    hx::Engine& e = gameObject().engine();
+    hx::GameObject* tmpl = ball.get();
+    if (!tmpl) return;
+    hx::GameObject& b = e.instantiate(*tmpl, gameObject().position());
+    b.setPosition({p.x, p.y, tmpl->localPosition().z});
+    if (auto* color = b.getComponent<ColorBallScript>()) color->SetColor(ColorBallScript::PlaceholderFrame);
+    b.setParent(Meshes.get(), true);
+    b.setTag(std::string(Tags::Empty));
+    if (auto* behaviour = b.getComponent<::ball>()) behaviour->setEnabled(false);
+    b.setLayer(Layers::Ball);
+    BallClips::of(b).play(BallClips::PlaceholderIdle);
+    if (auto* sprite = b.getComponent<hx::SpriteRenderer>()) sprite->sortingOrder = DrawingOrder::EmptyPlaceholder;
+    if (auto* box = b.getComponent<hx::BoxCollider2D>()) {
+        box->setOffset({0, 0});
+        box->setSize({0.5f, 0.5f});
+    }
+}
+
+int creatorBall::setColorFrame(std::string_view name) {
+    for (const auto& f : kColorFrames)
+        if (f.name == name) return f.frame;
+    return 0;
+}
+
+int creatorBall::setColorFrameBug(std::string_view name) {
+    for (const auto& f : kColorFrames)
+        if (f.name == name) return f.bugFrame;
+    return 0;
+}
+
+std::string creatorBall::getRandomColorTag() {
+    const int n = mainscript::stage < 6 ? mainscript::stage + 3 : 10;
+    const int r = hx::Random::shared().range(0, n);
+    for (const auto& f : kColorFrames)
+        if (f.randomIndex == r) return std::string(f.name);
+    return "Gray"; // index 9; no larger index is drawn
 }
 
 void creatorBall::ShowBugs() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/BallColor.h"
@@ -49,6 +50,15 @@ public:
     static void bindBallsToCells(hx::Engine& e, float reach, bool takeCellOffset);
     void EnableGridColliders();
     void OffGridColliders();
+    // An inert placeholder in the field at `position`: the sleepy cat (frame 11) tagged "empty", on the
+    // ball layer but with its ball behaviour off, dozing in its "cat_idle" clip.
+    void CreateEmptyBall(hx::Vec3 position);
+    // Frame numbers of the named colours of the ball and spider sheets ("Orange", "Red", ...); 0 for
+    // any other name (the names are exact and case-sensitive).
+    static int setColorFrame(std::string_view name);
+    static int setColorFrameBug(std::string_view name);
+    // A colour name drawn from the first stage + 3 names of the table (all ten from stage 6 on).
+    std::string getRandomColorTag();
 
     // The field lift (BoardLift.cpp): moves "-Meshes" so that the lowest balls keep their distance
     // from the reference line. At level start (inGame false) it holds the game in BlockedGame and ends

@@ -40,9 +40,19 @@ int checkLevels(const LaunchOptions& options) {
     std::string error;
     if ((!options.levelRange.empty() && !checker.parseRange(options.levelRange, &error)) ||
         (!options.seeds.empty() && !checker.parseSeedCount(options.seeds, &error)) ||
-        (!options.winFloor.empty() && !checker.parseWinFloor(options.winFloor, &error))) {
+        (!options.winFloor.empty() && !checker.parseWinFloor(options.winFloor, &error)) ||
+        (!options.jobs.empty() && !checker.parseJobs(options.jobs, &error))) {
         std::fprintf(stderr, "hexpop: %s\n", error.c_str());
         return 2;
+    }
+    if (options.jobs.empty()) checker.jobs = LevelChecker::everyCore();
+    if (!options.levelFile.empty()) {
+        if (!options.levelRange.empty()) {
+            std::fprintf(stderr, "hexpop: --check-levels takes a range or --level-file, not both\n");
+            return 2;
+        }
+        checker.levelFile = options.levelFile;
+        if (options.level > 0) checker.fileLevel = options.level;
     }
     return checker.run(std::cout);
 }

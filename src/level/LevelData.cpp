@@ -156,7 +156,7 @@ std::vector<std::string> LevelData::DesignWarnings() {
     std::vector<std::string> out;
     if (star1 < 1 || star2 < 1 || star3 < 1)
         out.push_back(fmt::format("the star thresholds STAR1/2/3 are {}/{}/{}; a threshold below 1 gives its star "
-                                  "for no score (a file without them takes those of the level loaded before)",
+                                  "for no score (a file without them has thresholds of 0)",
                                   star1, star2, star3));
     else if (!(star1 < star2 && star2 < star3))
         out.push_back(fmt::format("the star thresholds {}/{}/{} do not rise from STAR1 to STAR3", star1, star2, star3));

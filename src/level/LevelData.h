@@ -14,8 +14,10 @@
 #include "level/LimitAmountProperty.h"
 
 // The data of the level being played, read from its level file and kept in process-wide statics.
-// A load overwrites what its file provides and leaves the rest, so a file that omits a key
-// inherits the value of the level loaded before it.
+// Every level scene puts them back to their start values (ResetStatics) before its file is read, so
+// a key or a row the file leaves out has its start value, never what the level before it left:
+// GM 0 (Vertical), LMT 40, COLORS 0, STAR1-3 0, empty cells. A load itself writes only what its file
+// provides.
 //
 // Level n is the text asset "Levels/n". The game plays tile maps (LoadDataFromXML); the
 // plain-text format (LoadDataFromLocal) only serves GetScoreTarget.
@@ -51,8 +53,8 @@ public:
     static int star2;
     static int star3;
     // The flying bonuses and butterflies of the level: the map property BONUSES (plain text:
-    // "BONUSES="), 1 on, 0 or absent off. Unlike the other keys a file without it does not inherit
-    // it: every load sets it.
+    // "BONUSES="), 1 on, 0 or absent off. Every load sets it, so even a load without a reset before it
+    // never keeps another file's bonuses.
     static int bonuses;
 
     // Shots left; writes below 0 store 0.
@@ -82,7 +84,8 @@ public:
     // "Levels/" followed by the number in decimal without leading zeros.
     static std::string LevelPath(int level);
 
-    // Back to the values of a fresh process (tests, tools that load many levels).
+    // Back to the start values: every level scene does it before its file is read (LevelState), and so
+    // do tests and tools that load many levels.
     static void ResetStatics();
 
 private:

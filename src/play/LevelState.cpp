@@ -17,6 +17,7 @@ void ResetForNewLevel() {
     LevelData::ResetStatics(); // the level's bonuses off too, until its file turns them on
     bonus::seedRandom(hx::Random::shared());
     mainscript::Score(0);
+    mainscript::stage = 1;
     mainscript::doubleScore = 1;
     mainscript::StopControl = false;
     mainscript::lastBall = {};

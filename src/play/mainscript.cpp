@@ -30,6 +30,7 @@
 #include "progress/PlayerKeys.h"
 
 mainscript* mainscript::Instance = nullptr;
+int mainscript::stage = 1;
 bool mainscript::StopControl = false;
 hx::Vec3 mainscript::lastBall;
 int mainscript::doubleScore = 1;
@@ -149,7 +150,7 @@ void mainscript::resolveShot() {
     destroyAloneBall();
 
     if (arcadeMode) return;
-    if (bounceCounter < kMissLimit) {
+    if (bounceCounter < missLimit()) {
         if (!destringAloneBall && !dropingDown) destringAloneBall = true;
     } else {
         bounceCounter = 0;

@@ -21,6 +21,15 @@ public:
     static int doubleScore;                     // pot score multiplier, 1 or 2
     static std::map<int, BallColor> colorsDict; // the colours in play, keys 0..n-1
     static bool ElectricBoost;                  // the bonus liana is on
+    // The stage of play: 1 at every level start, and no rule of a level moves it on. It widens the
+    // miss limit (two misses in a row from stage 3 to 8) and the random colour names of the builder.
+    static int stage;
+    // Score thresholds of the nine stages.
+    static constexpr int STAGE_1 = 0, STAGE_2 = 300, STAGE_3 = 750, STAGE_4 = 1400, STAGE_5 = 2850, STAGE_6 = 4100,
+                         STAGE_7 = 5500, STAGE_8 = 6900, STAGE_9 = 8500;
+    // Shots in a row that may burst nothing before the field is refreshed at once: 2 from stage 3 to 8,
+    // else 1.
+    static int missLimit() { return (stage > 2 && stage <= 8) ? 2 : 1; }
     static int Score() { return score; }
     static void Score(int value) { score = value; }
 
@@ -41,13 +50,10 @@ public:
     hx::ObjectRef newBall2;  // the shot, from launch until its sweep begins
     hx::ObjectRef checkBall; // a ball that has come to rest, waiting to be resolved
     int bounceCounter = 0;
-    // Shots in a row that may burst nothing before the field is refreshed at once. One for every
-    // level: the stages that would have allowed a second miss never advance during a level.
-    static constexpr int kMissLimit = 1;
     int countOfPreparedToDestroy = 0;
     float dropDownTime = 0;         // game time of the post-shot refresh; 0 = none due
     bool destringAloneBall = false; // a sweep of detached balls is running
-    bool dropingDown = false;
+    bool dropingDown = false;       // the controller is moving the field (a row drop or the raise)
     bool arcadeMode = false;
     float ArcadedropDownTime = 0;
     std::vector<hx::ObjectRef> controlArray;
@@ -94,6 +100,11 @@ public:
     // Removes one ball from play without making it fall (its burst growth runs).
     void destroy(hx::GameObject& obj);
     void dropDown(); // the arcade row drop: every field ball one row down, a new top row
+    // Raises the field by a row of cells: the builder adds a row, and "-Meshes" moves up 0.5 in 0.3 s,
+    // telling itself "OnMoveFinished" at the end (passed on to this controller). Refused while the
+    // field is already moving (dropingDown).
+    void dropUp();
+    void OnMoveFinished() { dropingDown = false; }
     // The player's swap of the ball ready to shoot with the next one (the "Change" button): both move
     // in 0.3 s with the launcher frozen. Only while Playing, with a ball resting in each of the two
     // slots and no shot under way; otherwise it does nothing.
@@ -121,7 +132,7 @@ public:
     void start() override;  // after every awake: score 0, the level blocked until the field is built
     void update() override; // the frame loop
     void onDestroy() override;
-    bool call(std::string_view operation) override; // "ChangeBoost", "SwitchLianaBoost"
+    bool call(std::string_view operation) override; // "ChangeBoost", "SwitchLianaBoost", "OnMoveFinished"
     int executionOrder() const override { return 20; }
     void dumpFields(nlohmann::json& out) const override;
 

@@ -93,6 +93,10 @@ bool mainscript::call(std::string_view operation) {
         SwitchLianaBoost();
         return true;
     }
+    if (operation == "OnMoveFinished") {
+        OnMoveFinished();
+        return true;
+    }
     return false;
 }
 

@@ -20,6 +20,7 @@
 #include "level/LevelData.h"
 #include "platform/AnimationCurve.h"
 #include "platform/Engine.h"
+#include "platform/anim/Tween.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/view/Renderable.h"
 #include "play/GamePlay.h"
@@ -200,6 +201,32 @@ void mainscript::dropDown() {
     for (auto* o : gameObject().engine().findAllOnLayer(Layers::Ball))
         if (auto* move = o->getComponent<bouncer>()) move->dropDown();
     if (creatorBall* builder = creatorBallRef ? creatorBallRef : creatorBall::Instance) builder->createRow(0);
+}
+
+namespace {
+
+// On "-Meshes" while the controller raises the field: the raise's completion message reaches the
+// moved object, and this passes it on to the level's controller.
+class FieldMoveRelay : public hx::ComponentOf<FieldMoveRelay, hx::Behaviour> {
+public:
+    bool call(std::string_view operation) override {
+        if (operation != "OnMoveFinished" || !mainscript::Instance) return false;
+        mainscript::Instance->OnMoveFinished();
+        return true;
+    }
+};
+
+} // namespace
+
+void mainscript::dropUp() {
+    if (dropingDown) return;
+    if (creatorBall* builder = creatorBallRef ? creatorBallRef : creatorBall::Instance) builder->AddMesh();
+    dropingDown = true;
+    if (hx::GameObject* meshes = gameObject().engine().find(ObjectNames::Meshes)) {
+        if (!meshes->getComponent<FieldMoveRelay>()) meshes->addComponent<FieldMoveRelay>();
+        hx::Tween::moveBy(*meshes, {0, 0.5f, 0}, 0.3f, hx::Ease::Linear,
+                          hx::TweenCompletion::message("OnMoveFinished"));
+    }
 }
 
 // --- the rescue of the centre ball ---------------------------------------------------------------

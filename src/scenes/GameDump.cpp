@@ -92,7 +92,7 @@ void addDialogFields(nlohmann::json& d) {
     nlohmann::json names = nlohmann::json::array();
     if (hx::GameObject* canvas = hx::Engine::current().find(ObjectNames::Canvas))
         for (hx::GameObject* child : canvas->children()) {
-            const bool dialog = child->getComponent<AnimationManager>() || child->name() == ObjectNames::PreTutorial ||
+            const bool dialog = AnimationManager::IsDialog(*child) || child->name() == ObjectNames::PreTutorial ||
                                 child->name() == "Tutorial";
             if (dialog && AnimationManager::IsOpen(*child)) names.push_back(child->name());
         }

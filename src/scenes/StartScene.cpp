@@ -18,6 +18,7 @@
 #include "scenes/CameraFit.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
+#include "ui/AnimationManager.h"
 
 using namespace hexpop::kit;
 
@@ -74,7 +75,12 @@ void buildStartScreen(hx::Engine& e) {
 
     hx::GameObject& play =
         button(e, "PlayMain", canvas, {0, -120}, {280, 100}, "button_green", "Play", 46, {0.1f, 0.35f, 0.1f, 1});
-    play.addComponent<hx::UiButton>().onClick = [] { hx::Engine::current().loadScene(std::string(SceneNames::Map)); };
+    // Play goes through the dialog handler: an interstitial if one is ready, then the map.
+    auto& playHandler = play.addComponent<AnimationManager>();
+    playHandler.PlayOnEnable = false;
+    playHandler.animateOpening = false;
+    playHandler.dialog = false;
+    play.addComponent<hx::UiButton>("Play");
 
     // The loading bar under the title: fills once and stays.
     hx::GameObject& loading = uiObject(e, std::string(SceneNames::MainLoading), canvas, {0.5f, 0}, {0, 250}, {360, 36});

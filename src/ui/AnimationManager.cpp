@@ -130,6 +130,11 @@ bool AnimationManager::IsOpen(const hx::GameObject& dialog) {
     return !manager || !manager->closing_;
 }
 
+bool AnimationManager::IsDialog(const hx::GameObject& object) {
+    auto* manager = object.getComponent<AnimationManager>();
+    return manager && manager->dialog;
+}
+
 hx::GameObject* AnimationManager::window() const {
     return gameObject().findChild("Image");
 }

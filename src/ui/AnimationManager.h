@@ -22,6 +22,9 @@ public:
 
     bool PlayOnEnable = true;   // play the opening sound when the dialog is shown
     bool animateOpening = true; // pop the window in and fade the backdrop (off for the canvas itself)
+    // A dialog of its own; off for a handler that sits on a single button (the title's Play), which is
+    // never a dialog on screen.
+    bool dialog = true;
 
     // --- handlers ------------------------------------------------------------------------------
     void Play();
@@ -56,6 +59,8 @@ public:
     static void HideNow(hx::GameObject& dialog);
     // Whether the dialog is on screen and not closing: what the player can act on.
     static bool IsOpen(const hx::GameObject& dialog);
+    // Whether the object carries a dialog's handler (not a single button's).
+    static bool IsDialog(const hx::GameObject& object);
     bool closing() const { return closing_; }
 
     void start() override;

@@ -10,6 +10,7 @@
 #include "balls/ball.h"
 #include "core/GameState.h"
 #include "core/Layers.h"
+#include "platform/anim/Animation.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/view/Camera.h"
@@ -84,6 +85,25 @@ struct LaunchCase {
     bool otherShot, stopControl, gameOver;
     bool storesPoint, launches;
 };
+
+// A shot ball stops breathing at once, at its own size, so it flies and lands as any ball would.
+TEST_F(BallFlightTest, AShotBallStopsBreathingAtItsOwnSize) {
+    startPlaying({{1, 2, 3, 1, 2, 3}, {3, 2, 1, 3, 2}});
+    hx::GameObject& b = readyBall();
+    frames(40); // well into a breath
+    auto* anim = b.getComponent<hx::Animation>();
+    ASSERT_NE(anim, nullptr);
+    ASSERT_TRUE(anim->isPlaying("idle"));
+    ASSERT_GT(b.localScale().x, 1.005f);
+    release({0.5f, 3});
+    ASSERT_TRUE(b.getComponent<ball>()->setTarget) << "the ball was shot";
+    EXPECT_FALSE(anim->isPlaying());
+    for (int i = 0; i < 20; ++i) {
+        frames(1);
+        EXPECT_EQ(b.localScale().x, 1.f);
+        EXPECT_EQ(b.localScale().y, 1.f);
+    }
+}
 
 TEST_F(BallFlightTest, ReleaseLaunchesOnlyWhenEveryConditionHolds) {
     const LaunchCase cases[] = {

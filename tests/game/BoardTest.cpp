@@ -12,6 +12,7 @@
 #include "balls/ball.h"
 #include "board/LockLevelRounded.h"
 #include "core/GameState.h"
+#include "platform/anim/Animation.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Physics2D.h"
@@ -298,6 +299,82 @@ TEST_F(BoardTest, ANewRowOfRandomBallsFollowsTheBuilderAndHoldsNoTargets) {
             EXPECT_FALSE(b->getComponent<ball>()->enabled());
             EXPECT_EQ(b->layer(), 9);
         }
+    }
+}
+
+TEST_F(BoardTest, APlaceholderBallSleepsInTheField) {
+    startLevel(tileMapLevel({{"GM", "0"}}, {{1}}));
+    const auto before = fieldBalls();
+    builder().CreateEmptyBall({0.5f, -1.0f, 0});
+    const auto after = fieldBalls();
+    ASSERT_EQ(after.size(), before.size() + 1);
+    hx::GameObject* b = after.back();
+    EXPECT_EQ(b->tag(), "empty");
+    EXPECT_EQ(b->layer(), 9);
+    EXPECT_EQ(b->parent(), &named("-Ball"));
+    EXPECT_NEAR(b->position().x, 0.5f, kEps);
+    EXPECT_NEAR(b->position().y, -1.0f, kEps);
+    auto& color = *b->getComponent<ColorBallScript>();
+    EXPECT_EQ(int(color.mainColor), 11);
+    EXPECT_EQ(b->getComponent<hx::SpriteRenderer>()->sprite, color.sprites.at(11));
+    EXPECT_EQ(b->getComponent<hx::SpriteRenderer>()->sortingOrder, 20);
+    EXPECT_FALSE(b->getComponent<ball>()->enabled());
+    EXPECT_EQ(b->getComponent<hx::BoxCollider2D>()->size(), (hx::Vec2{0.5f, 0.5f}));
+    EXPECT_EQ(b->getComponent<hx::BoxCollider2D>()->offset(), (hx::Vec2{0, 0}));
+    auto* anim = b->getComponent<hx::Animation>();
+    ASSERT_NE(anim, nullptr);
+    EXPECT_TRUE(anim->isPlaying("cat_idle"));
+    // It dozes: it nods to one side and back, and keeps going.
+    float most = 0;
+    for (int i = 0; i < 120; ++i) {
+        frames(1);
+        most = std::max(most, std::fabs(b->localRotation()));
+    }
+    EXPECT_GT(most, 3.f);
+    EXPECT_TRUE(anim->isPlaying("cat_idle"));
+    // No colour of its own: the colours in play leave it out.
+    ASSERT_NE(mainscript::Instance, nullptr);
+    mainscript::Instance->GetColorsInGame();
+    ASSERT_EQ(mainscript::colorsDict.size(), 1u);
+    EXPECT_EQ(mainscript::colorsDict.at(0), BallColor::blue);
+}
+
+TEST_F(BoardTest, ColourNameTables) {
+    struct Case {
+        std::string name;
+        int frame, bugFrame;
+    };
+    const Case cases[] = {
+        {"Orange", 7, 5},   {"Red", 3, 3},    {"Yellow", 1, 1}, {"Rainbow", 4, 4}, {"Pearl", 6, 10},   {"Blue", 11, 10},
+        {"DarkBlue", 8, 8}, {"Green", 10, 7}, {"Pink", 5, 4},   {"Violet", 2, 2},  {"Brown", 9, 9},    {"Gray", 12, 6},
+        {"red", 0, 0},      {"", 0, 0},       {"Grey", 0, 0},   {"Blue ", 0, 0},   {"DARKBLUE", 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(creatorBall::setColorFrame(c.name), c.frame) << '"' << c.name << '"';
+        EXPECT_EQ(creatorBall::setColorFrameBug(c.name), c.bugFrame) << '"' << c.name << '"';
+    }
+}
+
+TEST_F(BoardTest, RandomColourNamesWidenWithTheStage) {
+    startLevel(tileMapLevel({{"GM", "0"}}, {{1}}));
+    EXPECT_EQ(mainscript::stage, 1) << "every level starts at stage 1";
+    struct Case {
+        int stage;
+        std::set<std::string> names;
+    };
+    const Case cases[] = {
+        {0, {"Orange", "Red", "Yellow"}},
+        {1, {"Orange", "Red", "Yellow", "Rainbow"}},
+        {2, {"Orange", "Red", "Yellow", "Rainbow", "Blue"}},
+        {5, {"Orange", "Red", "Yellow", "Rainbow", "Blue", "Green", "Pink", "Violet"}},
+        {6, {"Orange", "Red", "Yellow", "Rainbow", "Blue", "Green", "Pink", "Violet", "Brown", "Gray"}},
+        {9, {"Orange", "Red", "Yellow", "Rainbow", "Blue", "Green", "Pink", "Violet", "Brown", "Gray"}},
+    };
+    for (const Case& c : cases) {
+        mainscript::stage = c.stage;
+        std::set<std::string> seen;
+        for (int i = 0; i < 400; ++i) seen.insert(builder().getRandomColorTag());
+        EXPECT_EQ(seen, c.names) << "stage " << c.stage;
     }
 }
 

@@ -48,6 +48,7 @@ protected:
 TEST_F(ControllerTest, ALevelStartsFromCleanCountersWhateverTheLastOneLeft) {
     mainscript::Score(777);
     mainscript::doubleScore = 2;
+    mainscript::stage = 6;
     mainscript::StopControl = true;
     hx::Prefs::setInt("OpenLevel", 4);
     const std::string level = smallField();
@@ -56,6 +57,7 @@ TEST_F(ControllerTest, ALevelStartsFromCleanCountersWhateverTheLastOneLeft) {
     EXPECT_EQ(c.currentLevel, 4);
     EXPECT_EQ(mainscript::Score(), 0);
     EXPECT_EQ(mainscript::doubleScore, 1);
+    EXPECT_EQ(mainscript::stage, 1);
     EXPECT_FALSE(mainscript::StopControl);
     EXPECT_EQ(c.ComboCount(), 0);
     EXPECT_EQ(c.stars, 0);
@@ -141,6 +143,39 @@ TEST_F(ControllerTest, AShotAtRestWaitsForPlayThenCostsAMoveAndHandsTheLauncherB
     EXPECT_TRUE(c.newBall) << "the sweep waits at least 0.6 s";
     seconds(0.5); // then examines the field's balls one a frame
     EXPECT_FALSE(c.newBall);
+}
+
+// Misses in a row before the field is refreshed at once: one, or two from stage 3 to 8.
+TEST_F(ControllerTest, TheMissLimitFollowsTheStage) {
+    struct Case {
+        int stage, missesBefore;
+        bool refreshes;
+    };
+    const Case cases[] = {
+        {1, 0, true},  {2, 0, true}, {3, 0, false}, {3, 1, true},
+        {8, 0, false}, {8, 1, true}, {9, 0, true},  {0, 0, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE("stage " + std::to_string(k.stage) + ", " + std::to_string(k.missesBefore) + " misses before");
+        startPlaying();
+        mainscript& c = controller();
+        mainscript::stage = k.stage;
+        c.bounceCounter = k.missesBefore;
+        hx::GameObject* shot = fieldBalls().at(3); // a lone blue ball: the shot bursts nothing
+        c.checkBall = c.newBall = c.newBall2 = shot->ref();
+        frames(1);
+        ASSERT_FALSE(c.checkBall);
+        if (k.refreshes) {
+            EXPECT_EQ(c.bounceCounter, 0);
+            EXPECT_NEAR(c.dropDownTime, float(e().time()) + 0.5f, 0.05f);
+        } else {
+            EXPECT_EQ(c.bounceCounter, k.missesBefore + 1);
+            EXPECT_EQ(c.dropDownTime, 0.f);
+            EXPECT_TRUE(c.destringAloneBall);
+        }
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(ControllerTest, TheEndOfALevelFollowsTheRulesInTheirOrder) {

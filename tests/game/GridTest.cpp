@@ -7,6 +7,7 @@
 #include "../scenario/ScenarioFixture.h"
 #include "balls/ball.h"
 #include "core/DrawingOrder.h"
+#include "core/GameState.h"
 #include "platform/physics/BoxCollider2D.h"
 
 namespace {
@@ -201,6 +202,87 @@ TEST_F(GridTest, ABusyBallThatIsDestroyedLeavesTheCellFree) {
     e().destroy(*held);
     frames(1);
     EXPECT_EQ(place.getComponent<Grid>()->Busy(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+struct GridSwapTest : GridTest {
+    // The small level with its field lifted into place, then in play.
+    void startPlaying() {
+        startSmallLevel();
+        for (int i = 0; i < 900 && GamePlay::Status() != GameState::PreTutorial; ++i) frames(1);
+        ASSERT_EQ(GamePlay::Status(), GameState::PreTutorial);
+        GamePlay::Instance->GameStatusDirect(GameState::Playing);
+    }
+    // A ball of the field's template standing at a place, held by it.
+    hx::GameObject& ballAt(hx::GameObject& place) {
+        hx::GameObject* b = builder().createBall(place.position(), BallColor::red, false, 5);
+        EXPECT_NE(b, nullptr);
+        place.getComponent<Grid>()->Busy(b);
+        return *b;
+    }
+};
+
+TEST_F(GridSwapTest, BounceFromSendsTheBallAcrossAndSwapsWhatThePlacesHold) {
+    startPlaying();
+    hx::GameObject &here = cell(10, 2), &there = cell(12, 7);
+    hx::GameObject &mine = ballAt(here), &theirs = ballAt(there);
+    here.getComponent<Grid>()->BounceFrom(there);
+    EXPECT_EQ(here.getComponent<Grid>()->Busy(), &theirs);
+    EXPECT_EQ(there.getComponent<Grid>()->Busy(), &mine);
+    const hx::Vec3 theirsAt = theirs.position();
+    frames(60);
+    expectNear(mine.position(), {there.position().x, there.position().y, mine.position().z}, "the ball went across");
+    expectNear(theirs.position(), theirsAt, "the other ball stays where it is");
+}
+
+TEST_F(GridSwapTest, BounceFromDoesNothingUnlessBothPlacesHoldABall) {
+    struct Case {
+        const char* what;
+        bool here, there, otherIsAPlace;
+    };
+    const Case cases[] = {
+        {"this place is free", false, true, true},
+        {"the other place is free", true, false, true},
+        {"both free", false, false, true},
+        {"the other is no place", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startPlaying();
+        hx::GameObject &here = cell(10, 2), &there = cell(12, 7);
+        hx::GameObject* mine = c.here ? &ballAt(here) : nullptr;
+        hx::GameObject* theirs = c.there ? &ballAt(there) : nullptr;
+        hx::GameObject& other = c.otherIsAPlace ? there : *theirs;
+        const hx::Vec3 mineAt = mine ? mine->position() : hx::Vec3{};
+        here.getComponent<Grid>()->BounceFrom(other);
+        frames(60);
+        EXPECT_EQ(here.getComponent<Grid>()->Busy(), mine);
+        EXPECT_EQ(there.getComponent<Grid>()->Busy(), theirs);
+        if (mine) expectNear(mine->position(), mineAt, "the ball stays");
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST(GridColorTag, OnlyTheFixedColoursNamedInTheBallAreTaggedFixed) {
+    struct Case {
+        const char* name;
+        bool fixed;
+    };
+    const Case cases[] = {
+        {"ballOrange12", true}, {"Red", true},   {"ball_Yellow", true}, {"ballred3", false},
+        {"ballBlue7", false},   {"ball", false}, {"YELLOW", false},     {"OrangeRed", true},
+    };
+    hx::Engine e;
+    for (const Case& c : cases) {
+        hx::GameObject& b = e.create(c.name);
+        b.setTag("blue");
+        Grid::setColorTag(b);
+        EXPECT_EQ(b.tag(), c.fixed ? "Fixed" : "blue") << c.name;
+    }
 }
 
 } // namespace

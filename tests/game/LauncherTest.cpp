@@ -2,6 +2,7 @@
 // plain and row-drop moves, ball colours, the fall-out rule and the spinning decoration.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "../scenario/ScenarioFixture.h"
@@ -265,6 +266,45 @@ TEST_F(LauncherTest, TheBallTravelsIntoTheCatapultInAThirdOfASecondAndOnlyThenIs
     ASSERT_NE(next, nullptr) << "a new ball once the first had moved more than 0.9 away";
     EXPECT_NE(next, b);
     EXPECT_FALSE(next->getComponent<ball>()->newBall);
+}
+
+// The ball waiting in the launcher breathes: a little wider and taller and back, over and over.
+TEST_F(LauncherTest, TheWaitingBallBreathes) {
+    startSettled();
+    GamePlay::Instance->GameStatus(GameState::Playing);
+    hx::GameObject* b = nullptr;
+    for (int i = 0; i < 60 && !b; ++i) {
+        frames(1);
+        b = slotGrid("boxCatapult").Busy();
+    }
+    ASSERT_NE(b, nullptr);
+    auto* anim = b->getComponent<hx::Animation>();
+    ASSERT_NE(anim, nullptr);
+    EXPECT_TRUE(anim->isPlaying("idle"));
+    float lowest = 10, highest = 0;
+    for (int i = 0; i < 300; ++i) { // five seconds: two whole breaths
+        frames(1);
+        const hx::Vec3 s = b->localScale();
+        lowest = std::min({lowest, s.x, s.y});
+        highest = std::max({highest, s.x, s.y});
+    }
+    EXPECT_GE(lowest, 1.f - kEps) << "never smaller than itself";
+    EXPECT_GT(highest, 1.04f) << "a breath shows";
+    EXPECT_LT(highest, 1.08f) << "a gentle one";
+    EXPECT_TRUE(anim->isPlaying("idle")) << "it goes on while the ball waits";
+}
+
+TEST_F(LauncherTest, ABallMadeOutsidePlayDoesNotBreathe) {
+    startSettled();
+    GamePlay::Instance->GameStatusDirect(GameState::Win); // the last balls are made to fly out
+    frames(3);
+    hx::GameObject* b = slotGrid("boxSecond").Busy();
+    ASSERT_NE(b, nullptr);
+    auto* anim = b->getComponent<hx::Animation>();
+    ASSERT_NE(anim, nullptr);
+    EXPECT_FALSE(anim->isPlaying());
+    frames(60);
+    EXPECT_EQ(b->localScale().x, 1.f);
 }
 
 TEST_F(LauncherTest, APlainMoveDependsOnTheGameState) {

@@ -7,14 +7,20 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "level/LevelData.h"
 #include "level/LevelText.h"
+#include "level/map.h"
 #include "platform/Random.h"
 #include "platform/TextAssets.h"
 #include "platform/Xml.h"
+
+// The record of a tile map's root attributes names all six, as text.
+static_assert(std::is_same_v<decltype(LevelFormat::map::version), std::string> &&
+              std::is_same_v<decltype(LevelFormat::map::tileheight), std::string>);
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../scenario/ScenarioFixture.h"
+#include "balls/HotPot.h"
 #include "balls/Pot.h"
 #include "balls/ball.h"
 #include "core/GameState.h"
@@ -84,6 +85,20 @@ TEST_F(PotTest, ALandingBallPaysTheDoubledScoreOnceAndTheLabelAgrees) {
         TearDown();
         SetUp();
     }
+}
+
+// A pot object may carry the second pot behaviour too: it has no rules, so the pot pays as before.
+TEST_F(PotTest, APotThatAlsoCarriesTheSecondPotBehaviourPaysTheSame) {
+    startField({{1, 2}, {3}});
+    named("Pot2").addComponent<HotPot>();
+    frames(1);
+    const int before = mainscript::Score();
+    hx::ObjectRef falling = dropInto(at(1, 0), 2);
+    for (int i = 0; i < 120 && falling.get(); ++i) frames(1);
+    EXPECT_EQ(falling.get(), nullptr);
+    frames(60);
+    EXPECT_EQ(mainscript::Score() - before, 100);
+    EXPECT_EQ(label(2), "100");
 }
 
 TEST_F(PotTest, ADetachedBallScoresNothingUntilItLands) {

@@ -156,6 +156,29 @@ TEST_F(SweepTest, RemovingAllBallsSparesTheCentreBall) {
     EXPECT_EQ(centres, 1);
 }
 
+TEST_F(SweepTest, RaisingTheFieldAddsARowAndEndsWithTheMovesCompletion) {
+    startPlaying(hanging({{1}}));
+    mainscript& c = controller();
+    hx::GameObject& meshes = named("-Meshes");
+    const float y0 = meshes.position().y;
+    const std::size_t cells = builder().squares.size();
+    const int lastRow = builder().lastRow;
+    c.dropUp();
+    EXPECT_TRUE(c.dropingDown);
+    EXPECT_EQ(builder().squares.size(), cells + 11);
+    EXPECT_EQ(builder().lastRow, lastRow + 1);
+    c.dropUp(); // refused while the field moves
+    EXPECT_EQ(builder().squares.size(), cells + 11);
+    seconds(0.15);
+    EXPECT_NEAR(meshes.position().y, y0 + 0.25f, 0.05f) << "a steady move";
+    EXPECT_TRUE(c.dropingDown);
+    seconds(0.2);
+    EXPECT_NEAR(meshes.position().y, y0 + 0.5f, 1e-3);
+    EXPECT_FALSE(c.dropingDown) << "the completion reached the controller";
+    c.dropUp(); // moving again once the first raise is over
+    EXPECT_EQ(builder().squares.size(), cells + 22);
+}
+
 TEST_F(SweepTest, TheArcadeDropMarksTheFieldMovingAndAddsATopRow) {
     startPlaying(hanging({{1, 0, 0, 0, 2}}));
     mainscript& c = controller();

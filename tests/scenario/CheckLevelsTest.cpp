@@ -1,5 +1,7 @@
 // The level checker on a folder of its own: a broken file is reported and the others are played.
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 #include "ScenarioFixture.h"
@@ -124,6 +126,140 @@ TEST_F(CheckLevelsTest, RangeTextIsCheckedAndAnEmptyRangeFails) {
     std::ostringstream out;
     EXPECT_EQ(checker.run(out), 1);
     EXPECT_NE(out.str().find("no level files"), std::string::npos);
+}
+
+// Levels checked side by side, each in a process of its own, give the table of one after another,
+// in level order, with the same exit code.
+TEST_F(CheckLevelsTest, ChecksInProcessesPrintTheTableOfOneAfterAnother) {
+    Properties props = {{"GM", "0"}, {"LMT", "30"}, {"STAR1", "50"}, {"STAR2", "100"}, {"STAR3", "200"}};
+    scenario::writeFile(dir_ / "Levels/1.tmx",
+                        scenario::tileMapLevel(props, {{3, 3, 1, 1, 3, 3, 1, 1, 3, 3, 1}, {1, 3, 3, 1, 1, 3, 3, 1}}));
+    scenario::writeFile(dir_ / "Levels/2.tmx", "<map><properties>this is not a level");
+    Properties animals = props;
+    animals[0] = {"GM", "2"};
+    scenario::writeFile(dir_ / "Levels/3.tmx",
+                        scenario::tileMapLevel(animals, {{1, 1, 3, 3, 1, 1, 3, 3, 1, 1, 3}, {3, 1, 1, 3, 3, 1, 1, 3}}));
+    Properties fewer = props;
+    fewer[1] = {"LMT", "20"};
+    scenario::writeFile(dir_ / "Levels/4.tmx",
+                        scenario::tileMapLevel(fewer, {{3, 3, 1, 1, 3, 3, 1, 1, 3, 3, 1}, {1, 3, 3, 1, 1, 3, 3, 1}}));
+    std::string texts[2];
+    int codes[2];
+    for (int jobs : {1, 3}) {
+        hexpop::LevelChecker checker;
+        checker.seeds = {1, 2};
+        checker.jobs = jobs;
+        std::ostringstream out;
+        codes[jobs > 1] = checker.run(out);
+        texts[jobs > 1] = out.str();
+    }
+    EXPECT_EQ(codes[0], 1) << texts[0]; // the broken file
+    EXPECT_EQ(codes[1], codes[0]);
+    EXPECT_EQ(texts[1], texts[0]);
+    for (const char* row : {"    1  Vertical", "    2  BROKEN", "    3  Animals", "    4  Vertical"})
+        EXPECT_NE(texts[1].find(row), std::string::npos) << row << "\n" << texts[1];
+    EXPECT_LT(texts[1].find("    3  Animals"), texts[1].find("    4  Vertical"));
+}
+
+TEST_F(CheckLevelsTest, ByDefaultEveryLevelIsPlayedWithTheTwentySeedsItIsTunedOn) {
+    hexpop::LevelChecker checker;
+    std::vector<std::uint64_t> twenty;
+    for (std::uint64_t i = 1; i <= 20; ++i) twenty.push_back(i);
+    EXPECT_EQ(checker.seeds, twenty);
+    std::string error;
+    EXPECT_TRUE(checker.parseJobs("4", &error));
+    EXPECT_EQ(checker.jobs, 4);
+    for (const char* bad : {"0", "x", "", "257", "-1"}) EXPECT_FALSE(checker.parseJobs(bad, &error)) << bad;
+    EXPECT_EQ(checker.jobs, 4);
+    EXPECT_GE(hexpop::LevelChecker::everyCore(), 1);
+}
+
+// A designer's file from anywhere is checked alone, under the level number it is given, with what the
+// run suggests for its moves and its stars; the levels of the folder are not played.
+TEST_F(CheckLevelsTest, ALevelFileOfItsOwnIsCheckedWithSuggestedMovesAndStars) {
+    Properties folderProps = {{"GM", "0"}, {"LMT", "30"}, {"STAR1", "50"}, {"STAR2", "100"}, {"STAR3", "200"}};
+    scenario::writeFile(dir_ / "Levels/1.tmx",
+                        scenario::tileMapLevel(folderProps, {{3, 3, 1, 1, 3, 3, 1, 1, 3, 3, 1}}));
+    scenario::writeFile(dir_ / "Levels/2.tmx",
+                        scenario::tileMapLevel(folderProps, {{1, 1, 3, 3, 1, 1, 3, 3, 1, 1, 3}}));
+    scenario::TempDir elsewhere;
+    const auto file = elsewhere.path() / "my.tmx";
+    // No star thresholds: warned about, and suggested from the run.
+    scenario::writeFile(file, scenario::tileMapLevel({{"GM", "0"}, {"LMT", "44"}}, {{3, 3, 1, 1, 3, 3, 1, 1, 3, 3, 1},
+                                                                                    {1, 3, 3, 1, 1, 3, 3, 1, 1, 3}}));
+    hexpop::LevelChecker checker;
+    checker.seeds = {1, 2, 3, 4, 5};
+    checker.levelFile = file.string();
+    checker.fileLevel = 7;
+    checker.jobs = 4;
+    std::ostringstream out;
+    EXPECT_EQ(checker.run(out), 0) << out.str();
+    const std::string text = out.str();
+    EXPECT_NE(text.find(file.string() + ", checked as level 7"), std::string::npos) << text;
+    EXPECT_EQ(text.find("\n    1  "), std::string::npos) << "the folder's levels are not played\n" << text;
+    EXPECT_EQ(text.find("\n    2  "), std::string::npos) << text;
+    EXPECT_NE(text.find("    7  design warning: the star thresholds STAR1/2/3 are 0/0/0"), std::string::npos) << text;
+
+    // The row: five wins, the moves left of each seed, their scores.
+    std::istringstream lines(text);
+    std::vector<std::string> row;
+    std::string suggestedMoves, suggestedStars;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("    7  Vertical", 0) == 0) {
+            std::istringstream words(line);
+            for (std::string w; words >> w;) row.push_back(w);
+        }
+        if (line.rfind("    7  suggested LMT: ", 0) == 0) suggestedMoves = line.substr(22);
+        if (line.rfind("    7  suggested STAR1/2/3: ", 0) == 0) suggestedStars = line.substr(28);
+    }
+    ASSERT_GE(row.size(), 22u) << text;
+    ASSERT_EQ(row[7], "5/5") << text;
+    EXPECT_EQ(row[row.size() - 2], "44") << "played with the file's own moves";
+    std::vector<int> used, scores;
+    for (int i = 0; i < 5; ++i) {
+        used.push_back(44 - std::stoi(row[8 + std::size_t(i)]));
+        scores.push_back(std::stoi(row[13 + std::size_t(i)]));
+    }
+    // Moves: enough for the floor's 4 of 5 seeds, and never fewer than 10.
+    std::sort(used.begin(), used.end());
+    ASSERT_FALSE(suggestedMoves.empty()) << text;
+    EXPECT_EQ(std::stoi(suggestedMoves), std::max(used[3], 10)) << text;
+    // Stars: in tens, rising, the first below every winning score.
+    ASSERT_FALSE(suggestedStars.empty()) << text;
+    int s1 = 0, s2 = 0, s3 = 0;
+    ASSERT_EQ(std::sscanf(suggestedStars.c_str(), "%d/%d/%d", &s1, &s2, &s3), 3) << suggestedStars;
+    EXPECT_LT(s1, s2);
+    EXPECT_LT(s2, s3);
+    EXPECT_EQ(s1 % 10 + s2 % 10 + s3 % 10, 0);
+    EXPECT_LE(s1, *std::min_element(scores.begin(), scores.end()));
+    EXPECT_LE(s3, *std::max_element(scores.begin(), scores.end()) + 10);
+}
+
+TEST_F(CheckLevelsTest, ALevelFileThatCannotBeReadIsNotChecked) {
+    hexpop::LevelChecker checker;
+    checker.seeds = {1};
+    checker.levelFile = (dir_ / "no such file.tmx").string();
+    std::ostringstream out;
+    EXPECT_EQ(checker.run(out), 1);
+    EXPECT_NE(out.str().find("the level file is not checked"), std::string::npos) << out.str();
+}
+
+// A level the player cannot win often enough with the file's moves gets no suggestion for them.
+TEST_F(CheckLevelsTest, NoMovesAreSuggestedFromTooFewWins) {
+    scenario::TempDir elsewhere;
+    const auto file = elsewhere.path() / "hard.tmx";
+    scenario::writeFile(
+        file, scenario::tileMapLevel({{"GM", "0"}, {"LMT", "1"}, {"STAR1", "50"}, {"STAR2", "100"}, {"STAR3", "200"}},
+                                     {{1, 2, 3, 4, 5, 1, 2, 3, 4, 5, 1}, {2, 3, 4, 5, 1, 2, 3, 4, 5, 1}}));
+    hexpop::LevelChecker checker;
+    checker.seeds = {1, 2};
+    checker.levelFile = file.string();
+    std::ostringstream out;
+    EXPECT_EQ(checker.run(out), 1) << out.str();
+    EXPECT_NE(out.str().find("    1  suggested LMT: none from this run: 0 of 2 seeds won with 1 moves"),
+              std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find("won by fewer than 80 % of the 2 seeds played"), std::string::npos) << out.str();
 }
 
 } // namespace

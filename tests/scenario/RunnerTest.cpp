@@ -178,8 +178,9 @@ TEST(Runner, CommandLine) {
     TempDir dir;
     const RunResult help = runHexpop(dir, {"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* flag : {"--headless", "--profile", "--script", "--level-file", "--seed", "--dev"})
+    for (const char* flag : {"--headless", "--profile", "--script", "--level-file", "--seed", "--dev", "--jobs"})
         EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
+    writeFile(dir / "mine.tmx", smallLevel());
 
     struct Case {
         std::vector<std::string> args;
@@ -197,6 +198,8 @@ TEST(Runner, CommandLine) {
         {{"--headless", "--profile", ""}, "profile"},
         {{"--headless", "--level", "0"}, "--level"},
         {{"--check-levels", "1", "--seeds", "0"}, "seeds"},
+        {{"--check-levels", "1", "--jobs", "0"}, "jobs"},
+        {{"--check-levels", "1-3", "--level-file", (dir / "mine.tmx").string()}, "not both"},
         {{"--headless", "--script", (dir / "missing.txt").string()}, "missing.txt"},
     };
     for (const Case& c : bad) {

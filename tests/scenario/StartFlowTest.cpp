@@ -23,6 +23,7 @@
 #include "progress/InitScript.h"
 #include "progress/LIFESAddCounter.h"
 #include "scenes/Scenes.h"
+#include "ui/AnimationManager.h"
 
 using hx::Prefs;
 
@@ -188,6 +189,33 @@ TEST_F(StartFlowTest, InterstitialsComeAtTheirMomentsAndTheNextIsOrderedAfterEac
     glue->FailPanalAds();
     EXPECT_TRUE(ads().interstitialShowing());
     EXPECT_EQ(ads().interstitialsShown(), 2u);
+}
+
+// The title's Play is a dialog handler's Play: a ready interstitial shows at the press, before the map
+// is there to show one; without one the map opens all the same. The button is no dialog of its own.
+TEST_F(StartFlowTest, TheTitlesPlayShowsAReadyInterstitialAndOpensTheMap) {
+    for (const bool ready : {true, false}) {
+        SCOPED_TRACE(ready ? "an interstitial ready" : "none ready");
+        Prefs::useMemoryStore();
+        hx::AdsProvider::reset();
+        launch();
+        seconds(0.1f);
+        ASSERT_TRUE(tap("Canvas/ConcentPanel/Window/Accept"));
+        seconds(ready ? 2.f : 0.1f);
+        AdsScript* glue = AdsScript::instance.get();
+        ASSERT_TRUE(glue);
+        ASSERT_EQ(glue->interstitial->IsLoaded(), ready);
+        hx::GameObject* play = engine->find("Canvas")->findChild("PlayMain");
+        ASSERT_TRUE(play);
+        EXPECT_FALSE(AnimationManager::IsDialog(*play));
+        auto* handler = play->getComponent<AnimationManager>();
+        ASSERT_TRUE(handler);
+        handler->Play();
+        EXPECT_EQ(ads().interstitialShowing(), ready) << "at the press, still on the title";
+        EXPECT_EQ(ads().interstitialsShown(), ready ? 1u : 0u);
+        seconds(0.1f);
+        EXPECT_EQ(engine->sceneName(), "map");
+    }
 }
 
 TEST_F(StartFlowTest, ALevelChosenOnTheMapIsStoredAndItsStarsOpenTheNext) {

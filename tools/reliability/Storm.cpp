@@ -110,7 +110,7 @@ std::vector<std::string> overlays(hx::Engine& e) {
     std::vector<std::string> out;
     if (hx::GameObject* canvas = e.find(ObjectNames::Canvas))
         for (hx::GameObject* child : canvas->children()) {
-            const bool dialog = child->getComponent<AnimationManager>() || child->name() == ObjectNames::PreTutorial ||
+            const bool dialog = AnimationManager::IsDialog(*child) || child->name() == ObjectNames::PreTutorial ||
                                 child->name() == "Tutorial";
             if (dialog && child->activeInHierarchy() && AnimationManager::IsOpen(*child) &&
                 child->name() != ObjectNames::Canvas)
