@@ -7,6 +7,7 @@
 #include "core/BoostType.h"
 #include "core/ObjectNames.h"
 #include "platform/Engine.h"
+#include "platform/ads/AdsProvider.h"
 #include "platform/ui/BackKey.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
@@ -163,15 +164,18 @@ void displaySwitch(hx::Engine& e, hx::GameObject& w, std::string_view name, std:
 
 void buildSettings(hx::Engine& e, hx::GameObject& canvas, bool inLevel) {
     hx::GameObject& d = dialog(e, canvas, "Settings");
-    const Vec2 size{440, inLevel ? 660.f : 560.f};
+    const bool ads = hx::AdsProvider::kBuilt; // a build without ads has no switch for them
+    const float extra = ads ? 150.f : 0.f;
+    const Vec2 size{440, (inLevel ? 660.f : 560.f) + extra};
     hx::GameObject& w = window(e, d, size, "Settings");
-    const float row = inLevel ? 130 : 80;
+    const float row = (inLevel ? 130 : 80) + extra / 2;
     audioSwitch(e, w, "MusicOff", "icon_music", "Music", {-96, row});
     audioSwitch(e, w, "SoundOff", "icon_sound", "Sound", {96, row});
     displaySwitch(e, w, "Fullscreen", "icon_fullscreen", "Fullscreen", {-96, row - 170},
                   DisplaySwitch::Kind::Fullscreen);
     displaySwitch(e, w, "HighContrast", "icon_contrast", "High contrast", {96, row - 170},
                   DisplaySwitch::Kind::HighContrast);
+    if (ads) displaySwitch(e, w, "HouseAds", "icon_ads", "House ads", {0, row - 320}, DisplaySwitch::Kind::HouseAds);
     if (inLevel) {
         // Leaving gives the life spent on the level back.
         hx::GameObject& quit = button(e, "Quit", w, {0, -size.y / 2 + 80}, {260, 80}, "button_red", "Quit");

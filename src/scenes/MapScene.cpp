@@ -32,6 +32,7 @@
 #include "platform/view/Camera.h"
 #include "progress/InitScript.h"
 #include "progress/LIFESAddCounter.h"
+#include "scenes/AdActions.h"
 #include "scenes/CameraFit.h"
 #include "scenes/Dialogs.h"
 #include "scenes/SceneKit.h"
@@ -223,6 +224,7 @@ void buildMapScene(hx::Engine& e) {
 
     object(e, "LevelSelection").addComponent<selectionads>();
     object(e, "MapKeys").addComponent<MapKeys>();
+    buildAdLevelOpener(e);
 }
 
 void addMapDumpFields(nlohmann::json& d) {

@@ -324,10 +324,16 @@ bool AnimationManager::call(std::string_view op) {
 }
 
 void AnimationManager::Play() {
-    if (auto* ads = AdsScript::instance.get()) ads->CompletePanalAds();
-    click();
     hx::Engine& e = gameObject().engine();
     const std::string& name = gameObject().name();
+    if (auto* ads = AdsScript::instance.get()) {
+        // Where the player goes next: into the level, on in it after more moves, or to the map.
+        AdsScript::Place next = AdsScript::Place::Here;
+        if (name == ObjectNames::MenuPlay || name == ObjectNames::MenuPreGameOver) next = AdsScript::Place::Level;
+        if (name == ObjectNames::MenuGameOver || name == "PlayMain") next = AdsScript::Place::Map;
+        ads->CompletePanalAds(next);
+    }
+    click();
     InitScript* init = InitScript::Instance.get();
     if (name == ObjectNames::MenuPreGameOver) {
         // Twelve more moves for twelve gems.
