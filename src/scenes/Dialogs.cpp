@@ -124,11 +124,12 @@ void starRow(hx::Engine& e, hx::GameObject& w, float y) {
 }
 
 // The gear that opens and closes "Settings", in a corner clear of the field.
-void settingsButton(hx::Engine& e, hx::GameObject& canvas, Vec2 anchor, Vec2 offset) {
+hx::GameObject& settingsButton(hx::Engine& e, hx::GameObject& canvas, Vec2 anchor, Vec2 offset) {
     hx::GameObject& b = uiObject(e, "SettingsButton", canvas, anchor, offset, {76, 76});
     b.addComponent<hx::UiImage>("button_round").preserveAspect = true;
     b.addComponent<hx::UiButton>("ShowSettings", std::string{}, "Settings");
     image(e, "Icon", b, {0, 2}, {46, 46}, "icon_settings");
+    return b;
 }
 
 // A round sound switch: "MusicOff" or "SoundOff" on its base, its first child the "off" slash.
@@ -235,9 +236,12 @@ void buildGameOver(hx::Engine& e, hx::GameObject& canvas) {
     const Vec2 size{460, 500};
     hx::GameObject& w = window(e, d, size, "Level failed");
     image(e, "Heart", w, {0, 100}, {140, 140}, "dlg_heart_broken");
-    text(e, "Message", w, {0, -8}, {400, 80}, 28, kBrown, "You ran out of moves.\nTry again from the map!");
-    hx::GameObject& ok = button(e, "ToMap", w, {0, -size.y / 2 + 82}, {270, 88}, "button_green", "Play");
-    buttonLabel(e, ok, "Continue", {250, 70}, kGreenOutline);
+    text(e, "Message", w, {0, -8}, {400, 80}, 28, kBrown, "You ran out of moves.\nTry the level again?");
+    // Retry spends a life and plays the level again; Continue goes back to the map.
+    hx::GameObject& retry = button(e, "Retry", w, {-108, -size.y / 2 + 82}, {200, 88}, "button_green", "Retry");
+    buttonLabel(e, retry, "Retry", {180, 70}, kGreenOutline);
+    hx::GameObject& ok = button(e, "ToMap", w, {108, -size.y / 2 + 82}, {200, 88}, "button_blue", "Play");
+    buttonLabel(e, ok, "Continue", {180, 70}, Color{0.1f, 0.2f, 0.45f, 1}, 34);
     closeButton(e, w, size);
 }
 
@@ -299,14 +303,15 @@ void buildMenuPlay(hx::Engine& e, hx::GameObject& canvas) {
 
 void buildLiveShop(hx::Engine& e, hx::GameObject& canvas) {
     hx::GameObject& d = dialog(e, canvas, ObjectNames::LiveShop);
-    const Vec2 size{440, 520};
+    const Vec2 size{460, 580};
     hx::GameObject& w = window(e, d, size, "Lives");
-    image(e, "Heart", w, {0, 110}, {140, 140}, "icon_heart");
-    outlined(text(e, "Lifes", w, {0, 112}, {100, 64}, 48, Color::white()), Color{0.5f, 0.05f, 0.1f, 1}, 3)
+    image(e, "Heart", w, {0, 140}, {130, 130}, "icon_heart");
+    outlined(text(e, "Lifes", w, {0, 142}, {100, 64}, 48, Color::white()), Color{0.5f, 0.05f, 0.1f, 1}, 3)
         .gameObject()
         .addComponent<Counter>();
-    text(e, "Offer", w, {0, 4}, {380, 80}, 28, kBrown, "Fill up all your lives\nand play on!");
-    gemsRow(e, w, {0, -64});
+    // (The map puts the countdown to the next life at y 46, between the heart and the offer.)
+    text(e, "Offer", w, {0, -12}, {380, 72}, 28, kBrown, "Fill up all your lives\nand play on!");
+    gemsRow(e, w, {0, -80});
     // BuyLife reads its price from the pressed button's "Price" label.
     priceButton(e, "Refill", w, {0, -size.y / 2 + 118}, "BuyLife", kLivesRefillPrice);
     notEnoughLine(e, w, -size.y / 2 + 52);
@@ -327,11 +332,14 @@ void buildLevelDialogs(hx::Engine& e, hx::GameObject& canvas) {
     canvasHandlers(canvas);
     banner(e, canvas, ObjectNames::LevelCleared, "dlg_banner", "Level cleared!", Color{0.55f, 0.3f, 0.02f, 1});
     banner(e, canvas, ObjectNames::OutOfMoves, "panel_header", "Out of moves!", kTitleOutline);
-    settingsButton(e, canvas, {1, 0}, {-48, 160});
+    hx::GameObject& gear = settingsButton(e, canvas, {1, 0}, {-48, 160});
+    // With the display, under the help panels built before it: their backdrops dim it too.
+    if (hx::GameObject* panel = canvas.findChild(ObjectNames::PreTutorial)) gear.setSiblingIndex(panel->siblingIndex());
     buildComplete(e, canvas);
     buildPreGameOver(e, canvas);
     buildGameOver(e, canvas);
     buildBoostShop(e, canvas);
+    buildLiveShop(e, canvas); // Retry with no lives left opens it
     buildSettings(e, canvas, true);
 }
 

@@ -48,6 +48,20 @@ std::string PreTutorial::goalFor(int mode) {
     return goal.empty() ? "Free the animals" : goal;
 }
 
+std::string PreTutorial::countsFor(int mode, int goal) {
+    const std::optional<ModeGame> m = Modes::fromInt(mode);
+    if (!m) return {};
+    switch (*m) {
+    case ModeGame::Vertical:
+        return "Clear " + std::to_string(goal) + (goal == 1 ? " cell" : " cells") + " of the top row";
+    case ModeGame::Rounded:
+        return "Free the Big Cherry Monster";
+    case ModeGame::Animals:
+        return "Free " + std::to_string(goal) + (goal == 1 ? " animal" : " animals");
+    }
+    return {};
+}
+
 bool PreTutorial::call(std::string_view operation) {
     if (operation != "Stop") return false;
     Stop();
@@ -70,6 +84,8 @@ void PreTutorial::onEnable() {
     const int level = mainscript::Instance ? mainscript::Instance->currentLevel : 1;
     setText(o.findChild(titlePath), "Level " + std::to_string(level));
     setText(o.findChild(goalPath), twoLines(goalFor(mode)));
+    const int goal = mainscript::Instance ? mainscript::Instance->GoalSize() : 0;
+    setText(o.findChild(countsPath), countsFor(mode, goal));
     const int moves = int(LevelData::LimitAmount.get());
     setText(o.findChild(movesPath), std::to_string(moves) + (moves == 1 ? " move" : " moves"));
     if (hx::GameObject* window = o.findChild(windowPath)) {
