@@ -202,6 +202,8 @@ TEST_F(BackKeyScenario, OnePressOverAnInterstitialClosesOnlyTheAd) {
     hx::AdsProvider::reset();
     hx::AdsProvider::setInterstitialCreatives({{"ad_boosts", "Boost your shots!", ""}});
     hx::AdsProvider::setLoadSeconds(0.5f);
+    hx::AdsProvider::setLevelsWon(1); // past the provider's cap
+    hx::AdsProvider::setInterstitialIntervalSeconds(0);
     hx::AdsProvider::initialize("app");
     hx::InterstitialAd ad("unit");
     ad.LoadAd({});
