@@ -77,7 +77,14 @@ void openOnMap(int level) {
         for (hx::GameObject* d : canvas->children())
             if (d->getComponent<AnimationManager>() && d->activeSelf() && AnimationManager::IsOpen(*d)) return;
     if (auto* map = e.findObjectOfType<hx::LevelMap>()) map->scrollTo(level);
-    hx::LevelMap::levelSelected.raise(level);
+    // As a tap on the level's button picks it, but from the ad's button, wherever the pointer rests.
+    auto* init = InitScriptName::InitScript::Instance.get();
+    hx::GameObject* menu = canvas ? canvas->findChild(ObjectNames::MenuPlay) : nullptr;
+    if (!init || !menu) return;
+    hx::Prefs::setInt(PlayerKeys::OpenLevel, level);
+    hx::Prefs::save();
+    if (std::size_t(level) < init->targets.size()) init->currentTarget = init->targets[std::size_t(level)];
+    AnimationManager::Show(*menu);
 }
 
 // The boost shop waits for the level to be under way (the ad may show over the pre-level panel).

@@ -21,6 +21,7 @@
 #include "ui/BoostShop.h"
 #include "ui/Counter.h"
 #include "ui/DisplaySwitch.h"
+#include "ui/LineBreak.h"
 #include "ui/TargetIcon.h"
 
 using namespace hexpop::kit;
@@ -289,6 +290,7 @@ void buildMenuPlay(hx::Engine& e, hx::GameObject& canvas) {
     targetIcon.gameObject().addComponent<TargetIcon>().targets = {"target_star", "ball_centerball"};
     auto& goalText = text(e, "TargetDescription", goal, {30, 2}, {300, 76}, 26, kBrown);
     goalText.gameObject().addComponent<Counter>();
+    goalText.gameObject().addComponent<LineBreak>().maxChars = 20; // "Rescue the Big Cherry Monster"
 
     hx::GameObject& lives = uiObject(e, "LivesRow", w, {0.5f, 0.5f}, {0, -76}, {200, 50});
     image(e, "Heart", lives, {-40, 0}, {46, 46}, "icon_heart");
