@@ -106,11 +106,11 @@ void buildPreTutorial(hx::Engine& e, hx::GameObject& canvas) {
     const Vec2 size{460, 620};
     hx::GameObject& w = window(e, panel, "Window", size);
     // The picture of the level's mode, laid out at its height; it takes the picture's own proportions.
-    image(e, "Picture", w, {0, 128}, {360, 270}, "tut_mode_vertical");
-    outlined(text(e, "Goal", w, {0, -50}, {420, 80}, 32, kBrown), Color{1, 0.95f, 0.8f, 1}, 2);
+    image(e, "Picture", w, {0, 112}, {360, 270}, "tut_mode_vertical");
+    outlined(text(e, "Goal", w, {0, -58}, {420, 76}, 32, kBrown), Color{1, 0.95f, 0.8f, 1}, 2);
     // What the counter at the top counts, then the moves to do it in.
-    text(e, "Counts", w, {0, -110}, {420, 34}, 25, kBrown).bold = false;
-    text(e, "Moves", w, {0, -144}, {400, 34}, 25, kLightBrown);
+    text(e, "Counts", w, {0, -121}, {420, 32}, 25, kBrown).bold = false;
+    text(e, "Moves", w, {0, -152}, {400, 32}, 25, kLightBrown);
     hx::GameObject& play = button(e, "PlayButton", w, {0, -size.y / 2 + 84}, {260, 90}, "button_green", "Stop");
     play.getComponent<hx::UiButton>()->back = true; // the panel's one way on
     buttonLabel(e, play, "Play", {230, 72}, 42);
