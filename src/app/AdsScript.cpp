@@ -53,7 +53,7 @@ void AdsScript::start() {
 }
 
 void AdsScript::StartAds() {
-    if (started_ || !ConsentGiven()) return;
+    if (started_ || !ConsentGiven() || !hx::AdsProvider::kBuilt) return; // a build without ads orders none
     started_ = true;
     switchedOff_ = !HouseAdsOn();
     hx::AdsProvider::setBannerCreatives(bannerCreatives);
@@ -80,14 +80,14 @@ void AdsScript::applySwitch() {
 }
 
 void AdsScript::RequestBanner() {
-    if (!ConsentGiven() || !HouseAdsOn()) return;
+    if (!started_ || !HouseAdsOn()) return;
     bannerView = std::make_unique<hx::BannerView>(bannerUnitId, hx::AdSize::Banner, hx::AdPosition::Top);
     if (gameObject().engine().sceneName() == SceneNames::Game) bannerView->Hide();
     bannerView->LoadAd(hx::AdRequest{});
 }
 
 void AdsScript::RequestInterstitial() {
-    if (!ConsentGiven() || !HouseAdsOn()) return;
+    if (!started_ || !HouseAdsOn()) return;
     hx::AdsProvider::setLevelsWon(LevelsWon());
     interstitial = std::make_unique<hx::InterstitialAd>(interstitialUnitId);
     interstitial->LoadAd(hx::AdRequest{});

@@ -9,6 +9,7 @@
 #include "core/SceneNames.h"
 #include "core/SoundBase.h"
 #include "platform/Engine.h"
+#include "platform/ads/AdsProvider.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
@@ -54,11 +55,11 @@ constexpr const char* kPrivacyText = "Hexpop collects nothing about you.\n"
                                      "Your progress and settings stay in\n"
                                      "one file on this device, in the game's\n"
                                      "profile folder. Delete the folder\n"
-                                     "to remove all of it.\n\n"
-                                     "The ads are the game's own, made\n"
-                                     "from its art; nothing about you\n"
-                                     "picks them. Turn them off in the\n"
-                                     "settings.";
+                                     "to remove all of it.";
+constexpr const char* kPrivacyAds = "\n\nThe ads are the game's own, made\n"
+                                    "from its art; nothing about you\n"
+                                    "picks them. Turn them off in the\n"
+                                    "settings.";
 constexpr const char* kPrivacyClose = "OK";
 
 } // namespace
@@ -148,6 +149,7 @@ void buildStartScreen(hx::Engine& e) {
     ribbon.addComponent<hx::UiImage>("panel_header");
     label(e, "Title", ribbon, {0, 8}, {360, 70}, kPrivacyTitle, 40, {0.45f, 0.1f, 0.25f, 1});
     auto& words = label(e, "Text", sheet, {0, 30}, {420, 480}, kPrivacyText, 24, {0, 0, 0, 0});
+    if (hx::AdsProvider::kBuilt) words.text += kPrivacyAds;
     words.color = {0.28f, 0.16f, 0.36f, 1};
     words.bold = false;
     hx::GameObject& ok =
