@@ -370,4 +370,67 @@ TEST_F(StartFlowTest, InALevelTheBannerHidesAndTheEndDialogsShowInterstitials) {
     EXPECT_TRUE(ads().bannerShown()) << "back on the map the banner shows again";
 }
 
+// The house ad that fits: a player with no round level open never sees the round-levels ad; the
+// level ads' buttons open the map's play dialog at a level the player can play; in a level under way
+// only the boost ad fits, and its button opens the boost shop once play has begun.
+TEST_F(StartFlowTest, EachAdFitsWhereThePlayerIsAndItsButtonLeadsThere) {
+    Prefs::setInt("Level.001.StarsCount", 1);
+    hx::AdsProvider::setInterstitialIntervalSeconds(0);
+    seconds(0.1f);
+    ASSERT_TRUE(tap("Canvas/ConcentPanel/Window/Accept"));
+    ASSERT_TRUE(tap("Canvas/PlayMain"));
+    seconds(0.5f);
+    AdsScript* glue = AdsScript::instance.get();
+    ASSERT_TRUE(glue);
+    auto shownArt = [&] { return ads().shownCreative() ? ads().shownCreative()->art : std::string(); };
+    for (int i = 0; i < 4; ++i) {
+        seconds(2);
+        glue->SelectionSceneAds();
+        ASSERT_TRUE(ads().interstitialShowing()) << i;
+        EXPECT_EQ(shownArt(), "ad_map") << "level 2 is all a new player has open";
+        tap("AdsCanvas/AdInterstitial/AdClose");
+    }
+    seconds(2);
+    glue->SelectionSceneAds();
+    ASSERT_TRUE(tap("AdsCanvas/AdInterstitial/Card/AdAction"));
+    seconds(0.5f);
+    EXPECT_TRUE(shown("MenuPlay"));
+    EXPECT_EQ(Prefs::getInt("OpenLevel"), 2) << "the level to play next";
+    ASSERT_TRUE(tap("Canvas/MenuPlay/Image/Close"));
+    seconds(0.5f);
+
+    // Levels 1 to 5 won: the round level 6 is open, and its ad leads there.
+    for (int n = 1; n <= 5; ++n) Prefs::setInt("Level.00" + std::to_string(n) + ".StarsCount", 2);
+    bool round = false;
+    for (int i = 0; i < 4 && !round; ++i) {
+        seconds(2);
+        glue->SelectionSceneAds();
+        ASSERT_TRUE(ads().interstitialShowing());
+        round = shownArt() == "ad_round_levels";
+        if (!round) tap("AdsCanvas/AdInterstitial/AdClose");
+    }
+    ASSERT_TRUE(round) << "the round-levels ad comes round once a round level is open";
+    ASSERT_TRUE(tap("AdsCanvas/AdInterstitial/Card/AdAction"));
+    seconds(0.5f);
+    EXPECT_TRUE(shown("MenuPlay"));
+    EXPECT_EQ(Prefs::getInt("OpenLevel"), 6);
+
+    // In a level under way: only the boost ad, and its button opens the shop when play starts.
+    Prefs::setInt("OpenLevel", 1);
+    engine->loadScene(2);
+    seconds(3);
+    ASSERT_TRUE(shown("PreTutorial"));
+    glue->CompletePanalAds(AdsScript::Place::Level);
+    ASSERT_TRUE(ads().interstitialShowing());
+    EXPECT_EQ(shownArt(), "ad_boosts");
+    ASSERT_TRUE(tap("AdsCanvas/AdInterstitial/Card/AdAction"));
+    seconds(0.5f);
+    EXPECT_FALSE(shown("BoostShop")) << "not over the pre-level panel";
+    ASSERT_TRUE(tap("Canvas/PreTutorial/Window/PlayButton"));
+    seconds(0.5f);
+    ASSERT_TRUE(tap("Canvas/Tutorial/Image/PlayButton"));
+    seconds(0.5f);
+    EXPECT_TRUE(shown("BoostShop"));
+}
+
 } // namespace
