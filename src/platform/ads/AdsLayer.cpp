@@ -147,7 +147,9 @@ GameObject& AdsLayer::canvas() {
     text(element(e, "Line", card, {0, 0}, {1, 0}, {-60, 50}, {0, 158}), 22, {1, 0.95f, 0.7f, 1}, {0.2f, 0.1f, 0.3f, 1});
     GameObject& action = element(e, "AdAction", card, {0.5f, 0}, {0.5f, 0}, {300, 96}, {0, 70});
     action.addComponent<UiImage>("button_green");
-    action.addComponent<UiButton>().onClick = [this] { pressInterstitialAction(); };
+    auto& follow = action.addComponent<UiButton>();
+    follow.onClick = [this] { pressInterstitialAction(); };
+    follow.notDefault = true; // Enter closes the ad: following it takes a tap or the focus
     text(element(e, "Label", action, {0, 0}, {1, 1}, {0, -8}), 38, {1, 1, 1, 1}, {0.1f, 0.35f, 0.1f, 1}).text = "Play!";
     GameObject& close = element(e, "AdClose", overlay, {1, 1}, {1, 1}, {84, 84}, {-56, -56});
     close.addComponent<UiImage>("icon_close");

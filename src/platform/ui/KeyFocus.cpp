@@ -40,11 +40,14 @@ KeyFocus::KeyFocus() : engine_(Engine::currentOrNull()) {
 }
 
 namespace {
-GameObject* largest(const std::vector<std::pair<GameObject*, PixelRect>>& buttons) {
+GameObject* largest(const std::vector<std::pair<GameObject*, PixelRect>>& buttons, bool defaultsOnly = false) {
     GameObject* best = nullptr;
     float bestArea = -1;
-    for (const auto& [obj, rect] : buttons)
+    for (const auto& [obj, rect] : buttons) {
+        const auto* b = obj->getComponent<UiButton>();
+        if (defaultsOnly && b && b->notDefault) continue;
         if (rect.width * rect.height > bestArea) bestArea = rect.width * rect.height, best = obj;
+    }
     return best;
 }
 } // namespace
@@ -95,7 +98,8 @@ void KeyFocus::lateFrame(float) {
         // Enter with nothing focused presses the main button of the dialog on top (the largest), so a
         // dialog answers Enter at once. With no dialog up the screen's own Enter rule has it.
         const auto* back = engine_->findSystem<BackKey>();
-        if (back && back->target().button) focused_ = largest(buttons)->ref();
+        if (back && back->target().button)
+            if (GameObject* main = largest(buttons, true)) focused_ = main->ref();
     }
     if (Input::keyDown(Key::Return) && focused_.get()) {
         show_ = true;
