@@ -7,5 +7,6 @@ void adshow::start() {
 }
 
 void adshow::onEnable() {
-    if (AdsScript::instance) AdsScript::instance->CompletePanalAds();
+    // The win dialog: the level is over and its button leads to the map.
+    if (AdsScript::instance) AdsScript::instance->CompletePanalAds(AdsScript::Place::Map);
 }

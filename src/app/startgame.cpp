@@ -2,9 +2,15 @@
 
 #include "app/AdsScript.h"
 #include "platform/Browser.h"
+#include "platform/DataDir.h"
 #include "platform/Engine.h"
 #include "platform/Prefs.h"
+#include "platform/ui/UiText.h"
 #include "progress/PlayerKeys.h"
+
+namespace {
+constexpr int kPrivacy = 1, kStore = 2;
+} // namespace
 
 void startgame::start() {
     const bool asked = hx::Prefs::getInt(PlayerKeys::firsttime, 0) != 0;
@@ -18,6 +24,11 @@ hx::Routine startgame::hideStartgame() {
     if (hx::GameObject* splash = Startgame.get()) splash->setActive(false);
 }
 
+hx::Routine startgame::hideMessage() {
+    co_await hx::WaitSeconds{messageSeconds};
+    if (hx::GameObject* line = linkMessage.get()) line->setActive(false);
+}
+
 void startgame::Accept() {
     hx::Prefs::setInt(PlayerKeys::firsttime, 1);
     hx::Prefs::save();
@@ -28,20 +39,69 @@ void startgame::Accept() {
     if (AdsScript::instance) AdsScript::instance->StartAds();
 }
 
-// Opens an address in the browser. A headless run opens nothing and only notes the address.
-static void openPage(hx::Engine& e, const std::string& url, const char* what) {
-    e.events().add("open_url", {{"url", url}});
-    if (e.headless()) return;
-    if (!hx::Browser::open(url))
-        e.events().add("warning", {{"source", "startgame"}, {"message", std::string("the ") + what + " did not open"}});
+std::string startgame::FailureText(bool privacy, const std::string& address) {
+    if (privacy) return "No browser opened the page,\nso here is the notice.";
+    return "No browser could open the page.\nVisit " + address;
 }
 
+// The link did not open: the privacy notice shows inside the game; either way a short message says so.
+void startgame::failed(bool privacy, const std::string& address) {
+    hx::Engine& e = gameObject().engine();
+    e.events().add("link_failed", {{"url", address}});
+    if (privacy)
+        if (hx::GameObject* panel = privacyPanel.get()) panel->setActive(true);
+    if (hx::GameObject* line = linkMessage.get()) {
+        std::string shown = address;
+        if (shown.rfind("https://", 0) == 0) shown = shown.substr(8);
+        if (auto* t = line->getComponent<hx::UiText>()) t->text = FailureText(privacy, shown);
+        line->setActive(true);
+        stopRoutine(messageRoutine_);
+        messageRoutine_ = startRoutine(hideMessage());
+    }
+}
+
+// A headless run has no browser: it notes the address and answers as a player without one would see.
 void startgame::privacypolicy() {
-    openPage(gameObject().engine(), privacyPolicyUrl, "privacy page");
+    hx::Engine& e = gameObject().engine();
+    const auto file = hx::DataDir::current() / privacyPage;
+    const std::string url = hx::Browser::fileUrl(file);
+    e.events().add("open_url", {{"url", url}});
+    waiting_ = 0;
+    if (e.headless() || !hx::Browser::openFile(file)) {
+        failed(true, url);
+        return;
+    }
+    waiting_ = kPrivacy;
+    waitingSince_ = e.time();
 }
 
 void startgame::rate() {
-    openPage(gameObject().engine(), storeUrl, "store page");
+    hx::Engine& e = gameObject().engine();
+    e.events().add("open_url", {{"url", storeUrl}});
+    waiting_ = 0;
+    if (e.headless() || !hx::Browser::open(storeUrl)) {
+        failed(false, storeUrl);
+        return;
+    }
+    waiting_ = kStore;
+    waitingSince_ = e.time();
+}
+
+void startgame::ClosePrivacy() {
+    if (hx::GameObject* panel = privacyPanel.get()) panel->setActive(false);
+}
+
+// The browser's answer comes when xdg-open has exited; one that found no browser fails the link.
+void startgame::update() {
+    if (!waiting_) return;
+    const auto outcome = hx::Browser::lastOutcome();
+    if (outcome == hx::Browser::Outcome::Pending && gameObject().engine().time() - waitingSince_ < answerSeconds)
+        return;
+    const int which = waiting_;
+    waiting_ = 0;
+    if (outcome == hx::Browser::Outcome::Failed)
+        failed(which == kPrivacy,
+               which == kPrivacy ? hx::Browser::fileUrl(hx::DataDir::current() / privacyPage) : storeUrl);
 }
 
 bool startgame::call(std::string_view op) {
@@ -51,6 +111,8 @@ bool startgame::call(std::string_view op) {
         privacypolicy();
     else if (op == "rate")
         rate();
+    else if (op == "ClosePrivacy")
+        ClosePrivacy();
     else
         return false;
     return true;

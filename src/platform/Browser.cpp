@@ -1,5 +1,6 @@
 #include "platform/Browser.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -15,6 +16,15 @@ extern char** environ;
 namespace hx {
 
 namespace {
+
+std::atomic<int>& outcome() {
+    static std::atomic<int> o{int(Browser::Outcome::Opened)};
+    return o;
+}
+std::atomic<unsigned>& ticket() {
+    static std::atomic<unsigned> t{0};
+    return t;
+}
 
 Browser::Launcher& testLauncher() {
     static Browser::Launcher launcher;
@@ -49,14 +59,21 @@ bool spawnDetached(const std::vector<std::string>& args) {
         fmt::print(stderr, "Could not start {}: {}\n", args[0], std::strerror(rc));
         return false;
     }
+    const unsigned mine = ++ticket();
+    outcome() = int(Browser::Outcome::Pending);
     try {
-        std::thread([pid] {
+        std::thread([pid, mine] {
             int status = 0;
-            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            pid_t got = -1;
+            while ((got = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
             }
+            const bool ok = got == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            // Only the latest open reports; an older one finishing late says nothing.
+            if (ticket() == mine) outcome() = int(ok ? Browser::Outcome::Opened : Browser::Outcome::Failed);
         }).detach();
     } catch (const std::system_error&) {
         // No thread to reap it: the child stays a zombie until the game exits, which is harmless.
+        outcome() = int(Browser::Outcome::Opened);
     }
     return true;
 }
@@ -97,8 +114,44 @@ bool Browser::open(const std::string& url) {
         return false;
     }
     const std::vector<std::string> argv{"xdg-open", url};
-    if (testLauncher()) return testLauncher()(argv);
+    if (testLauncher()) {
+        const bool ok = testLauncher()(argv);
+        ++ticket();
+        outcome() = int(ok ? Outcome::Opened : Outcome::Failed);
+        return ok;
+    }
     return spawnDetached(argv);
+}
+
+std::string Browser::fileUrl(const std::filesystem::path& file) {
+    std::string url = "file://";
+    for (const char c : file.string()) {
+        const auto u = static_cast<unsigned char>(c);
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' ||
+                           c == '.' || c == '_' || c == '~' || c == '-';
+        url += plain ? std::string(1, c) : fmt::format("%{:02X}", u);
+    }
+    return url;
+}
+
+bool Browser::openFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!file.is_absolute() || !std::filesystem::is_regular_file(file, ec)) {
+        fmt::print(stderr, "Refused to open \"{}\": not a file of the game.\n", file.string().substr(0, 200));
+        return false;
+    }
+    const std::vector<std::string> argv{"xdg-open", fileUrl(file)};
+    if (testLauncher()) {
+        const bool ok = testLauncher()(argv);
+        ++ticket();
+        outcome() = int(ok ? Outcome::Opened : Outcome::Failed);
+        return ok;
+    }
+    return spawnDetached(argv);
+}
+
+Browser::Outcome Browser::lastOutcome() {
+    return Browser::Outcome(outcome().load());
 }
 
 void Browser::setLauncherForTesting(Launcher launcher) {

@@ -22,6 +22,7 @@ inline constexpr std::string_view ColorBallBoost = "ColorBallBoost";
 inline constexpr std::string_view FireBallBoost = "FireBallBoost";
 inline constexpr std::string_view firsttime = "firsttime"; // 0 shows the privacy consent panel
 inline constexpr std::string_view noSound = "noSound";     // read by the level controller only
+inline constexpr std::string_view HouseAds = "HouseAds";   // 1 (or absent) = house ads on, 0 = off
 // The window as the player left it (written by the engine's window, which spells them).
 inline constexpr std::string_view WindowX = hx::GameWindow::kKeyX;
 inline constexpr std::string_view WindowY = hx::GameWindow::kKeyY;

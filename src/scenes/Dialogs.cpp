@@ -7,6 +7,7 @@
 #include "core/BoostType.h"
 #include "core/ObjectNames.h"
 #include "platform/Engine.h"
+#include "platform/ads/AdsProvider.h"
 #include "platform/ui/BackKey.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
@@ -20,6 +21,7 @@
 #include "ui/BoostShop.h"
 #include "ui/Counter.h"
 #include "ui/DisplaySwitch.h"
+#include "ui/LineBreak.h"
 #include "ui/TargetIcon.h"
 
 using namespace hexpop::kit;
@@ -123,11 +125,12 @@ void starRow(hx::Engine& e, hx::GameObject& w, float y) {
 }
 
 // The gear that opens and closes "Settings", in a corner clear of the field.
-void settingsButton(hx::Engine& e, hx::GameObject& canvas, Vec2 anchor, Vec2 offset) {
+hx::GameObject& settingsButton(hx::Engine& e, hx::GameObject& canvas, Vec2 anchor, Vec2 offset) {
     hx::GameObject& b = uiObject(e, "SettingsButton", canvas, anchor, offset, {76, 76});
     b.addComponent<hx::UiImage>("button_round").preserveAspect = true;
     b.addComponent<hx::UiButton>("ShowSettings", std::string{}, "Settings");
     image(e, "Icon", b, {0, 2}, {46, 46}, "icon_settings");
+    return b;
 }
 
 // A round sound switch: "MusicOff" or "SoundOff" on its base, its first child the "off" slash.
@@ -163,15 +166,18 @@ void displaySwitch(hx::Engine& e, hx::GameObject& w, std::string_view name, std:
 
 void buildSettings(hx::Engine& e, hx::GameObject& canvas, bool inLevel) {
     hx::GameObject& d = dialog(e, canvas, "Settings");
-    const Vec2 size{440, inLevel ? 660.f : 560.f};
+    const bool ads = hx::AdsProvider::kBuilt; // a build without ads has no switch for them
+    const float extra = ads ? 150.f : 0.f;
+    const Vec2 size{440, (inLevel ? 660.f : 560.f) + extra};
     hx::GameObject& w = window(e, d, size, "Settings");
-    const float row = inLevel ? 130 : 80;
+    const float row = (inLevel ? 130 : 80) + extra / 2;
     audioSwitch(e, w, "MusicOff", "icon_music", "Music", {-96, row});
     audioSwitch(e, w, "SoundOff", "icon_sound", "Sound", {96, row});
     displaySwitch(e, w, "Fullscreen", "icon_fullscreen", "Fullscreen", {-96, row - 170},
                   DisplaySwitch::Kind::Fullscreen);
     displaySwitch(e, w, "HighContrast", "icon_contrast", "High contrast", {96, row - 170},
                   DisplaySwitch::Kind::HighContrast);
+    if (ads) displaySwitch(e, w, "HouseAds", "icon_ads", "House ads", {0, row - 320}, DisplaySwitch::Kind::HouseAds);
     if (inLevel) {
         // Leaving gives the life spent on the level back.
         hx::GameObject& quit = button(e, "Quit", w, {0, -size.y / 2 + 80}, {260, 80}, "button_red", "Quit");
@@ -231,9 +237,12 @@ void buildGameOver(hx::Engine& e, hx::GameObject& canvas) {
     const Vec2 size{460, 500};
     hx::GameObject& w = window(e, d, size, "Level failed");
     image(e, "Heart", w, {0, 100}, {140, 140}, "dlg_heart_broken");
-    text(e, "Message", w, {0, -8}, {400, 80}, 28, kBrown, "You ran out of moves.\nTry again from the map!");
-    hx::GameObject& ok = button(e, "ToMap", w, {0, -size.y / 2 + 82}, {270, 88}, "button_green", "Play");
-    buttonLabel(e, ok, "Continue", {250, 70}, kGreenOutline);
+    text(e, "Message", w, {0, -8}, {400, 80}, 28, kBrown, "You ran out of moves.\nTry the level again?");
+    // Retry spends a life and plays the level again; Continue goes back to the map.
+    hx::GameObject& retry = button(e, "Retry", w, {-108, -size.y / 2 + 82}, {200, 88}, "button_green", "Retry");
+    buttonLabel(e, retry, "Retry", {180, 70}, kGreenOutline);
+    hx::GameObject& ok = button(e, "ToMap", w, {108, -size.y / 2 + 82}, {200, 88}, "button_blue", "Play");
+    buttonLabel(e, ok, "Continue", {180, 70}, Color{0.1f, 0.2f, 0.45f, 1}, 34);
     closeButton(e, w, size);
 }
 
@@ -281,6 +290,7 @@ void buildMenuPlay(hx::Engine& e, hx::GameObject& canvas) {
     targetIcon.gameObject().addComponent<TargetIcon>().targets = {"target_star", "ball_centerball"};
     auto& goalText = text(e, "TargetDescription", goal, {30, 2}, {300, 76}, 26, kBrown);
     goalText.gameObject().addComponent<Counter>();
+    goalText.gameObject().addComponent<LineBreak>().maxChars = 20; // "Rescue the Big Cherry Monster"
 
     hx::GameObject& lives = uiObject(e, "LivesRow", w, {0.5f, 0.5f}, {0, -76}, {200, 50});
     image(e, "Heart", lives, {-40, 0}, {46, 46}, "icon_heart");
@@ -295,14 +305,15 @@ void buildMenuPlay(hx::Engine& e, hx::GameObject& canvas) {
 
 void buildLiveShop(hx::Engine& e, hx::GameObject& canvas) {
     hx::GameObject& d = dialog(e, canvas, ObjectNames::LiveShop);
-    const Vec2 size{440, 520};
+    const Vec2 size{460, 580};
     hx::GameObject& w = window(e, d, size, "Lives");
-    image(e, "Heart", w, {0, 110}, {140, 140}, "icon_heart");
-    outlined(text(e, "Lifes", w, {0, 112}, {100, 64}, 48, Color::white()), Color{0.5f, 0.05f, 0.1f, 1}, 3)
+    image(e, "Heart", w, {0, 140}, {130, 130}, "icon_heart");
+    outlined(text(e, "Lifes", w, {0, 142}, {100, 64}, 48, Color::white()), Color{0.5f, 0.05f, 0.1f, 1}, 3)
         .gameObject()
         .addComponent<Counter>();
-    text(e, "Offer", w, {0, 4}, {380, 80}, 28, kBrown, "Fill up all your lives\nand play on!");
-    gemsRow(e, w, {0, -64});
+    // (The map puts the countdown to the next life at y 46, between the heart and the offer.)
+    text(e, "Offer", w, {0, -12}, {380, 72}, 28, kBrown, "Fill up all your lives\nand play on!");
+    gemsRow(e, w, {0, -80});
     // BuyLife reads its price from the pressed button's "Price" label.
     priceButton(e, "Refill", w, {0, -size.y / 2 + 118}, "BuyLife", kLivesRefillPrice);
     notEnoughLine(e, w, -size.y / 2 + 52);
@@ -323,11 +334,14 @@ void buildLevelDialogs(hx::Engine& e, hx::GameObject& canvas) {
     canvasHandlers(canvas);
     banner(e, canvas, ObjectNames::LevelCleared, "dlg_banner", "Level cleared!", Color{0.55f, 0.3f, 0.02f, 1});
     banner(e, canvas, ObjectNames::OutOfMoves, "panel_header", "Out of moves!", kTitleOutline);
-    settingsButton(e, canvas, {1, 0}, {-48, 160});
+    hx::GameObject& gear = settingsButton(e, canvas, {1, 0}, {-48, 160});
+    // With the display, under the help panels built before it: their backdrops dim it too.
+    if (hx::GameObject* panel = canvas.findChild(ObjectNames::PreTutorial)) gear.setSiblingIndex(panel->siblingIndex());
     buildComplete(e, canvas);
     buildPreGameOver(e, canvas);
     buildGameOver(e, canvas);
     buildBoostShop(e, canvas);
+    buildLiveShop(e, canvas); // Retry with no lives left opens it
     buildSettings(e, canvas, true);
 }
 

@@ -27,11 +27,13 @@
 #include "platform/ui/BackKey.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/KeyFocus.h"
+#include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 #include "platform/view/Camera.h"
 #include "progress/InitScript.h"
 #include "progress/LIFESAddCounter.h"
+#include "scenes/AdActions.h"
 #include "scenes/CameraFit.h"
 #include "scenes/Dialogs.h"
 #include "scenes/SceneKit.h"
@@ -119,6 +121,7 @@ void buildHud(hx::Engine& e, hx::GameObject& canvas) {
     hx::GameObject& hud = uiObject(e, "MapHud", canvas, {0.5f, 1}, {0, -140}, {520, 84});
     hx::GameObject& lives = uiObject(e, "Lives", hud, {0, 0.5f}, {130, 0}, {250, 72});
     lives.addComponent<hx::UiImage>("button_blue");
+    lives.addComponent<hx::UiButton>("BuyLifeShop"); // a tap opens the life shop (unless lives are full)
     uiObject(e, "Heart", lives, {0, 0.5f}, {36, 0}, {70, 70}).addComponent<hx::UiImage>("icon_heart");
     hudText(e, "Count", lives, {0, 0.5f}, {36, 2}, {60, 44}, 30);
     lifeTimerLabel(e, lives, "LifeTimer", {0.5f, 0.5f}, {35, 0}, 30);
@@ -144,7 +147,7 @@ void decorateMapDialogs(hx::Engine& e, hx::GameObject& canvas) {
         if (!window->getComponent<Offlineleadboard>()) window->addComponent<Offlineleadboard>();
     }
     if (hx::GameObject* window = canvas.findChild(std::string(ObjectNames::LiveShop) + "/Image"))
-        lifeTimerLabel(e, *window, "LifeTimer", {0.5f, 0.5f}, {0, 40}, 28);
+        lifeTimerLabel(e, *window, "LifeTimer", {0.5f, 0.5f}, {0, 46}, 28);
 }
 
 std::vector<Target> shippedLevelTargets() {
@@ -223,6 +226,7 @@ void buildMapScene(hx::Engine& e) {
 
     object(e, "LevelSelection").addComponent<selectionads>();
     object(e, "MapKeys").addComponent<MapKeys>();
+    buildAdLevelOpener(e);
 }
 
 void addMapDumpFields(nlohmann::json& d) {

@@ -9,12 +9,14 @@
 #include "core/SceneNames.h"
 #include "core/SoundBase.h"
 #include "platform/Engine.h"
+#include "platform/ads/AdsProvider.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiPanel.h"
 #include "platform/ui/UiText.h"
 #include "platform/view/Camera.h"
+#include "scenes/AdActions.h"
 #include "scenes/CameraFit.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
@@ -44,15 +46,22 @@ hx::GameObject& button(hx::Engine& e, const char* name, hx::GameObject& parent, 
     return b;
 }
 
-// The house ads of the game: its own levels, boosts and round levels.
-void fillCreatives(AdsScript& ads) {
-    ads.bannerCreatives = {{"ad_banner_levels", "New levels on the map!", ""},
-                           {"ad_banner_boosts", "Fire ball: burn through!", ""}};
-    ads.interstitialCreatives = {
-        {"ad_round_levels", "Rescue the Big Cherry Monster!", "Round levels that turn with every hit"},
-        {"ad_boosts", "Boost your shots!", "Fire balls and colour bombs"},
-        {"ad_map", "Fifteen levels to pop!", "How many stars can you win?"}};
-}
+// The privacy notice as the game shows it when no browser opens its page (data/privacy/index.html
+// says the same).
+constexpr const char* kPrivacyTitle = "Privacy";
+constexpr const char* kPrivacyText = "Hexpop collects nothing about you.\n"
+                                     "No accounts, no analytics and\n"
+                                     "no tracking: nothing is sent\n"
+                                     "over the network.\n\n"
+                                     "Your progress and settings stay in\n"
+                                     "one file on this device, in the game's\n"
+                                     "profile folder. Delete the folder\n"
+                                     "to remove all of it.";
+constexpr const char* kPrivacyAds = "\n\nThe ads are the game's own, made\n"
+                                    "from its art; nothing about you\n"
+                                    "picks them. Turn them off in the\n"
+                                    "settings.";
+constexpr const char* kPrivacyClose = "OK";
 
 } // namespace
 
@@ -60,7 +69,7 @@ void buildStartScreen(hx::Engine& e) {
     SoundBase::ensure(e);
     sceneMusic(e, "music_start");
     // The advertising object lives for the whole run; coming back to the title makes no second one.
-    if (!AdsScript::instance) fillCreatives(object(e, "Ads").addComponent<AdsScript>());
+    if (!AdsScript::instance) fillHouseAds(object(e, "Ads").addComponent<AdsScript>());
 
     hx::GameObject& camera = object(e, "Main Camera", nullptr, {0, 0, -10});
     camera.setTag("MainCamera");
@@ -136,9 +145,34 @@ void buildStartScreen(hx::Engine& e) {
     accept.addComponent<hx::UiButton>("Accept", "StartGame");
     consent.setActive(false);
 
+    // The privacy notice inside the game, for when no browser opens its page; above the consent panel.
+    hx::GameObject& notice = uiObject(e, "PrivacyNotice", canvas, {0.5f, 0.5f}, {0, 0}, {540, 960});
+    notice.getComponent<hx::UiRect>()->setStretch();
+    notice.addComponent<hx::UiPanel>("", hx::Color{0.05f, 0.04f, 0.15f, 0.75f});
+    hx::GameObject& sheet = uiObject(e, "Window", notice, {0.5f, 0.5f}, {0, -10}, {480, 700});
+    sheet.addComponent<hx::UiImage>("panel");
+    hx::GameObject& ribbon = uiObject(e, "Header", sheet, {0.5f, 1}, {0, -10}, {400, 110});
+    ribbon.addComponent<hx::UiImage>("panel_header");
+    label(e, "Title", ribbon, {0, 8}, {360, 70}, kPrivacyTitle, 40, {0.45f, 0.1f, 0.25f, 1});
+    auto& words = label(e, "Text", sheet, {0, 30}, {420, 480}, kPrivacyText, 24, {0, 0, 0, 0});
+    if (hx::AdsProvider::kBuilt) words.text += kPrivacyAds;
+    words.color = {0.28f, 0.16f, 0.36f, 1};
+    words.bold = false;
+    hx::GameObject& ok =
+        button(e, "Close", sheet, {0, -270}, {240, 88}, "button_green", kPrivacyClose, 40, {0.1f, 0.35f, 0.1f, 1});
+    auto& okButton = ok.addComponent<hx::UiButton>("ClosePrivacy", "StartGame");
+    okButton.back = true;
+    notice.setActive(false);
+
+    // The line that says a link could not be opened; it goes again after a few seconds.
+    auto& message = label(e, "LinkMessage", canvas, {0, -440}, {520, 70}, "", 24);
+    message.gameObject().setActive(false);
+
     auto& flow = object(e, "StartGame").addComponent<startgame>();
     flow.concentPanel = consent.ref();
     flow.Startgame = splash.ref();
+    flow.privacyPanel = notice.ref();
+    flow.linkMessage = message.gameObject().ref();
 }
 
 } // namespace hexpop

@@ -107,8 +107,10 @@ void buildPreTutorial(hx::Engine& e, hx::GameObject& canvas) {
     hx::GameObject& w = window(e, panel, "Window", size);
     // The picture of the level's mode, laid out at its height; it takes the picture's own proportions.
     image(e, "Picture", w, {0, 112}, {360, 270}, "tut_mode_vertical");
-    outlined(text(e, "Goal", w, {0, -84}, {420, 84}, 32, kBrown), Color{1, 0.95f, 0.8f, 1}, 2);
-    text(e, "Moves", w, {0, -144}, {400, 36}, 26, kLightBrown);
+    outlined(text(e, "Goal", w, {0, -58}, {420, 76}, 32, kBrown), Color{1, 0.95f, 0.8f, 1}, 2);
+    // What the counter at the top counts, then the moves to do it in.
+    text(e, "Counts", w, {0, -121}, {420, 32}, 25, kBrown).bold = false;
+    text(e, "Moves", w, {0, -152}, {400, 32}, 25, kLightBrown);
     hx::GameObject& play = button(e, "PlayButton", w, {0, -size.y / 2 + 84}, {260, 90}, "button_green", "Stop");
     play.getComponent<hx::UiButton>()->back = true; // the panel's one way on
     buttonLabel(e, play, "Play", {230, 72}, 42);
@@ -127,23 +129,18 @@ void buildTutorial(hx::Engine& e, hx::GameObject& canvas, bool inLevel) {
     auto& picture = image(e, "Picture", w, {0, 112}, {380, 285}, kPages[0].picture);
     auto& label = text(e, "Text", w, {0, -98}, {460, 120}, 24, kBrown);
     auto& number = text(e, "PageNumber", w, {0, -178}, {160, 30}, 20, kLightBrown);
-    // In a level the page is read before the first shot, and its button starts play. On the map the
-    // pages are a book: the arrows under the text turn them and the cross closes it.
+    // The pages are one book in a level and on the map: the arrows under the text turn them and the
+    // cross closes it. In a level the page is read before the first shot, so closing starts play.
     const std::string close = inLevel ? "PlayTutorial" : "CloseMenu";
     hx::GameObject& play = button(e, "PlayButton", w, {0, -size.y / 2 + 80}, {260, 88}, "button_green", close);
     buttonLabel(e, play, inLevel ? "Play" : "Got it", {230, 70});
-    play.getComponent<hx::UiButton>()->back = inLevel; // on the map the cross is the way back
-    hx::GameObject* prev = nullptr;
-    hx::GameObject* next = nullptr;
-    if (!inLevel) {
-        prev = &button(e, "Prev", w, {-150, -178}, {64, 64}, "button_round", "PrevPage");
-        image(e, "Arrow", *prev, {0, 2}, {40, 40}, "tut_arrow_left");
-        next = &button(e, "Next", w, {150, -178}, {64, 64}, "button_round", "NextPage");
-        image(e, "Arrow", *next, {0, 2}, {40, 40}, "tut_arrow_right");
-        hx::GameObject& x = uiObject(e, "Close", w, {0.5f, 0.5f}, {size.x / 2 - 22, size.y / 2 - 66}, {60, 60});
-        x.addComponent<hx::UiImage>("icon_close").preserveAspect = true;
-        x.addComponent<hx::UiButton>(close).back = true;
-    }
+    hx::GameObject* prev = &button(e, "Prev", w, {-150, -178}, {64, 64}, "button_round", "PrevPage");
+    image(e, "Arrow", *prev, {0, 2}, {40, 40}, "tut_arrow_left");
+    hx::GameObject* next = &button(e, "Next", w, {150, -178}, {64, 64}, "button_round", "NextPage");
+    image(e, "Arrow", *next, {0, 2}, {40, 40}, "tut_arrow_right");
+    hx::GameObject& x = uiObject(e, "Close", w, {0.5f, 0.5f}, {size.x / 2 - 22, size.y / 2 - 66}, {60, 60});
+    x.addComponent<hx::UiImage>("icon_close").preserveAspect = true;
+    x.addComponent<hx::UiButton>(close).back = true;
 
     auto& tutorial = d.addComponent<Tutorial>();
     for (const Page& p : kPages) {
@@ -155,8 +152,8 @@ void buildTutorial(hx::Engine& e, hx::GameObject& canvas, bool inLevel) {
     tutorial.picture = picture.gameObject().ref();
     tutorial.title = w.findChild("Title")->ref();
     tutorial.pageNumber = number.gameObject().ref();
-    if (prev) tutorial.previous = prev->ref();
-    if (next) tutorial.next = next->ref();
+    tutorial.previous = prev->ref();
+    tutorial.next = next->ref();
     d.setActive(false);
 }
 

@@ -158,6 +158,8 @@ void AnimationManager::onEnable() {
 
 void AnimationManager::onDisable() {
     closing_ = false;
+    if (hx::GameObject* covered = coveredWindow_.get()) covered->setActive(true);
+    coveredWindow_ = {};
     if (hx::GameObject* o = shakeTarget_.get()) o->setLocalPosition(shakeRest_);
     shakeTarget_ = {};
     if (hx::GameObject* w = window()) {
@@ -190,6 +192,14 @@ void AnimationManager::prepareShown() {
             }
         }
         if (auto* lack = w->findChild("NotEnough")) lack->setActive(false);
+    }
+    if (name == ObjectNames::LiveShop && !coveredWindow_.get()) {
+        // The play dialog under the shop would show its ribbon above the shop's: it waits out of sight.
+        if (hx::GameObject* play = canvasChild(ObjectNames::MenuPlay); play && play->activeSelf())
+            if (hx::GameObject* under = play->findChild("Image"); under && under->activeSelf()) {
+                under->setActive(false);
+                coveredWindow_ = under->ref();
+            }
     }
 
     if (auto* panel = o.getComponent<hx::UiPanel>()) {
@@ -247,6 +257,7 @@ bool AnimationManager::call(std::string_view op) {
     };
     static constexpr Plain plain[] = {
         {"Play", &AnimationManager::Play},
+        {"Retry", &AnimationManager::Retry},
         {"CloseMenu", &AnimationManager::CloseMenu},
         {"Next", &AnimationManager::Next},
         {"ShowGameOver", &AnimationManager::ShowGameOver},
@@ -329,10 +340,16 @@ bool AnimationManager::call(std::string_view op) {
 }
 
 void AnimationManager::Play() {
-    if (auto* ads = AdsScript::instance.get()) ads->CompletePanalAds();
-    click();
     hx::Engine& e = gameObject().engine();
     const std::string& name = gameObject().name();
+    if (auto* ads = AdsScript::instance.get()) {
+        // Where the player goes next: into the level, on in it after more moves, or to the map.
+        AdsScript::Place next = AdsScript::Place::Here;
+        if (name == ObjectNames::MenuPlay || name == ObjectNames::MenuPreGameOver) next = AdsScript::Place::Level;
+        if (name == ObjectNames::MenuGameOver || name == "PlayMain") next = AdsScript::Place::Map;
+        ads->CompletePanalAds(next);
+    }
+    click();
     InitScript* init = InitScript::Instance.get();
     if (name == ObjectNames::MenuPreGameOver) {
         // Twelve more moves for twelve gems.
@@ -351,13 +368,24 @@ void AnimationManager::Play() {
     } else if (name == ObjectNames::MenuGameOver || name == "PlayMain") {
         e.loadScene(SceneNames::Map);
     } else if (name == ObjectNames::MenuPlay) {
-        if (InitScript::Lifes < 1) {
-            BuyLifeShop();
-            return;
-        }
-        if (init) init->SpendLife(1);
-        e.loadScene(SceneNames::Game);
+        startLevel();
     }
+}
+
+// The level in "OpenLevel": a life is spent and the level loads; with no lives the life shop opens.
+bool AnimationManager::startLevel() {
+    if (InitScript::Lifes < 1) {
+        BuyLifeShop();
+        return false;
+    }
+    if (InitScript* init = InitScript::Instance.get()) init->SpendLife(1);
+    gameObject().engine().loadScene(SceneNames::Game);
+    return true;
+}
+
+void AnimationManager::Retry() {
+    click();
+    startLevel();
 }
 
 void AnimationManager::CloseMenu() {

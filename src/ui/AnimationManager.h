@@ -28,6 +28,9 @@ public:
 
     // --- handlers ------------------------------------------------------------------------------
     void Play();
+    // The game-over dialog's Retry: the same level again, as the play dialog starts it (a life is
+    // spent; with none left the life shop opens).
+    void Retry();
     void CloseMenu();
     void Next();
     void ShowGameOver();
@@ -70,6 +73,7 @@ public:
 
 private:
     void useBoost(BoostType boostType);
+    bool startLevel();
     void lackOfGems(hx::GameObject* price);
     void startClosing();
     void prepareShown();
@@ -85,4 +89,5 @@ private:
     hx::ObjectRef shakeTarget_; // the price being shaken, and where it rests
     hx::Vec3 shakeRest_;
     hx::RoutineId shakeRoutine_;
+    hx::ObjectRef coveredWindow_; // the play dialog's window, kept out of sight behind the life shop
 };

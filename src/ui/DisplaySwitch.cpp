@@ -1,17 +1,33 @@
 #include "ui/DisplaySwitch.h"
 
+#include "app/AdsScript.h"
 #include "platform/Accessibility.h"
 #include "platform/GameWindow.h"
 
 bool DisplaySwitch::isOn(Kind kind) {
-    return kind == Kind::Fullscreen ? hx::GameWindow::fullscreen() : hx::Accessibility::highContrast();
+    switch (kind) {
+    case Kind::Fullscreen:
+        return hx::GameWindow::fullscreen();
+    case Kind::HighContrast:
+        return hx::Accessibility::highContrast();
+    case Kind::HouseAds:
+        return AdsScript::HouseAdsOn();
+    }
+    return false;
 }
 
 void DisplaySwitch::toggle() {
-    if (kind == Kind::Fullscreen)
+    switch (kind) {
+    case Kind::Fullscreen:
         hx::GameWindow::setFullscreen(!isOn(kind));
-    else
+        break;
+    case Kind::HighContrast:
         hx::Accessibility::setHighContrast(!isOn(kind));
+        break;
+    case Kind::HouseAds:
+        AdsScript::SetHouseAdsOn(!isOn(kind));
+        break;
+    }
     show();
 }
 

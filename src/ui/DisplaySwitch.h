@@ -2,11 +2,11 @@
 #include "platform/Behaviour.h"
 #include "platform/GameObject.h"
 
-// A display switch of the settings dialog: fullscreen or high contrast. Each time it is shown its first
+// A switch of the settings dialog: fullscreen, high contrast or the house ads. Each time it is shown its first
 // child (the "off" marker) shows the stored setting; a click turns the setting over.
 class DisplaySwitch : public hx::ComponentOf<DisplaySwitch, hx::Behaviour> {
 public:
-    enum class Kind { Fullscreen, HighContrast };
+    enum class Kind { Fullscreen, HighContrast, HouseAds };
     Kind kind = Kind::Fullscreen;
 
     static bool isOn(Kind kind);

@@ -12,6 +12,7 @@
 #include "play/GamePlay.h"
 #include "play/mainscript.h"
 #include "ui/AnimationManager.h"
+#include "ui/LineBreak.h"
 #include "ui/Tutorial.h"
 
 namespace {
@@ -20,19 +21,6 @@ constexpr float kWindowStartScale = 0.6f;
 
 void setText(hx::GameObject* o, const std::string& text) {
     if (auto* t = o ? o->getComponent<hx::UiText>() : nullptr) t->text = text;
-}
-
-// A goal too long for one line of the panel breaks at the space nearest its middle.
-std::string twoLines(std::string text) {
-    constexpr std::size_t kLine = 20;
-    if (text.size() <= kLine) return text;
-    std::size_t best = std::string::npos;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (text[i] == ' ' &&
-            (best == std::string::npos || std::max(i, text.size() - i) < std::max(best, text.size() - best)))
-            best = i;
-    if (best != std::string::npos) text[best] = '\n';
-    return text;
 }
 
 } // namespace
@@ -46,6 +34,20 @@ std::string PreTutorial::goalFor(int mode) {
     if (!m) return {};
     std::string goal(Modes::goalText(*m));
     return goal.empty() ? "Free the animals" : goal;
+}
+
+std::string PreTutorial::countsFor(int mode, int goal) {
+    const std::optional<ModeGame> m = Modes::fromInt(mode);
+    if (!m) return {};
+    switch (*m) {
+    case ModeGame::Vertical:
+        return "Clear " + std::to_string(goal) + (goal == 1 ? " cell" : " cells") + " of the top row";
+    case ModeGame::Rounded:
+        return "Free the Big Cherry Monster";
+    case ModeGame::Animals:
+        return "Free " + std::to_string(goal) + (goal == 1 ? " animal" : " animals");
+    }
+    return {};
 }
 
 bool PreTutorial::call(std::string_view operation) {
@@ -69,7 +71,9 @@ void PreTutorial::onEnable() {
         }
     const int level = mainscript::Instance ? mainscript::Instance->currentLevel : 1;
     setText(o.findChild(titlePath), "Level " + std::to_string(level));
-    setText(o.findChild(goalPath), twoLines(goalFor(mode)));
+    setText(o.findChild(goalPath), LineBreak::twoLines(goalFor(mode), 20));
+    const int goal = mainscript::Instance ? mainscript::Instance->GoalSize() : 0;
+    setText(o.findChild(countsPath), countsFor(mode, goal));
     const int moves = int(LevelData::LimitAmount.get());
     setText(o.findChild(movesPath), std::to_string(moves) + (moves == 1 ? " move" : " moves"));
     if (hx::GameObject* window = o.findChild(windowPath)) {

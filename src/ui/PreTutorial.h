@@ -20,13 +20,17 @@ public:
     std::string titlePath = "Window/Title";
     std::string goalPath = "Window/Goal";
     std::string movesPath = "Window/Moves";
-    std::string windowPath = "Window";     // pops in as the panel opens
-    std::string tutorialName = "Tutorial"; // the help page that may follow, under the same parent
+    std::string countsPath = "Window/Counts"; // what the level's counter counts
+    std::string windowPath = "Window";        // pops in as the panel opens
+    std::string tutorialName = "Tutorial";    // the help page that may follow, under the same parent
 
     // The picture shown for a mode (empty when `pictures` has none for it).
     std::string pictureFor(int mode) const;
     // The goal of a mode in words.
     static std::string goalFor(int mode);
+    // What the counter beside the moves counts, in one line: the mode's goal with its number
+    // (`goal`: the targets of the level, 6 in the top row, 1 monster, or its animals).
+    static std::string countsFor(int mode, int goal);
 
     // The panel's button: closes the panel; the level's help page follows when it has one and has not
     // been shown yet, else play starts.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,30 @@ TEST_F(BrowserTest, OpenReportsWhetherTheLauncherStarted) {
     launcherResult = false;
     EXPECT_FALSE(Browser::open("https://ok.example/"));
     EXPECT_EQ(calls.size(), 1u);
+}
+
+// The game's own pages open as file:// addresses: only an existing file by an absolute path, its name
+// percent-encoded so that no byte of it reaches xdg-open unescaped.
+TEST_F(BrowserTest, AFileOfTheGameOpensAsAnEncodedFileAddress) {
+    EXPECT_EQ(Browser::fileUrl("/usr/share/hexpop/privacy/index.html"), "file:///usr/share/hexpop/privacy/index.html");
+    EXPECT_EQ(Browser::fileUrl("/a b/c#d?e%f\"ü"), "file:///a%20b/c%23d%3Fe%25f%22%C3%BC");
+    const auto dir = std::filesystem::path(::testing::TempDir()) / "hexpop-browser-file";
+    std::filesystem::create_directories(dir);
+    const auto page = dir / "page one.html";
+    { std::ofstream(page) << "<p>hi</p>"; }
+    EXPECT_TRUE(Browser::openFile(page));
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back(), (std::vector<std::string>{"xdg-open", Browser::fileUrl(page)}));
+    EXPECT_EQ(Browser::lastOutcome(), Browser::Outcome::Opened);
+    launcherResult = false; // no program took it
+    EXPECT_FALSE(Browser::openFile(page));
+    EXPECT_EQ(Browser::lastOutcome(), Browser::Outcome::Failed);
+    const auto before = calls.size();
+    EXPECT_FALSE(Browser::openFile(dir / "missing.html"));
+    EXPECT_FALSE(Browser::openFile("page one.html")) << "a relative path is refused";
+    EXPECT_FALSE(Browser::openFile(dir)) << "a folder is refused";
+    EXPECT_EQ(calls.size(), before) << "nothing was started for them";
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

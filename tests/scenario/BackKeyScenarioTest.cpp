@@ -202,6 +202,8 @@ TEST_F(BackKeyScenario, OnePressOverAnInterstitialClosesOnlyTheAd) {
     hx::AdsProvider::reset();
     hx::AdsProvider::setInterstitialCreatives({{"ad_boosts", "Boost your shots!", ""}});
     hx::AdsProvider::setLoadSeconds(0.5f);
+    hx::AdsProvider::setLevelsWon(1); // past the provider's cap
+    hx::AdsProvider::setInterstitialIntervalSeconds(0);
     hx::AdsProvider::initialize("app");
     hx::InterstitialAd ad("unit");
     ad.LoadAd({});
@@ -214,6 +216,36 @@ TEST_F(BackKeyScenario, OnePressOverAnInterstitialClosesOnlyTheAd) {
     EXPECT_EQ(state(), GameState::Playing);
     back();
     EXPECT_TRUE(quit());
+}
+
+// Enter over a house ad closes it, as the back key does: following the ad takes a tap or the focus.
+TEST_F(BackKeyScenario, EnterOverAnInterstitialClosesItWithoutFollowingIt) {
+    startPlaying();
+    e().system<hx::KeyFocus>(); // as the host has it
+    hx::AdsProvider::reset();
+    hx::AdsProvider::setInterstitialCreatives({{"ad_boosts", "Boost your shots!", "", "boosts", "Get a boost"}});
+    std::vector<std::string> followed;
+    hx::AdsProvider::setActionHandler([&](const std::string& a) { followed.push_back(a); });
+    hx::AdsProvider::setLoadSeconds(0.5f);
+    hx::AdsProvider::setLevelsWon(1);
+    hx::AdsProvider::setInterstitialIntervalSeconds(0);
+    hx::AdsProvider::initialize("app");
+    hx::InterstitialAd ad("unit");
+    ad.LoadAd({});
+    // Out of moves: the offer is up, as a dialog is at every moment an ad comes.
+    LevelData::LimitAmount = 0;
+    GamePlay::Instance->GameStatus(GameState::GameOver);
+    seconds(1.7);
+    ASSERT_EQ(dialogs(), List{"MenuPreGameOver"});
+    const int gems = InitScriptName::InitScript::Gems;
+    ad.Show();
+    ASSERT_TRUE(hx::AdsLayer::of(e()).interstitialShowing());
+    run("key RETURN\nseconds 0.5");
+    EXPECT_FALSE(hx::AdsLayer::of(e()).interstitialShowing());
+    EXPECT_TRUE(followed.empty()) << "the ad was not followed";
+    EXPECT_EQ(dialogs(), List{"MenuPreGameOver"}) << "and nothing under it was pressed";
+    EXPECT_EQ(InitScriptName::InitScript::Gems, gems);
+    hx::AdsProvider::reset();
 }
 
 // What the interface tells the game on a press: taken while a back button is on top, free otherwise.

@@ -4,6 +4,7 @@
 #include "ShotFixture.h"
 
 #include "platform/sound/AudioSource.h"
+#include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
 #include "progress/PlayerKeys.h"
@@ -430,6 +431,92 @@ TEST(DialogProfile, TheSoundSwitchIsKeptAcrossARestart) {
     lines = jsonLines(second);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_TRUE(activeIn(lines[0], marker)) << "still off after the restart";
+}
+
+} // namespace
+
+namespace {
+
+// Retry on the game-over dialog: with a life left it is spent and the same level starts again; with
+// none the life shop opens in the level and nothing loads.
+TEST_F(DialogScenario, RetrySpendsALifeAndPlaysTheSameLevelOrOpensTheLifeShop) {
+    struct Case {
+        int lives;
+        bool starts;
+    };
+    for (const Case c : {Case{3, true}, Case{0, false}}) {
+        SCOPED_TRACE(std::to_string(c.lives) + " lives");
+        startPlaying();
+        const int level = hx::Prefs::getInt(PlayerKeys::OpenLevel, 0);
+        setGems(0);
+        loseToTheOffer();
+        tap("Canvas/MenuPreGameOver/Image/Close");
+        ASSERT_EQ(dialogs(), List{"MenuGameOver"});
+        InitScript::Lifes = c.lives;
+        tap("Canvas/MenuGameOver/Image/Retry");
+        frames(1);
+        EXPECT_EQ(InitScript::Lifes, c.starts ? c.lives - 1 : 0);
+        EXPECT_EQ(hx::Prefs::getInt(PlayerKeys::OpenLevel, 0), level) << "the same level";
+        if (c.starts) {
+            EXPECT_EQ(e().sceneName(), "game");
+            EXPECT_EQ(dumpNow().at("state"), "BlockedGame") << "the level starts afresh";
+            EXPECT_EQ(dialogs(), List{});
+        } else {
+            EXPECT_EQ(dialogs(), (List{"MenuGameOver", "LiveShop"}));
+            // Lives bought there let Retry start the level.
+            setGems(6);
+            tap("Canvas/LiveShop/Image/Refill");
+            EXPECT_EQ(InitScript::Lifes, 5);
+            seconds(0.5);
+            tap("Canvas/MenuGameOver/Image/Retry");
+            frames(1);
+            EXPECT_EQ(InitScript::Lifes, 4);
+            EXPECT_EQ(dialogs(), List{});
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+// The lives at the top of the map open the life shop (not at full lives). Over the play dialog the
+// shop keeps that dialog's window out of sight, and gives it back when it closes.
+TEST_F(DialogScenario, TheLivesOnTheMapOpenTheLifeShopWhichHidesThePlayDialogUnderIt) {
+    startMap();
+    tap("Canvas/MapHud/Lives");
+    EXPECT_EQ(dialogs(), List{}) << "with full lives there is nothing to buy";
+    InitScript::Lifes = 2;
+    tap("Canvas/MapHud/Lives");
+    EXPECT_EQ(dialogs(), List{"LiveShop"});
+    tap("Canvas/LiveShop/Image/Close");
+    seconds(0.5);
+
+    InitScript::Lifes = 0;
+    run("maplevel 1");
+    tap("Canvas/MenuPlay/Image/PlayButton");
+    ASSERT_EQ(dialogs(), (List{"MenuPlay", "LiveShop"}));
+    EXPECT_FALSE(under("MenuPlay/Image").activeSelf()) << "its ribbon would stand out above the shop's";
+    tap("Canvas/LiveShop/Image/Close");
+    seconds(0.5);
+    EXPECT_EQ(dialogs(), List{"MenuPlay"});
+    EXPECT_TRUE(under("MenuPlay/Image").activeSelf());
+
+    // The countdown sits between the heart and the offer, clear of both.
+    tap("Canvas/MenuPlay/Image/Close");
+    seconds(0.5);
+    InitScript::Lifes = 2;
+    tap("Canvas/MapHud/Lives");
+    seconds(0.5);
+    ASSERT_EQ(dialogs(), List{"LiveShop"});
+    auto box = [&](const std::string& path) {
+        auto* r = under(path).getComponent<hx::UiRect>();
+        const float y = r->anchoredPosition().y;
+        return std::pair{y - r->size().y / 2, y + r->size().y / 2};
+    };
+    const auto timer = box("LiveShop/Image/LifeTimer");
+    const auto offer = box("LiveShop/Image/Offer");
+    const auto heart = box("LiveShop/Image/Heart");
+    EXPECT_LE(offer.second, timer.first) << "the offer is below the countdown";
+    EXPECT_LE(timer.second, heart.first) << "the heart is above it";
 }
 
 } // namespace

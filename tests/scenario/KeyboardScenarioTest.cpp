@@ -185,3 +185,25 @@ TEST_F(BoostWords, TheLauncherNamesTheBoostOfTheBallToShoot) {
         EXPECT_FALSE(shown()) << "gone with the shot";
     }
 }
+
+namespace {
+
+class KeyboardEnter : public ShotTest {};
+
+} // namespace
+
+// Enter alone answers a dialog at once: it presses the dialog's main button with no arrow first, and
+// the ring then shows where the press went.
+TEST_F(KeyboardEnter, EnterPressesTheMainButtonOfTheDialogOnTopAtOnce) {
+    start(nullptr, 1);
+    auto& focus = e().system<hx::KeyFocus>();
+    seconds(2);
+    ASSERT_EQ(dumpNow().at("dialogs"), nlohmann::json::array({"PreTutorial"}));
+    run("key RETURN");
+    EXPECT_EQ(focus.focusedPath(), "Canvas/PreTutorial/Window/PlayButton") << "the press went to its Play";
+    run("seconds 1");
+    EXPECT_EQ(dumpNow().at("dialogs"), nlohmann::json::array({"Tutorial"})) << "the panel's Play was pressed";
+    run("key RETURN\nseconds 1");
+    EXPECT_EQ(state(), GameState::Playing) << "and the help page's Play";
+    EXPECT_EQ(dumpNow().at("dialogs"), nlohmann::json::array());
+}

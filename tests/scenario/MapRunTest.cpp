@@ -18,10 +18,11 @@ std::vector<std::string> args(const TempDir& dir, std::vector<std::string> extra
 }
 
 // The game from its first screen: the consent panel, the title, the map with the banner, a level picked.
+// A fresh profile has won nothing, so no interstitial comes on the way.
 TEST(MapRunTest, AFreshProfileStartsOnTheConsentPanelAndReachesTheMap) {
     TempDir dir;
     writeFile(dir / "script.txt", "frames 5\ndump\ntap Accept\nseconds 3\ntap PlayMain\nseconds 1\n"
-                                  "tap AdClose\nframes 2\nmaplevel 1\ndump\n");
+                                  "frames 2\nmaplevel 1\ndump\n");
     auto r = runHexpop(dir, args(dir, {}));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto dumps = jsonLines(r);
@@ -42,6 +43,7 @@ TEST(MapRunTest, AFreshProfileStartsOnTheConsentPanelAndReachesTheMap) {
     EXPECT_EQ(d["map"]["marker"], 1);
     EXPECT_EQ(d["life_timer"]["text"], "FULL");
     EXPECT_EQ(d["ads"]["banner_shown"], true);
+    EXPECT_EQ(d["ads"]["interstitials_shown"], 0) << "nothing before the first won level";
     bool picked = false;
     for (const auto& ev : d["events"]) picked = picked || (ev["type"] == "level_selected" && ev["level"] == 1);
     EXPECT_TRUE(picked) << d["events"].dump();

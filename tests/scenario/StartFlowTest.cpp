@@ -11,6 +11,7 @@
 #include "app/startgame.h"
 #include "core/SoundBase.h"
 #include "platform/Browser.h"
+#include "platform/DataDir.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/PreferenceStore.h"
@@ -20,6 +21,7 @@
 #include "platform/map/LevelMap.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/UiText.h"
 #include "progress/InitScript.h"
 #include "progress/LIFESAddCounter.h"
 #include "scenes/Scenes.h"
@@ -125,7 +127,39 @@ TEST_F(StartFlowTest, TheLinksOpenTheirAddressesInTheBrowser) {
     ASSERT_TRUE(tap("Canvas/ConcentPanel/Window/PrivacyPolicy"));
     ASSERT_TRUE(tap("Canvas/ConcentPanel/Window/Accept"));
     ASSERT_TRUE(tap("Canvas/Rate"));
-    EXPECT_EQ(opened, (std::vector<std::string>{flow->privacyPolicyUrl, flow->storeUrl}));
+    const std::string page = hx::Browser::fileUrl(hx::DataDir::current() / flow->privacyPage);
+    EXPECT_EQ(opened, (std::vector<std::string>{page, flow->storeUrl}));
+    EXPECT_EQ(page.rfind("file:///", 0), 0u) << "the notice is the game's own page, opened locally";
+    EXPECT_TRUE(std::filesystem::is_regular_file(hx::DataDir::current() / flow->privacyPage));
+    EXPECT_EQ(flow->storeUrl.rfind("https://", 0), 0u) << flow->storeUrl;
+    seconds(0.5f);
+    EXPECT_FALSE(shown("LinkMessage")) << "a link that opened says nothing";
+    EXPECT_FALSE(shown("PrivacyNotice"));
+}
+
+// Without a browser the privacy notice shows inside the game, and either link says it could not open.
+TEST_F(StartFlowTest, ALinkThatCannotOpenSaysSoAndThePrivacyNoticeShowsInTheGame) {
+    hx::Browser::setLauncherForTesting([](const std::vector<std::string>&) { return false; });
+    engine->setHeadless(false);
+    seconds(0.1f);
+    auto* flow = engine->findObjectOfType<startgame>();
+    ASSERT_TRUE(flow);
+    auto message = [&] { return engine->find("Canvas")->findChild("LinkMessage")->getComponent<hx::UiText>()->text; };
+    ASSERT_TRUE(tap("Canvas/ConcentPanel/Window/PrivacyPolicy"));
+    EXPECT_TRUE(shown("PrivacyNotice"));
+    EXPECT_TRUE(shown("LinkMessage"));
+    EXPECT_EQ(message(), startgame::FailureText(true, ""));
+    ASSERT_TRUE(tap("Canvas/PrivacyNotice/Window/Close"));
+    EXPECT_FALSE(shown("PrivacyNotice"));
+    EXPECT_TRUE(shown("ConcentPanel")) << "the consent is still to be given";
+    seconds(flow->messageSeconds + 0.1f);
+    EXPECT_FALSE(shown("LinkMessage")) << "the message goes after a few seconds";
+
+    ASSERT_TRUE(tap("Canvas/ConcentPanel/Window/Accept"));
+    ASSERT_TRUE(tap("Canvas/Rate"));
+    EXPECT_TRUE(shown("LinkMessage"));
+    EXPECT_NE(message().find(flow->storeUrl.substr(8)), std::string::npos) << "it names the address: " << message();
+    EXPECT_FALSE(shown("PrivacyNotice"));
 }
 
 TEST_F(StartFlowTest, LoadingScreensFillAndHideExceptTheMainOne) {
@@ -164,7 +198,10 @@ TEST_F(StartFlowTest, TheEffectsHolderAndTheAdsLiveOnAndComingBackMakesNoSecond)
     EXPECT_EQ(count, 1);
 }
 
+// The moments themselves, with the provider's cap out of the way (a player who has won, no interval).
 TEST_F(StartFlowTest, InterstitialsComeAtTheirMomentsAndTheNextIsOrderedAfterEachShowing) {
+    Prefs::setInt("Level.001.StarsCount", 1);
+    hx::AdsProvider::setInterstitialIntervalSeconds(0);
     seconds(0.1f);
     ASSERT_TRUE(tap("Canvas/ConcentPanel/Window/Accept"));
     AdsScript* glue = AdsScript::instance.get();
@@ -199,6 +236,10 @@ TEST_F(StartFlowTest, TheTitlesPlayShowsAReadyInterstitialAndOpensTheMap) {
         Prefs::useMemoryStore();
         hx::AdsProvider::reset();
         launch();
+        if (ready) { // the provider fills one only after a won level, three minutes apart
+            Prefs::setInt("Level.001.StarsCount", 1);
+            hx::AdsProvider::setInterstitialIntervalSeconds(0);
+        }
         seconds(0.1f);
         ASSERT_TRUE(tap("Canvas/ConcentPanel/Window/Accept"));
         seconds(ready ? 2.f : 0.1f);
@@ -216,6 +257,88 @@ TEST_F(StartFlowTest, TheTitlesPlayShowsAReadyInterstitialAndOpensTheMap) {
         seconds(0.1f);
         EXPECT_EQ(engine->sceneName(), "map");
     }
+}
+
+// A fresh profile sees no interstitial before its first won level, at any moment of the way there;
+// after the win one comes once three minutes of play have passed, and not again for three more.
+TEST_F(StartFlowTest, NoInterstitialBeforeTheFirstWinThenOneInThreeMinutesAtMost) {
+    seconds(0.1f);
+    ASSERT_TRUE(tap("Canvas/ConcentPanel/Window/Accept"));
+    AdsScript* glue = AdsScript::instance.get();
+    ASSERT_TRUE(glue);
+    seconds(200);
+    ASSERT_TRUE(tap("Canvas/PlayMain"));
+    seconds(1);
+    glue->CompletePanalAds();
+    glue->FailPanalAds();
+    glue->SelectionSceneAds();
+    EXPECT_FALSE(ads().interstitialShowing());
+    EXPECT_EQ(ads().interstitialsShown(), 0u) << "no level won yet";
+    EXPECT_FALSE(glue->interstitial->IsLoaded()) << "the provider keeps it unfilled";
+
+    Prefs::setInt("Level.001.StarsCount", 1); // the first level won
+    glue->CompletePanalAds();                 // the moment the glue learns of it
+    seconds(1);
+    ASSERT_TRUE(glue->interstitial->IsLoaded());
+    glue->SelectionSceneAds();
+    EXPECT_TRUE(ads().interstitialShowing());
+    tap("AdsCanvas/AdInterstitial/AdClose");
+    seconds(170);
+    glue->SelectionSceneAds();
+    EXPECT_FALSE(ads().interstitialShowing()) << "less than three minutes since the last one";
+    seconds(11);
+    glue->SelectionSceneAds();
+    EXPECT_TRUE(ads().interstitialShowing());
+    EXPECT_EQ(ads().interstitialsShown(), 2u);
+}
+
+// The player's switch in the settings: stored, it drops the banner and every request at once, holds
+// on the next launch, and turned back on orders the ads again.
+TEST_F(StartFlowTest, TheHouseAdsSwitchIsStoredAndStopsTheAds) {
+    const auto dir = std::filesystem::path(::testing::TempDir()) / ("hexpop-ads-switch-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::string error;
+    auto store = hx::PreferenceStore::open(dir / "prefs.sqlite", &error);
+    ASSERT_TRUE(store) << error;
+    Prefs::install(std::move(store));
+    launch();
+    Prefs::setInt("Level.001.StarsCount", 1);
+    hx::AdsProvider::setInterstitialIntervalSeconds(0);
+    seconds(0.1f);
+    ASSERT_TRUE(tap("Canvas/ConcentPanel/Window/Accept"));
+    ASSERT_TRUE(tap("Canvas/PlayMain"));
+    seconds(2);
+    tap("AdsCanvas/AdInterstitial/AdClose");
+    ASSERT_TRUE(ads().bannerShown());
+    ASSERT_TRUE(tap("Canvas/SettingsButton"));
+    seconds(0.5f);
+    hx::GameObject* marker = engine->find("Canvas")->findChild("Settings/Image/HouseAdsBase/HouseAds/Off");
+    ASSERT_TRUE(marker);
+    EXPECT_FALSE(marker->activeSelf()) << "on by default";
+    ASSERT_TRUE(tap("Canvas/Settings/Image/HouseAdsBase/HouseAds"));
+    EXPECT_TRUE(marker->activeSelf());
+    EXPECT_EQ(Prefs::getInt("HouseAds", 1), 0);
+    EXPECT_FALSE(Prefs::store()->hasUnsavedChanges()) << "saved at once";
+    EXPECT_FALSE(ads().bannerShown());
+    const auto requests = ads().requests();
+    engine->loadScene(2);
+    seconds(3);
+    engine->loadScene(1);
+    seconds(3);
+    AdsScript::instance->SelectionSceneAds();
+    EXPECT_EQ(ads().requests(), requests) << "nothing more is ordered";
+    EXPECT_FALSE(ads().bannerShown());
+    EXPECT_FALSE(ads().interstitialShowing());
+
+    launch();
+    seconds(3);
+    EXPECT_EQ(ads().requests(), 0u) << "the stored switch holds on the next launch";
+    AdsScript::SetHouseAdsOn(true);
+    seconds(2);
+    EXPECT_TRUE(ads().bannerShown()) << "turned on again, the ads come back";
+    engine.reset();
+    Prefs::useMemoryStore();
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(StartFlowTest, ALevelChosenOnTheMapIsStoredAndItsStarsOpenTheNext) {
@@ -255,6 +378,8 @@ namespace {
 
 // In the level scene (level 1) the banner stays out of sight and the end dialogs carry their ad triggers.
 TEST_F(StartFlowTest, InALevelTheBannerHidesAndTheEndDialogsShowInterstitials) {
+    Prefs::setInt("Level.001.StarsCount", 1); // past the provider's cap
+    hx::AdsProvider::setInterstitialIntervalSeconds(0);
     seconds(0.1f);
     ASSERT_TRUE(tap("Canvas/ConcentPanel/Window/Accept"));
     seconds(2);
@@ -275,6 +400,69 @@ TEST_F(StartFlowTest, InALevelTheBannerHidesAndTheEndDialogsShowInterstitials) {
     engine->loadScene(1);
     seconds(0.1f);
     EXPECT_TRUE(ads().bannerShown()) << "back on the map the banner shows again";
+}
+
+// The house ad that fits: a player with no round level open never sees the round-levels ad; the
+// level ads' buttons open the map's play dialog at a level the player can play; in a level under way
+// only the boost ad fits, and its button opens the boost shop once play has begun.
+TEST_F(StartFlowTest, EachAdFitsWhereThePlayerIsAndItsButtonLeadsThere) {
+    Prefs::setInt("Level.001.StarsCount", 1);
+    hx::AdsProvider::setInterstitialIntervalSeconds(0);
+    seconds(0.1f);
+    ASSERT_TRUE(tap("Canvas/ConcentPanel/Window/Accept"));
+    ASSERT_TRUE(tap("Canvas/PlayMain"));
+    seconds(0.5f);
+    AdsScript* glue = AdsScript::instance.get();
+    ASSERT_TRUE(glue);
+    auto shownArt = [&] { return ads().shownCreative() ? ads().shownCreative()->art : std::string(); };
+    for (int i = 0; i < 4; ++i) {
+        seconds(2);
+        glue->SelectionSceneAds();
+        ASSERT_TRUE(ads().interstitialShowing()) << i;
+        EXPECT_EQ(shownArt(), "ad_map") << "level 2 is all a new player has open";
+        tap("AdsCanvas/AdInterstitial/AdClose");
+    }
+    seconds(2);
+    glue->SelectionSceneAds();
+    ASSERT_TRUE(tap("AdsCanvas/AdInterstitial/Card/AdAction"));
+    seconds(0.5f);
+    EXPECT_TRUE(shown("MenuPlay"));
+    EXPECT_EQ(Prefs::getInt("OpenLevel"), 2) << "the level to play next";
+    ASSERT_TRUE(tap("Canvas/MenuPlay/Image/Close"));
+    seconds(0.5f);
+
+    // Levels 1 to 5 won: the round level 6 is open, and its ad leads there.
+    for (int n = 1; n <= 5; ++n) Prefs::setInt("Level.00" + std::to_string(n) + ".StarsCount", 2);
+    bool round = false;
+    for (int i = 0; i < 4 && !round; ++i) {
+        seconds(2);
+        glue->SelectionSceneAds();
+        ASSERT_TRUE(ads().interstitialShowing());
+        round = shownArt() == "ad_round_levels";
+        if (!round) tap("AdsCanvas/AdInterstitial/AdClose");
+    }
+    ASSERT_TRUE(round) << "the round-levels ad comes round once a round level is open";
+    ASSERT_TRUE(tap("AdsCanvas/AdInterstitial/Card/AdAction"));
+    seconds(0.5f);
+    EXPECT_TRUE(shown("MenuPlay"));
+    EXPECT_EQ(Prefs::getInt("OpenLevel"), 6);
+
+    // In a level under way: only the boost ad, and its button opens the shop when play starts.
+    Prefs::setInt("OpenLevel", 1);
+    engine->loadScene(2);
+    seconds(3);
+    ASSERT_TRUE(shown("PreTutorial"));
+    glue->CompletePanalAds(AdsScript::Place::Level);
+    ASSERT_TRUE(ads().interstitialShowing());
+    EXPECT_EQ(shownArt(), "ad_boosts");
+    ASSERT_TRUE(tap("AdsCanvas/AdInterstitial/Card/AdAction"));
+    seconds(0.5f);
+    EXPECT_FALSE(shown("BoostShop")) << "not over the pre-level panel";
+    ASSERT_TRUE(tap("Canvas/PreTutorial/Window/PlayButton"));
+    seconds(0.5f);
+    ASSERT_TRUE(tap("Canvas/Tutorial/Image/PlayButton"));
+    seconds(0.5f);
+    EXPECT_TRUE(shown("BoostShop"));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/ui/UiText.h"
 #include "progress/PlayerKeys.h"
 #include "ui/AnimationManager.h"
+#include "ui/PreTutorial.h"
 #include "ui/Tutorial.h"
 
 using namespace scenario;
@@ -128,7 +129,48 @@ TEST_F(TutorialScene, ThePanelShowsThePictureAndGoalOfTheLevelsMode) {
         EXPECT_EQ(textOf("PreTutorial/Window/Goal"), c.goal);
         EXPECT_EQ(textOf("PreTutorial/Window/Title"), "Level 9");
         EXPECT_EQ(textOf("PreTutorial/Window/Moves"), "20 moves");
+        // What the counter at the top counts, with the number it counts to.
+        const std::string counts = textOf("PreTutorial/Window/Counts");
+        const auto total = dumpNow().at("targets_total").get<int>();
+        const std::string animals = "Free " + std::to_string(total) + (total == 1 ? " animal" : " animals");
+        EXPECT_EQ(counts, c.mode == 0   ? "Clear 6 cells of the top row"
+                          : c.mode == 1 ? "Free the Big Cherry Monster"
+                                        : animals);
+        EXPECT_GT(total, 0);
     }
+}
+
+TEST(TutorialPages, TheCounterLineNamesWhatEachModeCounts) {
+    const struct {
+        int mode, goal;
+        const char* line;
+    } cases[] = {{0, 6, "Clear 6 cells of the top row"},
+                 {1, 1, "Free the Big Cherry Monster"},
+                 {2, 1, "Free 1 animal"},
+                 {2, 12, "Free 12 animals"},
+                 {3, 4, ""},
+                 {-1, 4, ""}};
+    for (const auto& c : cases) EXPECT_EQ(PreTutorial::countsFor(c.mode, c.goal), c.line) << c.mode << " " << c.goal;
+}
+
+// In a level the help page is the same book as on the map: its arrows turn it, and its cross starts
+// play as its button does.
+TEST_F(TutorialScene, TheLevelsHelpPageTurnsWithItsArrowsAndItsCrossStartsPlay) {
+    startAt(1);
+    untilPanel();
+    run("tap Canvas/PreTutorial/Window/PlayButton\nseconds 0.5");
+    ASSERT_TRUE(shows("Tutorial"));
+    EXPECT_EQ(textOf("Tutorial/Image/PageNumber"), "1 / 13");
+    EXPECT_FALSE(panel("Tutorial")->findChild("Image/Prev")->activeSelf()) << "no page before the first";
+    run("tap Canvas/Tutorial/Image/Next");
+    EXPECT_EQ(tutorial().page(), 1);
+    EXPECT_EQ(textOf("Tutorial/Image/PageNumber"), "2 / 13");
+    run("tap Canvas/Tutorial/Image/Prev");
+    EXPECT_EQ(tutorial().page(), 0);
+    EXPECT_NE(state(), GameState::Playing);
+    run("tap Canvas/Tutorial/Image/Close\nseconds 0.5");
+    EXPECT_EQ(state(), GameState::Playing);
+    EXPECT_FALSE(shows("Tutorial"));
 }
 
 TEST_F(TutorialScene, InfoInALevelShowsThePanelAgainAndItsButtonResumesPlay) {

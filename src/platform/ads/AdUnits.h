@@ -46,6 +46,7 @@ public:
     bool IsShowing() const;
     bool WasShown() const;
     const std::string& unitId() const { return unitId_; }
+    const AdsLayer::AdPtr& ad() const { return ad_; }
 
 private:
     std::string unitId_;

@@ -109,6 +109,9 @@ void AdsLayer::lateFrame(float) {
         AdPtr ad = weak.lock();
         if (ad->status == Status::Waiting && AdsProvider::initialized()) startFetch(*ad);
         if (ad->status != Status::Loading || engine_->time() < ad->readyAt) continue;
+        // The frequency cap: an interstitial fills only once the provider lets it.
+        if (ad->kind == Kind::Interstitial && !AdsProvider::interstitialAllowed(engine_->time(), lastShownAt_))
+            continue;
         if (!engine_->headless() && ad->fetch.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
         const bool ok = ad->fetch.get();
         ad->status = ok ? Status::Loaded : Status::Failed;
@@ -144,7 +147,9 @@ GameObject& AdsLayer::canvas() {
     text(element(e, "Line", card, {0, 0}, {1, 0}, {-60, 50}, {0, 158}), 22, {1, 0.95f, 0.7f, 1}, {0.2f, 0.1f, 0.3f, 1});
     GameObject& action = element(e, "AdAction", card, {0.5f, 0}, {0.5f, 0}, {300, 96}, {0, 70});
     action.addComponent<UiImage>("button_green");
-    action.addComponent<UiButton>().onClick = [this] { closeInterstitial(); };
+    auto& follow = action.addComponent<UiButton>();
+    follow.onClick = [this] { pressInterstitialAction(); };
+    follow.notDefault = true; // Enter closes the ad: following it takes a tap or the focus
     text(element(e, "Label", action, {0, 0}, {1, 1}, {0, -8}), 38, {1, 1, 1, 1}, {0.1f, 0.35f, 0.1f, 1}).text = "Play!";
     GameObject& close = element(e, "AdClose", overlay, {1, 1}, {1, 1}, {84, 84}, {-56, -56});
     close.addComponent<UiImage>("icon_close");
@@ -182,8 +187,20 @@ void AdsLayer::setBannerHidden(const AdPtr& ad, bool hidden) {
     }
 }
 
-bool AdsLayer::show(const AdPtr& ad) {
+bool AdsLayer::show(const AdPtr& ad, const Fits& fits) {
     if (!ad || ad->kind != Kind::Interstitial || ad->status != Status::Loaded) return false;
+    if (fits) {
+        // The first house ad from the loaded one on that fits the moment.
+        const auto& list = AdsProvider::interstitialCreatives();
+        const int n = int(list.size());
+        int chosen = -1;
+        for (int k = 0; k < n && chosen < 0; ++k) {
+            const int i = ((ad->creative < 0 ? 0 : ad->creative) + k) % n;
+            if (fits(list[std::size_t(i)])) chosen = i;
+        }
+        if (chosen < 0) return false;
+        ad->creative = chosen;
+    }
     canvas();
     GameObject* overlay = overlay_.get();
     if (!overlay) return false;
@@ -194,10 +211,14 @@ bool AdsLayer::show(const AdPtr& ad) {
             if (auto* t = h->getComponent<UiText>()) t->text = c ? c->headline : "";
         if (GameObject* l = card->findChild("Line"))
             if (auto* t = l->getComponent<UiText>()) t->text = c ? c->line : "";
+        if (GameObject* b = card->findChild("AdAction/Label"))
+            if (auto* t = b->getComponent<UiText>()) t->text = c && !c->button.empty() ? c->button : "Play!";
     }
     if (onScreen_) onScreen_->status = Status::Closed;
     ad->status = Status::Showing;
     onScreen_ = ad;
+    shownCreative_ = ad->creative;
+    lastShownAt_ = engine_->time();
     ++shownCount_;
     overlay->setActive(true);
     engine_->events().add("ad_interstitial_shown", {{"serial", ad->serial}, {"art", c ? c->art : ""}});
@@ -210,7 +231,23 @@ void AdsLayer::closeInterstitial() {
         engine_->events().add("ad_interstitial_closed", {{"serial", onScreen_->serial}});
     }
     onScreen_.reset();
+    shownCreative_ = -1;
     if (GameObject* overlay = overlay_.get()) overlay->setActive(false);
+}
+
+const AdCreative* AdsLayer::shownCreative() const {
+    const auto& list = AdsProvider::interstitialCreatives();
+    if (!onScreen_ || shownCreative_ < 0 || std::size_t(shownCreative_) >= list.size()) return nullptr;
+    return &list[std::size_t(shownCreative_)];
+}
+
+void AdsLayer::pressInterstitialAction() {
+    const AdCreative* c = shownCreative();
+    const std::string action = c ? c->action : std::string();
+    closeInterstitial();
+    if (action.empty()) return;
+    engine_->events().add("ad_action", {{"action", action}});
+    if (const auto& handler = AdsProvider::actionHandler()) handler(action);
 }
 
 void AdsLayer::destroy(const AdPtr& ad) {

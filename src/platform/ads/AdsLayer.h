@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@ namespace hx {
 
 class Engine;
 class GameObject;
+struct AdCreative;
 
 // The engine's side of the house ads: fetches each requested ad on a worker thread (the art file read
 // and checked, as a network ad would be downloaded), and shows banners and interstitials on an
@@ -42,12 +44,21 @@ public:
     static AdsLayer& of(Engine& engine);
 
     AdPtr load(Kind kind, std::string unitId);
-    // An interstitial that has loaded covers the screen until its close button is pressed.
-    bool show(const AdPtr& ad);
+    // An interstitial that has loaded covers the screen until its close button is pressed. With
+    // `fits`, the ad shows the first house ad from its own on (in rotation) that fits the moment;
+    // when none fits nothing is shown and the ad stays loaded.
+    using Fits = std::function<bool(const AdCreative&)>;
+    bool show(const AdPtr& ad, const Fits& fits = {});
     void setBannerHidden(const AdPtr& ad, bool hidden);
     void destroy(const AdPtr& ad);
     // The close button of the interstitial on screen.
     void closeInterstitial();
+    // The ad's own button: closes it, then its action is carried out.
+    void pressInterstitialAction();
+    // The house ad on screen (none while no interstitial shows).
+    const AdCreative* shownCreative() const;
+    // Game time of the last interstitial shown in this run (negative: none yet).
+    double lastInterstitialAt() const { return lastShownAt_; }
 
     bool bannerShown() const;
     bool interstitialShowing() const;
@@ -69,6 +80,8 @@ private:
     AdPtr onScreen_; // the interstitial on screen
     ObjectRef canvas_, bannerObject_, overlay_;
     std::uint64_t serial_ = 0, shownCount_ = 0;
+    double lastShownAt_ = -1;
+    int shownCreative_ = -1;
     int nextCreative_[2] = {0, 0};
 };
 

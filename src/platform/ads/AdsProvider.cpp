@@ -9,6 +9,10 @@ struct State {
     std::string appId;
     std::vector<AdCreative> banners, interstitials;
     float loadSeconds = 0.8f;
+    int winsBefore = AdsProvider::kDefaultWinsBeforeInterstitials;
+    float interval = AdsProvider::kDefaultInterstitialIntervalSeconds;
+    int levelsWon = 0;
+    AdsProvider::ActionHandler action;
 };
 State& state() {
     static State s;
@@ -20,7 +24,7 @@ void AdsProvider::setEnabled(bool enabled) {
     state().enabled = enabled;
 }
 bool AdsProvider::enabled() {
-    return state().enabled;
+    return kBuilt && state().enabled;
 }
 void AdsProvider::initialize(std::string appId) {
     state().initialized = true;
@@ -50,6 +54,38 @@ void AdsProvider::setLoadSeconds(float seconds) {
 float AdsProvider::loadSeconds() {
     return state().loadSeconds;
 }
+void AdsProvider::setWinsBeforeInterstitials(int wins) {
+    state().winsBefore = wins < 0 ? 0 : wins;
+}
+int AdsProvider::winsBeforeInterstitials() {
+    return state().winsBefore;
+}
+void AdsProvider::setInterstitialIntervalSeconds(float seconds) {
+    state().interval = seconds < 0 ? 0 : seconds;
+}
+float AdsProvider::interstitialIntervalSeconds() {
+    return state().interval;
+}
+void AdsProvider::setLevelsWon(int wins) {
+    state().levelsWon = wins < 0 ? 0 : wins;
+}
+int AdsProvider::levelsWon() {
+    return state().levelsWon;
+}
+bool AdsProvider::interstitialAllowed(double now, double lastShown) {
+    const State& s = state();
+    if (s.levelsWon < s.winsBefore) return false;
+    const double since = lastShown < 0 ? now : now - lastShown;
+    return since >= double(s.interval);
+}
+
+void AdsProvider::setActionHandler(ActionHandler handler) {
+    state().action = std::move(handler);
+}
+const AdsProvider::ActionHandler& AdsProvider::actionHandler() {
+    return state().action;
+}
+
 void AdsProvider::reset() {
     state() = State{};
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -6,9 +7,18 @@ namespace hx {
 
 // One house ad: its art (data/art/<art>.svg) and the words printed on it.
 struct AdCreative {
+    AdCreative() = default;
+    AdCreative(std::string art_, std::string headline_, std::string line_ = {}, std::string action_ = {},
+               std::string button_ = "Play!")
+        : art(std::move(art_)), headline(std::move(headline_)), line(std::move(line_)), action(std::move(action_)),
+          button(std::move(button_)) {}
+
     std::string art;
     std::string headline;
     std::string line; // a second, smaller line; may be empty
+    // What the ad's button does, as the game names it ("map", "boosts"; empty: it only closes the ad).
+    std::string action;
+    std::string button = "Play!"; // the words on that button
 };
 
 // The local advertising provider: house ads made from the game's own art, loaded off the main thread
@@ -16,7 +26,9 @@ struct AdCreative {
 // are settings that a real network would check; here they only name the ads in the event log.
 class AdsProvider {
 public:
-    // Off (--no-ads): requests never load and nothing is shown.
+    // Whether this build has the house ads at all (the HEXPOP_ADS build option).
+    static constexpr bool kBuilt = HEXPOP_ADS;
+    // Off (--no-ads, or a build without ads): requests never load and nothing is shown.
     static void setEnabled(bool enabled);
     static bool enabled();
 
@@ -34,6 +46,28 @@ public:
     // How long a load takes at least, in game seconds (a network round trip).
     static void setLoadSeconds(float seconds);
     static float loadSeconds();
+
+    // How often a player may see an interstitial. Like a network's frequency cap: none is ready
+    // before the player has won `winsBeforeInterstitials` levels, then at most one every
+    // `interstitialIntervalSeconds` of play (counted from the last one shown, or from the start of
+    // the run). A request made while the cap holds stays loading until the cap lets it fill.
+    static constexpr int kDefaultWinsBeforeInterstitials = 1;
+    static constexpr float kDefaultInterstitialIntervalSeconds = 180;
+    static void setWinsBeforeInterstitials(int wins);
+    static int winsBeforeInterstitials();
+    static void setInterstitialIntervalSeconds(float seconds);
+    static float interstitialIntervalSeconds();
+    // The game tells the provider how many levels the player has won.
+    static void setLevelsWon(int wins);
+    static int levelsWon();
+    // Whether the cap lets an interstitial fill at `now` (game seconds) when the last one was shown
+    // at `lastShown` (negative: none yet in this run).
+    static bool interstitialAllowed(double now, double lastShown);
+
+    // Carries out an ad's action when its button is pressed (the ad has closed by then).
+    using ActionHandler = std::function<void(const std::string& action)>;
+    static void setActionHandler(ActionHandler handler);
+    static const ActionHandler& actionHandler();
 
     // Back to a fresh process (tests).
     static void reset();

@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/ui/BackKey.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiSystem.h"
 
@@ -37,6 +38,19 @@ GameObject* step(const std::vector<std::pair<GameObject*, PixelRect>>& buttons, 
 KeyFocus::KeyFocus() : engine_(Engine::currentOrNull()) {
     if (engine_) engine_->system<RenderSystem>().addPass(this);
 }
+
+namespace {
+GameObject* largest(const std::vector<std::pair<GameObject*, PixelRect>>& buttons, bool defaultsOnly = false) {
+    GameObject* best = nullptr;
+    float bestArea = -1;
+    for (const auto& [obj, rect] : buttons) {
+        const auto* b = obj->getComponent<UiButton>();
+        if (defaultsOnly && b && b->notDefault) continue;
+        if (rect.width * rect.height > bestArea) bestArea = rect.width * rect.height, best = obj;
+    }
+    return best;
+}
+} // namespace
 
 std::string KeyFocus::focusedPath() const {
     std::string path;
@@ -74,14 +88,18 @@ void KeyFocus::lateFrame(float) {
         if (!current) {
             // The first focus goes to the largest button: a screen's or a dialog's main action ("Play",
             // "Accept") is drawn the largest.
-            GameObject* best = nullptr;
-            float bestArea = -1;
-            for (const auto& [obj, rect] : buttons)
-                if (rect.width * rect.height > bestArea) bestArea = rect.width * rect.height, best = obj;
+            GameObject* best = largest(buttons);
             focused_ = best ? best->ref() : ObjectRef{};
         } else if (GameObject* next = step(buttons, current->center(), float(dx), float(dy))) {
             focused_ = next->ref();
         }
+    }
+    if (Input::keyDown(Key::Return) && !focused_.get() && !buttons.empty()) {
+        // Enter with nothing focused presses the main button of the dialog on top (the largest), so a
+        // dialog answers Enter at once. With no dialog up the screen's own Enter rule has it.
+        const auto* back = engine_->findSystem<BackKey>();
+        if (back && back->target().button)
+            if (GameObject* main = largest(buttons, true)) focused_ = main->ref();
     }
     if (Input::keyDown(Key::Return) && focused_.get()) {
         show_ = true;
@@ -97,13 +115,27 @@ void KeyFocus::draw(RenderBackend& backend, const Camera*) {
     if (!r) return;
     const float t = std::max(3.f, float(backend.height()) / 240.f);
     const float pad = t * 1.5f;
+    // The ring follows the button's shape: the art of every button is a pill or a circle, so the
+    // corners are rounded by half the shorter side.
     auto ring = [&](float inset, float width, Color c) {
-        const float l = r->left - pad - inset, tp = r->top - pad - inset;
-        const float w = r->width + 2 * (pad + inset), h = r->height + 2 * (pad + inset);
-        backend.drawRect({l, tp}, {w, width}, c);
-        backend.drawRect({l, tp + h - width}, {w, width}, c);
-        backend.drawRect({l, tp}, {width, h}, c);
-        backend.drawRect({l + w - width, tp}, {width, h}, c);
+        const float grow = pad + inset - width / 2;
+        const float l = r->left - grow, tp = r->top - grow;
+        const float w = r->width + 2 * grow, h = r->height + 2 * grow;
+        const float radius = std::min(w, h) / 2;
+        const Vec2f centres[4] = {{l + w - radius, tp + radius},
+                                  {l + w - radius, tp + h - radius},
+                                  {l + radius, tp + h - radius},
+                                  {l + radius, tp + radius}};
+        constexpr int kSteps = 10;
+        constexpr float kPi = 3.14159265f;
+        std::vector<Vec2f> points;
+        for (int corner = 0; corner < 4; ++corner)
+            for (int k = 0; k <= kSteps; ++k) {
+                const float a = -kPi / 2 + (float(corner) + float(k) / kSteps) * kPi / 2;
+                points.push_back({centres[corner].x + radius * std::cos(a), centres[corner].y + radius * std::sin(a)});
+            }
+        points.push_back(points.front());
+        backend.drawLine(points, width, c);
     };
     ring(t, t * 2.f, kRingEdge); // a dark edge keeps the ring visible on light art
     ring(t * 0.5f, t, kRing);

@@ -30,6 +30,9 @@ public:
     // The dialog's back button (its close, or its only way on): the back key presses it while the
     // dialog is on top.
     bool back = false;
+    // Never the button Enter presses while nothing has the focus (an ad's own button: a stray Enter
+    // closes the ad rather than following it). Arrows can still focus it.
+    bool notDefault = false;
 
     UiButton() = default;
     UiButton(const UiButton& o);
