@@ -54,7 +54,9 @@ int main(int argc, char** argv) {
         });
     cli.add_option("--script", script, "Run the commands of this script file")->check(CLI::ExistingFile);
     cli.add_flag("--dev", cfg.dev, "Allow the development keys");
-    cli.add_option("--level", launch.level, "Open this level directly")->transform(decimal())->check(CLI::Range(1, 9999));
+    cli.add_option("--level", launch.level, "Open this level directly")
+        ->transform(decimal())
+        ->check(CLI::Range(1, 9999));
     cli.add_option("--level-file", launch.levelFile, "Play this level file (a tile map, as in data/Levels)")
         ->check(CLI::ExistingFile);
     cli.add_option("--seconds", cfg.headlessSeconds, "Headless without a script: game seconds to run")
@@ -66,7 +68,9 @@ int main(int argc, char** argv) {
             return "the seconds must be a number above 0 and up to 10000000, got '" + text + "'";
         });
     cli.add_option("--width", cfg.width, "Window width in pixels")->transform(decimal())->check(CLI::Range(200, 4000));
-    cli.add_option("--height", cfg.height, "Window height in pixels")->transform(decimal())->check(CLI::Range(200, 4000));
+    cli.add_option("--height", cfg.height, "Window height in pixels")
+        ->transform(decimal())
+        ->check(CLI::Range(200, 4000));
     cli.add_option("--scene", launch.scene, "Open this scene first: start, map or game")
         ->check(CLI::IsMember({"start", "map", "game"}));
     cli.add_flag("--no-ads", launch.noAds, "Show no ads");

@@ -7,8 +7,8 @@
 #include "host/LevelChecker.h"
 #include "level/LevelData.h"
 
-#include "platform/JsonText.h"
 #include "platform/Engine.h"
+#include "platform/JsonText.h"
 #include "platform/Prefs.h"
 #include "platform/Screenshot.h"
 #include "platform/ScriptRunner.h"

@@ -1,5 +1,5 @@
-#include "platform/JsonText.h"
 #include "platform/AppHost.h"
+#include "platform/JsonText.h"
 
 #include <cstdio>
 #include <iostream>
@@ -77,7 +77,9 @@ int runScripted(const AppConfig& cfg, Engine& engine, RenderSystem& rs, UiSystem
     ScriptRunner runner(engine, std::cout);
     runner.setFrameFunction([&engine, &rs, window, rec] {
         if (window && !SdlEventPump::pump(engine)) engine.quit();
-        if (rec) rec->beforeFrame(ScriptRunner::kFrameTime, window ? rs.viewportWidth() : 0, window ? rs.viewportHeight() : 0);
+        if (rec)
+            rec->beforeFrame(ScriptRunner::kFrameTime, window ? rs.viewportWidth() : 0,
+                             window ? rs.viewportHeight() : 0);
         engine.frame(ScriptRunner::kFrameTime);
         Input::endFrame();
         if (rec) rec->afterFrame();
@@ -113,7 +115,8 @@ int runScripted(const AppConfig& cfg, Engine& engine, RenderSystem& rs, UiSystem
 // Plays a recorded run at its own frame times; the events before each frame are fed as they came.
 // Dumps the recording made are taken again (so the final one holds the same events) and the last
 // one is printed.
-int runReplay(const Replay& replay, Engine& engine, UiSystem& ui, RenderSystem& rs, const AppHost::RunnerSetup& extend) {
+int runReplay(const Replay& replay, Engine& engine, UiSystem& ui, RenderSystem& rs,
+              const AppHost::RunnerSetup& extend) {
     ScriptRunner runner(engine, std::cout);
     if (extend) extend(runner);
     long long frame = 0;

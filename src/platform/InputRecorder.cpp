@@ -1,5 +1,5 @@
-#include "platform/JsonText.h"
 #include "platform/InputRecorder.h"
+#include "platform/JsonText.h"
 
 #include "platform/EventLog.h"
 

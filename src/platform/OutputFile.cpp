@@ -26,8 +26,7 @@ bool samePath(const std::filesystem::path& a, const std::filesystem::path& b) {
 
 } // namespace
 
-std::string OutputFile::refusal(const std::filesystem::path& target,
-                                const std::vector<std::filesystem::path>& inputs) {
+std::string OutputFile::refusal(const std::filesystem::path& target, const std::vector<std::filesystem::path>& inputs) {
     struct stat st {};
     if (::stat(target.c_str(), &st) != 0) {
         if (errno != ENOENT) return "cannot write " + quoted(target) + ": " + std::strerror(errno);
@@ -60,11 +59,12 @@ std::unique_ptr<OutputFile> OutputFile::create(const std::filesystem::path& targ
         if (error) *error = "cannot write " + quoted(target) + ": " + std::strerror(errno);
         return nullptr;
     }
-    ::fchmod(fd, 0644 & ~[] {
-        const mode_t m = ::umask(0);
-        ::umask(m);
-        return m;
-    }());
+    ::fchmod(
+        fd, 0644 & ~[] {
+            const mode_t m = ::umask(0);
+            ::umask(m);
+            return m;
+        }());
     return std::unique_ptr<OutputFile>(new OutputFile(target, temp, fd, inputs));
 }
 

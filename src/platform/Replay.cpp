@@ -1,5 +1,5 @@
-#include "platform/JsonText.h"
 #include "platform/Replay.h"
+#include "platform/JsonText.h"
 
 #include <cfloat>
 #include <climits>
@@ -121,8 +121,8 @@ bool ReplayEvent::fromJson(const nlohmann::json& j, ReplayEvent& out, std::strin
         const auto w = j.size() == 3 ? wholeIn(j[1], 1, Replay::kMaxAreaSide) : std::nullopt;
         const auto h = j.size() == 3 ? wholeIn(j[2], 1, Replay::kMaxAreaSide) : std::nullopt;
         if (!w || !h)
-            return fail(error, "a resize needs a width and a height from 1 to " +
-                                   std::to_string(Replay::kMaxAreaSide) + " pixels: " + jsonText(j));
+            return fail(error, "a resize needs a width and a height from 1 to " + std::to_string(Replay::kMaxAreaSide) +
+                                   " pixels: " + jsonText(j));
         out.width = int(*w);
         out.height = int(*h);
     } else if (j.size() != 1) {

@@ -20,8 +20,8 @@ struct ReplayEvent {
     Type type = Type::Move;
     Vec2 screen; // pointer events: screen pixels (y down) of the game's area at that moment
     hx::Key key = hx::Key::Escape;
-    std::string path; // Tap: the interface element clicked by name or path
-    float steps = 0;  // Wheel: the wheel's turn in steps, as the frame saw it
+    std::string path;          // Tap: the interface element clicked by name or path
+    float steps = 0;           // Wheel: the wheel's turn in steps, as the frame saw it
     int width = 0, height = 0; // Resize: the game's new area in pixels (the window made larger or smaller)
 
     nlohmann::json toJson() const;

@@ -1,5 +1,5 @@
-#include "platform/JsonText.h"
 #include "platform/ScriptRunner.h"
+#include "platform/JsonText.h"
 
 #include <charconv>
 #include <cmath>
@@ -68,8 +68,8 @@ bool checkSeconds(const ScriptCommand& c, std::string* error) {
 
 bool checkPoint(const ScriptCommand& c, std::string* error) {
     if (scriptNumber(c.args[0], -kMaxWorld, kMaxWorld) && scriptNumber(c.args[1], -kMaxWorld, kMaxWorld)) return true;
-    *error = "expected two numbers (world x and y, at most 1000000 either way), got '" + c.args[0] + " " + c.args[1] +
-             "'";
+    *error =
+        "expected two numbers (world x and y, at most 1000000 either way), got '" + c.args[0] + " " + c.args[1] + "'";
     return false;
 }
 
@@ -133,7 +133,8 @@ bool ScriptRunner::worldToScreen(Vec2 world, Vec2& screen, std::string* error) c
 
 bool ScriptRunner::pointerCommand(const ScriptCommand& c, int phase, std::string* error) {
     if (!checkPoint(c, error)) return false;
-    const double x = *scriptNumber(c.args[0], -kMaxWorld, kMaxWorld), y = *scriptNumber(c.args[1], -kMaxWorld, kMaxWorld);
+    const double x = *scriptNumber(c.args[0], -kMaxWorld, kMaxWorld),
+                 y = *scriptNumber(c.args[1], -kMaxWorld, kMaxWorld);
     Vec2 screen;
     if (!worldToScreen({float(x), float(y)}, screen, error)) return false;
     if (phase == 0) Input::feedPointerDown(screen);

@@ -355,7 +355,11 @@ TEST_F(LevelDataTest, BrokenTileMapsFailWithAReasonAndKeepWhatCameBefore) {
         {"no shots", tileMap({{"LMT", "0"}}, ints({1})), {"level 9", "LMT is 0", "one shot"}, 0, -1},
         {"fewer than no shots", tileMap({{"LMT", "-5"}}, ints({1})), {"level 9", "LMT is -5"}, 0, -1},
         // Near the int range the move count was shown as "-2147483648 moves" and overflowed in play.
-        {"more moves than can be shown", tileMap({{"LMT", "2147483584"}}, ints({1})), {"level 9", "LMT is 2147483584", "at most 1000000"}, 0, -1},
+        {"more moves than can be shown",
+         tileMap({{"LMT", "2147483584"}}, ints({1})),
+         {"level 9", "LMT is 2147483584", "at most 1000000"},
+         0,
+         -1},
         {"one move past the most", tileMap({{"LMT", "1000001"}}, ints({1})), {"level 9", "LMT is 1000001"}, 0, -1},
         {"no plain colour, six colours",
          tileMap({{"COLORS", "6"}}, ints({6, 6, 0, 7})),

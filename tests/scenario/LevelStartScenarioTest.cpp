@@ -61,7 +61,8 @@ TEST(LevelStartScenario, ABrokenLevelFileStopsTheRunWithItsReason) {
         {"gid too large for an int", replacedOnce(good, "gid=\"3\"", "gid=\"99999999999\""), "99999999999"},
         {"cell value outside the table", replacedOnce(good, "gid=\"3\"", "gid=\"13\""), "value 13"},
         {"property not a number", replacedOnce(good, "value=\"30\"", "value=\"thirty\""), "thirty"},
-        {"more moves than can be shown", replacedOnce(good, "value=\"30\"", "value=\"2147483647\""), "LMT is 2147483647"},
+        {"more moves than can be shown", replacedOnce(good, "value=\"30\"", "value=\"2147483647\""),
+         "LMT is 2147483647"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -85,7 +85,8 @@ std::filesystem::path dataWithLevels(const TempDir& dir, const std::vector<int>&
     const std::filesystem::path shipped(HEXPOP_DATA_DIR), data = dir / "data";
     std::filesystem::create_directories(data / "Levels");
     for (const auto& entry : std::filesystem::directory_iterator(shipped))
-        if (entry.path().filename() != "Levels") std::filesystem::create_symlink(entry.path(), data / entry.path().filename());
+        if (entry.path().filename() != "Levels")
+            std::filesystem::create_symlink(entry.path(), data / entry.path().filename());
     for (int n : levels)
         std::filesystem::copy_file(shipped / "Levels" / (std::to_string(n) + ".tmx"),
                                    data / "Levels" / (std::to_string(n) + ".tmx"));

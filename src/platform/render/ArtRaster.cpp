@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <optional>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 
 #include <SDL_image.h>
@@ -44,13 +44,14 @@ std::optional<std::pair<int, int>> pngSize(const std::filesystem::path& file, st
     std::ifstream in(file, std::ios::binary);
     in.read(reinterpret_cast<char*>(head), sizeof head);
     const unsigned char magic[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (in.gcount() != sizeof head || !std::equal(magic, magic + 8, head) || std::string_view(reinterpret_cast<char*>(head + 12), 4) != "IHDR") {
+    if (in.gcount() != sizeof head || !std::equal(magic, magic + 8, head) ||
+        std::string_view(reinterpret_cast<char*>(head + 12), 4) != "IHDR") {
         *why = fmt::format("{} is not drawn: it is not a PNG file", file.string());
         return std::nullopt;
     }
     auto be32 = [&](int at) {
-        return (std::uint32_t(head[at]) << 24) | (std::uint32_t(head[at + 1]) << 16) | (std::uint32_t(head[at + 2]) << 8) |
-               std::uint32_t(head[at + 3]);
+        return (std::uint32_t(head[at]) << 24) | (std::uint32_t(head[at + 1]) << 16) |
+               (std::uint32_t(head[at + 2]) << 8) | std::uint32_t(head[at + 3]);
     };
     const std::uint32_t w = be32(16), h = be32(20);
     if (w < 1 || h < 1 || w > std::uint32_t(SvgCheck::kMaxRasterSide) || h > std::uint32_t(SvgCheck::kMaxRasterSide)) {

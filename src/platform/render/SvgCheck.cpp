@@ -193,10 +193,10 @@ struct Walker {
 std::string SvgCheck::check(std::string_view text, Facts* facts) {
     if (text.size() > kMaxBytes) return fmt::format("it is longer than {} bytes", kMaxBytes);
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_buffer(
-        text.data(), text.size(),
-        pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_doctype | pugi::parse_declaration,
-        pugi::encoding_utf8);
+    const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size(),
+                                                          pugi::parse_default | pugi::parse_comments | pugi::parse_pi |
+                                                              pugi::parse_doctype | pugi::parse_declaration,
+                                                          pugi::encoding_utf8);
     if (!parsed) return fmt::format("it is not well-formed XML ({} at byte {})", parsed.description(), parsed.offset);
     const pugi::xml_node root = doc.document_element();
     if (std::string_view(root.name()) != "svg") return "it is not an SVG file (no <svg> element)";

@@ -15,7 +15,8 @@
 namespace hx::rendertest {
 namespace {
 
-std::string svg(const std::string& inside, const std::string& attrs = "width=\"64\" height=\"64\" viewBox=\"0 0 64 64\"") {
+std::string svg(const std::string& inside,
+                const std::string& attrs = "width=\"64\" height=\"64\" viewBox=\"0 0 64 64\"") {
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" " + attrs + ">" + inside + "</svg>";
 }
 
@@ -46,7 +47,9 @@ TEST(SvgCheck, RefusesWhatTheRasterizerCannotTake) {
         {"a huge number in a path", svg("<path d=\"M0 0L1e20 4\"/>"), "1e20"},
         {"a huge number in a style", svg("<rect style=\"stroke-width:1e30\" width=\"2\" height=\"2\"/>"), "1e30"},
         {"a huge number in a style sheet", svg("<style>rect{stroke-width:5e30}</style>"), "5e30"},
-        {"scales that multiply", svg("<g transform=\"scale(40)\"><g transform=\"scale(40)\"><rect width=\"2\" height=\"2\"/></g></g>"), "enlarge"},
+        {"scales that multiply",
+         svg("<g transform=\"scale(40)\"><g transform=\"scale(40)\"><rect width=\"2\" height=\"2\"/></g></g>"),
+         "enlarge"},
         {"a skew of a right angle", svg("<g transform=\"skewX(90)\"><rect width=\"2\" height=\"2\"/></g>"), "skew"},
         {"nesting too deep", svg(nested(40)), "deep"},
         {"a tag hidden in a comment", svg("<!-- > <circle r=\"1e39\"/> -->"), "'<' or '>'"},
