@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <regex>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include "ScenarioFixture.h"
@@ -257,6 +258,31 @@ TEST(ReplayScenario, TextThatIsNotUtf8IsRecorded) {
     auto played = replay(dir, recorded);
     ASSERT_EQ(played.exitCode, 0) << played.err;
     EXPECT_EQ(lastDump(played), lastDump(run));
+}
+
+// The same for the store: a key and a stored date that are not UTF-8 reach the recording's header
+// and the dump's life-timer event.
+TEST(ReplayScenario, AStoreThatIsNotUtf8IsRecordedAndDumped) {
+    TempDir dir;
+    const auto profile = dir / "p";
+    ASSERT_EQ(scenario::runHexpop(dir, {"--headless", "--seconds", "0.1", "--profile", profile.string()}).exitCode, 0);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((profile / "preferences.sqlite").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT OR REPLACE INTO prefs VALUES ('Caf\xe9', 'th\xe9'), ('DateOfExit', '2026-\xe9');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    scenario::writeFile(dir / "script.txt", "frames 30\ndump\n");
+    auto run =
+        scenario::runHexpop(dir, {"--headless", "--scene", "map", "--no-ads", "--profile", profile.string(), "--record",
+                                  (dir / "run.replay").string(), "--script", (dir / "script.txt").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(scenario::jsonLines(run).size(), 1u);
+    const std::string recorded = scenario::readFile(dir / "run.replay");
+    EXPECT_NE(recorded.find("Caf\xEF\xBF\xBD"), std::string::npos) << recorded.substr(0, 300);
+    auto played = replay(dir, recorded);
+    EXPECT_EQ(played.exitCode, 0) << played.err;
 }
 
 TEST(ReplayScenario, AMissingRecordingIsNamed) {
