@@ -1,5 +1,4 @@
 #include "platform/AppHost.h"
-#include "platform/JsonText.h"
 
 #include <cstdio>
 #include <iostream>
@@ -11,6 +10,7 @@
 #include "platform/Gamepad.h"
 #include "platform/Input.h"
 #include "platform/InputRecorder.h"
+#include "platform/JsonText.h"
 #include "platform/OutputFile.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Prefs.h"

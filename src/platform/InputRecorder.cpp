@@ -1,7 +1,7 @@
 #include "platform/InputRecorder.h"
-#include "platform/JsonText.h"
 
 #include "platform/EventLog.h"
+#include "platform/JsonText.h"
 
 namespace hx {
 

@@ -1,5 +1,4 @@
 #include "platform/Replay.h"
-#include "platform/JsonText.h"
 
 #include <cfloat>
 #include <climits>
@@ -7,6 +6,7 @@
 #include <sqlite3.h>
 #include <sstream>
 
+#include "platform/JsonText.h"
 #include "platform/Prefs.h"
 #include "platform/TextAssets.h"
 

@@ -1,13 +1,12 @@
 #include "platform/ScriptRunner.h"
-#include "platform/JsonText.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/JsonText.h"
 #include "platform/Script.h"
 #include "platform/view/Camera.h"
 
