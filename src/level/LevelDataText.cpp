@@ -118,6 +118,7 @@ bool LevelData::ProcessGameDataFromString(std::string_view text, std::string_vie
         }
     }
     bonuses = bonusesOn;
+    if (limitAmount > kMaxMoves) return fail(playRule(who));
     lastError_.clear();
     return true;
 }

@@ -429,10 +429,15 @@ TEST_F(LevelDataTest, BrokenPlainTextFailsWithAReason) {
     std::string tooMany = "data=\n";
     for (int r = 0; r < 71; ++r) tooMany += "1,1,1,1,1,1,1,1,1,1,1\n";
     const std::vector<Case> cases = {
-        {"GM=x", {"level 2", "line 1", "\"x\""}},         {"GM=4", {"level 2", "mode 4"}},
-        {"GM=0\nLMT=12abc", {"line 2", "\"12abc\""}},     {"MNS5/x/3", {"mission 1", "\"x\""}},
-        {"data=\n1,2,q", {"line 2", "value 2", "\"q\""}}, {"data=\n1,2,13", {"line 2", "is 13"}},
-        {tooMany.c_str(), {"line 72", "beyond", "770"}},  {"<map></map>", {"level 2", "tile map"}},
+        {"GM=x", {"level 2", "line 1", "\"x\""}},
+        {"GM=4", {"level 2", "mode 4"}},
+        {"GM=0\nLMT=12abc", {"line 2", "\"12abc\""}},
+        {"MNS5/x/3", {"mission 1", "\"x\""}},
+        {"data=\n1,2,q", {"line 2", "value 2", "\"q\""}},
+        {"data=\n1,2,13", {"line 2", "is 13"}},
+        {tooMany.c_str(), {"line 72", "beyond", "770"}},
+        {"<map></map>", {"level 2", "tile map"}},
+        {"GM=0\nLMT=2147483584", {"level 2", "LMT is 2147483584"}},
     };
     for (const Case& c : cases) {
         LevelData::ResetStatics();
