@@ -13,6 +13,25 @@
 #include "platform/AppHost.h"
 #include "platform/DataDir.h"
 
+namespace {
+
+// Whole numbers on the command line are decimal, as in scripts: "010" is ten, "0x1F" is refused
+// (left alone, the option parser would read them as octal and hexadecimal).
+CLI::Validator decimal() {
+    return CLI::Validator(
+        [](std::string& text) {
+            long long v = 0;
+            auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+            if (text.empty() || ec != std::errc{} || p != text.data() + text.size())
+                return "a whole number in decimal digits is needed, got '" + text + "'";
+            text = std::to_string(v);
+            return std::string();
+        },
+        "DECIMAL");
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     CLI::App cli{"Hexpop, a bubble shooter.", "hexpop"};
     hx::AppConfig cfg;
@@ -35,7 +54,9 @@ int main(int argc, char** argv) {
         });
     cli.add_option("--script", script, "Run the commands of this script file")->check(CLI::ExistingFile);
     cli.add_flag("--dev", cfg.dev, "Allow the development keys");
-    cli.add_option("--level", launch.level, "Open this level directly")->check(CLI::Range(1, 9999));
+    cli.add_option("--level", launch.level, "Open this level directly")
+        ->transform(decimal())
+        ->check(CLI::Range(1, 9999));
     cli.add_option("--level-file", launch.levelFile, "Play this level file (a tile map, as in data/Levels)")
         ->check(CLI::ExistingFile);
     cli.add_option("--seconds", cfg.headlessSeconds, "Headless without a script: game seconds to run")
@@ -46,8 +67,10 @@ int main(int argc, char** argv) {
                 return std::string();
             return "the seconds must be a number above 0 and up to 10000000, got '" + text + "'";
         });
-    cli.add_option("--width", cfg.width, "Window width in pixels")->check(CLI::Range(200, 4000));
-    cli.add_option("--height", cfg.height, "Window height in pixels")->check(CLI::Range(200, 4000));
+    cli.add_option("--width", cfg.width, "Window width in pixels")->transform(decimal())->check(CLI::Range(200, 4000));
+    cli.add_option("--height", cfg.height, "Window height in pixels")
+        ->transform(decimal())
+        ->check(CLI::Range(200, 4000));
     cli.add_option("--scene", launch.scene, "Open this scene first: start, map or game")
         ->check(CLI::IsMember({"start", "map", "game"}));
     cli.add_flag("--no-ads", launch.noAds, "Show no ads");

@@ -8,6 +8,7 @@
 #include "level/LevelData.h"
 
 #include "platform/Engine.h"
+#include "platform/JsonText.h"
 #include "platform/Prefs.h"
 #include "platform/Screenshot.h"
 #include "platform/ScriptRunner.h"
@@ -28,7 +29,7 @@ void addAutoplayCommand(hx::ScriptRunner& runner, bool watchable) {
             AutoPlayer player(runner, watchable);
             AutoPlayer::Result result;
             if (!player.play(result, error)) return false;
-            runner.out() << AutoPlayer::toJson(result).dump() << '\n';
+            runner.out() << hx::jsonText(AutoPlayer::toJson(result)) << '\n';
             runner.out().flush();
             return true;
         },
@@ -71,8 +72,9 @@ int launchGame(hx::AppConfig config, const LaunchOptions& options) {
             return 1;
         }
         if (level == 0) level = 1;
+        config.inputFiles.push_back(options.levelFile);
         // The level scene finds the file under the level's usual name.
-        hx::TextAssets::setOverride(LevelData::LevelPath(level), *text);
+        hx::TextAssets::setOverride(LevelData::LevelPath(level), *text, options.levelFile);
     }
     if (options.particles) {
         // A designer's screen: its keys (R, + and -) are development keys.

@@ -22,8 +22,10 @@ std::string LevelData::lastError_;
 
 namespace {
 
+// A level given as a file of its own is named by that file, not by the number it stands in for.
 std::string levelName(int level) {
-    return "level " + std::to_string(level);
+    const std::string file = hx::TextAssets::overrideSource(LevelData::LevelPath(level));
+    return file.empty() ? "level " + std::to_string(level) : "the level file \"" + file + "\"";
 }
 
 } // namespace
@@ -149,6 +151,8 @@ int hangingFromNothing(bool fromCentre) {
 
 std::string LevelData::playRule(std::string_view who) {
     if (limitAmount < 1) return fmt::format("{}: LMT is {}, but a level needs at least one shot", who, limitAmount);
+    if (limitAmount > kMaxMoves)
+        return fmt::format("{}: LMT is {}, more moves than a level can give (at most {})", who, statedLimit, kMaxMoves);
     return {};
 }
 

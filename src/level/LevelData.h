@@ -92,5 +92,9 @@ private:
     static bool fail(std::string message);
     // Why the level just read cannot be played as it stands, or empty: a level without a shot.
     static std::string playRule(std::string_view who);
+    // The most moves a level may give: the display, the pre-level panel, the built-in player and the
+    // twelve bought moves all count in int, and a count this size is no bubble-shooter level.
+    static constexpr int kMaxMoves = 1'000'000;
+    static inline long long statedLimit = 40; // LMT as the file wrote it (limitAmount is a float)
     static std::string lastError_;
 };

@@ -76,6 +76,7 @@ bool LevelData::ProcessGameDataFromString(std::string_view text, std::string_vie
             const auto v = keyValue("LMT=");
             if (!v) return false;
             limitAmount = float(*v);
+            statedLimit = *v;
         } else if (line.starts_with("BONUSES=")) {
             const auto v = keyValue("BONUSES=");
             if (!v) return false;
@@ -117,6 +118,7 @@ bool LevelData::ProcessGameDataFromString(std::string_view text, std::string_vie
         }
     }
     bonuses = bonusesOn;
+    if (limitAmount > kMaxMoves) return fail(playRule(who));
     lastError_.clear();
     return true;
 }

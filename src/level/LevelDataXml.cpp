@@ -69,6 +69,7 @@ bool LevelData::ProcessGameDataFromXML(std::string_view text, std::string_view s
             bonusesOn = *value;
         } else if (*name == "LMT") {
             limitAmount = float(*value); // not clamped: only writes through LimitAmount are
+            statedLimit = *value;
         } else {
             *intProperty(*name) = *value;
         }

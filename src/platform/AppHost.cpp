@@ -10,6 +10,8 @@
 #include "platform/Gamepad.h"
 #include "platform/Input.h"
 #include "platform/InputRecorder.h"
+#include "platform/JsonText.h"
+#include "platform/OutputFile.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
@@ -57,7 +59,7 @@ void recordDumps(ScriptRunner& runner, InputRecorder& rec) {
         "dump", 0, 1,
         [&runner, &rec](const ScriptCommand& c, std::string*) {
             if (c.args.empty()) rec.noteDump();
-            runner.out() << (c.args.empty() ? runner.dump() : runner.dumpObjects()).dump() << '\n';
+            runner.out() << jsonText(c.args.empty() ? runner.dump() : runner.dumpObjects()) << '\n';
             runner.out().flush();
             return true;
         },
@@ -73,9 +75,11 @@ void recordDumps(ScriptRunner& runner, InputRecorder& rec) {
 int runScripted(const AppConfig& cfg, Engine& engine, RenderSystem& rs, UiSystem& ui,
                 const AppHost::RunnerSetup& extend, RenderBackend* window, InputRecorder* rec) {
     ScriptRunner runner(engine, std::cout);
-    runner.setFrameFunction([&engine, window, rec] {
+    runner.setFrameFunction([&engine, &rs, window, rec] {
         if (window && !SdlEventPump::pump(engine)) engine.quit();
-        if (rec) rec->beforeFrame(ScriptRunner::kFrameTime);
+        if (rec)
+            rec->beforeFrame(ScriptRunner::kFrameTime, window ? rs.viewportWidth() : 0,
+                             window ? rs.viewportHeight() : 0);
         engine.frame(ScriptRunner::kFrameTime);
         Input::endFrame();
         if (rec) rec->afterFrame();
@@ -93,7 +97,7 @@ int runScripted(const AppConfig& cfg, Engine& engine, RenderSystem& rs, UiSystem
     if (!cfg.script && !cfg.scriptText) {
         runner.advanceSeconds(cfg.headlessSeconds);
         if (rec) rec->noteDump();
-        std::cout << runner.dump().dump() << '\n';
+        std::cout << jsonText(runner.dump()) << '\n';
         return 0;
     }
     std::string error;
@@ -111,7 +115,8 @@ int runScripted(const AppConfig& cfg, Engine& engine, RenderSystem& rs, UiSystem
 // Plays a recorded run at its own frame times; the events before each frame are fed as they came.
 // Dumps the recording made are taken again (so the final one holds the same events) and the last
 // one is printed.
-int runReplay(const Replay& replay, Engine& engine, UiSystem& ui, const AppHost::RunnerSetup& extend) {
+int runReplay(const Replay& replay, Engine& engine, UiSystem& ui, RenderSystem& rs,
+              const AppHost::RunnerSetup& extend) {
     ScriptRunner runner(engine, std::cout);
     if (extend) extend(runner);
     long long frame = 0;
@@ -136,6 +141,12 @@ int runReplay(const Replay& replay, Engine& engine, UiSystem& ui, const AppHost:
             case ReplayEvent::Type::KeyUp:
                 Input::feedKeyUp(ev.key);
                 break;
+            case ReplayEvent::Type::Wheel:
+                Input::feedWheel(ev.steps);
+                break;
+            case ReplayEvent::Type::Resize:
+                rs.setViewport(ev.width, ev.height);
+                break;
             case ReplayEvent::Type::Tap:
                 if (!ui.clickByPath(ev.path)) {
                     error = "the replay went out of step before frame " + std::to_string(frame) +
@@ -145,7 +156,7 @@ int runReplay(const Replay& replay, Engine& engine, UiSystem& ui, const AppHost:
                 break;
             case ReplayEvent::Type::Dump: {
                 auto d = runner.dump();
-                if (atEnd && --dumpsLeft == 0) std::cout << d.dump() << '\n';
+                if (atEnd && --dumpsLeft == 0) std::cout << jsonText(d) << '\n';
                 break;
             }
             }
@@ -166,7 +177,7 @@ int runReplay(const Replay& replay, Engine& engine, UiSystem& ui, const AppHost:
     bool endDump = false;
     for (const auto& ev : replay.endEvents) endDump = endDump || ev.type == ReplayEvent::Type::Dump;
     if (error.empty() && !apply(replay.endEvents, true)) endDump = false;
-    if (!endDump) std::cout << runner.dump().dump() << '\n';
+    if (!endDump) std::cout << jsonText(runner.dump()) << '\n';
     std::cout.flush();
     if (!error.empty()) {
         std::fprintf(stderr, "hexpop: %s\n", error.c_str());
@@ -211,8 +222,9 @@ int runWindow(Engine& engine, InputRecorder* rec) {
         if (now < due) continue; // input came early: it is fed, the frame still comes on time
         const double dt = now - last;
         last = now;
-        const float step = float(dt > 0.1 ? 0.1 : dt);
-        if (rec) rec->beforeFrame(step); // replayed with this very frame time
+        const float step = dt > double(Replay::kMaxFrameTime) ? Replay::kMaxFrameTime : float(dt);
+        // Replayed with this very frame time, this wheel and this size of the game's area.
+        if (rec) rec->beforeFrame(step, rs.viewportWidth(), rs.viewportHeight());
         engine.frame(step);
         Input::endFrame();
         if (rec) rec->afterFrame();
@@ -228,9 +240,32 @@ int runWindow(Engine& engine, InputRecorder* rec) {
 
 } // namespace
 
+namespace {
+
+// Everything a run reads that a recording must never replace.
+std::vector<std::filesystem::path> runInputs(const AppConfig& cfg) {
+    std::vector<std::filesystem::path> inputs = cfg.inputFiles;
+    if (cfg.script) inputs.push_back(*cfg.script);
+    if (cfg.replayFile) inputs.push_back(*cfg.replayFile);
+    const std::filesystem::path store =
+        (cfg.profileDir ? *cfg.profileDir : PreferenceStore::defaultDirectory()) / PreferenceStore::kFileName;
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) inputs.push_back(store.string() + suffix);
+    inputs.push_back(store.parent_path()); // the profile folder itself
+    return inputs;
+}
+
+} // namespace
+
 int AppHost::run(const AppConfig& given, SceneSetup registerScenes, RunnerSetup extendRunner) {
     AppConfig cfg = given;
     std::string error;
+    if (cfg.recordFile && !cfg.replayFile) {
+        // Refused before anything is opened: the run would end by writing over what it read.
+        if (std::string why = OutputFile::refusal(*cfg.recordFile, runInputs(cfg)); !why.empty()) {
+            std::fprintf(stderr, "hexpop: the run is not recorded: %s\n", why.c_str());
+            return 1;
+        }
+    }
     std::optional<Replay> replay;
     if (cfg.replayFile) {
         replay = Replay::load(*cfg.replayFile, &error);
@@ -309,7 +344,7 @@ int AppHost::run(const AppConfig& given, SceneSetup registerScenes, RunnerSetup 
             header.texts = TextAssets::allOverrides();
             Prefs::save(); // the store as the first scene will see it
             if (PreferenceStore* store = Prefs::store()) header.prefs = Replay::readPreferences(store->file());
-            rec = InputRecorder::open(*cfg.recordFile, header, &error);
+            rec = InputRecorder::open(*cfg.recordFile, header, &error, runInputs(cfg));
             if (!rec) {
                 std::fprintf(stderr, "hexpop: %s\n", error.c_str());
                 return 1;
@@ -323,7 +358,7 @@ int AppHost::run(const AppConfig& given, SceneSetup registerScenes, RunnerSetup 
             return 1;
         }
         if (replay)
-            code = runReplay(*replay, engine, ui, extendRunner);
+            code = runReplay(*replay, engine, ui, rs, extendRunner);
         else if (cfg.headless || cfg.script || cfg.scriptText)
             code = runScripted(cfg, engine, rs, ui, extendRunner, window.get(), rec.get());
         else

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace hx {
 
@@ -24,6 +25,7 @@ struct AppConfig {
     double headlessSeconds = 10;                     // a headless run without a script runs this long
     std::optional<std::filesystem::path> recordFile; // --record: write the run's input to this file
     std::optional<std::filesystem::path> replayFile; // --replay: play a recorded run back headless
+    std::vector<std::filesystem::path> inputFiles;   // other files the run reads (a level file): never recorded over
 };
 
 // Runs the game: opens the preference store, builds the engine and its systems (window or headless),

@@ -1,18 +1,21 @@
 #include "platform/InputRecorder.h"
 
 #include "platform/EventLog.h"
+#include "platform/JsonText.h"
 
 namespace hx {
 
 std::unique_ptr<InputRecorder> InputRecorder::open(const std::filesystem::path& file, const ReplayHeader& header,
-                                                   std::string* error) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+                                                   std::string* error,
+                                                   const std::vector<std::filesystem::path>& inputs) {
+    std::string why;
+    auto out = OutputFile::create(file, inputs, &why);
     if (!out) {
-        if (error) *error = "cannot write the replay " + file.string();
+        if (error) *error = "the run is not recorded: " + why;
         return nullptr;
     }
-    out << header.toJson().dump() << '\n';
-    std::unique_ptr<InputRecorder> r(new InputRecorder(std::move(out), file, header.frameTime));
+    out->write(jsonText(header.toJson()) + '\n');
+    std::unique_ptr<InputRecorder> r(new InputRecorder(std::move(out), header));
     r->changes(r->seen_, &r->seen_); // start from what Input holds now
     return r;
 }
@@ -66,9 +69,17 @@ std::vector<ReplayEvent> InputRecorder::changes(const Seen& before, Seen* after)
     } else if (p.x != before.position.x || p.y != before.position.y) {
         out.push_back({T::Move, p, {}, {}});
     }
+    if (const float w = Input::wheel(); w != 0) {
+        ReplayEvent ev;
+        ev.type = T::Wheel;
+        ev.steps = w;
+        out.push_back(ev);
+    }
     Seen now;
     now.held = held;
     now.position = p;
+    now.width = before.width;
+    now.height = before.height;
     for (std::size_t i = 0; i < std::size_t(Key::Count); ++i) {
         const Key k = Key(i);
         now.keysHeld[i] = Input::key(k);
@@ -83,8 +94,15 @@ std::vector<ReplayEvent> InputRecorder::changes(const Seen& before, Seen* after)
     return out;
 }
 
-void InputRecorder::beforeFrame(float dt) {
+void InputRecorder::beforeFrame(float dt, int width, int height) {
     scanClicks();
+    if (width > 0 && height > 0 && (width != seen_.width || height != seen_.height)) {
+        ReplayEvent ev;
+        ev.type = ReplayEvent::Type::Resize;
+        ev.width = seen_.width = width;
+        ev.height = seen_.height = height;
+        pending_.push_back(ev);
+    }
     auto events = changes(seen_, &seen_);
     pending_.insert(pending_.end(), events.begin(), events.end());
     if (!pending_.empty() || dt != frameTime_) {
@@ -94,7 +112,7 @@ void InputRecorder::beforeFrame(float dt) {
             auto& list = line["ev"] = nlohmann::json::array();
             for (const auto& ev : pending_) list.push_back(ev.toJson());
         }
-        out_ << line.dump() << '\n';
+        out_->write(jsonText(line) + '\n');
         pending_.clear();
     }
     ++frame_;
@@ -110,10 +128,10 @@ bool InputRecorder::finish(std::string* error, const std::string& digest) {
         auto& list = line["ev"] = nlohmann::json::array();
         for (const auto& ev : pending_) list.push_back(ev.toJson());
     }
-    out_ << line.dump() << '\n';
-    out_.flush();
-    if (!out_) {
-        if (error) *error = "writing the replay " + file_.string() + " failed";
+    out_->write(jsonText(line) + '\n');
+    std::string why;
+    if (!out_->commit(&why)) {
+        if (error) *error = "the recording is lost: " + why;
         return false;
     }
     return true;

@@ -1,11 +1,11 @@
 #pragma once
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/OutputFile.h"
 #include "platform/Replay.h"
 
 namespace hx {
@@ -21,13 +21,18 @@ class EventLog;
 // as they happen. finish() writes the end line; a file without one is refused on replay.
 class InputRecorder {
 public:
+    // The recording is written beside `file` and renamed onto it by finish(); `inputs` are the files
+    // the run reads (its level, its script, the store), which the recording may not replace.
     static std::unique_ptr<InputRecorder> open(const std::filesystem::path& file, const ReplayHeader& header,
-                                               std::string* error);
+                                               std::string* error,
+                                               const std::vector<std::filesystem::path>& inputs = {});
 
     void watchClicks(const EventLog* log);
     void noteTap(std::string_view path);
     void noteDump(); // just before a dump takes the event log
-    void beforeFrame(float dt);
+    // dt is the frame time the game is about to get; width and height the game's area now (0: the
+    // header's size, as in a headless run).
+    void beforeFrame(float dt, int width = 0, int height = 0);
     void afterFrame(); // clicks logged from here to the next frame were made by name
     // Writes the end line with the fingerprint of the state the run ended in (none when empty).
     bool finish(std::string* error, const std::string& digest = {});
@@ -37,17 +42,20 @@ public:
     struct Seen {
         bool held = false;
         Vec2 position;
+        int width = 0, height = 0;
         std::array<bool, std::size_t(Key::Count)> keysHeld{};
     };
     static std::vector<ReplayEvent> changes(const Seen& before, Seen* after);
 
 private:
     void scanClicks();
-    InputRecorder(std::ofstream out, std::filesystem::path file, float frameTime)
-        : out_(std::move(out)), file_(std::move(file)), frameTime_(frameTime) {}
+    InputRecorder(std::unique_ptr<OutputFile> out, const ReplayHeader& header)
+        : out_(std::move(out)), frameTime_(header.frameTime) {
+        seen_.width = header.width;
+        seen_.height = header.height;
+    }
 
-    std::ofstream out_;
-    std::filesystem::path file_;
+    std::unique_ptr<OutputFile> out_;
     float frameTime_;
     long long frame_ = 0;
     Seen seen_;

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 #include <sstream>
 
+#include "platform/JsonText.h"
 #include "platform/Prefs.h"
 #include "platform/TextAssets.h"
 
@@ -13,7 +14,7 @@ namespace hx {
 
 namespace {
 
-constexpr const char* kTypeNames[] = {"down", "move", "up", "key", "keyup", "tap", "dump"};
+constexpr const char* kTypeNames[] = {"down", "move", "up", "key", "keyup", "tap", "dump", "wheel", "resize"};
 
 bool fail(std::string* error, std::string message) {
     if (error) *error = std::move(message);
@@ -37,8 +38,8 @@ std::optional<long long> wholeIn(const nlohmann::json& j, long long lo, long lon
 std::optional<float> frameTimeOf(const nlohmann::json& j) {
     if (!j.is_number()) return std::nullopt;
     const double v = j.get<double>();
-    if (!(v > 0 && v <= Replay::kMaxFrameTime)) return std::nullopt;
-    return float(v);
+    if (!(v > 0 && v <= double(Replay::kMaxFrameTime))) return std::nullopt;
+    return float(v) > 0 ? std::optional<float>(float(v)) : std::nullopt;
 }
 
 // One recorded preference: exactly one of {"int": N}, {"float": X} or {"string": "..."}, its
@@ -77,13 +78,18 @@ nlohmann::json ReplayEvent::toJson() const {
         j.push_back(std::string(Input::keyName(key)));
     } else if (type == Type::Tap) {
         j.push_back(path);
+    } else if (type == Type::Wheel) {
+        j.push_back(steps);
+    } else if (type == Type::Resize) {
+        j.push_back(width);
+        j.push_back(height);
     }
     return j;
 }
 
 bool ReplayEvent::fromJson(const nlohmann::json& j, ReplayEvent& out, std::string* error) {
     if (!j.is_array() || j.empty() || !j[0].is_string())
-        return fail(error, "an event is not [\"type\", ...]: " + j.dump());
+        return fail(error, "an event is not [\"type\", ...]: " + jsonText(j));
     const std::string name = j[0];
     int type = -1;
     for (int i = 0; i < int(std::size(kTypeNames)); ++i)
@@ -98,16 +104,29 @@ bool ReplayEvent::fromJson(const nlohmann::json& j, ReplayEvent& out, std::strin
         };
         if (j.size() != 3 || !coordinate(j[1]) || !coordinate(j[2]))
             return fail(error, "a pointer event needs two numbers of at most " +
-                                   std::to_string(int(Replay::kMaxCoordinate)) + " pixels: " + j.dump());
+                                   std::to_string(int(Replay::kMaxCoordinate)) + " pixels: " + jsonText(j));
         out.screen = {j[1].get<float>(), j[2].get<float>()};
     } else if (out.type == Type::Key || out.type == Type::KeyUp) {
         if (j.size() != 2 || !j[1].is_string() || !Input::parseKey(j[1].get<std::string>(), out.key))
-            return fail(error, "a key event needs a key name: " + j.dump());
+            return fail(error, "a key event needs a key name: " + jsonText(j));
     } else if (out.type == Type::Tap) {
-        if (j.size() != 2 || !j[1].is_string()) return fail(error, "a tap needs the element's name: " + j.dump());
+        if (j.size() != 2 || !j[1].is_string()) return fail(error, "a tap needs the element's name: " + jsonText(j));
         out.path = j[1].get<std::string>();
+    } else if (out.type == Type::Wheel) {
+        if (j.size() != 2 || !j[1].is_number() || !(std::abs(j[1].get<double>()) <= Replay::kMaxWheelSteps))
+            return fail(error, "a wheel event needs a number of steps of at most " +
+                                   std::to_string(int(Replay::kMaxWheelSteps)) + ": " + jsonText(j));
+        out.steps = j[1].get<float>();
+    } else if (out.type == Type::Resize) {
+        const auto w = j.size() == 3 ? wholeIn(j[1], 1, Replay::kMaxAreaSide) : std::nullopt;
+        const auto h = j.size() == 3 ? wholeIn(j[2], 1, Replay::kMaxAreaSide) : std::nullopt;
+        if (!w || !h)
+            return fail(error, "a resize needs a width and a height from 1 to " + std::to_string(Replay::kMaxAreaSide) +
+                                   " pixels: " + jsonText(j));
+        out.width = int(*w);
+        out.height = int(*h);
     } else if (j.size() != 1) {
-        return fail(error, "a dump event takes nothing: " + j.dump());
+        return fail(error, "a dump event takes nothing: " + jsonText(j));
     }
     return true;
 }
@@ -157,7 +176,7 @@ std::optional<Replay> Replay::parse(std::istream& in, const std::string& source,
                 if (line.value("format", "") != kFormat) return refuse("the first line is not a replay header");
                 const nlohmann::json formatVersion = line.value("formatVersion", nlohmann::json());
                 if (wholeIn(formatVersion, kFormatVersion, kFormatVersion) != kFormatVersion)
-                    return refuse("replay format " + formatVersion.dump() +
+                    return refuse("replay format " + jsonText(formatVersion) +
                                   " is not known to this game (it reads format " + std::to_string(kFormatVersion) +
                                   ")");
                 ReplayHeader& h = r.header;
@@ -166,12 +185,12 @@ std::optional<Replay> Replay::parse(std::istream& in, const std::string& source,
                     return refuse("recorded by hexpop " + h.version + ", but this is hexpop " HEXPOP_VERSION);
                 const nlohmann::json& seed = line.at("seed");
                 if (!seed.is_number_unsigned() && !(seed.is_number_integer() && seed.get<long long>() >= 0))
-                    return refuse("the seed " + seed.dump() + " is not a whole number from 0 to 2^64-1");
+                    return refuse("the seed " + jsonText(seed) + " is not a whole number from 0 to 2^64-1");
                 h.seed = seed.get<std::uint64_t>();
                 const auto width = wholeIn(line.at("width"), kMinSide, kMaxSide);
                 const auto height = wholeIn(line.at("height"), kMinSide, kMaxSide);
                 if (!width || !height)
-                    return refuse("the window size " + line.at("width").dump() + "x" + line.at("height").dump() +
+                    return refuse("the window size " + jsonText(line.at("width")) + "x" + jsonText(line.at("height")) +
                                   " is not within " + std::to_string(kMinSide) + " to " + std::to_string(kMaxSide) +
                                   " pixels a side");
                 h.width = int(*width);
@@ -180,8 +199,8 @@ std::optional<Replay> Replay::parse(std::istream& in, const std::string& source,
                 h.startScene = line.at("startScene").get<std::string>();
                 const auto frameTime = frameTimeOf(line.at("frameTime"));
                 if (!frameTime)
-                    return refuse("the frame time " + line.at("frameTime").dump() + " is not within (0, " +
-                                  std::to_string(kMaxFrameTime).substr(0, 3) + "] s");
+                    return refuse("the frame time " + jsonText(line.at("frameTime")) + " is not within (0, " +
+                                  std::to_string(double(kMaxFrameTime)).substr(0, 3) + "] s");
                 h.frameTime = *frameTime;
                 h.prefs = line.value("prefs", nlohmann::json::object());
                 if (!h.prefs.is_object()) return refuse("the preferences are not an object");
@@ -200,7 +219,7 @@ std::optional<Replay> Replay::parse(std::istream& in, const std::string& source,
             } else if (line.contains("end")) {
                 const auto end = wholeIn(line.at("end"), 0, kMaxFrames);
                 if (!end)
-                    return refuse("the end frame " + line.at("end").dump() + " is not a whole number from 0 to " +
+                    return refuse("the end frame " + jsonText(line.at("end")) + " is not a whole number from 0 to " +
                                   std::to_string(kMaxFrames) + " (a day at 60 frames a second)");
                 r.endFrame = *end;
                 long long last = r.frames.empty() ? -1 : r.frames.back().frame;
@@ -217,7 +236,7 @@ std::optional<Replay> Replay::parse(std::istream& in, const std::string& source,
                 ReplayFrame f;
                 const auto number = wholeIn(line.at("f"), 0, kMaxFrames - 1);
                 if (!number)
-                    return refuse("the frame number " + line.at("f").dump() + " is not a whole number from 0 to " +
+                    return refuse("the frame number " + jsonText(line.at("f")) + " is not a whole number from 0 to " +
                                   std::to_string(kMaxFrames - 1));
                 f.frame = *number;
                 long long last = r.frames.empty() ? -1 : r.frames.back().frame;
@@ -225,7 +244,7 @@ std::optional<Replay> Replay::parse(std::istream& in, const std::string& source,
                     return refuse("frame " + std::to_string(f.frame) + " comes after frame " + std::to_string(last));
                 if (line.contains("dt")) {
                     f.dt = frameTimeOf(line.at("dt"));
-                    if (!f.dt) return refuse("the frame time " + line.at("dt").dump() + " is out of range");
+                    if (!f.dt) return refuse("the frame time " + jsonText(line.at("dt")) + " is out of range");
                 }
                 if (!readEvents(line, "ev", f.events, &message)) return refuse(message);
                 r.frames.push_back(std::move(f));

@@ -16,11 +16,13 @@ namespace hx {
 
 // One thing that reached the game between two frames.
 struct ReplayEvent {
-    enum class Type { Down, Move, Up, Key, KeyUp, Tap, Dump };
+    enum class Type { Down, Move, Up, Key, KeyUp, Tap, Dump, Wheel, Resize };
     Type type = Type::Move;
-    Vec2 screen; // pointer events: screen pixels (y down) of a viewport of the header's size
+    Vec2 screen; // pointer events: screen pixels (y down) of the game's area at that moment
     hx::Key key = hx::Key::Escape;
-    std::string path; // Tap: the interface element clicked by name or path
+    std::string path;          // Tap: the interface element clicked by name or path
+    float steps = 0;           // Wheel: the wheel's turn in steps, as the frame saw it
+    int width = 0, height = 0; // Resize: the game's new area in pixels (the window made larger or smaller)
 
     nlohmann::json toJson() const;
     static bool fromJson(const nlohmann::json& j, ReplayEvent& out, std::string* error);
@@ -59,7 +61,11 @@ public:
     // opens, a frame time the game's own loop can take, a pointer near the window.
     static constexpr long long kMaxFrames = 60LL * 60 * 60 * 24;
     static constexpr long long kMinSide = 200, kMaxSide = 4000;
-    static constexpr double kMaxFrameTime = 0.1;
+    // The window's loop gives a slow frame this much at most; it is a float there, and a recorded
+    // 0.1f (0.10000000149...) is the same frame time, not one past the bound.
+    static constexpr float kMaxFrameTime = 0.1f;
+    static constexpr double kMaxWheelSteps = 10000;
+    static constexpr int kMaxAreaSide = 16384;
     static constexpr double kMaxCoordinate = 100000;
 
     static std::optional<Replay> load(const std::filesystem::path& file, std::string* error);

@@ -6,6 +6,10 @@
 #include <fstream>
 #include <string_view>
 #include <system_error>
+#include <vector>
+
+#include <pwd.h>
+#include <unistd.h>
 
 #include "platform/render/RenderBackend.h"
 
@@ -16,9 +20,20 @@ RenderBackend* source = nullptr;
 } // namespace
 
 std::filesystem::path Screenshot::folder(const std::string& pictures, const std::string& home) {
-    const std::filesystem::path base =
-        !pictures.empty() ? std::filesystem::path(pictures) : std::filesystem::path(home) / "Pictures";
-    return base / "hexpop";
+    if (!pictures.empty() && pictures.front() == '/') return std::filesystem::path(pictures) / "hexpop";
+    if (!home.empty() && home.front() == '/') return std::filesystem::path(home) / "Pictures" / "hexpop";
+    return {};
+}
+
+std::string Screenshot::homeFolder() {
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/') return home;
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+        found->pw_dir[0] == '/')
+        return found->pw_dir;
+    return {};
 }
 
 std::string Screenshot::picturesFromUserDirs(const std::string& fileText, const std::string& home) {
@@ -69,8 +84,7 @@ std::filesystem::path Screenshot::userDirsFile(const std::string& configHome, co
 std::string Screenshot::picturesDir() {
     const char* pics = std::getenv("XDG_PICTURES_DIR");
     if (pics && pics[0] == '/') return pics;
-    const char* homeEnv = std::getenv("HOME");
-    const std::string home = homeEnv ? homeEnv : "";
+    const std::string home = homeFolder();
     const char* config = std::getenv("XDG_CONFIG_HOME");
     std::ifstream in(userDirsFile(config ? config : "", home));
     if (!in) return {};
@@ -102,8 +116,12 @@ void Screenshot::setSource(RenderBackend* backend) {
 
 bool Screenshot::take(std::string* where) {
     if (!source) return false;
-    const char* home = std::getenv("HOME");
-    const auto dir = folder(picturesDir(), home ? home : ".");
+    const auto dir = folder(picturesDir(), homeFolder());
+    if (dir.empty()) {
+        std::fprintf(stderr, "hexpop: the screenshot was not written (there is no home folder to put it in; "
+                             "set HOME or XDG_PICTURES_DIR)\n");
+        return false;
+    }
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     const std::time_t now = std::time(nullptr);

@@ -12,8 +12,11 @@ class RenderBackend;
 // (else ~/Pictures/hexpop), named by the date and time and what was on screen ("level-12").
 class Screenshot {
 public:
-    // The folder: pictures (empty: ~/Pictures under home) + "hexpop".
+    // The folder: pictures (empty: ~/Pictures under home) + "hexpop"; empty when neither is an
+    // absolute folder (a picture is never put in whatever folder the game was started from).
     static std::filesystem::path folder(const std::string& pictures, const std::string& home);
+    // $HOME when it is an absolute folder, else the home folder of the user's account, else empty.
+    static std::string homeFolder();
     // The pictures folder a user-dirs.dirs file names (its line XDG_PICTURES_DIR="$HOME/..." or
     // "/abs/path"), with only a leading $HOME expanded: the file is read, never run by a shell. Empty
     // when the file names none, or a value that is not a plain absolute path in quotes.

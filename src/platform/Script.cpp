@@ -1,10 +1,28 @@
 #include "platform/Script.h"
 
+#include <charconv>
+#include <cmath>
 #include <sstream>
 
 #include "platform/TextAssets.h"
 
 namespace hx {
+
+std::optional<double> scriptNumber(std::string_view text, double lo, double hi) {
+    double v = 0;
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, v, std::chars_format::general);
+    if (ec != std::errc{} || p != end || !std::isfinite(v) || v < lo || v > hi) return std::nullopt;
+    return v;
+}
+
+std::optional<long long> scriptWhole(std::string_view text, long long lo, long long hi) {
+    long long v = 0;
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, v);
+    if (ec != std::errc{} || p != end || v < lo || v > hi) return std::nullopt;
+    return v;
+}
 
 Script Script::parse(std::string_view text, std::string file) {
     Script s;

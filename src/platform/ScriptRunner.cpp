@@ -1,32 +1,25 @@
 #include "platform/ScriptRunner.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/JsonText.h"
+#include "platform/Script.h"
 #include "platform/view/Camera.h"
 
 namespace hx {
 
 namespace {
 
-bool parseInt(const std::string& s, long long& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc{} && p == s.data() + s.size();
-}
-
-// Decimal numbers only ("1.5", "-2", "3e2"): no hexadecimal, no "inf" or "nan", no sign "+".
-bool parseFloat(const std::string& s, double& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out, std::chars_format::general);
-    return ec == std::errc{} && p == s.data() + s.size() && std::isfinite(out);
-}
-
 // The longest wait a script may ask for: a script that asks for more is a mistake, not a test.
 constexpr long long kMaxFrames = 1'000'000'000; // about 193 days of game time at 60 frames a second
 constexpr double kMaxSeconds = kMaxFrames / 60.0;
+// A script's world point: the field spans a few units; far beyond it is a typing mistake, and a
+// bound keeps every later conversion to the screen's floats finite.
+constexpr double kMaxWorld = 1e6;
 
 nlohmann::json vec(Vec3 v) {
     return {std::round(double(v.x) * 1000) / 1000, std::round(double(v.y) * 1000) / 1000};
@@ -57,26 +50,25 @@ namespace {
 
 // Argument checks, run on every line before the script starts.
 bool checkCount(const ScriptCommand& c, std::string* error) {
-    long long n;
-    if (parseInt(c.args[0], n) && n >= 0 && n <= kMaxFrames) return true;
+    if (scriptWhole(c.args[0], 0, kMaxFrames)) return true;
     *error = c.name + " needs a whole number of frames from 0 to " + std::to_string(kMaxFrames) + ", got '" +
              c.args[0] + "'";
     return false;
 }
 
 bool checkSeconds(const ScriptCommand& c, std::string* error) {
-    double s;
-    if (c.args.empty() || (parseFloat(c.args[0], s) && s >= 0 && s <= kMaxSeconds && (c.name != "idle" || s > 0)))
-        return true;
+    if (c.args.empty()) return true;
+    const auto s = scriptNumber(c.args[0], 0, kMaxSeconds);
+    if (s && (c.name != "idle" || *s > 0)) return true;
     *error = c.name + " needs a number of seconds up to " + std::to_string(static_cast<long long>(kMaxSeconds)) +
              ", got '" + c.args[0] + "'";
     return false;
 }
 
 bool checkPoint(const ScriptCommand& c, std::string* error) {
-    double x, y;
-    if (parseFloat(c.args[0], x) && parseFloat(c.args[1], y)) return true;
-    *error = "expected two numbers (world x and y), got '" + c.args[0] + " " + c.args[1] + "'";
+    if (scriptNumber(c.args[0], -kMaxWorld, kMaxWorld) && scriptNumber(c.args[1], -kMaxWorld, kMaxWorld)) return true;
+    *error =
+        "expected two numbers (world x and y, at most 1000000 either way), got '" + c.args[0] + " " + c.args[1] + "'";
     return false;
 }
 
@@ -91,6 +83,15 @@ bool checkKey(const ScriptCommand& c, std::string* error) {
         return false;
     }
     return true;
+}
+
+bool checkHold(const ScriptCommand& c, std::string* error) {
+    if (!checkKey(c, error)) return false;
+    const auto s = scriptNumber(c.args[1], 0, kMaxSeconds);
+    if (s && *s > 0) return true;
+    *error = "hold takes a key and a time in seconds above 0 and up to " +
+             std::to_string(static_cast<long long>(kMaxSeconds)) + ", got '" + c.args[1] + "'";
+    return false;
 }
 
 bool checkDump(const ScriptCommand& c, std::string* error) {
@@ -130,11 +131,9 @@ bool ScriptRunner::worldToScreen(Vec2 world, Vec2& screen, std::string* error) c
 }
 
 bool ScriptRunner::pointerCommand(const ScriptCommand& c, int phase, std::string* error) {
-    double x, y;
-    if (!parseFloat(c.args[0], x) || !parseFloat(c.args[1], y)) {
-        *error = "expected two numbers (world x and y), got '" + c.args[0] + " " + c.args[1] + "'";
-        return false;
-    }
+    if (!checkPoint(c, error)) return false;
+    const double x = *scriptNumber(c.args[0], -kMaxWorld, kMaxWorld),
+                 y = *scriptNumber(c.args[1], -kMaxWorld, kMaxWorld);
     Vec2 screen;
     if (!worldToScreen({float(x), float(y)}, screen, error)) return false;
     if (phase == 0) Input::feedPointerDown(screen);
@@ -153,20 +152,16 @@ void ScriptRunner::registerBuiltins() {
     registerCommand(
         "frames", 1, 1,
         [this](const ScriptCommand& c, std::string* error) {
-            long long n;
             if (!checkCount(c, error)) return false;
-            parseInt(c.args[0], n);
-            advanceFrames(n);
+            advanceFrames(*scriptWhole(c.args[0], 0, kMaxFrames));
             return true;
         },
         "frames N", checkCount);
     registerCommand(
         "seconds", 1, 1,
         [this](const ScriptCommand& c, std::string* error) {
-            double s;
             if (!checkSeconds(c, error)) return false;
-            parseFloat(c.args[0], s);
-            advanceSeconds(s);
+            advanceSeconds(*scriptNumber(c.args[0], 0, kMaxSeconds));
             return true;
         },
         "seconds S", checkSeconds);
@@ -208,26 +203,23 @@ void ScriptRunner::registerBuiltins() {
     registerCommand(
         "hold", 2, 2,
         [this](const ScriptCommand& c, std::string* error) {
+            if (!checkHold(c, error)) return false;
             Key k = Key::Escape;
-            Input::parseKey(c.args[0], k); // checked before the run
-            double seconds = 0;
-            if (!parseFloat(c.args[1], seconds) || seconds <= 0) {
-                *error = "hold takes a key and a time in seconds, got '" + c.args[1] + "'";
-                return false;
-            }
+            Input::parseKey(c.args[0], k);
+            const double seconds = *scriptNumber(c.args[1], 0, kMaxSeconds);
             Input::feedKeyDown(k);
-            advanceFrames(std::max(1, int(seconds / kFrameTime + 0.5)));
+            advanceFrames(std::max(1LL, static_cast<long long>(seconds / kFrameTime + 0.5)));
             Input::feedKeyUp(k);
             advanceFrames(1);
             return true;
         },
-        "hold KEY SECONDS", checkKey);
+        "hold KEY SECONDS", checkHold);
     registerCommand(
         "idle", 0, 1,
         [this](const ScriptCommand& c, std::string* error) {
             double limit = 60;
             if (!checkSeconds(c, error)) return false;
-            if (!c.args.empty()) parseFloat(c.args[0], limit);
+            if (!c.args.empty()) limit = *scriptNumber(c.args[0], 0, kMaxSeconds);
             auto idle = idle_ ? idle_ : [] { return true; };
             if (!advanceUntil(idle, limit)) {
                 *error = std::string("the game did not become idle within ") +
@@ -240,7 +232,7 @@ void ScriptRunner::registerBuiltins() {
     registerCommand(
         "dump", 0, 1,
         [this](const ScriptCommand& c, std::string*) {
-            out_ << (c.args.empty() ? dump() : dumpObjects()).dump() << '\n';
+            out_ << hx::jsonText(c.args.empty() ? dump() : dumpObjects()) << '\n';
             out_.flush();
             return true;
         },
@@ -306,7 +298,7 @@ nlohmann::json ScriptRunner::dump() {
 std::string ScriptRunner::stateDigest() {
     // FNV-1a over the state's JSON text: the same state always gives the same sixteen hex digits.
     std::uint64_t h = 0xcbf29ce484222325ull;
-    for (unsigned char ch : state().dump()) {
+    for (unsigned char ch : jsonText(state())) {
         h ^= ch;
         h *= 0x100000001b3ull;
     }

@@ -27,6 +27,11 @@ std::map<std::string, std::string, std::less<>>& overrides() {
     return texts;
 }
 
+std::map<std::string, std::string, std::less<>>& overrideSources() {
+    static std::map<std::string, std::string, std::less<>> sources;
+    return sources;
+}
+
 void fail(std::string* error, std::string message) {
     if (error) *error = std::move(message);
 }
@@ -71,12 +76,22 @@ std::filesystem::path TextAssets::root() {
     return rootPath();
 }
 
-void TextAssets::setOverride(std::string path, std::string text) {
+void TextAssets::setOverride(std::string path, std::string text, std::string source) {
+    if (source.empty())
+        overrideSources().erase(path);
+    else
+        overrideSources()[path] = std::move(source);
     overrides()[std::move(path)] = std::move(text);
+}
+
+std::string TextAssets::overrideSource(std::string_view path) {
+    const auto it = overrideSources().find(path);
+    return it == overrideSources().end() ? std::string() : it->second;
 }
 
 void TextAssets::clearOverrides() {
     overrides().clear();
+    overrideSources().clear();
 }
 
 std::map<std::string, std::string> TextAssets::allOverrides() {

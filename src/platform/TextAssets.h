@@ -21,7 +21,10 @@ public:
     static void setRoot(std::filesystem::path root);
     static std::filesystem::path root();
 
-    static void setOverride(std::string path, std::string text);
+    // `source` names where the text came from (a level file's own path) for messages about it.
+    static void setOverride(std::string path, std::string text, std::string source = {});
+    // The source given with the override of `path`, or empty (no override, or none was named).
+    static std::string overrideSource(std::string_view path);
     static void clearOverrides();
     // Every override, path and text: a recording carries them so that it replays the same level.
     static std::map<std::string, std::string> allOverrides();

@@ -2,9 +2,11 @@
 // their countdown and the gems at the top, and the map's dialogs.
 #include "scenes/MapScene.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include <fmt/format.h>
@@ -18,6 +20,7 @@
 #include "level/LevelData.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/Script.h"
 #include "platform/ScriptRunner.h"
 #include "platform/TextAssets.h"
 #include "platform/Xml.h"
@@ -150,20 +153,62 @@ void decorateMapDialogs(hx::Engine& e, hx::GameObject& canvas) {
         lifeTimerLabel(e, *window, "LifeTimer", {0.5f, 0.5f}, {0, 46}, 28);
 }
 
-std::vector<Target> shippedLevelTargets() {
-    std::vector<Target> targets{Target::Top}; // entry 0 is not used
-    for (int n = 1; n <= kMaxLevels; ++n) {
-        auto text = hx::TextAssets::load(LevelData::LevelPath(n), nullptr);
-        if (!text) break;
-        const auto mode = modeOfLevelText(*text);
-        if (!mode) {
-            std::fprintf(stderr, "hexpop: level %d cannot be read; the map shows it as \"Clear the top\"\n", n);
-            targets.push_back(Target::Top);
-            continue;
-        }
-        targets.push_back(Target(*mode));
+MapLevels mapLevels() {
+    MapLevels out;
+    out.targets.push_back(Target::Top); // entry 0 is not used
+    // The highest number with a file in the level folder (or standing in for one); every number
+    // below it is a level of the map, there or not.
+    const std::filesystem::path folder = hx::TextAssets::root() / "Levels";
+    int highest = 0;
+    std::error_code ec;
+    std::string folderTrouble;
+    for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const std::string stem = it->path().stem().string();
+        const auto ext = it->path().extension();
+        if (ext != ".tmx" && ext != ".txt" && !ext.empty()) continue;
+        int n = 0;
+        auto [p, e] = std::from_chars(stem.data(), stem.data() + stem.size(), n);
+        if (e == std::errc{} && p == stem.data() + stem.size() && n >= 1 && n <= kMaxLevels && stem[0] != '0')
+            highest = std::max(highest, n);
     }
-    return targets;
+    if (ec) folderTrouble = ec.message();
+    while (highest < kMaxLevels && hx::TextAssets::load(LevelData::LevelPath(highest + 1), nullptr)) ++highest;
+    std::vector<int> unreadable;
+    std::string firstReason;
+    for (int n = 1; n <= highest; ++n) {
+        std::string why;
+        auto text = hx::TextAssets::load(LevelData::LevelPath(n), &why);
+        const auto mode = text ? modeOfLevelText(*text) : std::nullopt;
+        if (!mode) {
+            if (text) why = "it is not a level file (not XML)";
+            std::fprintf(stderr, "hexpop: level %d cannot be read (%s); the map shows it as \"Clear the top\"\n", n,
+                         why.c_str());
+            if (unreadable.empty()) firstReason = why;
+            unreadable.push_back(n);
+        }
+        out.targets.push_back(mode ? Target(*mode) : Target::Top);
+    }
+    out.folder = folder.string();
+    if (highest == 0) {
+        out.headline = "No level files were found";
+        out.notice = fmt::format("No level files were found in {}{}", folder.string(),
+                                 folderTrouble.empty() ? "" : " (" + folderTrouble + ")");
+    } else if (!unreadable.empty()) {
+        std::string list;
+        for (std::size_t i = 0; i < unreadable.size() && i < 8; ++i)
+            list += (i ? ", " : "") + std::to_string(unreadable[i]);
+        if (unreadable.size() > 8) list += fmt::format(" and {} more", unreadable.size() - 8);
+        out.headline = fmt::format("{} {} cannot be read", unreadable.size() == 1 ? "Level" : "Levels", list);
+        out.notice = out.headline + ": " + firstReason;
+    }
+    if (!out.notice.empty()) std::fprintf(stderr, "hexpop: %s\n", out.notice.c_str());
+    return out;
+}
+
+std::vector<Target> shippedLevelTargets() {
+    return mapLevels().targets;
 }
 
 namespace {
@@ -204,7 +249,14 @@ void buildMapScene(hx::Engine& e) {
     buildMapDialogs(e, canvas);
     decorateMapDialogs(e, canvas);
 
-    const std::vector<Target> targets = shippedLevelTargets();
+    const MapLevels levels = mapLevels();
+    const std::vector<Target>& targets = levels.targets;
+    if (!levels.notice.empty()) {
+        // Said on the map itself, under the counters: a missing file is no blank map.
+        hx::GameObject& box = uiObject(e, "LevelNotice", canvas, {0.5f, 1}, {0, -250}, {520, 96});
+        hudText(e, "Headline", box, {0.5f, 0.5f}, {0, 18}, {520, 40}, 28).text = levels.headline;
+        hudText(e, "Folder", box, {0.5f, 0.5f}, {0, -22}, {520, 30}, 16).text = "in " + levels.folder;
+    }
     auto& init = object(e, "InitScript").addComponent<InitScript>();
     init.targets = targets;
 
@@ -242,6 +294,9 @@ void addMapDumpFields(nlohmann::json& d) {
                     {"marker", map->markerLevel()},
                     {"marker_walking", map->markerWalking()},
                     {"last_open", map->lastOpenLevel()}};
+        if (hx::GameObject* notice = e.find(std::string(ObjectNames::Canvas) + "/LevelNotice"))
+            if (auto* headline = notice->findChild("Headline"))
+                if (auto* t = headline->getComponent<hx::UiText>()) d["map"]["notice"] = t->text;
     }
     if (auto* counter = e.findObjectOfType<LIFESAddCounter>())
         d["life_timer"] = {{"text", counter->text ? nlohmann::json(counter->text->text) : nlohmann::json(nullptr)},
@@ -258,18 +313,25 @@ void addMapDumpFields(nlohmann::json& d) {
 
 void addMapCommands(hx::ScriptRunner& runner) {
     runner.addDumpFields(addMapDumpFields);
+    // As many levels as the map can hold; the wheel's steps as far as any map scrolls.
+    constexpr long long kMaxLevel = 9999;
+    constexpr double kMaxWheelSteps = 10000;
     auto checkLevel = [](const hx::ScriptCommand& c, std::string* error) {
-        int n = 0;
-        auto [p, ec] = std::from_chars(c.args[0].data(), c.args[0].data() + c.args[0].size(), n);
-        if (ec == std::errc{} && p == c.args[0].data() + c.args[0].size() && n >= 1) return true;
-        *error = "maplevel needs a level number, got '" + c.args[0] + "'";
+        if (hx::scriptWhole(c.args[0], 1, kMaxLevel)) return true;
+        *error = "maplevel needs a level number from 1 to " + std::to_string(kMaxLevel) + ", got '" + c.args[0] + "'";
+        return false;
+    };
+    auto checkWheel = [](const hx::ScriptCommand& c, std::string* error) {
+        if (hx::scriptNumber(c.args[0], -kMaxWheelSteps, kMaxWheelSteps)) return true;
+        *error = "wheel needs a number of steps from -10000 to 10000, got '" + c.args[0] + "'";
         return false;
     };
     runner.registerCommand(
         "maplevel", 1, 1,
-        [&runner](const hx::ScriptCommand& c, std::string* error) {
+        [&runner, checkLevel](const hx::ScriptCommand& c, std::string* error) {
+            if (!checkLevel(c, error)) return false;
             auto* map = runner.engine().findObjectOfType<hx::LevelMap>();
-            const int n = std::stoi(c.args[0]);
+            const int n = int(*hx::scriptWhole(c.args[0], 1, kMaxLevel));
             hx::GameObject* button = map ? map->buttonOf(n) : nullptr;
             if (!button) {
                 *error = map ? "the map has no level " + c.args[0] : "maplevel needs the level map";
@@ -289,19 +351,13 @@ void addMapCommands(hx::ScriptRunner& runner) {
         "maplevel N", checkLevel);
     runner.registerCommand(
         "wheel", 1, 1,
-        [&runner](const hx::ScriptCommand& c, std::string*) {
-            hx::Input::feedWheel(std::stof(c.args[0]));
+        [&runner, checkWheel](const hx::ScriptCommand& c, std::string* error) {
+            if (!checkWheel(c, error)) return false;
+            hx::Input::feedWheel(float(*hx::scriptNumber(c.args[0], -kMaxWheelSteps, kMaxWheelSteps)));
             runner.advanceFrames(1);
             return true;
         },
-        "wheel STEPS",
-        [](const hx::ScriptCommand& c, std::string* error) {
-            char* end = nullptr;
-            std::strtof(c.args[0].c_str(), &end);
-            if (!c.args[0].empty() && end == c.args[0].c_str() + c.args[0].size()) return true;
-            *error = "wheel needs a number of steps, got '" + c.args[0] + "'";
-            return false;
-        });
+        "wheel STEPS", checkWheel);
 }
 
 } // namespace hexpop

@@ -1,5 +1,6 @@
 #pragma once
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 #include <vector>
 
 #include "core/Target.h"
@@ -19,9 +20,18 @@ void buildMapScene(hx::Engine& engine);
 // Adds the life countdown to "MenuPlay" and "LiveShop" and the best score to "MenuPlay", where they exist.
 void decorateMapDialogs(hx::Engine& engine, hx::GameObject& canvas);
 
-// The target kind of every shipped level, read from the level files "Levels/1", "Levels/2", ... up to
-// the first number that has no file; entry 0 is not used.
-std::vector<Target> shippedLevelTargets();
+// The levels the map shows: the target kind of every level from 1 to the highest numbered file in
+// the level folder (entry 0 is not used), and a sentence for the player naming what is missing or
+// cannot be read (empty when every file is there). A level whose file is missing or unreadable
+// keeps its place on the map as "Clear the top"; opening it shows the reason.
+struct MapLevels {
+    std::vector<Target> targets;
+    std::string notice;   // the whole sentence, with the reason (printed, and in the dump)
+    std::string headline; // the short form shown on the map ("Level 5 cannot be read")
+    std::string folder;   // the level folder, shown under it
+};
+MapLevels mapLevels();
+std::vector<Target> shippedLevelTargets(); // mapLevels().targets
 
 // The map's, the life timer's and the ads' part of a dump, and the map's script commands
 // (`maplevel N` taps a level's button, `wheel S` turns the mouse wheel).

@@ -360,6 +360,13 @@ TEST_F(LevelDataTest, BrokenTileMapsFailWithAReasonAndKeepWhatCameBefore) {
         {"a tile attribute misspelt", flipped, {"level 9", "tile 1", "\"gad\""}, 0, 1},
         {"no shots", tileMap({{"LMT", "0"}}, ints({1})), {"level 9", "LMT is 0", "one shot"}, 0, -1},
         {"fewer than no shots", tileMap({{"LMT", "-5"}}, ints({1})), {"level 9", "LMT is -5"}, 0, -1},
+        // Near the int range the move count was shown as "-2147483648 moves" and overflowed in play.
+        {"more moves than can be shown",
+         tileMap({{"LMT", "2147483584"}}, ints({1})),
+         {"level 9", "LMT is 2147483584", "at most 1000000"},
+         0,
+         -1},
+        {"one move past the most", tileMap({{"LMT", "1000001"}}, ints({1})), {"level 9", "LMT is 1000001"}, 0, -1},
         {"no plain colour, six colours",
          tileMap({{"COLORS", "6"}}, ints({6, 6, 0, 7})),
          {"level 9", "COLORS", "6"},
@@ -428,10 +435,15 @@ TEST_F(LevelDataTest, BrokenPlainTextFailsWithAReason) {
     std::string tooMany = "data=\n";
     for (int r = 0; r < 71; ++r) tooMany += "1,1,1,1,1,1,1,1,1,1,1\n";
     const std::vector<Case> cases = {
-        {"GM=x", {"level 2", "line 1", "\"x\""}},         {"GM=4", {"level 2", "mode 4"}},
-        {"GM=0\nLMT=12abc", {"line 2", "\"12abc\""}},     {"MNS5/x/3", {"mission 1", "\"x\""}},
-        {"data=\n1,2,q", {"line 2", "value 2", "\"q\""}}, {"data=\n1,2,13", {"line 2", "is 13"}},
-        {tooMany.c_str(), {"line 72", "beyond", "770"}},  {"<map></map>", {"level 2", "tile map"}},
+        {"GM=x", {"level 2", "line 1", "\"x\""}},
+        {"GM=4", {"level 2", "mode 4"}},
+        {"GM=0\nLMT=12abc", {"line 2", "\"12abc\""}},
+        {"MNS5/x/3", {"mission 1", "\"x\""}},
+        {"data=\n1,2,q", {"line 2", "value 2", "\"q\""}},
+        {"data=\n1,2,13", {"line 2", "is 13"}},
+        {tooMany.c_str(), {"line 72", "beyond", "770"}},
+        {"<map></map>", {"level 2", "tile map"}},
+        {"GM=0\nLMT=2147483584", {"level 2", "LMT is 2147483584"}},
     };
     for (const Case& c : cases) {
         LevelData::ResetStatics();

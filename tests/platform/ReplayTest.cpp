@@ -181,6 +181,37 @@ TEST_F(ReplayTest, FrameTimesTapsAndDumpsKeepTheirPlace) {
     EXPECT_EQ(r->endEvents[0].type, hx::ReplayEvent::Type::Dump);
 }
 
+// What the window feeds the game besides the pointer and the keys is recorded too: its slowest
+// frame time (a float cap, once refused by the reader's bound), the wheel and a resized window.
+TEST_F(ReplayTest, TheWindowsFrameCapWheelAndSizeAreRecorded) {
+    const auto file = dir_ / "window.replay";
+    hx::ReplayHeader header;
+    std::string error;
+    auto rec = hx::InputRecorder::open(file, header, &error);
+    ASSERT_TRUE(rec) << error;
+    rec->beforeFrame(hx::Replay::kMaxFrameTime, 600, 1000);
+    hx::Input::endFrame();
+    hx::Input::feedWheel(-2.5f);
+    rec->beforeFrame(header.frameTime, 600, 1000);
+    hx::Input::endFrame();
+    rec->beforeFrame(header.frameTime, 600, 1000); // the same size again: nothing
+    hx::Input::endFrame();
+    ASSERT_TRUE(rec->finish(&error)) << error;
+
+    auto r = hx::Replay::load(file, &error);
+    ASSERT_TRUE(r) << error;
+    ASSERT_EQ(r->frames.size(), 2u);
+    EXPECT_EQ(r->frames[0].dt, hx::Replay::kMaxFrameTime) << "the cap itself is within the bound";
+    ASSERT_EQ(r->frames[0].events.size(), 1u);
+    EXPECT_EQ(r->frames[0].events[0].type, hx::ReplayEvent::Type::Resize);
+    EXPECT_EQ(r->frames[0].events[0].width, 600);
+    EXPECT_EQ(r->frames[0].events[0].height, 1000);
+    ASSERT_EQ(r->frames[1].events.size(), 1u);
+    EXPECT_EQ(r->frames[1].events[0].type, hx::ReplayEvent::Type::Wheel);
+    EXPECT_EQ(r->frames[1].events[0].steps, -2.5f);
+    EXPECT_EQ(r->endFrame, 3);
+}
+
 std::string headerLine(const std::string& version = HEXPOP_VERSION) {
     hx::ReplayHeader h;
     h.version = version;
@@ -245,6 +276,17 @@ TEST_F(ReplayTest, DamagedFilesAndOtherVersionsAreRefused) {
          "two numbers"},
         {"a digest that is no text", headerLine() + "\n{\"end\":5,\"digest\":7}\n", "digest"},
         {"a frame time of zero", headerLine() + "\n{\"f\":1,\"dt\":0}\n{\"end\":5}\n", "frame time"},
+        {"a frame time just past the window's cap", headerLine() + "\n{\"f\":1,\"dt\":0.1000001}\n{\"end\":5}\n",
+         "frame time"},
+        {"a wheel turn past every map", headerLine() + "\n{\"f\":1,\"ev\":[[\"wheel\",1e39]]}\n{\"end\":5}\n",
+         "wheel event"},
+        {"a wheel turn of no number", headerLine() + "\n{\"f\":1,\"ev\":[[\"wheel\",\"up\"]]}\n{\"end\":5}\n",
+         "wheel event"},
+        {"a resize to nothing", headerLine() + "\n{\"f\":1,\"ev\":[[\"resize\",0,500]]}\n{\"end\":5}\n", "resize"},
+        {"a resize a million pixels wide",
+         headerLine() + "\n{\"f\":1,\"ev\":[[\"resize\",1000000,500]]}\n{\"end\":5}\n", "resize"},
+        {"a resize of fractions", headerLine() + "\n{\"f\":1,\"ev\":[[\"resize\",500.5,500]]}\n{\"end\":5}\n",
+         "resize"},
         {"a level text that is no text",
          std::regex_replace(headerLine(), std::regex(R"("texts":\{\})"), R"("texts":{"Levels/1":7})") +
              "\n{\"end\":5}\n",

@@ -40,6 +40,28 @@ TEST(ScreenshotFolder, ThePicturesLineOfTheUserDirsFile) {
         << "no home, nothing to put in front";
 }
 
+// Without a home folder a screenshot once went to ./Pictures wherever the game was started.
+TEST(ScreenshotFolder, NoFolderWithoutAnAbsoluteHomeOrPicturesFolder) {
+    EXPECT_EQ(hx::Screenshot::folder("", "/home/p"), std::filesystem::path("/home/p/Pictures/hexpop"));
+    EXPECT_EQ(hx::Screenshot::folder("/pics", ""), std::filesystem::path("/pics/hexpop"));
+    EXPECT_EQ(hx::Screenshot::folder("", ""), std::filesystem::path());
+    EXPECT_EQ(hx::Screenshot::folder("", "."), std::filesystem::path());
+    EXPECT_EQ(hx::Screenshot::folder("pics", "rel"), std::filesystem::path());
+    const char* home = std::getenv("HOME");
+    const std::optional<std::string> saved = home ? std::optional<std::string>(home) : std::nullopt;
+    ::unsetenv("HOME");
+    const std::string found = hx::Screenshot::homeFolder();
+    EXPECT_TRUE(found.empty() || found.front() == '/') << found;
+    ::setenv("HOME", "relative", 1);
+    EXPECT_EQ(hx::Screenshot::homeFolder(), found) << "a relative HOME is passed over like an unset one";
+    ::setenv("HOME", "/home/r", 1);
+    EXPECT_EQ(hx::Screenshot::homeFolder(), "/home/r");
+    if (saved)
+        ::setenv("HOME", saved->c_str(), 1);
+    else
+        ::unsetenv("HOME");
+}
+
 TEST(ScreenshotFolder, TheUserDirsFileIsUnderTheConfigFolder) {
     EXPECT_EQ(hx::Screenshot::userDirsFile("/cfg", "/home/p"), std::filesystem::path("/cfg/user-dirs.dirs"));
     EXPECT_EQ(hx::Screenshot::userDirsFile("", "/home/p"), std::filesystem::path("/home/p/.config/user-dirs.dirs"));

@@ -46,7 +46,8 @@ TEST(LevelStartScenario, TheDumpShowsTheMapInItsCells) {
     EXPECT_EQ(got, expected);
 }
 
-// Each broken file stops the run with exit code 1 and a message naming the level and the fault.
+// Each broken file stops the run with exit code 1 and a message naming the file and the fault (not
+// "level 1", the number the file stands in for).
 TEST(LevelStartScenario, ABrokenLevelFileStopsTheRunWithItsReason) {
     const std::string good = tileMapLevel({{"GM", "0"}, {"LMT", "30"}}, {{1, 2, 3, 3}, {2, 2}});
     struct Case {
@@ -60,13 +61,16 @@ TEST(LevelStartScenario, ABrokenLevelFileStopsTheRunWithItsReason) {
         {"gid too large for an int", replacedOnce(good, "gid=\"3\"", "gid=\"99999999999\""), "99999999999"},
         {"cell value outside the table", replacedOnce(good, "gid=\"3\"", "gid=\"13\""), "value 13"},
         {"property not a number", replacedOnce(good, "value=\"30\"", "value=\"thirty\""), "thirty"},
+        {"more moves than can be shown", replacedOnce(good, "value=\"30\"", "value=\"2147483647\""),
+         "LMT is 2147483647"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         const RunResult r = runLevel(dir, c.text, "frames 5\ndump\n");
         EXPECT_EQ(r.exitCode, 1) << r.err;
-        EXPECT_NE(r.err.find("level 1"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("the level file \"" + (dir / "level.tmx").string() + "\""), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("level 1"), std::string::npos) << r.err;
         EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
         // The run stops before the script prints a board.
         for (const auto& j : jsonLines(r)) EXPECT_TRUE(j.value("field", nlohmann::json::array()).empty()) << j.dump();

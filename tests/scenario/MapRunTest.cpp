@@ -79,3 +79,57 @@ TEST(MapRunTest, AnUnknownSceneIsRefused) {
 }
 
 } // namespace
+
+namespace {
+
+// A data folder of our own: the shipped art and fonts, and the level files asked for.
+std::filesystem::path dataWithLevels(const TempDir& dir, const std::vector<int>& levels) {
+    const std::filesystem::path shipped(HEXPOP_DATA_DIR), data = dir / "data";
+    std::filesystem::create_directories(data / "Levels");
+    for (const auto& entry : std::filesystem::directory_iterator(shipped))
+        if (entry.path().filename() != "Levels")
+            std::filesystem::create_symlink(entry.path(), data / entry.path().filename());
+    for (int n : levels)
+        std::filesystem::copy_file(shipped / "Levels" / (std::to_string(n) + ".tmx"),
+                                   data / "Levels" / (std::to_string(n) + ".tmx"));
+    return data;
+}
+
+// A missing level file once made a blank map (none at all), a map without levels (no 1.tmx) or a
+// map that stopped before the gap; the map now keeps every level up to the highest file, and says
+// on screen which are missing.
+TEST(MapRunTest, TheMapSaysWhichLevelFilesAreMissingAndShowsTheRest) {
+    struct Case {
+        const char* what;
+        std::vector<int> files;
+        std::size_t levels;
+        const char* notice; // empty: no notice
+    };
+    const Case cases[] = {
+        {"every file", {1, 2, 3, 4}, 4, ""},
+        {"no file at all", {}, 0, "No level files were found"},
+        {"no first level", {2, 3}, 3, "Level 1 cannot be read"},
+        {"a gap", {1, 2, 4, 6}, 6, "Levels 3, 5 cannot be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const auto data = dataWithLevels(dir, c.files);
+        writeFile(dir / "script.txt", "frames 5\ndump\n");
+        auto r = runHexpop(dir, args(dir, {"--scene", "map", "--no-ads", "--data", data.string()}));
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        auto dumps = jsonLines(r);
+        ASSERT_EQ(dumps.size(), 1u);
+        const auto& map = dumps[0]["map"];
+        EXPECT_EQ(map["levels"].size(), c.levels);
+        if (*c.notice == 0) {
+            EXPECT_FALSE(map.contains("notice")) << map["notice"];
+        } else {
+            ASSERT_TRUE(map.contains("notice"));
+            EXPECT_EQ(map["notice"], c.notice);
+            EXPECT_NE(r.err.find(c.notice), std::string::npos) << r.err;
+        }
+    }
+}
+
+} // namespace

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <regex>
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 #include "ScenarioFixture.h"
 
@@ -178,6 +180,109 @@ TEST(ReplayScenario, ARecordingOfALevelFileReplaysWithoutTheFile) {
     ASSERT_EQ(played.exitCode, 0) << played.err;
     EXPECT_EQ(lastDump(played), lastDump(run));
     EXPECT_NE(lastDump(played)["field"], lastDump(record(dir).run)["field"]) << "the shipped level was replayed";
+}
+
+// A recording never takes the place of what the run reads, however the name is written, and never
+// waits on a FIFO; what was there before is left as it was.
+TEST(ReplayScenario, ARecordingIsRefusedOverTheRunsOwnFilesAndOverNoPlainFile) {
+    TempDir dir;
+    const std::string level = scenario::readFile(std::filesystem::path(HEXPOP_DATA_DIR) / "Levels" / "1.tmx");
+    scenario::writeFile(dir / "mine.tmx", level);
+    scenario::writeFile(dir / "script.txt", "frames 3\ndump\n");
+    // The store exists before the run that is refused.
+    ASSERT_EQ(scenario::runHexpop(dir, {"--headless", "--seconds", "0.1", "--profile", (dir / "p").string()}).exitCode,
+              0);
+    const std::string store = scenario::readFile(dir / "p" / "preferences.sqlite");
+    ASSERT_FALSE(store.empty());
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir / "sub");
+    std::filesystem::create_symlink(dir / "mine.tmx", dir / "link.tmx");
+    struct Case {
+        const char* what;
+        std::filesystem::path target;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"the level file", dir / "mine.tmx", "which this run uses"},
+        {"the level file by another name", dir / "sub" / ".." / "mine.tmx", "which this run uses"},
+        {"the level file through a link", dir / "link.tmx", "which this run uses"},
+        {"the script", dir / "script.txt", "which this run uses"},
+        {"the store", dir / "p" / "preferences.sqlite", "which this run uses"},
+        {"the store's journal, not there yet", dir / "p" / "preferences.sqlite-journal", "which this run uses"},
+        {"a FIFO", dir / "fifo", "not a plain file"},
+        {"a folder", dir / "sub", "is a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto r = scenario::runHexpop(dir, {"--headless", "--level-file", (dir / "mine.tmx").string(), "--profile",
+                                                 (dir / "p").string(), "--record", c.target.string(), "--script",
+                                                 (dir / "script.txt").string()});
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_NE(r.err.find("not recorded"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty()) << "the run went on: " << r.out.substr(0, 200);
+        EXPECT_EQ(scenario::readFile(dir / "mine.tmx"), level);
+        EXPECT_EQ(scenario::readFile(dir / "script.txt"), "frames 3\ndump\n");
+        EXPECT_EQ(scenario::readFile(dir / "p" / "preferences.sqlite"), store);
+        EXPECT_FALSE(std::filesystem::exists(dir / "p" / "preferences.sqlite-journal"));
+    }
+    // A recording written over an old one replaces it whole and leaves no temporary file beside it.
+    scenario::writeFile(dir / "sub" / "run.replay", "old");
+    const auto r = scenario::runHexpop(dir, {"--headless", "--level-file", (dir / "mine.tmx").string(), "--profile",
+                                             (dir / "p").string(), "--record", (dir / "sub" / "run.replay").string(),
+                                             "--script", (dir / "script.txt").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir / "sub")) names.push_back(e.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"run.replay"});
+    EXPECT_EQ(replay(dir, scenario::readFile(dir / "sub" / "run.replay")).exitCode, 0);
+}
+
+// A byte that is not UTF-8 (here a Latin-1 letter in a level's property) once ended the recording
+// with an exception; it is written as U+FFFD and the run is recorded and replayed.
+TEST(ReplayScenario, TextThatIsNotUtf8IsRecorded) {
+    TempDir dir;
+    std::string level = scenario::readFile(std::filesystem::path(HEXPOP_DATA_DIR) / "Levels" / "1.tmx");
+    const auto props = level.find("<properties>");
+    ASSERT_NE(props, std::string::npos);
+    const std::string latin1 = "<property name=\"TITLE\" value=\"Caf\xe9\"/>";
+    level = level.substr(0, props + 12) + latin1 + level.substr(props + 12);
+    scenario::writeFile(dir / "mine.tmx", level);
+    scenario::writeFile(dir / "script.txt", kScript);
+    auto run = scenario::runHexpop(dir, {"--headless", "--seed", "3", "--level-file", (dir / "mine.tmx").string(),
+                                         "--profile", (dir / "rec").string(), "--record", (dir / "run.replay").string(),
+                                         "--script", (dir / "script.txt").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string recorded = scenario::readFile(dir / "run.replay");
+    EXPECT_NE(recorded.find("Caf\xEF\xBF\xBD"), std::string::npos) << recorded.substr(0, 300);
+    auto played = replay(dir, recorded);
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    EXPECT_EQ(lastDump(played), lastDump(run));
+}
+
+// The same for the store: a key and a stored date that are not UTF-8 reach the recording's header
+// and the dump's life-timer event.
+TEST(ReplayScenario, AStoreThatIsNotUtf8IsRecordedAndDumped) {
+    TempDir dir;
+    const auto profile = dir / "p";
+    ASSERT_EQ(scenario::runHexpop(dir, {"--headless", "--seconds", "0.1", "--profile", profile.string()}).exitCode, 0);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((profile / "preferences.sqlite").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT OR REPLACE INTO prefs VALUES ('Caf\xe9', 'th\xe9'), ('DateOfExit', '2026-\xe9');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    scenario::writeFile(dir / "script.txt", "frames 30\ndump\n");
+    auto run =
+        scenario::runHexpop(dir, {"--headless", "--scene", "map", "--no-ads", "--profile", profile.string(), "--record",
+                                  (dir / "run.replay").string(), "--script", (dir / "script.txt").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(scenario::jsonLines(run).size(), 1u);
+    const std::string recorded = scenario::readFile(dir / "run.replay");
+    EXPECT_NE(recorded.find("Caf\xEF\xBF\xBD"), std::string::npos) << recorded.substr(0, 300);
+    auto played = replay(dir, recorded);
+    EXPECT_EQ(played.exitCode, 0) << played.err;
 }
 
 TEST(ReplayScenario, AMissingRecordingIsNamed) {

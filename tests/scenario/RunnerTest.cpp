@@ -117,6 +117,21 @@ TEST(Runner, ABrokenScriptIsRefusedBeforeAnythingRuns) {
         {"shoot 0x1 2", "0x1"},
         {"idle nan", "'nan'"},
         {"seconds inf", "'inf'"},
+        // Every command reads its numbers the same way, before the run: these once aborted the run
+        // half way, or fed the map a scroll of NaN, or overflowed a frame count.
+        {"wheel 1e39", "'1e39'"},
+        {"wheel 0x1p200", "'0x1p200'"},
+        {"wheel nan", "'nan'"},
+        {"wheel -inf", "'-inf'"},
+        {"wheel 2up", "'2up'"},
+        {"hold SPACE 1e10", "'1e10'"},
+        {"hold SPACE 0", "'0'"},
+        {"hold SPACE soon", "'soon'"},
+        {"hold A 1", "--dev"},
+        {"maplevel 0x10", "'0x10'"},
+        {"maplevel 99999999999", "'99999999999'"},
+        {"shoot 1e300 0", "1e300"},
+        {"move +1 0", "+1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -197,6 +212,10 @@ TEST(Runner, CommandLine) {
         {{"--headless", "--seconds", "0x10"}, "0x10"},
         {{"--headless", "--profile", ""}, "profile"},
         {{"--headless", "--level", "0"}, "--level"},
+        // Octal and hexadecimal once opened other levels and sizes than the digits said.
+        {{"--headless", "--level", "0x1F"}, "0x1F"},
+        {{"--headless", "--width", "0x100"}, "0x100"},
+        {{"--headless", "--level", "1.5"}, "1.5"},
         {{"--check-levels", "1", "--seeds", "0"}, "seeds"},
         {{"--check-levels", "1", "--jobs", "0"}, "jobs"},
         {{"--check-levels", "1-3", "--level-file", (dir / "mine.tmx").string()}, "not both"},
@@ -209,6 +228,17 @@ TEST(Runner, CommandLine) {
         EXPECT_NE(r.exitCode, -1) << "no crash";
         EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
     }
+}
+
+// Leading zeros do not make a number octal: "010" is level ten, "0300" three hundred pixels.
+TEST(Runner, CommandLineNumbersAreDecimal) {
+    TempDir dir;
+    const RunResult r = runHexpop(dir, {"--headless", "--profile", (dir / "p").string(), "--level", "010", "--width",
+                                        "0300", "--height", "0500", "--seconds", "0.5"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto lines = jsonLines(r);
+    ASSERT_EQ(lines.size(), 1u) << r.out;
+    EXPECT_EQ(lines[0].at("level"), 10);
 }
 
 // A store that cannot be opened does not stop the game: it says why and plays on without saving.
@@ -259,13 +289,26 @@ TEST(Runner, EndlessLongAndStrangeInputFilesAreRefusedWithTheReason) {
     }
 }
 
-// A screenshot that cannot be written (a full disk) fails the script instead of passing silently.
+// A screenshot that cannot be written (a device, a folder, a missing folder) fails the script
+// instead of passing silently, and a FIFO is refused at once instead of blocking the run.
 TEST(Runner, AScreenshotThatCannotBeWrittenFailsTheScript) {
     TempDir dir;
-    const RunResult r = runLevel(dir, smallLevel(), "frames 2\nscreenshot /dev/full\ndump\n");
-    EXPECT_EQ(r.exitCode, 2) << r.err;
-    EXPECT_NE(r.err.find("/dev/full"), std::string::npos) << r.err;
-    EXPECT_TRUE(r.out.empty()) << "the script stops at the failed screenshot: " << r.out.substr(0, 120);
+    ASSERT_EQ(::mkfifo((dir / "fifo.png").c_str(), 0600), 0);
+    struct Case {
+        std::string target, says;
+    };
+    const Case cases[] = {{"/dev/full", "not a plain file"},
+                          {(dir / "fifo.png").string(), "not a plain file"},
+                          {dir.path().string(), "is a folder"},
+                          {(dir / "none" / "x.png").string(), "No such file or directory"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        const RunResult r = runLevel(dir, smallLevel(), "frames 2\nscreenshot " + c.target + "\ndump\n");
+        EXPECT_EQ(r.exitCode, 2) << r.err;
+        EXPECT_NE(r.err.find(c.target), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty()) << "the script stops at the failed screenshot: " << r.out.substr(0, 120);
+    }
 }
 
 // The built-in player's script lives in memory: no file is made for it, so a run killed in the

@@ -185,7 +185,10 @@ struct RunResult {
 inline RunResult runHexpop(const TempDir& dir, const std::vector<std::string>& args) {
     const auto errFile = dir / "stderr.txt";
     std::string cmd = shellQuoted(HEXPOP_BINARY);
-    for (const auto& a : args) cmd += " " + shellQuoted(a);
+    for (const auto& a : args) {
+        cmd += ' ';
+        cmd += shellQuoted(a);
+    }
     cmd += " 2>" + shellQuoted(errFile.string()) + " </dev/null";
     RunResult r;
     FILE* pipe = ::popen(cmd.c_str(), "r");

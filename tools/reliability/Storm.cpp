@@ -6,7 +6,10 @@
 // panel of a level that cannot be played, and the house-ad interstitial over the map and over a level.
 // Meant for the sanitizer build.
 //
-//   hexpop_storm [--events N] [--block B] [--seed S] [--jobs J]
+//   hexpop_storm [--events N] [--block B] [--seed S] [--jobs J] [--levels A-B]
+//
+// The seed and the levels may also come from the environment (HEXPOP_STORM_SEED,
+// HEXPOP_STORM_LEVELS, e.g. "21-100"); the options win. Levels default to 1-15.
 //
 // The events come in blocks of B (1,000 by default), each in a process of its own on a fresh game
 // with a memory-only store, so that a sanitizer report or a leak names its block and seed. Each block
@@ -127,6 +130,9 @@ std::string joined(const std::vector<std::string>& names) {
     for (const auto& n : names) s += (s.empty() ? "" : ", ") + n;
     return s.empty() ? "nothing" : s;
 }
+
+// The longest a won level may celebrate before its dialog shows, in seconds.
+constexpr int kWinWaitSeconds = 120;
 
 struct Storm {
     hx::Engine& engine;
@@ -258,8 +264,9 @@ struct Storm {
             how = "nothing needed";
             return true;
         }
-        // Twice: a press while a dialog is still shrinking away is that dialog's.
-        for (int press = 0; press < 2; ++press) {
+        // Several times: a press while a dialog is still shrinking away is that dialog's, and a
+        // press can open the next dialog of a chain (a shop, then its offer) before one leaves.
+        for (int press = 0; press < 6; ++press) {
             backKey();
             if (settle(30)) {
                 how = "the back key";
@@ -298,6 +305,11 @@ struct Storm {
         return false;
     }
 
+    bool winDialogShown() {
+        hx::GameObject* d = canvasChild(engine, ObjectNames::MenuComplete);
+        return engine.sceneName() != SceneNames::Game || (d && d->activeInHierarchy() && AnimationManager::IsOpen(*d));
+    }
+
     // Can a player get out from here? First out of the dialog, panel or ad on top (any change of
     // what is on top counts: closing it or opening the next one), then out of the scene.
     bool canLeave(std::string& how) {
@@ -308,6 +320,10 @@ struct Storm {
             how = "the game had already quit";
             return true;
         }
+        // A won level celebrates before its dialog shows (more than 30 s on some levels as the storm
+        // wins them): that is no trap, so the check waits for the dialog first.
+        if (GamePlay::Status() == GameState::Win)
+            for (int i = 0; i < 60 * kWinWaitSeconds && !engine.quitRequested() && !winDialogShown(); ++i) frame();
         const std::string scene(engine.sceneName());
         auto left = [&] { return engine.quitRequested() || engine.sceneName() != scene; };
         frames(2);
@@ -429,14 +445,30 @@ std::string reach(Start start, hx::Engine& e, Storm& storm, int level) {
     case Start::Complete:
         if (auto err = run("play"); !err.empty()) return err;
         if (GamePlay::Instance) GamePlay::Instance->GameStatus(GameState::Win);
-        return waitFor(storm, ObjectNames::MenuComplete, 60 * 30) ? "" : "MenuComplete did not open";
+        return waitFor(storm, ObjectNames::MenuComplete, 60 * kWinWaitSeconds) ? "" : "MenuComplete did not open";
     default:
         (void)level;
         return "";
     }
 }
 
-int reportFd = -1; // where a block tells the parent how many events it sent
+int reportFd = -1;                  // where a block tells the parent how many events it sent
+int firstLevel = 1, lastLevel = 15; // the levels the blocks play
+
+// "A-B" or "N" within 1..999; false for anything else.
+bool parseLevels(const std::string& text, int& lo, int& hi) {
+    int a = 0, b = 0;
+    char dash = 0, extra = 0;
+    const int n = std::sscanf(text.c_str(), "%d%c%d%c", &a, &dash, &b, &extra);
+    if (n == 1)
+        b = a;
+    else if (n != 3 || dash != '-')
+        return false;
+    if (a < 1 || b < a || b > 999) return false;
+    lo = a;
+    hi = b;
+    return true;
+}
 
 int runBlock(int block, int count, std::uint64_t seed) {
     std::mt19937_64 rng(seed);
@@ -444,9 +476,13 @@ int runBlock(int block, int count, std::uint64_t seed) {
     hx::Prefs::useMemoryStore();
     hx::Random::shared().seed(seed);
     hx::Input::reset();
-    int level = 1 + int(rng() % 15);
-    if (start == Start::HelpPage) // one of the levels with a help page
-        for (int tries = 0; tries < 100 && Tutorial::PageFor(level) < 0; ++tries) level = 1 + int(rng() % 15);
+    const int span = lastLevel - firstLevel + 1;
+    int level = firstLevel + int(rng() % std::uint64_t(span));
+    if (start == Start::HelpPage) { // one of the levels with a help page, else the first level that has one
+        for (int tries = 0; tries < 100 && Tutorial::PageFor(level) < 0; ++tries)
+            level = firstLevel + int(rng() % std::uint64_t(span));
+        for (int n = 1; n <= 999 && Tutorial::PageFor(level) < 0; ++n) level = n;
+    }
     hx::Prefs::setInt(PlayerKeys::OpenLevel, start == Start::ErrorPanel ? 99 : level);
     // Every start but the first has the privacy terms accepted, so the ads run.
     hx::Prefs::setInt(PlayerKeys::firsttime, start == Start::ConsentPanel ? 0 : 1);
@@ -518,6 +554,11 @@ int main(int argc, char** argv) {
     long total = 100000;
     int block = 1000, jobs = 2;
     std::uint64_t seed = 1;
+    if (const char* env = std::getenv("HEXPOP_STORM_SEED"); env && *env) seed = std::strtoull(env, nullptr, 10);
+    if (const char* env = std::getenv("HEXPOP_STORM_LEVELS"); env && *env && !parseLevels(env, firstLevel, lastLevel)) {
+        std::fprintf(stderr, "hexpop_storm: HEXPOP_STORM_LEVELS is \"%s\", not A-B within 1-999\n", env);
+        return 2;
+    }
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i], v = argv[i + 1];
         if (a == "--events")
@@ -528,8 +569,10 @@ int main(int argc, char** argv) {
             seed = std::strtoull(v.c_str(), nullptr, 10);
         else if (a == "--jobs")
             jobs = std::max(1, std::atoi(v.c_str()));
+        else if (a == "--levels" && parseLevels(v, firstLevel, lastLevel))
+            continue;
         else {
-            std::fprintf(stderr, "usage: hexpop_storm [--events N] [--block B] [--seed S] [--jobs J]\n");
+            std::fprintf(stderr, "usage: hexpop_storm [--events N] [--block B] [--seed S] [--jobs J] [--levels A-B]\n");
             return 2;
         }
     }

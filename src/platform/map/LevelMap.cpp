@@ -244,7 +244,7 @@ void LevelMap::update() {
     handlePointer();
     const float dt = gameObject().engine().deltaTime();
     if (!pressed_ || !dragging_) {
-        if (const float w = Input::wheel(); w != 0 && !UiSystem::isPrimaryPointerOverUi())
+        if (const float w = Input::wheel(); w != 0 && std::isfinite(w) && !UiSystem::isPrimaryPointerOverUi())
             velocity_ += w * wheelStep * friction;
         if (velocity_ != 0) {
             scroll_ += velocity_ * dt;

@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include "platform/render/ArtRaster.h"
+#include "platform/render/SvgCheck.h"
 
 namespace hx {
 
@@ -133,39 +134,15 @@ std::vector<std::string> ArtLibrary::list() {
 }
 
 namespace {
-// A whole number of pixels given as `attr="N"` in the <svg> tag itself; 0 when it is not written so.
-int svgPixels(std::string_view tag, std::string_view attr) {
-    for (std::size_t at = tag.find(attr); at != std::string_view::npos; at = tag.find(attr, at + 1)) {
-        const char before = tag[at - 1]; // the tag starts "<svg", so at > 0
-        if (before != ' ' && before != '\n' && before != '\t' && before != '\r') continue;
-        std::string_view rest = tag.substr(at + attr.size());
-        if (rest.size() < 3 || rest.substr(0, 2) != "=\"") return 0;
-        rest.remove_prefix(2);
-        int value = 0;
-        std::size_t digits = 0;
-        while (digits < rest.size() && digits < 6 && rest[digits] >= '0' && rest[digits] <= '9')
-            value = value * 10 + (rest[digits++] - '0');
-        return digits > 0 && digits < rest.size() && rest[digits] == '"' ? value : 0;
-    }
-    return 0;
-}
-
-// The size an SVG file states in whole pixels on its <svg> tag, read without rasterizing the art
-// (a large panel takes tens of milliseconds to draw just to learn its size). Empty when the file says
-// it any other way (units, a view box alone) or does not look whole: those are rasterized.
+// The size an SVG file states on its <svg> element (or its view box), read by our own check without
+// rasterizing the art (a large panel takes tens of milliseconds to draw just to learn its size).
+// Empty for a PNG, and for a file the check refuses.
 std::optional<Vec2f> statedSvgSize(std::string_view name) {
     const auto path = ArtLibrary::pathOf(name);
     if (!path || path->extension() != ".svg") return std::nullopt;
-    std::ifstream in(*path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::size_t open = text.find("<svg");
-    if (open == std::string::npos || text.find("</svg>", open) == std::string::npos) return std::nullopt;
-    const std::size_t close = text.find('>', open);
-    if (close == std::string::npos) return std::nullopt;
-    const std::string_view tag = std::string_view(text).substr(open, close - open);
-    const int w = svgPixels(tag, "width"), h = svgPixels(tag, "height");
-    if (w <= 0 || h <= 0) return std::nullopt;
-    return Vec2f{static_cast<float>(w), static_cast<float>(h)};
+    SvgCheck::Facts facts;
+    if (!SvgCheck::read(*path, &facts, nullptr) || facts.width <= 0 || facts.height <= 0) return std::nullopt;
+    return Vec2f{facts.width, facts.height};
 }
 } // namespace
 

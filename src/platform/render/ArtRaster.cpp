@@ -1,14 +1,18 @@
 #include "platform/render/ArtRaster.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 
 #include <SDL_image.h>
 #include <fmt/core.h>
 
 #include "platform/render/ArtLibrary.h"
+#include "platform/render/SvgCheck.h"
 
 namespace hx {
 
@@ -25,6 +29,39 @@ SDL_Surface* toRgba(SDL_Surface* s) {
     return converted;
 }
 
+constexpr std::uintmax_t kMaxPngBytes = 16u << 20;
+
+// The width and height in a PNG file's header, when the file is a PNG within the bounds.
+std::optional<std::pair<int, int>> pngSize(const std::filesystem::path& file, std::string* why) {
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(file, ec);
+    if (ec || bytes > kMaxPngBytes) {
+        *why = fmt::format("{} is not drawn: {}", file.string(),
+                           ec ? ec.message() : fmt::format("it is larger than {} bytes", kMaxPngBytes));
+        return std::nullopt;
+    }
+    unsigned char head[24] = {};
+    std::ifstream in(file, std::ios::binary);
+    in.read(reinterpret_cast<char*>(head), sizeof head);
+    const unsigned char magic[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (in.gcount() != sizeof head || !std::equal(magic, magic + 8, head) ||
+        std::string_view(reinterpret_cast<char*>(head + 12), 4) != "IHDR") {
+        *why = fmt::format("{} is not drawn: it is not a PNG file", file.string());
+        return std::nullopt;
+    }
+    auto be32 = [&](int at) {
+        return (std::uint32_t(head[at]) << 24) | (std::uint32_t(head[at + 1]) << 16) |
+               (std::uint32_t(head[at + 2]) << 8) | std::uint32_t(head[at + 3]);
+    };
+    const std::uint32_t w = be32(16), h = be32(20);
+    if (w < 1 || h < 1 || w > std::uint32_t(SvgCheck::kMaxRasterSide) || h > std::uint32_t(SvgCheck::kMaxRasterSide)) {
+        *why = fmt::format("{} is not drawn: it is {}x{} pixels, more than {} a side", file.string(), w, h,
+                           SvgCheck::kMaxRasterSide);
+        return std::nullopt;
+    }
+    return std::pair<int, int>{int(w), int(h)};
+}
+
 } // namespace
 
 SDL_Surface* ArtRaster::load(std::string_view name, int w, int h, std::string* why) {
@@ -39,22 +76,31 @@ SDL_Surface* ArtRaster::load(std::string_view name, int w, int h, std::string* w
     const std::string file = path->string();
     SDL_Surface* s = nullptr;
     if (endsWith(file, ".svg")) {
-        std::ifstream in(file, std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!in.good() && !in.eof()) {
-            if (why) *why = fmt::format("cannot read {}", file);
-            return nullptr;
+        // Our own check first: the rasterizer trusts what it reads (see SvgCheck).
+        SvgCheck::Facts facts;
+        const auto text = SvgCheck::read(*path, &facts, why);
+        if (!text) return nullptr;
+        // The art is rasterized at the size it is drawn, never larger than the largest the game draws;
+        // asked for its own size, it comes at the size it states (or its view box's), fitted likewise.
+        if (w <= 0 || h <= 0) {
+            const float sw = facts.width > 0 ? facts.width : 512, sh = facts.height > 0 ? facts.height : 512;
+            const float fit = std::min(1.f, float(SvgCheck::kMaxRasterSide) / std::max(sw, sh));
+            w = std::max(1, int(std::lround(sw * fit)));
+            h = std::max(1, int(std::lround(sh * fit)));
         }
-        // SDL_image's SVG reader leaks on text that is not SVG at all, so that is turned away here.
-        if (text.find("<svg") == std::string::npos) {
-            if (why) *why = fmt::format("{} is not an SVG file", file);
-            return nullptr;
-        }
-        // Sized rasterizing keeps the art crisp at the size it is drawn.
-        SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
-        s = rw ? IMG_LoadSizedSVG_RW(rw, std::max(w, 0), std::max(h, 0)) : nullptr;
+        w = std::min(w, SvgCheck::kMaxRasterSide);
+        h = std::min(h, SvgCheck::kMaxRasterSide);
+        SDL_RWops* rw = SDL_RWFromConstMem(text->data(), static_cast<int>(text->size()));
+        s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
         if (rw) SDL_RWclose(rw);
     } else {
+        // A PNG says its size in its header: a picture larger than the game ever draws is not decoded.
+        std::string reason;
+        const auto head = pngSize(*path, &reason);
+        if (!head) {
+            if (why) *why = reason;
+            return nullptr;
+        }
         s = IMG_Load(file.c_str());
     }
     if (!s || s->w <= 0 || s->h <= 0) {

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <string>
 
 #include <fmt/core.h>
+
+#include "platform/TextAssets.h"
 
 namespace hx {
 
@@ -24,6 +28,18 @@ FontCache::~FontCache() {
 }
 
 const char* FontCache::fontPath(bool bold) {
+    // A font in the data folder's "fonts" (a build that carries its own) comes before the system's.
+    static std::string own[2];
+    static std::filesystem::path ownFor[2];
+    const std::filesystem::path root = TextAssets::root();
+    if (ownFor[bold] != root || own[bold].empty()) {
+        ownFor[bold] = root;
+        const std::filesystem::path candidate =
+            root / "fonts" / std::filesystem::path(bold ? kBold : kRegular).filename();
+        std::error_code ec;
+        own[bold] = std::filesystem::is_regular_file(candidate, ec) ? candidate.string() : std::string();
+    }
+    if (!own[bold].empty()) return own[bold].c_str();
     return bold ? kBold : kRegular;
 }
 

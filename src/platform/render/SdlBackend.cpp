@@ -10,6 +10,7 @@
 #include <SDL_image.h>
 #include <fmt/core.h>
 
+#include "platform/OutputFile.h"
 #include "platform/render/Geometry.h"
 
 namespace hx {
@@ -50,19 +51,9 @@ bool writePng(SDL_Surface* shot, const std::string& path, std::string& why) {
         why = IMG_GetError();
         return false;
     }
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        why = std::strerror(errno);
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
-    const int error = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        why = std::strerror(written ? errno : error);
-        return false;
-    }
-    return true;
+    // A plain file only (a FIFO would hang the game), and never half a picture under the name.
+    return OutputFile::writeWhole(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                                  &why);
 }
 
 Uint8 byte(float c) {
@@ -660,7 +651,7 @@ bool SdlBackend::savePng(const std::string& path, std::string* error) {
     std::string why;
     const bool saved = writePng(shot, path, why);
     SDL_FreeSurface(shot);
-    if (!saved) return fail(fmt::format("cannot write {}: {}", path, why));
+    if (!saved) return fail(why);
     return true;
 }
 
