@@ -16,6 +16,14 @@ namespace {
 
 Uint32 windowId = 0;
 bool focusLost = false, minimised = false;
+// The frame fit still to come: the size asked for and until when to wait for a frame.
+// The window remembered from the last run is taken before this run's first moves overwrite it.
+struct PendingFit {
+    int askedW = 0, askedH = 0;
+    std::optional<WindowRect> stored;
+    Uint64 until = 0;
+} pendingFit;
+constexpr Uint64 kFrameWaitMs = 3000;
 
 SDL_Window* current() {
     return windowId ? SDL_GetWindowFromID(windowId) : nullptr;
@@ -40,23 +48,79 @@ bool& GameWindow::sizeGiven() {
     return given;
 }
 
+namespace {
+
+std::optional<WindowRect> storedWindow() {
+    if (!Prefs::hasKey(GameWindow::kKeyW) || !Prefs::hasKey(GameWindow::kKeyH)) return std::nullopt;
+    return WindowRect{Prefs::getInt(GameWindow::kKeyX), Prefs::getInt(GameWindow::kKeyY),
+                      Prefs::getInt(GameWindow::kKeyW), Prefs::getInt(GameWindow::kKeyH)};
+}
+
+} // namespace
+
 WindowRect GameWindow::choose(const WindowRect& usable, int askedW, int askedH) {
+    return choose(usable, askedW, askedH, storedWindow());
+}
+
+WindowRect GameWindow::choose(const WindowRect& usable, int askedW, int askedH,
+                              const std::optional<WindowRect>& stored) {
     if (sizeGiven()) {
         const int w = std::min(askedW, usable.w), h = std::min(askedH, usable.h);
         return {usable.x + (usable.w - w) / 2, usable.y + (usable.h - h) / 2, std::max(w, 1), std::max(h, 1)};
     }
-    if (Prefs::hasKey(kKeyW) && Prefs::hasKey(kKeyH)) {
-        const WindowRect stored{Prefs::getInt(kKeyX), Prefs::getInt(kKeyY), Prefs::getInt(kKeyW), Prefs::getInt(kKeyH)};
-        if (auto r = WindowPlacement::restore(stored, usable)) return *r;
-    }
+    if (stored)
+        if (auto r = WindowPlacement::restore(*stored, usable)) return *r;
     return WindowPlacement::firstWindow(usable);
 }
 
-WindowRect GameWindow::placementFor(int askedW, int askedH) {
+namespace {
+
+WindowRect usableArea(int display, int askedW, int askedH) {
     SDL_Rect b{0, 0, askedW, askedH};
-    if (SDL_GetDisplayUsableBounds(0, &b) != 0 || b.w <= 0 || b.h <= 0) SDL_GetDisplayBounds(0, &b);
+    if (SDL_GetDisplayUsableBounds(display, &b) != 0 || b.w <= 0 || b.h <= 0) SDL_GetDisplayBounds(display, &b);
     if (b.w <= 0 || b.h <= 0) b = {0, 0, askedW, askedH};
-    return choose({b.x, b.y, b.w, b.h}, askedW, askedH);
+    return {b.x, b.y, b.w, b.h};
+}
+
+} // namespace
+
+WindowRect GameWindow::insideBorders(const WindowRect& usable, const Borders& b) {
+    const int top = std::max(b.top, 0), left = std::max(b.left, 0);
+    const int w = usable.w - left - std::max(b.right, 0), h = usable.h - top - std::max(b.bottom, 0);
+    if (w <= 0 || h <= 0) return usable; // a frame larger than the display: nothing sensible to take off
+    return {usable.x + left, usable.y + top, w, h};
+}
+
+WindowRect GameWindow::placementFor(int askedW, int askedH) {
+    return choose(usableArea(0, askedW, askedH), askedW, askedH);
+}
+
+void GameWindow::fitFrame(int askedW, int askedH) {
+    pendingFit = {askedW, askedH, storedWindow(), SDL_GetTicks64() + kFrameWaitMs};
+    settle();
+}
+
+void GameWindow::settle() {
+    if (!pendingFit.until) return;
+    SDL_Window* window = current();
+    if (!window || SDL_GetTicks64() > pendingFit.until) {
+        pendingFit = {};
+        return;
+    }
+    if (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) return;
+    Borders b;
+    if (SDL_GetWindowBordersSize(window, &b.top, &b.left, &b.bottom, &b.right) != 0) return;
+    if (b.top <= 0 && b.left <= 0 && b.bottom <= 0 && b.right <= 0) return; // not framed (yet)
+    const int display = std::max(SDL_GetWindowDisplayIndex(window), 0);
+    const WindowRect r = choose(insideBorders(usableArea(display, pendingFit.askedW, pendingFit.askedH), b),
+                                pendingFit.askedW, pendingFit.askedH, pendingFit.stored);
+    pendingFit = {};
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    SDL_GetWindowSize(window, &w, &h);
+    if (WindowRect{x, y, w, h} == r) return;
+    SDL_SetWindowSize(window, r.w, r.h);
+    SDL_SetWindowPosition(window, r.x, r.y);
 }
 
 void GameWindow::attach(SDL_Window* window) {
