@@ -12,6 +12,8 @@
 
 namespace hx {
 
+bool windowUnmanaged(SDL_Window* window); // GameWindowX11.cpp
+
 namespace {
 
 Uint32 windowId = 0;
@@ -24,13 +26,17 @@ struct PendingFit {
     Uint64 until = 0;
 } pendingFit;
 constexpr Uint64 kFrameWaitMs = 3000;
+// Fullscreen made by hand: the window moved over the whole display, because no window manager runs to
+// do it (SDL's own request would then leave the window as it was while the game lays out for the display).
+bool handMadeFullscreen = false;
 
 SDL_Window* current() {
     return windowId ? SDL_GetWindowFromID(windowId) : nullptr;
 }
 
 void remember(SDL_Window* w) {
-    if (!w || (SDL_GetWindowFlags(w) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)))
+    if (!w || handMadeFullscreen ||
+        (SDL_GetWindowFlags(w) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)))
         return; // the windowed rectangle is what comes back next time
     int x = 0, y = 0, ww = 0, wh = 0;
     SDL_GetWindowPosition(w, &x, &y);
@@ -107,7 +113,7 @@ void GameWindow::settle() {
         pendingFit = {};
         return;
     }
-    if (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) return;
+    if (handMadeFullscreen || (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED))) return;
     Borders b;
     if (SDL_GetWindowBordersSize(window, &b.top, &b.left, &b.bottom, &b.right) != 0) return;
     if (b.top <= 0 && b.left <= 0 && b.bottom <= 0 && b.right <= 0) return; // not framed (yet)
@@ -123,10 +129,43 @@ void GameWindow::settle() {
     SDL_SetWindowPosition(window, r.x, r.y);
 }
 
+namespace {
+
+void applyFullscreen(SDL_Window* w, bool on) {
+    if (!windowUnmanaged(w)) {
+        SDL_SetWindowFullscreen(w, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        return;
+    }
+    if (on == handMadeFullscreen) return;
+    if (on) {
+        SDL_Rect d{0, 0, 0, 0};
+        if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(w), 0), &d) != 0 || d.w <= 0 || d.h <= 0) return;
+        handMadeFullscreen = true;
+        SDL_SetWindowPosition(w, d.x, d.y);
+        SDL_SetWindowSize(w, d.w, d.h);
+        SDL_RaiseWindow(w);
+        return;
+    }
+    handMadeFullscreen = false;
+    const int display = std::max(SDL_GetWindowDisplayIndex(w), 0);
+    SDL_Rect d{0, 0, 0, 0};
+    SDL_GetDisplayUsableBounds(display, &d);
+    const WindowRect usable{d.x, d.y, d.w, d.h};
+    const auto stored = storedWindow(); // remembered on the way in
+    const WindowRect r = stored
+                             ? WindowPlacement::restore(*stored, usable).value_or(WindowPlacement::firstWindow(usable))
+                             : WindowPlacement::firstWindow(usable);
+    SDL_SetWindowSize(w, r.w, r.h);
+    SDL_SetWindowPosition(w, r.x, r.y);
+}
+
+} // namespace
+
 void GameWindow::attach(SDL_Window* window) {
     windowId = window ? SDL_GetWindowID(window) : 0;
     focusLost = minimised = false;
-    if (window && Prefs::getInt(kKeyFullscreen, 0) == 1) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    handMadeFullscreen = false;
+    if (window && Prefs::getInt(kKeyFullscreen, 0) == 1) applyFullscreen(window, true);
 }
 
 bool GameWindow::open() {
@@ -134,14 +173,14 @@ bool GameWindow::open() {
 }
 
 bool GameWindow::fullscreen() {
-    if (SDL_Window* w = current()) return (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (SDL_Window* w = current()) return handMadeFullscreen || (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0;
     return Prefs::getInt(kKeyFullscreen, 0) == 1;
 }
 
 void GameWindow::setFullscreen(bool on) {
     if (SDL_Window* w = current()) {
         if (on) remember(w); // the window to come back to
-        SDL_SetWindowFullscreen(w, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        applyFullscreen(w, on);
     }
     Prefs::setInt(kKeyFullscreen, on ? 1 : 0);
     Prefs::save();
