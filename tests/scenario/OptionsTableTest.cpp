@@ -73,8 +73,9 @@ TEST(OptionsTable, TableReaderSeesOnlyTheFirstColumn) {
     const std::string readme = "text --not-this\n| option | meaning |\n|---|---|\n| `--one N` | like `--two` |\n"
                                "| `--three`, `--four` | x |\n\n| `--after` | y |\n";
     EXPECT_EQ(readmeOptions(readme), (std::set<std::string>{"--one", "--three", "--four"}));
-    const std::string help = "Usage: hexpop [OPTIONS]\n\nOptions:\n  -h,--help  Print\n  --seed TEXT  Seed (see --dev)\n"
-                             "  --level INT:INT in [1 - 9999]\n                 Open --x\n\nExamples:\n  hexpop --nope\n";
+    const std::string help =
+        "Usage: hexpop [OPTIONS]\n\nOptions:\n  -h,--help  Print\n  --seed TEXT  Seed (see --dev)\n"
+        "  --level INT:INT in [1 - 9999]\n                 Open --x\n\nExamples:\n  hexpop --nope\n";
     EXPECT_EQ(helpOptions(help), (std::set<std::string>{"--seed", "--level"}));
 }
 

@@ -5,12 +5,9 @@
 
 #include <fmt/core.h>
 
-namespace hx {
+#include "platform/render/FontLookup.h"
 
-namespace {
-constexpr const char* kRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-} // namespace
+namespace hx {
 
 FontCache::FontCache() {
     ready_ = TTF_Init() == 0; // counted by SDL_ttf, so each cache can init and quit on its own
@@ -24,7 +21,7 @@ FontCache::~FontCache() {
 }
 
 const char* FontCache::fontPath(bool bold) {
-    return bold ? kBold : kRegular;
+    return FontLookup::path(bold).c_str();
 }
 
 int FontCache::roundSize(float pixelSize) {
