@@ -22,9 +22,13 @@ TEST(FontLookup, DebianPathThenFontconfigThenTheDataFolder) {
     const Case cases[] = {
         {"Debian", {FontLookup::kDebianBold, fedora}, fedora, FontLookup::kDebianBold},
         {"another distribution", {fedora}, fedora, fedora},
-        {"fontconfig names a file that is gone", {(data / "DejaVuSans-Bold.ttf").string()}, fedora,
+        {"fontconfig names a file that is gone",
+         {(data / "DejaVuSans-Bold.ttf").string()},
+         fedora,
          (data / "DejaVuSans-Bold.ttf").string()},
-        {"no fontconfig match, the data folder's copy", {(data / "DejaVuSans-Bold.ttf").string()}, "",
+        {"no fontconfig match, the data folder's copy",
+         {(data / "DejaVuSans-Bold.ttf").string()},
+         "",
          (data / "DejaVuSans-Bold.ttf").string()},
         {"nothing anywhere: Debian's path, for the message", {}, "", FontLookup::kDebianBold},
     };
