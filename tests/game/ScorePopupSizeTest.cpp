@@ -6,7 +6,9 @@
 
 TEST(ScorePopupSize, PointsFitABallDownToAReadableSize) {
     const float size = 0.5f, outline = 0.05f;
-    auto widthAt = [&](const char* points, float s) { return hx::measureText(points, 100, true).x / 100 * s + 2 * outline; };
+    auto widthAt = [&](const char* points, float s) {
+        return hx::measureText(points, 100, true).x / 100 * s + 2 * outline;
+    };
     struct Case {
         const char* points;
         bool fitsTheBall; // or stops at the smallest size
