@@ -73,8 +73,7 @@ TEST(PreviewBalls, TheLevelsColoursAndNoOthers) {
             if (b.colour >= 0) picturesColours.insert(std::to_string(b.colour));
         const std::size_t expected = std::min(c.colours.size(), picturesColours.size());
         EXPECT_EQ(shown.size(), expected) << "mode " << c.mode << " with " << c.colours.size() << " colours";
-        for (const auto& s : shown)
-            EXPECT_NE(std::find(c.colours.begin(), c.colours.end(), s), c.colours.end()) << s;
+        for (const auto& s : shown) EXPECT_NE(std::find(c.colours.begin(), c.colours.end(), s), c.colours.end()) << s;
     }
     EXPECT_TRUE(PreTutorial::previewSprites(0, {}).empty()) << "no colours: the picture as drawn";
     EXPECT_TRUE(PreTutorial::previewSprites(7, {"ball_red"}).empty()) << "no such mode";

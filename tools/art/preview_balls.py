@@ -4,6 +4,8 @@
 A test reads the pictures again and checks the table (tests/ui/PreviewBallsTest.cpp)."""
 import os
 import re
+import shutil
+import subprocess
 import sys
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
@@ -62,6 +64,9 @@ def main():
     lines.append("inline constexpr std::size_t kMostPreviewBalls = " + str(most) + ";")
     with open(out, "w") as f:
         f.write("\n".join(lines) + "\n")
+    # The code's own style, where clang-format is installed (scripts/check-format checks it).
+    if shutil.which("clang-format"):
+        subprocess.run(["clang-format", "-i", "--style=file", out], cwd=ROOT, check=True)
 
 
 if __name__ == "__main__":
