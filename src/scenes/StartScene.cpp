@@ -76,8 +76,9 @@ void buildStartScreen(hx::Engine& e) {
         button(e, "PlayMain", canvas, {0, -120}, {280, 100}, "button_green", "Play", 46, {0.1f, 0.35f, 0.1f, 1});
     play.addComponent<hx::UiButton>().onClick = [] { hx::Engine::current().loadScene(std::string(SceneNames::Map)); };
 
-    // The loading bar under the title: fills once and stays.
-    hx::GameObject& loading = uiObject(e, std::string(SceneNames::MainLoading), canvas, {0.5f, 0}, {0, 250}, {360, 36});
+    // The loading bar under the title: fills once while the title settles, then goes (a bar that stays
+    // full and still under Play says nothing; only a screen named "MainLoading" stays after its fill).
+    hx::GameObject& loading = uiObject(e, "TitleLoading", canvas, {0.5f, 0}, {0, 250}, {360, 36});
     loading.addComponent<hx::UiImage>("bar_back");
     hx::GameObject& fill = uiObject(e, "Fill", loading, {0.5f, 0.5f}, {0, 0}, {352, 28});
     auto& fillImage = fill.addComponent<hx::UiImage>("bar_fill");
