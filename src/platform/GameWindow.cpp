@@ -18,8 +18,8 @@ namespace {
 
 Uint32 windowId = 0;
 bool focusLost = false, minimised = false;
-// The frame fit still to come: the size asked for and until when to wait for a frame.
-// The window remembered from the last run is taken before this run's first moves overwrite it.
+// The frame fit still to come: the size asked for, the window remembered from the last run (taken
+// before this run's first moves overwrite it) and until when to wait for the window manager's frame.
 struct PendingFit {
     int askedW = 0, askedH = 0;
     std::optional<WindowRect> stored;
