@@ -26,17 +26,19 @@ std::string FontLookup::resolve(bool bold, const Sources& from) {
 
 std::string FontLookup::askFontconfig(bool bold) {
 #if defined(HEXPOP_HAVE_FONTCONFIG)
-    if (!FcInit()) return {};
+    // A configuration of its own, freed again: nothing of fontconfig stays behind in the game.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return {};
     std::string found;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("DejaVu Sans"));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+    if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
         FcChar8* file = nullptr;
         FcBool scalable = FcFalse;
         // A bitmap face would not draw at the game's sizes; the closest outline face is what is wanted.
@@ -46,6 +48,7 @@ std::string FontLookup::askFontconfig(bool bold) {
         FcPatternDestroy(match);
     }
     FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
     return found;
 #else
     (void)bold;
