@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string_view>
 
 #include "platform/WindowPlacement.h"
@@ -30,9 +31,24 @@ public:
     // The rectangle of the first window in a display's usable area: the asked size when it is to be used
     // (shrunk to fit, centred), else the remembered window when it still fits, else the largest 9:16.
     static WindowRect choose(const WindowRect& usable, int askedW, int askedH);
+    // The same with the remembered window given (nullopt: none remembered).
+    static WindowRect choose(const WindowRect& usable, int askedW, int askedH, const std::optional<WindowRect>& stored);
+
+    // The frame a window manager draws round the window (title bar, edges), in pixels on each side.
+    struct Borders {
+        int top = 0, left = 0, bottom = 0, right = 0;
+    };
+    // The part of a usable area a window's inside may take when its frame must fit in the area too.
+    static WindowRect insideBorders(const WindowRect& usable, const Borders& b);
 
     // The real window (by the window backend): placement, fullscreen as remembered.
     static WindowRect placementFor(int askedW, int askedH); // queries the display (SDL video must be up)
+    // The window manager frames a new window a moment after it is shown. Once that frame is known
+    // (`settle`, called with every batch of events, for the first seconds), the window is shrunk and
+    // moved so the frame fits the usable area as well: the placement above only knows the inside.
+    // Without a window manager there is no frame and nothing changes.
+    static void fitFrame(int askedW, int askedH);
+    static void settle();
     static void attach(SDL_Window* window);
     static bool open();
 

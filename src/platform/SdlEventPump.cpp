@@ -158,6 +158,7 @@ bool SdlEventPump::pump(Engine& engine) {
     SDL_Event e;
     while (SDL_PollEvent(&e))
         if (!handle(engine, e)) return false;
+    GameWindow::settle();
     return true;
 }
 

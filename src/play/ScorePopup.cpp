@@ -4,9 +4,23 @@
 
 #include "platform/Engine.h"
 #include "platform/anim/TextMesh.h"
+#include "platform/render/TextMeasure.h"
+
+float ScorePopup::fittedSize(float textWidthPerSize, float outlineWidth, float size) {
+    if (textWidthPerSize <= 0) return size;
+    const float fits = (kWidest - 2 * outlineWidth) / textWidthPerSize;
+    return std::clamp(fits, std::min(kSmallest, size), size);
+}
 
 void ScorePopup::start() {
-    if (auto* text = gameObject().getComponentInChildren<hx::TextMesh>(true)) startAlpha_ = text->color.a;
+    auto* text = gameObject().getComponentInChildren<hx::TextMesh>(true);
+    if (!text) return;
+    startAlpha_ = text->color.a;
+    // The points shrink to the width of the ball they rose from; a long number stops at a size that
+    // still reads.
+    constexpr float kProbe = 100; // pixels: the measure's ratio of width to size
+    const float perSize = hx::measureText(text->text, kProbe, text->bold).x / kProbe;
+    text->size = fittedSize(perSize, text->outlineWidth, text->size);
 }
 
 void ScorePopup::update() {

@@ -23,6 +23,7 @@
 #include "ui/DisplaySwitch.h"
 #include "ui/LineBreak.h"
 #include "ui/TargetIcon.h"
+#include "ui/TitlePair.h"
 
 using namespace hexpop::kit;
 using hx::Color;
@@ -282,6 +283,9 @@ void buildMenuPlay(hx::Engine& e, hx::GameObject& canvas) {
     auto& number = outlined(text(e, "Level", w, {92, size.y / 2 - 4}, {120, 64}, 38, Color::white()), kTitleOutline);
     number.alignment = hx::TextAlign::Left;
     number.gameObject().addComponent<Counter>();
+    auto& pair = w.addComponent<TitlePair>(); // the two read as one title, centred on the ribbon
+    pair.first = caption.gameObject().ref();
+    pair.second = number.gameObject().ref();
     starRow(e, w, 120);
 
     hx::GameObject& goal = uiObject(e, "Goal", w, {0.5f, 0.5f}, {0, 4}, {380, 84});

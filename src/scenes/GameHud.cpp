@@ -85,10 +85,14 @@ hx::GameObject& scoreBar(hx::Engine& e, hx::GameObject& board) {
     slider.fillMode = hx::UiSlider::FillMode::ImageFill;
     slider.setValueWithoutNotify(1); // as laid out: full; the bar takes this as its full value
     for (int i = 1; i <= 3; ++i) {
-        // The third marker stands at the bar's end; the first two are moved to their thresholds.
+        // The third marker stands at the bar's end; the first two are moved to their thresholds. Each
+        // marker's star ("Mark", and the gold "Reached" over it) is drawn inside the bar and apart from
+        // its neighbours (ProgressBarScript::SpreadMarks), however close the thresholds lie.
         const float x = i == 3 ? barSize.x / 2 : 0;
-        hx::GameObject& marker = image(e, "Star" + std::to_string(i), bar, {x, 2}, {32, 32}, "star_empty").gameObject();
-        image(e, "Reached", marker, {0, 0}, {32, 32}, "star_full").gameObject().setActive(false);
+        constexpr Vec2 markSize{ProgressBarScript::kMarkSize, ProgressBarScript::kMarkSize};
+        hx::GameObject& marker = uiObject(e, "Star" + std::to_string(i), bar, {0.5f, 0.5f}, {x, 1}, markSize);
+        image(e, "Mark", marker, {0, 0}, markSize, "star_empty").raycastTarget = false;
+        image(e, "Reached", marker, {0, 0}, markSize, "star_full").gameObject().setActive(false);
     }
     bar.addComponent<ProgressBarScript>();
     return bar;

@@ -120,18 +120,19 @@ hx::GameObject& buttonTemplate(hx::Engine& e) {
 }
 
 void buildHud(hx::Engine& e, hx::GameObject& canvas) {
-    // Below the banner strip at the very top.
-    hx::GameObject& hud = uiObject(e, "MapHud", canvas, {0.5f, 1}, {0, -140}, {520, 84});
-    hx::GameObject& lives = uiObject(e, "Lives", hud, {0, 0.5f}, {130, 0}, {250, 72});
+    // Below the banner strip at the very top, the two counts pressed into the corners: the path of
+    // the first levels runs up the middle of the first view and stays visible between them.
+    hx::GameObject& hud = uiObject(e, "MapHud", canvas, {0.5f, 1}, {0, -126}, {520, 64});
+    hx::GameObject& lives = uiObject(e, "Lives", hud, {0, 0.5f}, {100, 0}, {200, 60});
     lives.addComponent<hx::UiImage>("button_blue");
     lives.addComponent<hx::UiButton>("BuyLifeShop"); // a tap opens the life shop (unless lives are full)
-    uiObject(e, "Heart", lives, {0, 0.5f}, {36, 0}, {70, 70}).addComponent<hx::UiImage>("icon_heart");
-    hudText(e, "Count", lives, {0, 0.5f}, {36, 2}, {60, 44}, 30);
-    lifeTimerLabel(e, lives, "LifeTimer", {0.5f, 0.5f}, {35, 0}, 30);
-    hx::GameObject& gems = uiObject(e, "Gems", hud, {1, 0.5f}, {-100, 0}, {180, 72});
+    uiObject(e, "Heart", lives, {0, 0.5f}, {28, 0}, {60, 60}).addComponent<hx::UiImage>("icon_heart");
+    hudText(e, "Count", lives, {0, 0.5f}, {28, 2}, {50, 40}, 27);
+    lifeTimerLabel(e, lives, "LifeTimer", {0.5f, 0.5f}, {30, 0}, 27);
+    hx::GameObject& gems = uiObject(e, "Gems", hud, {1, 0.5f}, {-65, 0}, {130, 60});
     gems.addComponent<hx::UiImage>("button_blue");
-    uiObject(e, "Gem", gems, {0, 0.5f}, {34, 0}, {64, 64}).addComponent<hx::UiImage>("icon_gem");
-    hudText(e, "Count", gems, {0.5f, 0.5f}, {22, 0}, {100, 44}, 32);
+    uiObject(e, "Gem", gems, {0, 0.5f}, {28, 0}, {54, 54}).addComponent<hx::UiImage>("icon_gem");
+    hudText(e, "Count", gems, {0.5f, 0.5f}, {20, 0}, {80, 40}, 28);
     hud.addComponent<MapHudCounts>();
 }
 

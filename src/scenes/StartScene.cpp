@@ -91,8 +91,9 @@ void buildStartScreen(hx::Engine& e) {
     playHandler.dialog = false;
     play.addComponent<hx::UiButton>("Play");
 
-    // The loading bar under the title: fills once and stays.
-    hx::GameObject& loading = uiObject(e, std::string(SceneNames::MainLoading), canvas, {0.5f, 0}, {0, 250}, {360, 36});
+    // The loading bar under the title: fills once while the title settles, then goes (a bar that stays
+    // full and still under Play says nothing; only a screen named "MainLoading" stays after its fill).
+    hx::GameObject& loading = uiObject(e, "TitleLoading", canvas, {0.5f, 0}, {0, 250}, {360, 36});
     loading.addComponent<hx::UiImage>("bar_back");
     hx::GameObject& fill = uiObject(e, "Fill", loading, {0.5f, 0.5f}, {0, 0}, {352, 28});
     auto& fillImage = fill.addComponent<hx::UiImage>("bar_fill");

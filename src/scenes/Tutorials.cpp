@@ -17,6 +17,7 @@
 #include "ui/Hint.h"
 #include "ui/HudWorldAnchor.h"
 #include "ui/PreTutorial.h"
+#include "ui/PreviewBalls.h"
 #include "ui/Tutorial.h"
 
 using namespace hexpop::kit;
@@ -106,7 +107,14 @@ void buildPreTutorial(hx::Engine& e, hx::GameObject& canvas) {
     const Vec2 size{460, 620};
     hx::GameObject& w = window(e, panel, "Window", size);
     // The picture of the level's mode, laid out at its height; it takes the picture's own proportions.
-    image(e, "Picture", w, {0, 112}, {360, 270}, "tut_mode_vertical");
+    hx::GameObject& picture = image(e, "Picture", w, {0, 112}, {360, 270}, "tut_mode_vertical").gameObject();
+    // The picture's balls drawn again over it in the level's own colours (PreTutorial places them); not
+    // drawn until then.
+    for (std::size_t i = 0; i < kMostPreviewBalls; ++i) {
+        auto& ball = image(e, "Ball" + std::to_string(i), picture, {0, 0}, {34, 34}, "ball_red");
+        ball.color.a = 0;
+        ball.raycastTarget = false;
+    }
     outlined(text(e, "Goal", w, {0, -58}, {420, 76}, 32, kBrown), Color{1, 0.95f, 0.8f, 1}, 2);
     // What the counter at the top counts, then the moves to do it in.
     text(e, "Counts", w, {0, -121}, {420, 32}, 25, kBrown).bold = false;

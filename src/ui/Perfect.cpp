@@ -1,5 +1,6 @@
 #include "ui/Perfect.h"
 
+#include "core/ObjectNames.h"
 #include "core/SoundBase.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
@@ -9,8 +10,20 @@
 #include "platform/ui/UiSystem.h"
 #include "platform/view/Camera.h"
 
+bool Perfect::bannerUp(hx::Engine& e) {
+    for (std::string_view name : {ObjectNames::LevelCleared, ObjectNames::OutOfMoves})
+        if (hx::GameObject* banner = e.find(name); banner && banner->activeInHierarchy()) return true;
+    return false;
+}
+
+void Perfect::update() {
+    if (auto* image = gameObject().getComponent<hx::UiImage>())
+        image->color.a = bannerUp(gameObject().engine()) ? 0.f : shownAlpha_;
+}
+
 void Perfect::onEnable() {
     auto* image = gameObject().getComponent<hx::UiImage>();
+    if (image) shownAlpha_ = image->color.a > 0 ? image->color.a : shownAlpha_;
     if (image && !images.empty()) {
         const int k = hx::Random::shared().range(0, int(images.size()));
         image->sprite = images[std::size_t(k)];
@@ -27,6 +40,7 @@ void Perfect::onEnable() {
                 voice->play();
             }
     }
+    update(); // shown under a banner already up: not drawn from the first frame
     startRoutine(hideLater());
 }
 

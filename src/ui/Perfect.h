@@ -16,8 +16,14 @@ public:
     float showSeconds = 2;
 
     void onEnable() override;
+    // While a banner of the level's end ("Level cleared!", "Out of moves!") is up, the praise is not
+    // drawn: it stands behind the banner and would peek out round it.
+    void update() override;
+    // The banner that covers the praise, if one is shown.
+    static bool bannerUp(hx::Engine& e);
 
 private:
+    float shownAlpha_ = 1;
     void sendParticles();
     hx::Routine hideLater();
 };

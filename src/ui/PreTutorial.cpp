@@ -2,17 +2,21 @@
 
 #include <algorithm>
 
+#include "core/BallColor.h"
 #include "core/ModeGame.h"
 #include "core/SoundBase.h"
 #include "level/LevelData.h"
 #include "platform/Engine.h"
 #include "platform/anim/Tween.h"
+#include "platform/render/ArtLibrary.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
 #include "play/GamePlay.h"
 #include "play/mainscript.h"
 #include "ui/AnimationManager.h"
 #include "ui/LineBreak.h"
+#include "ui/PreviewBalls.h"
 #include "ui/Tutorial.h"
 
 namespace {
@@ -27,6 +31,42 @@ void setText(hx::GameObject* o, const std::string& text) {
 
 std::string PreTutorial::pictureFor(int mode) const {
     return mode >= 0 && std::size_t(mode) < pictures.size() ? pictures[std::size_t(mode)] : std::string();
+}
+
+std::vector<std::string> PreTutorial::previewSprites(int mode, const std::vector<std::string>& levelColours) {
+    std::vector<std::string> sprites;
+    if (mode < 0 || std::size_t(mode) >= std::size(kPreviewBalls) || levelColours.empty()) return sprites;
+    for (const PreviewBall& b : kPreviewBalls[std::size_t(mode)])
+        sprites.push_back(b.colour < 0 ? "target_star" : levelColours[std::size_t(b.colour) % levelColours.size()]);
+    return sprites;
+}
+
+void PreTutorial::paintPreview(hx::GameObject& picture, int mode) {
+    std::vector<std::string> colours;
+    for (const auto& [key, colour] : LevelData::colorsDict) {
+        std::string sprite = BallColors::spriteName(colour);
+        if (!sprite.empty()) colours.push_back(std::move(sprite));
+    }
+    const std::vector<std::string> sprites = previewSprites(mode, colours);
+    const auto* rect = picture.getComponent<hx::UiRect>();
+    const auto* shown = picture.getComponent<hx::UiImage>();
+    const hx::Vec2 size = rect ? rect->size() : hx::Vec2{0, 0};
+    // The table is in the picture's own pixels; the image is drawn at its rectangle's size.
+    const auto art = shown ? hx::ArtLibrary::nativeSize(shown->sprite) : std::nullopt;
+    const float scale = art && art->y > 0 ? size.y / art->y : 1.f;
+    for (std::size_t i = 0; i < kMostPreviewBalls; ++i) {
+        hx::GameObject* o = picture.findChild("Ball" + std::to_string(i));
+        auto* image = o ? o->getComponent<hx::UiImage>() : nullptr;
+        auto* r = o ? o->getComponent<hx::UiRect>() : nullptr;
+        if (!image || !r) continue;
+        // Drawn or not by its alpha alone: showing and hiding would be logged as events of play.
+        image->color.a = i < sprites.size() ? 1.f : 0.f;
+        if (i >= sprites.size()) continue;
+        const PreviewBall& b = kPreviewBalls[std::size_t(mode)][i];
+        image->sprite = sprites[i];
+        r->setAnchoredPosition({b.x * scale - size.x / 2, size.y / 2 - b.y * scale});
+        r->setSize({2 * b.r * scale, 2 * b.r * scale});
+    }
 }
 
 std::string PreTutorial::goalFor(int mode) {
@@ -68,6 +108,7 @@ void PreTutorial::onEnable() {
                 image->sprite = sprite;
                 image->setNativeSize();
             }
+            paintPreview(*picture, sprite.empty() ? -1 : mode);
         }
     const int level = mainscript::Instance ? mainscript::Instance->currentLevel : 1;
     setText(o.findChild(titlePath), "Level " + std::to_string(level));

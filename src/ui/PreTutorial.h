@@ -31,6 +31,11 @@ public:
     // What the counter beside the moves counts, in one line: the mode's goal with its number
     // (`goal`: the targets of the level, 6 in the top row, 1 monster, or its animals).
     static std::string countsFor(int mode, int goal);
+    // The art of each ball drawn over the mode's picture ("Picture/Ball0", ...) for a level of these
+    // colours (sprite names, in the level's order): the picture's k-th colour becomes the level's
+    // (k mod count)-th, so a two-colour level shows two colours; "target_star" for a star drawn over
+    // them. Empty when the level has no colours or the mode no picture.
+    static std::vector<std::string> previewSprites(int mode, const std::vector<std::string>& levelColours);
 
     // The panel's button: closes the panel; the level's help page follows when it has one and has not
     // been shown yet, else play starts.
@@ -38,4 +43,7 @@ public:
 
     bool call(std::string_view operation) override;
     void onEnable() override;
+
+private:
+    void paintPreview(hx::GameObject& picture, int mode);
 };

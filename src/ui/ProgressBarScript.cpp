@@ -49,12 +49,42 @@ void ProgressBarScript::PrepareStars() {
     place("Star2", LevelData::star2);
 }
 
+void ProgressBarScript::spreadMarks(float barW, const float at[3], float drawn[3]) {
+    const float lo = -barW / 2 + kMarkSize / 2, hi = barW / 2 - kMarkSize / 2;
+    const float apart = kMarkSize * 0.9f; // the points of two stars may touch, their bodies not
+    for (int i = 0; i < 3; ++i) drawn[i] = std::clamp(at[i], lo, std::max(lo, hi));
+    // From the right end leftwards, then back if the first was pushed off the left end.
+    for (int i = 1; i >= 0; --i) drawn[i] = std::min(drawn[i], drawn[i + 1] - apart);
+    drawn[0] = std::max(drawn[0], lo);
+    for (int i = 1; i < 3; ++i) drawn[i] = std::max(drawn[i], drawn[i - 1] + apart);
+}
+
+void ProgressBarScript::SpreadMarks() {
+    auto* rect = gameObject().getComponent<hx::UiRect>();
+    if (!rect) return;
+    hx::GameObject* markers[3] = {gameObject().findChild("Star1"), gameObject().findChild("Star2"),
+                                  gameObject().findChild("Star3")};
+    float at[3], drawn[3];
+    for (int i = 0; i < 3; ++i) {
+        if (!markers[i]) return;
+        at[i] = markers[i]->localPosition().x;
+    }
+    spreadMarks(rect->size().x, at, drawn);
+    for (int i = 0; i < 3; ++i)
+        for (const char* part : {"Mark", "Reached"})
+            if (hx::GameObject* o = markers[i]->findChild(part)) {
+                const hx::Vec3 p = o->localPosition();
+                o->setLocalPosition({drawn[i] - at[i], p.y, p.z});
+            }
+}
+
 void ProgressBarScript::start() {
     Instance = this;
     slider = gameObject().getComponent<hx::UiSlider>();
     maxWidth = slider ? slider->value() : 1;
     UpdateDisplay(0);
     PrepareStars();
+    SpreadMarks();
 }
 
 void ProgressBarScript::update() {

@@ -20,6 +20,12 @@ public:
     void ResetBar() { UpdateDisplay(0); }
     bool IsFull(); // a full bar answers true and is emptied
     void PrepareStars();
+    // Draws each marker's star inside the bar and at least most of a star apart from the next, moving
+    // only the drawing ("Mark" and "Reached"): the markers themselves keep their places.
+    void SpreadMarks();
+    static constexpr float kMarkSize = 26;
+    // The drawn x of the three stars for markers at `at` on a bar of width barW, left to right.
+    static void spreadMarks(float barW, const float at[3], float drawn[3]);
 
     // The part of the bar that is filled, 0..1.
     float fraction() const;

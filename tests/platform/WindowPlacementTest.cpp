@@ -93,6 +93,44 @@ TEST_F(WindowSettings, ChoosesCommandLineThenStoredThenFirstWindow) {
     EXPECT_EQ(GameWindow::choose(screen, 600, 900), (WindowRect{212, 0, 600, 768}));
 }
 
+// Under a window manager the frame (here openbox's: a 20 px title bar, 1 px sides, a 5 px bottom edge)
+// must fit the screen with the window: a 768 px window and its title bar would hang off a 768 px screen.
+TEST_F(WindowSettings, FramedWindowFitsWithItsFrame) {
+    const GameWindow::Borders openbox{20, 1, 5, 1};
+    struct Case {
+        const char* what;
+        WindowRect screen;
+        std::optional<WindowRect> stored;
+        WindowRect expected;
+    };
+    const Case cases[] = {
+        {"1024x768, nothing remembered", {0, 0, 1024, 768}, std::nullopt, {305, 23, 414, 736}},
+        {"1366x768, nothing remembered", {0, 0, 1366, 768}, std::nullopt, {476, 23, 414, 736}},
+        {"a remembered full-height window is shortened",
+         {0, 0, 1024, 768},
+         WindowRect{296, 0, 432, 768},
+         {296, 20, 432, 743}},
+        {"a remembered window that fits stays", {0, 0, 1024, 768}, WindowRect{100, 50, 360, 640}, {100, 50, 360, 640}},
+    };
+    for (const auto& c : cases) {
+        const WindowRect inside = GameWindow::insideBorders(c.screen, openbox);
+        const WindowRect r = GameWindow::choose(inside, 540, 960, c.stored);
+        EXPECT_EQ(r, c.expected) << c.what;
+        EXPECT_GE(r.x - openbox.left, c.screen.x) << c.what;
+        EXPECT_GE(r.y - openbox.top, c.screen.y) << c.what;
+        EXPECT_LE(r.x + r.w + openbox.right, c.screen.x + c.screen.w) << c.what;
+        EXPECT_LE(r.y + r.h + openbox.bottom, c.screen.y + c.screen.h) << c.what;
+    }
+    // The remembered window given is the one used, not what the store holds by now.
+    store({0, 0, 1024, 768});
+    EXPECT_EQ(GameWindow::choose(GameWindow::insideBorders(screen, openbox), 540, 960, std::nullopt),
+              (WindowRect{305, 23, 414, 736}));
+    // No frame, or a nonsensical one, leaves the area as it is.
+    EXPECT_EQ(GameWindow::insideBorders(screen, {}), screen);
+    EXPECT_EQ(GameWindow::insideBorders(screen, {-5, -5, -5, -5}), screen);
+    EXPECT_EQ(GameWindow::insideBorders(screen, {800, 0, 0, 0}), screen);
+}
+
 namespace {
 
 struct PauseWatcher : hx::ComponentOf<PauseWatcher, hx::Behaviour> {

@@ -165,19 +165,28 @@ TEST_F(StartFlowTest, ALinkThatCannotOpenSaysSoAndThePrivacyNoticeShowsInTheGame
 TEST_F(StartFlowTest, LoadingScreensFillAndHideExceptTheMainOne) {
     seconds(0.1f);
     EXPECT_TRUE(shown("LoadingText"));
+    EXPECT_TRUE(shown("TitleLoading")) << "the title's bar while it fills";
     seconds(3);
     EXPECT_FALSE(shown("LoadingText")) << "hidden after 3 s";
-    // A second loading screen, not named "MainLoading", next to the start scene's one.
-    hx::GameObject& other = engine->create("Loading", engine->find("Canvas"));
-    hx::GameObject& bar = engine->create("Bar", &other);
-    auto& fill = bar.addComponent<hx::UiImage>("bar_fill");
-    other.addComponent<loadingscreen>().countdownImage = bar.ref();
+    // Two more loading screens beside the title's own: one named "MainLoading", one not.
+    auto screen = [&](const char* name) -> std::pair<hx::GameObject*, hx::UiImage*> {
+        hx::GameObject& o = engine->create(name, engine->find("Canvas"));
+        hx::GameObject& bar = engine->create("Bar", &o);
+        auto& fill = bar.addComponent<hx::UiImage>("bar_fill");
+        o.addComponent<loadingscreen>().countdownImage = bar.ref();
+        return {&o, &fill};
+    };
+    auto [other, otherFill] = screen("Loading");
+    auto [main, mainFill] = screen("MainLoading");
     seconds(2.5f);
-    EXPECT_NEAR(fill.fillAmount, 0.5f, 0.02f);
+    EXPECT_NEAR(otherFill->fillAmount, 0.5f, 0.02f);
     seconds(2.6f);
-    EXPECT_FALSE(other.activeSelf());
-    EXPECT_TRUE(shown("MainLoading")) << "the main loading screen stays";
-    EXPECT_FLOAT_EQ(engine->find("Canvas")->findChild("MainLoading/Fill")->getComponent<hx::UiImage>()->fillAmount, 1);
+    EXPECT_FALSE(other->activeSelf());
+    EXPECT_FALSE(shown("TitleLoading"))
+        << "the title's bar goes once full: it does not stand full and still under Play";
+    EXPECT_FLOAT_EQ(engine->find("Canvas")->findChild("TitleLoading/Fill")->getComponent<hx::UiImage>()->fillAmount, 1);
+    EXPECT_TRUE(main->activeSelf()) << "the main loading screen stays";
+    EXPECT_FLOAT_EQ(mainFill->fillAmount, 1);
 }
 
 TEST_F(StartFlowTest, TheEffectsHolderAndTheAdsLiveOnAndComingBackMakesNoSecond) {

@@ -160,6 +160,39 @@ TEST_F(DisplayTest, StarMarkersStandAtTheirThresholdsAlongTheBar) {
     }
 }
 
+// The stars are drawn inside the bar and apart, however close the thresholds (level 1: 900, 1320,
+// 1330), while each stays as near its marker as that allows.
+TEST(ScoreBarStars, DrawnInsideTheBarAndApart) {
+    const float w = 160, m = ProgressBarScript::kMarkSize;
+    struct Case {
+        const char* what;
+        float at[3];
+    };
+    const Case cases[] = {
+        {"spread out", {-27, 26, 80}},           // 33 %, 66 %, the end
+        {"the last two together", {29, 78, 80}}, // level 1
+        {"all three together", {78, 79, 80}},
+        {"all at the start", {-80, -80, -80}},
+    };
+    for (const auto& c : cases) {
+        float drawn[3];
+        ProgressBarScript::spreadMarks(w, c.at, drawn);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_GE(drawn[i] - m / 2, -w / 2 - 1e-4f) << c.what << " star " << i + 1;
+            EXPECT_LE(drawn[i] + m / 2, w / 2 + 1e-4f) << c.what << " star " << i + 1;
+            if (i > 0) {
+                EXPECT_GE(drawn[i] - drawn[i - 1], 0.9f * m - 1e-4f) << c.what << " stars " << i << ", " << i + 1;
+            }
+        }
+    }
+    float drawn[3];
+    const float apart[3] = {-27, 26, 80};
+    ProgressBarScript::spreadMarks(w, apart, drawn);
+    EXPECT_FLOAT_EQ(drawn[0], -27) << "a star with room stays on its marker";
+    EXPECT_FLOAT_EQ(drawn[1], 26);
+    EXPECT_FLOAT_EQ(drawn[2], w / 2 - m / 2) << "the last one is pulled in from the end";
+}
+
 TEST_F(DisplayTest, TheBarFillsNoFurtherThanFullAndAFullBarEmptiesWhenAsked) {
     startPlaying();
     ProgressBarScript& b = bar();

@@ -95,10 +95,14 @@ def tile_meadow(rng):
     p = grass_base(rng) + flowers(rng, 26)
     for (x, y) in side_spots(rng, 6):
         p.append(round_tree(int(x), int(y), rng.uniform(0.8, 1.05)))
-    # the signpost at the start of the path
-    p.append('<rect x="612" y="640" width="14" height="110" rx="4" fill="#7a4a22" stroke="#4a2a10" stroke-width="3"/>'
-             '<path d="M560 640L700 640L724 668L700 696L560 696Z" fill="#e8b860" stroke="#7a4a22" stroke-width="5" stroke-linejoin="round"/>'
-             '<path d="M580 668L680 668" stroke="#a06a30" stroke-width="6" stroke-linecap="round"/>')
+    # the signpost at the start of the path, left of the first level (the map's round buttons sit in the
+    # bottom right corner), pointing at it with three of the game's balls painted on its board
+    x0 = 300
+    p.append(f'<rect x="{x0 + 52}" y="640" width="14" height="110" rx="4" fill="#7a4a22" stroke="#4a2a10" stroke-width="3"/>'
+             f'<path d="M{x0} 640L{x0 + 140} 640L{x0 + 164} 668L{x0 + 140} 696L{x0} 696Z" fill="#e8b860" stroke="#7a4a22" stroke-width="5" stroke-linejoin="round"/>')
+    for i, (c, dark) in enumerate([("#f03a3a", "#8a1a1a"), ("#ffd21f", "#a07a00"), ("#2f8cff", "#1450a8")]):
+        p.append(f'<circle cx="{x0 + 34 + 38 * i}" cy="668" r="14" fill="{c}" stroke="{dark}" stroke-width="3"/>'
+                 f'<circle cx="{x0 + 29 + 38 * i}" cy="663" r="4" fill="#ffffff" opacity="0.8"/>')
     p.append(rock(250, 740, 0.8))
     return p
 

@@ -2,19 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <string>
 
 #include <fmt/core.h>
 
-#include "platform/TextAssets.h"
+#include "platform/render/FontLookup.h"
 
 namespace hx {
-
-namespace {
-constexpr const char* kRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-} // namespace
 
 FontCache::FontCache() {
     ready_ = TTF_Init() == 0; // counted by SDL_ttf, so each cache can init and quit on its own
@@ -28,19 +21,7 @@ FontCache::~FontCache() {
 }
 
 const char* FontCache::fontPath(bool bold) {
-    // A font in the data folder's "fonts" (a build that carries its own) comes before the system's.
-    static std::string own[2];
-    static std::filesystem::path ownFor[2];
-    const std::filesystem::path root = TextAssets::root();
-    if (ownFor[bold] != root || own[bold].empty()) {
-        ownFor[bold] = root;
-        const std::filesystem::path candidate =
-            root / "fonts" / std::filesystem::path(bold ? kBold : kRegular).filename();
-        std::error_code ec;
-        own[bold] = std::filesystem::is_regular_file(candidate, ec) ? candidate.string() : std::string();
-    }
-    if (!own[bold].empty()) return own[bold].c_str();
-    return bold ? kBold : kRegular;
+    return FontLookup::path(bold).c_str();
 }
 
 int FontCache::roundSize(float pixelSize) {

@@ -11,7 +11,8 @@
 
 namespace hx {
 
-// The game's two faces (DejaVu Sans and DejaVu Sans Bold), opened once per pixel size and outline.
+// The game's two faces (DejaVu Sans and DejaVu Sans Bold, found by FontLookup), opened once per pixel
+// size and outline.
 // Works without a renderer, so headless runs measure text exactly as the window does.
 class FontCache {
 public:

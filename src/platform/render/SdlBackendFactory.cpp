@@ -116,6 +116,7 @@ std::unique_ptr<RenderBackend> createWindowBackend(const std::string& title, int
         return fail(why);
     }
     GameWindow::attach(window);
+    GameWindow::fitFrame(w, h); // a window manager's frame must fit the display too
     return std::make_unique<SdlBackend>(window, renderer, nullptr, true);
 }
 
