@@ -13,6 +13,7 @@
 #include "platform/ScriptRunner.h"
 #include "platform/TextAssets.h"
 #include "platform/ads/AdsProvider.h"
+#include "progress/InitScript.h"
 #include "progress/PlayerKeys.h"
 #include "scenes/ParticlesScene.h"
 #include "scenes/Scenes.h"
@@ -61,8 +62,9 @@ int launchGame(hx::AppConfig config, const LaunchOptions& options) {
             return 1;
         }
         if (level == 0) level = 1;
-        // The level scene finds the file under the level's usual name.
+        // The level scene finds the file under the level's usual name; its wins are not that level's.
         hx::TextAssets::setOverride(LevelData::LevelPath(level), *text);
+        InitScriptName::InitScript::OwnLevelFile = true;
     }
     if (options.particles) {
         // A designer's screen: its keys (R, + and -) are development keys.
