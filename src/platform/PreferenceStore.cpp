@@ -383,6 +383,7 @@ PreferenceStore::~PreferenceStore() {
     sqlite3_finalize(upsert_);
     sqlite3_finalize(erase_);
     sqlite3_finalize(move_);
+    sqlite3_finalize(select_);
     sqlite3_close(db_);
     if (lockFd_ >= 0) ::close(lockFd_);
 }
@@ -394,12 +395,15 @@ bool PreferenceStore::load(std::string* error) {
         *error = fmt::format("Cannot read the preference store {}: {}.", quoted(file_), sqlite3_errmsg(db_));
         return false;
     }
-    return readRows(false, error);
+    if (sqlite3_prepare_v2(db_, "SELECT value FROM prefs WHERE key = ?1", -1, &select_, nullptr) != SQLITE_OK) {
+        *error = fmt::format("Cannot read the preference store {}: {}.", quoted(file_), sqlite3_errmsg(db_));
+        return false;
+    }
+    return readRows(error);
 }
 
-// Reads every row into memory. On a refresh (inside a save's transaction) the keys this run wrote
-// and has not saved yet keep their unsaved values; every other key takes what the file holds now.
-bool PreferenceStore::readRows(bool refresh, std::string* error) {
+// Reads every row into memory.
+bool PreferenceStore::readRows(std::string* error) {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &st, nullptr) != SQLITE_OK) {
         *error = fmt::format("Cannot read the preference store {}: {}.", quoted(file_), sqlite3_errmsg(db_));
@@ -435,17 +439,7 @@ bool PreferenceStore::readRows(bool refresh, std::string* error) {
         *error = fmt::format("Cannot read the preference store {}: {}.", quoted(file_), sqlite3_errstr(rc));
         return false;
     }
-    if (refresh) {
-        if (clearPending_) return true; // the file is about to be emptied: nothing in it counts
-        for (const auto& [key, value] : pending_) {
-            unknown.erase(key);
-            if (value)
-                values.insert_or_assign(key, *value);
-            else
-                values.erase(key);
-        }
-        for (const auto& [from, to] : moves_) unknown.erase(from);
-    } else if (clamped > 0) {
+    if (clamped > 0) {
         fmt::print(stderr,
                    "The preference store {} holds {} whole number(s) beyond the range the game counts in; "
                    "each is read as the nearest number it can hold.\n",
@@ -454,6 +448,41 @@ bool PreferenceStore::readRows(bool refresh, std::string* error) {
     values_ = std::move(values);
     unknown_ = std::move(unknown);
     return true;
+}
+
+// Inside update(): the first read of a key takes what the file holds now, unless this run has an
+// unsaved write of it. Outside, reads answer from memory.
+void PreferenceStore::refreshKey(std::string_view key) {
+    if (!inUpdate_ || clearPending_ || pending_.count(key) || refreshed_.count(key)) return;
+    refreshed_.insert(std::string(key));
+    sqlite3_reset(select_);
+    sqlite3_clear_bindings(select_);
+    sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(select_);
+    const std::string k(key);
+    values_.erase(k);
+    unknown_.erase(k);
+    if (rc == SQLITE_ROW) {
+        switch (sqlite3_column_type(select_, 0)) {
+        case SQLITE_INTEGER:
+            values_[k] =
+                static_cast<int>(std::clamp<sqlite3_int64>(sqlite3_column_int64(select_, 0), INT_MIN, INT_MAX));
+            break;
+        case SQLITE_FLOAT:
+            values_[k] = static_cast<float>(sqlite3_column_double(select_, 0));
+            break;
+        case SQLITE_TEXT: {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(select_, 0));
+            values_[k] = std::string(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(select_, 0)));
+            break;
+        }
+        default:
+            unknown_[k] = sqlite3_column_type(select_, 0) == SQLITE_NULL ? "no value" : "a blob of bytes";
+        }
+    } else if (rc != SQLITE_DONE) {
+        refreshError_ = sqlite3_errmsg(db_);
+    }
+    sqlite3_reset(select_);
 }
 
 const PreferenceStore::Value* PreferenceStore::find(std::string_view key) const {
@@ -529,6 +558,7 @@ T PreferenceStore::setAside(std::string_view key, const char* wanted, T def, con
 }
 
 int PreferenceStore::getInt(std::string_view key, int def) {
+    refreshKey(key);
     const Value* v = find(key);
     if (!v && !unknown_.count(key)) return def;
     if (v) {
@@ -549,6 +579,7 @@ int PreferenceStore::getInt(std::string_view key, int def) {
 }
 
 float PreferenceStore::getFloat(std::string_view key, float def) {
+    refreshKey(key);
     const Value* v = find(key);
     if (!v && !unknown_.count(key)) return def;
     if (v) {
@@ -567,6 +598,7 @@ float PreferenceStore::getFloat(std::string_view key, float def) {
 }
 
 std::string PreferenceStore::getString(std::string_view key, std::string_view def) {
+    refreshKey(key);
     const Value* v = find(key);
     if (!v && !unknown_.count(key)) return std::string(def);
     if (v)
@@ -574,7 +606,8 @@ std::string PreferenceStore::getString(std::string_view key, std::string_view de
     return setAside(key, "a text", std::string(def), fmt::format("\"{}\"", def.substr(0, 40)));
 }
 
-bool PreferenceStore::hasKey(std::string_view key) const {
+bool PreferenceStore::hasKey(std::string_view key) {
+    refreshKey(key);
     return find(key) != nullptr || unknown_.count(key) > 0;
 }
 
@@ -686,12 +719,18 @@ bool PreferenceStore::update(const std::function<void()>& change) {
     }
     bool ok = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!ok) lastError_ = sqlite3_errmsg(db_);
-    std::string why;
-    if (ok && !readRows(true, &why)) {
-        lastError_ = why;
-        ok = false;
+    if (change) {
+        // On what the file holds now, or, should the transaction not begin, on what this run knows.
+        inUpdate_ = ok;
+        refreshed_.clear();
+        refreshError_.clear();
+        change();
+        inUpdate_ = false;
+        if (!refreshError_.empty()) {
+            lastError_ = refreshError_;
+            ok = false;
+        }
     }
-    if (change) change(); // on what the file holds now, or, should it not be read, on what this run knows
     if (!hasUnsavedChanges()) {
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
         if (ok) return true;

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -17,9 +18,10 @@ namespace hx {
 // The player's saved state: int, float and string values by key, kept in one SQLite file.
 // Everything is read into memory when the store opens; writes stay in memory until save(), which
 // commits them all in one transaction, so a crash loses at most the unsaved writes and never leaves
-// half a save. Every save first reads the file again inside its transaction, so values another
-// game on the same profile saved meanwhile are seen, and update() lets a change be worked out from
-// them (a count is raised from what the file holds now, not from what this run read at start).
+// half a save. update() works a change out inside the save's transaction from what the file holds
+// at that moment, so a count another game on the same profile saved meanwhile is raised, not
+// overwritten with what this run read at start. Other reads answer from memory: a key this run
+// owns (the level it opened, its window) is not changed under it by another game.
 //
 // A key holds one type at a time. A row of another type than the one it is read as is read as what
 // it plainly means (the text "12" as the whole number 12, the number 3.0 as 3) and saved again in
@@ -52,7 +54,7 @@ public:
     int getInt(std::string_view key, int def = 0);
     float getFloat(std::string_view key, float def = 0.f);
     std::string getString(std::string_view key, std::string_view def = "");
-    bool hasKey(std::string_view key) const;  // also true for a row that is there but cannot be read
+    bool hasKey(std::string_view key);        // also true for a row that is there but cannot be read
     void setInt(std::string_view key, int v); // in memory until save()
     void setFloat(std::string_view key, float v);
     void setString(std::string_view key, std::string_view v);
@@ -62,8 +64,8 @@ public:
     // Commits every unsaved write in one transaction. On failure nothing of it reaches the file,
     // the writes stay pending for the next save, and lastError() says why.
     bool save();
-    // One transaction: reads what the file holds now (with every unsaved write of this run on top),
-    // runs `change`, which reads and writes through this store, and commits all of it. Should the
+    // One transaction: runs `change`, whose reads of this store give what the file holds now (or
+    // this run's unsaved write of the key), and commits its writes with every unsaved one. Should the
     // file not take it, `change` has still run on the values in memory, its writes stay pending
     // and false is returned as by save().
     bool update(const std::function<void()>& change);
@@ -99,7 +101,8 @@ public:
 private:
     PreferenceStore(std::filesystem::path file, sqlite3* db);
     bool load(std::string* error);
-    bool readRows(bool refresh, std::string* error);
+    bool readRows(std::string* error);
+    void refreshKey(std::string_view key);
     void set(std::string_view key, Value v);
     bool writePending(int& writes);
     const Value* find(std::string_view key) const;
@@ -112,6 +115,10 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* erase_ = nullptr;
     sqlite3_stmt* move_ = nullptr;
+    sqlite3_stmt* select_ = nullptr;
+    bool inUpdate_ = false;
+    std::set<std::string, std::less<>> refreshed_; // keys read from the file in this update
+    std::string refreshError_;
     std::map<std::string, Value, std::less<>> values_;
     std::map<std::string, std::optional<Value>, std::less<>> pending_; // nullopt = delete
     std::vector<std::pair<std::string, std::string>> moves_;           // rows to keep aside: from, to

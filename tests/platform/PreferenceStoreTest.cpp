@@ -448,9 +448,14 @@ TEST_F(PreferenceStoreTest, TwoStoresOnOneFileAddUpTheirChanges) {
     ASSERT_TRUE(earn(*second, 3));
     ASSERT_TRUE(earn(*first, 1));
     EXPECT_EQ(first->getInt("Gems"), 12);
-    second->setInt("OpenLevel", 2); // a plain save also brings in what the other saved
+    // What a game owns for its run (the level it opened) is not changed under it by the other's saves.
+    first->setInt("OpenLevel", 1);
+    ASSERT_TRUE(first->save());
+    second->setInt("OpenLevel", 2);
     ASSERT_TRUE(second->save());
-    EXPECT_EQ(second->getInt("Gems"), 12);
+    ASSERT_TRUE(earn(*first, 0));
+    EXPECT_EQ(first->getInt("OpenLevel"), 1);
+    EXPECT_EQ(second->getInt("OpenLevel"), 2);
     first.reset();
     second.reset();
     EXPECT_EQ(openStore()->getInt("Gems"), 12);
