@@ -107,9 +107,10 @@ TEST(ProfileRun, GamesAtOnceOnOneProfileKeepWhatEachWon) {
 
 TEST(ProfileRun, ALevelFileOfOnesOwnLeavesTheShippedLevelsProgressAlone) {
     TempDir dir;
-    writeFile(dir / "mine.tmx",
-              tileMapLevel({{"GM", "0"}, {"LMT", "30"}, {"COLORS", "2"}, {"STAR1", "10"}, {"STAR2", "20"}, {"STAR3", "30"}},
-                           {{1, 1, 2, 2, 1, 1, 2, 2, 1, 1, 2}}));
+    writeFile(
+        dir / "mine.tmx",
+        tileMapLevel({{"GM", "0"}, {"LMT", "30"}, {"COLORS", "2"}, {"STAR1", "10"}, {"STAR2", "20"}, {"STAR3", "30"}},
+                     {{1, 1, 2, 2, 1, 1, 2, 2, 1, 1, 2}}));
     std::vector<std::string> args = autoplay(dir, 3);
     args.insert(args.end(), {"--level-file", (dir / "mine.tmx").string()});
     const RunResult r = runHexpop(dir, args);
