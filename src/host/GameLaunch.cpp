@@ -64,7 +64,7 @@ int launchGame(hx::AppConfig config, const LaunchOptions& options) {
         if (level == 0) level = 1;
         // The level scene finds the file under the level's usual name; its wins are not that level's.
         hx::TextAssets::setOverride(LevelData::LevelPath(level), *text);
-        InitScriptName::InitScript::OwnLevelFile = true;
+        InitScriptName::InitScript::OwnLevelFile = level;
     }
     if (options.particles) {
         // A designer's screen: its keys (R, + and -) are development keys.

@@ -29,7 +29,7 @@ int InitScript::CapOfLife = 5;
 int InitScript::Gems = 0;
 float InitScript::RestLifeTimer = 0;
 std::string InitScript::DateOfExit;
-bool InitScript::OwnLevelFile = false;
+int InitScript::OwnLevelFile = 0;
 
 namespace {
 
@@ -120,7 +120,7 @@ void InitScript::ResetStatics() {
     Gems = 0;
     RestLifeTimer = 0;
     DateOfExit.clear();
-    OwnLevelFile = false;
+    OwnLevelFile = 0;
     syncedGems.reset();
     syncedLifes.reset();
 }
@@ -296,7 +296,7 @@ int InitScript::StoreWin(int level, int stars, int score, bool lifeBack) {
     int gemsEarned = 0;
     commit([&] {
         // A level file of the player's own leaves the shipped level's progress as it is.
-        if (!OwnLevelFile) {
+        if (level != OwnLevelFile) {
             const std::string starsKey = PlayerKeys::StarsKey(level);
             const int stored = hx::Prefs::getInt(starsKey, 0);
             const int starsBefore = std::clamp(stored, 0, kMaxStars);

@@ -21,9 +21,9 @@ public:
     static int Gems;
     static float RestLifeTimer;    // seconds until the next life
     static std::string DateOfExit; // ISO 8601 local date and time, or empty when unknown
-    // The level in play is a file of the player's own (--level-file): a win stores no stars, score
-    // or gems, so it never touches the progress of the shipped level of the same number.
-    static bool OwnLevelFile;
+    // The number under which a level file of the player's own is played (--level-file), or 0: a win
+    // of that level stores no stars, score or gems, so the shipped level's progress stays as it is.
+    static int OwnLevelFile;
 
     // Back to the values of a fresh process (tests, and tools that run several games in one process).
     static void ResetStatics();

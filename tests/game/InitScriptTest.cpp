@@ -302,12 +302,15 @@ TEST_F(StoredProgressTest, AWinOnAnOwnLevelFileStoresNoLevelProgress) {
     Prefs::install(hx::PreferenceStore::openInMemory());
     returning(3, 5);
     launch();
-    InitScript::OwnLevelFile = true;
+    InitScript::OwnLevelFile = 4;
     EXPECT_EQ(InitScript::StoreWin(4, 3, 2000, true), 0);
     EXPECT_FALSE(Prefs::hasKey(PlayerKeys::StarsKey(4)));
     EXPECT_FALSE(Prefs::hasKey(PlayerKeys::ScoreKey(4)));
     EXPECT_EQ(Prefs::getInt("Gems"), 5);
     EXPECT_EQ(Prefs::getInt("Lifes"), 4) << "the life spent on starting it still comes back";
+    // The shipped levels of other numbers, played in the same run from the map, store as always.
+    EXPECT_EQ(InitScript::StoreWin(5, 2, 700, false), 2);
+    EXPECT_EQ(Prefs::getInt(PlayerKeys::StarsKey(5)), 2);
 }
 
 TEST_F(InitScriptTest, AddLifeNeverGoesAboveTheCap) {
