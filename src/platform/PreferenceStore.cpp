@@ -731,9 +731,10 @@ bool PreferenceStore::update(const std::function<void()>& change) {
             ok = false;
         }
     }
-    if (!hasUnsavedChanges()) {
+    if (!hasUnsavedChanges()) { // nothing to write: nothing can be lost
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-        if (ok) return true;
+        lastError_.clear();
+        return true;
     }
     if (saveObserver()) saveObserver()(SavePhase::Begin, *this);
     int writes = 0;

@@ -89,7 +89,7 @@ void writeCount(int& value, std::optional<int>& synced, std::string_view key, in
     synced = value;
 }
 
-void writeGems() {
+void takeInOtherGems() {
     takeInOthers(InitScript::Gems, syncedGems, PlayerKeys::Gems, kMaxGems);
 }
 
@@ -205,14 +205,14 @@ void InitScript::writeLeavingState(bool alwaysTimer, bool withDate) {
         takeInOthers(Lifes, syncedLifes, PlayerKeys::Lifes, kMaxLifes);
         writeCount(Lifes, syncedLifes, PlayerKeys::Lifes, kMaxLifes);
         if (withDate) hx::Prefs::setString(PlayerKeys::DateOfExit, hx::Clock::toIso(hx::Clock::now()));
-        writeGems();
+        takeInOtherGems();
         writeCount(Gems, syncedGems, PlayerKeys::Gems, kMaxGems);
     });
 }
 
 void InitScript::AddGems(int count) {
     commit([&] {
-        writeGems();
+        takeInOtherGems();
         Gems = addClamped(Gems, count, kMaxGems);
         writeCount(Gems, syncedGems, PlayerKeys::Gems, kMaxGems);
     });
@@ -221,7 +221,7 @@ void InitScript::AddGems(int count) {
 void InitScript::SpendGems(int count) {
     if (SoundBase::Instance) SoundBase::Instance->PlayOneShot(SoundBase::Instance->coins);
     commit([&] {
-        writeGems();
+        takeInOtherGems();
         Gems = addClamped(Gems, -(long long)count, kMaxGems);
         writeCount(Gems, syncedGems, PlayerKeys::Gems, kMaxGems);
     });
@@ -270,7 +270,7 @@ void InitScript::BuyBoost(BoostType boostType, int count, int price) {
     }
     if (SoundBase::Instance) SoundBase::Instance->PlayOneShot(SoundBase::Instance->coins);
     commit([&] { // the gems and the boost in one transaction
-        writeGems();
+        takeInOtherGems();
         Gems = addClamped(Gems, -(long long)price, kMaxGems);
         writeCount(Gems, syncedGems, PlayerKeys::Gems, kMaxGems);
         hx::Prefs::setInt(key, std::clamp(count, 0, kMaxBoosts));
@@ -308,7 +308,7 @@ int InitScript::StoreWin(int level, int stars, int score, bool lifeBack) {
                 // Each star won for the first time on a level earns one gem, so the shops stay open to a
                 // player who keeps winning.
                 gemsEarned = starsNow - starsBefore;
-                writeGems();
+                takeInOtherGems();
                 Gems = addClamped(Gems, gemsEarned, kMaxGems);
                 writeCount(Gems, syncedGems, PlayerKeys::Gems, kMaxGems);
             }
