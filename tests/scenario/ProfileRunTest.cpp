@@ -3,6 +3,7 @@
 // file of one's own leaves the shipped levels' progress alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -91,10 +92,10 @@ TEST(ProfileRun, GamesAtOnceOnOneProfileKeepWhatEachWon) {
                 EXPECT_EQ(games[i].err.find("already exists"), std::string::npos) << games[i].err;
                 const auto result = lastJson(games[i].out);
                 ASSERT_EQ(result.value("result", ""), "win") << games[i].out;
-                if (i == 0) firstStars = result.value("stars", 0);
+                if (i != 1) firstStars = std::max(firstStars, result.value("stars", 0));
                 if (i == 1) gems += result.value("stars", 0);
             }
-            gems += firstStars; // level 1 won twice pays its stars once
+            gems += firstStars; // level 1 won twice pays each of its stars once
             auto store = openProfile(dir);
             EXPECT_EQ(store->getInt("Gems"), gems);
             EXPECT_EQ(store->getInt("Level.001.StarsCount"), firstStars);
