@@ -208,7 +208,9 @@ Check checkExisting(const fs::path& file, Db& out, std::string& why) {
     if (rc != SQLITE_OK) {
         const std::string message = sqlite3_errmsg(out.db);
         if (!sqlite3_get_autocommit(out.db)) sqlite3_exec(out.db, "ROLLBACK", nullptr, nullptr, nullptr);
-        if (isTransient(rc)) return readFailed(rc);
+        // A full disk or a lock held elsewhere says nothing of the table: the store opens, and each
+        // save that meets the fault says so and is tried again later.
+        if (isTransient(rc)) return Check::Ok;
         why = "its table does not take this version's saves: " + message;
         return Check::ReadOnly;
     }
