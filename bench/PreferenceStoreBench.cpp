@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -73,8 +74,30 @@ void BM_OpenProfile(benchmark::State& state) {
     fill(*t.store, 0);
     t.store->save();
     const fs::path file = t.store->file();
+    t.store.reset(); // a start on a profile no other game holds
     for (auto _ : state) benchmark::DoNotOptimize(hx::PreferenceStore::open(file, nullptr));
 }
 BENCHMARK(BM_OpenProfile)->Unit(benchmark::kMicrosecond);
+
+// A won level as the game stores it: stars, best score, gems and lives read from the file and
+// written back in one transaction.
+void BM_StoreAWin(benchmark::State& state) {
+    TempStore t;
+    if (!t.store) return state.SkipWithError("could not open a store");
+    fill(*t.store, 0);
+    t.store->save();
+    hx::PreferenceStore& s = *t.store;
+    int score = 0;
+    for (auto _ : state) {
+        ++score;
+        benchmark::DoNotOptimize(s.update([&] {
+            s.setInt("Level.7.StarsCount", std::max(s.getInt("Level.7.StarsCount"), 3));
+            s.setInt("Score7", std::max(s.getInt("Score7"), score));
+            s.setInt("Gems", s.getInt("Gems") + 1);
+            s.setInt("Lifes", std::min(s.getInt("Lifes") + 1, 5));
+        }));
+    }
+}
+BENCHMARK(BM_StoreAWin)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "platform/ScriptRunner.h"
 #include "platform/TextAssets.h"
 #include "platform/ads/AdsProvider.h"
+#include "progress/InitScript.h"
 #include "progress/PlayerKeys.h"
 #include "scenes/ParticlesScene.h"
 #include "scenes/Scenes.h"
@@ -73,8 +74,9 @@ int launchGame(hx::AppConfig config, const LaunchOptions& options) {
         }
         if (level == 0) level = 1;
         config.inputFiles.push_back(options.levelFile);
-        // The level scene finds the file under the level's usual name.
+        // The level scene finds the file under the level's usual name; its wins are not that level's.
         hx::TextAssets::setOverride(LevelData::LevelPath(level), *text, options.levelFile);
+        InitScriptName::InitScript::OwnLevelFile = level;
     }
     if (options.particles) {
         // A designer's screen: its keys (R, + and -) are development keys.

@@ -1,10 +1,16 @@
 #include "platform/PreferenceStore.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <pwd.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include "platform/Clock.h"
@@ -16,19 +22,25 @@ namespace hx {
 namespace {
 
 constexpr int kApplicationId = 0x48455850; // "HEXP": marks the file as ours
-constexpr int kSchemaVersion = 1;
-constexpr const char* kSchema = "BEGIN;"
-                                "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+// Idempotent, so that several first starts at once on an empty profile all end with the same
+// store: each waits for the others' transaction (the busy timeout) and then finds the table made.
+constexpr const char* kSchema = "BEGIN IMMEDIATE;"
+                                "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
                                 "PRAGMA application_id = 1212504144;"
                                 "PRAGMA user_version = 1;"
                                 "COMMIT;";
 static_assert(kApplicationId == 1212504144);
+static_assert(PreferenceStore::kSchemaVersion == 1, "kSchema sets user_version");
 constexpr const char* kUpsert = "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
                                 "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
 constexpr const char* kErase = "DELETE FROM prefs WHERE key = ?1";
+// Keeps a row aside under another key, as it is (whatever kind of value it holds).
+constexpr const char* kMove = "INSERT INTO prefs (key, value) SELECT ?2, value FROM prefs WHERE key = ?1 "
+                              "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
 
-// What became of an attempt to open an existing file.
-enum class Check { Ok, Broken, Failed };
+// What became of an attempt to open an existing file. ReadOnly: a store of ours this version must
+// not write (newer, or a table it cannot write into).
+enum class Check { Ok, Broken, Failed, ReadOnly };
 
 struct Db {
     sqlite3* db = nullptr;
@@ -169,7 +181,7 @@ Check checkExisting(const fs::path& file, Db& out, std::string& why) {
     }
     // The table must take the statements the store runs: a table without its primary key (made by
     // hand or by another tool) cannot take the save's upsert.
-    for (const char* sql : {"SELECT key, value FROM prefs LIMIT 0", kUpsert, kErase}) {
+    for (const char* sql : {"SELECT key, value FROM prefs LIMIT 0", kUpsert, kErase, kMove}) {
         sqlite3_stmt* probe = nullptr;
         rc = sqlite3_prepare_v2(out.db, sql, -1, &probe, nullptr);
         sqlite3_finalize(probe);
@@ -177,6 +189,30 @@ Check checkExisting(const fs::path& file, Db& out, std::string& why) {
         if (isTransient(rc)) return readFailed(rc);
         why = std::string("its table is not the expected one: ") + sqlite3_errmsg(out.db);
         return Check::Broken;
+    }
+    std::optional<std::string> version;
+    if (auto verdict = ask("PRAGMA user_version", version)) return *verdict;
+    if (!version) return readFailed(SQLITE_IOERR);
+    if (std::atoll(version->c_str()) > PreferenceStore::kSchemaVersion) {
+        why = fmt::format("it was written by a newer version of the game (store version {}, this version "
+                          "writes {})",
+                          *version, PreferenceStore::kSchemaVersion);
+        return Check::ReadOnly;
+    }
+    // A trial write, taken back at once: a column or rule added by hand or by another version
+    // (a NOT NULL column, a trigger) would make every save fail.
+    rc = sqlite3_exec(out.db,
+                      "BEGIN IMMEDIATE; INSERT INTO prefs (key, value) VALUES (' probe', 0) ON CONFLICT (key) DO "
+                      "UPDATE SET value = excluded.value; ROLLBACK;",
+                      nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string message = sqlite3_errmsg(out.db);
+        if (!sqlite3_get_autocommit(out.db)) sqlite3_exec(out.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        // A full disk or a lock held elsewhere says nothing of the table: the store opens, and each
+        // save that meets the fault says so and is tried again later.
+        if (isTransient(rc)) return Check::Ok;
+        why = "its table does not take this version's saves: " + message;
+        return Check::ReadOnly;
     }
     return Check::Ok;
 }
@@ -239,6 +275,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const fs::path& file, std
 
     Db db;
     std::optional<fs::path> moved;
+    std::string readOnly;
     if (fs::exists(status)) {
         Check check = checkExisting(file, db, why);
         if (check == Check::Broken) {
@@ -250,6 +287,12 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const fs::path& file, std
             if (check != Check::Ok) why = again;
         }
         if (check == Check::Failed) return fail(why);
+        if (check == Check::ReadOnly) {
+            readOnly = fmt::format("The preference store {} is read-only for this run: {}. The game plays on "
+                                   "with its values and saves nothing to it.",
+                                   quoted(file), why);
+            fmt::print(stderr, "{}\n", readOnly);
+        }
         if (check == Check::Broken) {
             sqlite3_close(db.release());
             const std::string reason = why;
@@ -265,7 +308,11 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const fs::path& file, std
 
     std::unique_ptr<PreferenceStore> store(new PreferenceStore(file, db.release()));
     store->movedAside_ = moved;
-    if (store->load(&why)) return store;
+    store->readOnlyReason_ = readOnly;
+    if (store->load(&why)) {
+        store->lockProfile();
+        return store;
+    }
     // A read error while the values are read in: one more try on a connection of its own, and
     // when that fails too the file is left as it is.
     store.reset();
@@ -275,8 +322,38 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const fs::path& file, std
     configure(retry.db);
     store.reset(new PreferenceStore(file, retry.release()));
     store->movedAside_ = moved;
+    store->readOnlyReason_ = readOnly;
     if (!store->load(&again)) return fail(fmt::format("{} It is left as it is.", again));
+    store->lockProfile();
     return store;
+}
+
+// An advisory lock beside the store tells a second game on the same profile that it is not alone.
+// Both go on saving: each save is one transaction on what the file holds at that moment, and the
+// game works its counts out from that, so neither loses what the other saved. (Shutting the second
+// one out, or letting it take over, would lose the progress of one of the two.) The lock goes with
+// the process, however it ends.
+void PreferenceStore::lockProfile() {
+    const std::string lockFile = file_.string() + ".lock";
+    lockFd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lockFd_ < 0) return; // a folder that takes no lock file: nothing to tell
+    if (::flock(lockFd_, LOCK_EX | LOCK_NB) == 0) {
+        const std::string pid = std::to_string(::getpid()) + "\n";
+        if (::ftruncate(lockFd_, 0) == 0 && ::pwrite(lockFd_, pid.data(), pid.size(), 0) < 0) {
+            // Only the number of the holder is lost: the lock itself is held.
+        }
+        return;
+    }
+    char buf[32] = {};
+    const ssize_t n = ::pread(lockFd_, buf, sizeof buf - 1, 0);
+    sharedWith_ = n > 0 ? std::max(1L, std::atol(buf)) : 1;
+    ::close(lockFd_);
+    lockFd_ = -1;
+    fmt::print(stderr,
+               "Another game (process {}) has the preference store {} open. Both save the player's progress: "
+               "lives, gems and boosts are counted from what the store holds at each save, and the best stars "
+               "and scores are kept, so neither loses what the other saved.\n",
+               sharedWith_, quoted(file_));
 }
 
 std::unique_ptr<PreferenceStore> PreferenceStore::openInMemory() {
@@ -307,48 +384,56 @@ PreferenceStore::~PreferenceStore() {
     if (hasUnsavedChanges() && !save()) fmt::print(stderr, "{}\n", lastError_);
     sqlite3_finalize(upsert_);
     sqlite3_finalize(erase_);
+    sqlite3_finalize(move_);
+    sqlite3_finalize(select_);
     sqlite3_close(db_);
+    if (lockFd_ >= 0) ::close(lockFd_);
 }
 
 bool PreferenceStore::load(std::string* error) {
-    sqlite3_stmt* st = nullptr;
-    const char* sql = "SELECT key, value FROM prefs";
-    if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(db_, kUpsert, -1, &upsert_, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(db_, kErase, -1, &erase_, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db_, kUpsert, -1, &upsert_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_, kErase, -1, &erase_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_, kMove, -1, &move_, nullptr) != SQLITE_OK) {
         *error = fmt::format("Cannot read the preference store {}: {}.", quoted(file_), sqlite3_errmsg(db_));
-        sqlite3_finalize(st);
         return false;
     }
-    int skipped = 0, rc;
+    if (sqlite3_prepare_v2(db_, "SELECT value FROM prefs WHERE key = ?1", -1, &select_, nullptr) != SQLITE_OK) {
+        *error = fmt::format("Cannot read the preference store {}: {}.", quoted(file_), sqlite3_errmsg(db_));
+        return false;
+    }
+    return readRows(error);
+}
+
+// Reads every row into memory.
+bool PreferenceStore::readRows(std::string* error) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &st, nullptr) != SQLITE_OK) {
+        *error = fmt::format("Cannot read the preference store {}: {}.", quoted(file_), sqlite3_errmsg(db_));
+        return false;
+    }
+    std::map<std::string, Value, std::less<>> values;
+    std::map<std::string, std::string, std::less<>> unknown;
+    int clamped = 0, rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         const auto* k = static_cast<const char*>(sqlite3_column_blob(st, 0));
         std::string key(k ? k : "", static_cast<std::size_t>(sqlite3_column_bytes(st, 0)));
         switch (sqlite3_column_type(st, 1)) {
         case SQLITE_INTEGER: {
             const sqlite3_int64 v = sqlite3_column_int64(st, 1);
-            if (v < INT_MIN || v > INT_MAX) {
-                ++skipped;
-                kept_.insert(std::move(key));
-            } else {
-                fromFile_.insert(key);
-                values_[std::move(key)] = static_cast<int>(v);
-            }
+            if (v < INT_MIN || v > INT_MAX) ++clamped;
+            values[std::move(key)] = static_cast<int>(std::clamp<sqlite3_int64>(v, INT_MIN, INT_MAX));
             break;
         }
         case SQLITE_FLOAT:
-            fromFile_.insert(key);
-            values_[std::move(key)] = static_cast<float>(sqlite3_column_double(st, 1));
+            values[std::move(key)] = static_cast<float>(sqlite3_column_double(st, 1));
             break;
         case SQLITE_TEXT: {
-            fromFile_.insert(key);
             const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-            values_[std::move(key)] = std::string(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(st, 1)));
+            values[std::move(key)] = std::string(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(st, 1)));
             break;
         }
         default:
-            ++skipped;
-            kept_.insert(std::move(key));
+            unknown[std::move(key)] = sqlite3_column_type(st, 1) == SQLITE_NULL ? "no value" : "a blob of bytes";
         }
     }
     sqlite3_finalize(st);
@@ -356,13 +441,50 @@ bool PreferenceStore::load(std::string* error) {
         *error = fmt::format("Cannot read the preference store {}: {}.", quoted(file_), sqlite3_errstr(rc));
         return false;
     }
-    // Such rows were not written by the game; they stay in the file untouched but are not offered.
-    if (skipped > 0)
+    if (clamped > 0) {
         fmt::print(stderr,
-                   "The preference store {} holds {} value(s) of an unknown kind; they are ignored and left in "
-                   "the file as they are.\n",
-                   quoted(file_), skipped);
+                   "The preference store {} holds {} whole number(s) beyond the range the game counts in; "
+                   "each is read as the nearest number it can hold.\n",
+                   quoted(file_), clamped);
+    }
+    values_ = std::move(values);
+    unknown_ = std::move(unknown);
     return true;
+}
+
+// Inside update(): the first read of a key takes what the file holds now, unless this run has an
+// unsaved write of it. Outside, reads answer from memory.
+void PreferenceStore::refreshKey(std::string_view key) {
+    if (!inUpdate_ || clearPending_ || pending_.count(key) || refreshed_.count(key)) return;
+    refreshed_.insert(std::string(key));
+    sqlite3_reset(select_);
+    sqlite3_clear_bindings(select_);
+    sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(select_);
+    const std::string k(key);
+    values_.erase(k);
+    unknown_.erase(k);
+    if (rc == SQLITE_ROW) {
+        switch (sqlite3_column_type(select_, 0)) {
+        case SQLITE_INTEGER:
+            values_[k] =
+                static_cast<int>(std::clamp<sqlite3_int64>(sqlite3_column_int64(select_, 0), INT_MIN, INT_MAX));
+            break;
+        case SQLITE_FLOAT:
+            values_[k] = static_cast<float>(sqlite3_column_double(select_, 0));
+            break;
+        case SQLITE_TEXT: {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(select_, 0));
+            values_[k] = std::string(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(select_, 0)));
+            break;
+        }
+        default:
+            unknown_[k] = sqlite3_column_type(select_, 0) == SQLITE_NULL ? "no value" : "a blob of bytes";
+        }
+    } else if (rc != SQLITE_DONE) {
+        refreshError_ = sqlite3_errmsg(db_);
+    }
+    sqlite3_reset(select_);
 }
 
 const PreferenceStore::Value* PreferenceStore::find(std::string_view key) const {
@@ -376,50 +498,122 @@ std::string describe(const PreferenceStore::Value& v) {
     if (const int* i = std::get_if<int>(&v)) return fmt::format("the whole number {}", *i);
     if (const float* f = std::get_if<float>(&v)) return fmt::format("the number {}", *f);
     std::string text = std::get<std::string>(v);
-    if (text.size() > 40) text = text.substr(0, 40) + "...";
-    return fmt::format("the text \"{}\"", text);
+    const std::size_t size = text.size();
+    if (size > 40) text = text.substr(0, 40) + "...";
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+    return fmt::format("the text \"{}\"{}", text, size > 40 ? fmt::format(" ({} bytes)", size) : "");
+}
+
+// The whole text as a decimal int, nothing before or after it.
+std::optional<int> wholeNumber(const std::string& text) {
+    if (text.empty() || text.size() > 12) return std::nullopt;
+    std::size_t i = text[0] == '-' ? 1 : 0;
+    if (i == text.size()) return std::nullopt;
+    long long v = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        v = v * 10 + (text[i] - '0');
+    }
+    if (text[0] == '-') v = -v;
+    if (v < INT_MIN || v > INT_MAX) return std::nullopt;
+    return static_cast<int>(v);
+}
+
+std::optional<float> finiteNumber(const std::string& text) {
+    if (text.empty() || text.size() > 40 || std::isspace(static_cast<unsigned char>(text[0]))) return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(text.c_str(), &end);
+    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(v) || std::fabs(v) > 3.4e38)
+        return std::nullopt;
+    // Decimal only: "0x10", "inf" and "nan" are not what a player or this game writes.
+    for (char c : text)
+        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
+            return std::nullopt;
+    return static_cast<float>(v);
 }
 
 } // namespace
 
-void PreferenceStore::keepUntouched(std::string_view key, const Value& stored, const char* wanted,
-                                    const std::string& used) const {
-    // Only a row as the file holds it is kept: a value this run wrote is the game's own.
-    if (kept_.count(key) || !fromFile_.count(key)) return;
-    kept_.insert(std::string(key));
+template <class T>
+T PreferenceStore::setAside(std::string_view key, const char* wanted, T def, const std::string& shown) {
+    std::string what;
+    if (const Value* v = find(key))
+        what = describe(*v);
+    else if (auto it = unknown_.find(key); it != unknown_.end())
+        what = it->second;
+    std::string aside = std::string(key) + ".unreadable";
+    for (int n = 2; values_.count(aside) || unknown_.count(aside) || pending_.count(aside); ++n)
+        aside = fmt::format("{}.unreadable-{}", key, n);
+    std::string printable(key.substr(0, 80));
+    for (char& c : printable)
+        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
     fmt::print(stderr,
-               "The preference store {} holds {} under \"{}\", where {} is expected; that value is left in the "
-               "file untouched and this run goes on with {}.\n",
-               quoted(file_), describe(stored), key, wanted, used);
-}
-
-int PreferenceStore::getInt(std::string_view key, int def) const {
-    const Value* v = find(key);
-    if (v && std::holds_alternative<int>(*v)) return std::get<int>(*v);
-    if (v) keepUntouched(key, *v, "a whole number", std::to_string(def));
+               "The preference store {} holds {} under \"{}\", where {} is expected; that row is kept as it is "
+               "under \"{}\" and \"{}\" starts afresh from {}.\n",
+               quoted(file_), what, printable, wanted, aside, printable, shown);
+    if (auto it = unknown_.find(key); it != unknown_.end()) unknown_.erase(it);
+    moves_.emplace_back(std::string(key), aside);
+    set(key, def);
     return def;
 }
 
-float PreferenceStore::getFloat(std::string_view key, float def) const {
+int PreferenceStore::getInt(std::string_view key, int def) {
+    refreshKey(key);
     const Value* v = find(key);
-    if (v && std::holds_alternative<float>(*v)) return std::get<float>(*v);
-    if (v) keepUntouched(key, *v, "a number", fmt::format("{}", def));
-    return def;
+    if (!v && !unknown_.count(key)) return def;
+    if (v) {
+        if (const int* i = std::get_if<int>(v)) return *i;
+        std::optional<int> meant;
+        if (const float* f = std::get_if<float>(v)) {
+            if (std::isfinite(*f) && std::trunc(*f) == *f && *f >= float(INT_MIN) && *f < 2147483648.f)
+                meant = static_cast<int>(*f);
+        } else {
+            meant = wholeNumber(std::get<std::string>(*v));
+        }
+        if (meant) {
+            set(key, *meant); // saved again as the whole number it is
+            return *meant;
+        }
+    }
+    return setAside(key, "a whole number", def, std::to_string(def));
 }
 
-std::string PreferenceStore::getString(std::string_view key, std::string_view def) const {
+float PreferenceStore::getFloat(std::string_view key, float def) {
+    refreshKey(key);
     const Value* v = find(key);
-    if (v && std::holds_alternative<std::string>(*v)) return std::get<std::string>(*v);
-    if (v) keepUntouched(key, *v, "a text", fmt::format("\"{}\"", def));
-    return std::string(def);
+    if (!v && !unknown_.count(key)) return def;
+    if (v) {
+        if (const float* f = std::get_if<float>(v)) return *f;
+        std::optional<float> meant;
+        if (const int* i = std::get_if<int>(v))
+            meant = static_cast<float>(*i);
+        else
+            meant = finiteNumber(std::get<std::string>(*v));
+        if (meant) {
+            set(key, *meant);
+            return *meant;
+        }
+    }
+    return setAside(key, "a number", def, fmt::format("{}", def));
 }
 
-bool PreferenceStore::hasKey(std::string_view key) const {
-    return find(key) != nullptr;
+std::string PreferenceStore::getString(std::string_view key, std::string_view def) {
+    refreshKey(key);
+    const Value* v = find(key);
+    if (!v && !unknown_.count(key)) return std::string(def);
+    if (v)
+        if (const std::string* s = std::get_if<std::string>(v)) return *s;
+    return setAside(key, "a text", std::string(def), fmt::format("\"{}\"", def.substr(0, 40)));
+}
+
+bool PreferenceStore::hasKey(std::string_view key) {
+    refreshKey(key);
+    return find(key) != nullptr || unknown_.count(key) > 0;
 }
 
 void PreferenceStore::set(std::string_view key, Value v) {
-    if (auto it = fromFile_.find(key); it != fromFile_.end()) fromFile_.erase(it);
     values_.insert_or_assign(std::string(key), v);
     pending_.insert_or_assign(std::string(key), std::move(v));
 }
@@ -435,16 +629,16 @@ void PreferenceStore::setString(std::string_view key, std::string_view v) {
 }
 
 void PreferenceStore::deleteKey(std::string_view key) {
-    if (auto it = fromFile_.find(key); it != fromFile_.end()) fromFile_.erase(it);
     if (const auto it = values_.find(key); it != values_.end()) values_.erase(it);
+    if (const auto it = unknown_.find(key); it != unknown_.end()) unknown_.erase(it);
     pending_.insert_or_assign(std::string(key), std::nullopt);
 }
 
 void PreferenceStore::deleteAll() {
     values_.clear();
     pending_.clear();
-    kept_.clear(); // the player asked for a fresh start: nothing is kept
-    fromFile_.clear();
+    moves_.clear();
+    unknown_.clear();
     clearPending_ = true;
 }
 
@@ -468,8 +662,14 @@ bool PreferenceStore::writePending(int& writes) {
         lastError_ = sqlite3_errmsg(db_);
         return false;
     }
+    // Rows kept aside first, as they are, before their keys are written afresh.
+    for (const auto& [from, to] : moves_) {
+        sqlite3_clear_bindings(move_);
+        sqlite3_bind_text(move_, 1, from.data(), static_cast<int>(from.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(move_, 2, to.data(), static_cast<int>(to.size()), SQLITE_TRANSIENT);
+        if (!step(move_)) return false;
+    }
     for (const auto& [key, value] : pending_) {
-        if (kept_.count(key)) continue; // a row the game cannot read stays as it is
         sqlite3_stmt* st = value ? upsert_ : erase_;
         sqlite3_clear_bindings(st);
         // Keys are bound, never spliced into the SQL text: any character is safe in a key.
@@ -504,11 +704,42 @@ void PreferenceStore::observeSavesForTesting(SaveObserver observer) {
 
 bool PreferenceStore::save() {
     if (!hasUnsavedChanges()) return true;
+    return update(nullptr);
+}
+
+bool PreferenceStore::update(const std::function<void()>& change) {
     lastError_.clear();
-    if (saveObserver()) saveObserver()(SavePhase::Begin, *this);
-    int writes = 0;
+    auto discard = [&] {
+        pending_.clear();
+        moves_.clear();
+        clearPending_ = false;
+    };
+    if (readOnly() || !db_) {
+        if (change) change();
+        discard(); // kept in memory for this run only
+        return true;
+    }
     bool ok = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!ok) lastError_ = sqlite3_errmsg(db_);
+    if (change) {
+        // On what the file holds now, or, should the transaction not begin, on what this run knows.
+        inUpdate_ = ok;
+        refreshed_.clear();
+        refreshError_.clear();
+        change();
+        inUpdate_ = false;
+        if (!refreshError_.empty()) {
+            lastError_ = refreshError_;
+            ok = false;
+        }
+    }
+    if (!hasUnsavedChanges()) { // nothing to write: nothing can be lost
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        lastError_.clear();
+        return true;
+    }
+    if (saveObserver()) saveObserver()(SavePhase::Begin, *this);
+    int writes = 0;
     ok = ok && writePending(writes);
     if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         lastError_ = sqlite3_errmsg(db_);
@@ -522,6 +753,7 @@ bool PreferenceStore::save() {
         return false;
     }
     pending_.clear();
+    moves_.clear();
     clearPending_ = false;
     if (saveObserver()) saveObserver()(SavePhase::Committed, *this);
     return true;

@@ -90,5 +90,10 @@ void Prefs::deleteAll() {
 bool Prefs::save() {
     return store() ? store()->save() : true;
 }
+bool Prefs::update(const std::function<void()>& change) {
+    if (store()) return store()->update(change);
+    if (change) change();
+    return true;
+}
 
 } // namespace hx

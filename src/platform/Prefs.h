@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +26,9 @@ public:
     static void deleteKey(std::string_view key);
     static void deleteAll();
     static bool save();
+    // One transaction on what the store holds now: see PreferenceStore::update. Without a store the
+    // change just runs on the values in memory.
+    static bool update(const std::function<void()>& change);
 };
 
 } // namespace hx

@@ -18,24 +18,27 @@ std::optional<WindowRect> WindowPlacement::restore(const WindowRect& remembered,
     WindowRect r = remembered;
     r.w = std::min(r.w, usable.w);
     r.h = std::min(r.h, usable.h);
-    // A window left on a display that is gone, or mostly off this one, is placed afresh.
-    const int overlapW = std::min(r.x + r.w, usable.x + usable.w) - std::max(r.x, usable.x);
-    const int overlapH = std::min(r.y + r.h, usable.y + usable.h) - std::max(r.y, usable.y);
+    // A window left on a display that is gone, or mostly off this one, is placed afresh. Worked out
+    // in 64 bits: a stored place may be anywhere in the int range.
+    using Wide = long long;
+    const Wide overlapW = std::min(Wide(r.x) + r.w, Wide(usable.x) + usable.w) - std::max<Wide>(r.x, usable.x);
+    const Wide overlapH = std::min(Wide(r.y) + r.h, Wide(usable.y) + usable.h) - std::max<Wide>(r.y, usable.y);
     if (overlapW < r.w / 2 || overlapH < r.h / 2) return std::nullopt;
-    r.x = std::clamp(r.x, usable.x, usable.x + usable.w - r.w);
-    r.y = std::clamp(r.y, usable.y, usable.y + usable.h - r.h);
+    r.x = int(std::clamp<Wide>(r.x, usable.x, Wide(usable.x) + usable.w - r.w));
+    r.y = int(std::clamp<Wide>(r.y, usable.y, Wide(usable.y) + usable.h - r.h));
     return r;
 }
 
 WindowRect WindowPlacement::gameArea(int w, int h) {
     if (w <= 0 || h <= 0) return {0, 0, std::max(w, 0), std::max(h, 0)};
-    if (w * kAspectH > h * kAspectW) { // wider than 9:16
-        const int gw = std::max(1, h * kAspectW / kAspectH);
+    using Wide = long long;
+    if (Wide(w) * kAspectH > Wide(h) * kAspectW) { // wider than 9:16
+        const int gw = int(std::max<Wide>(1, Wide(h) * kAspectW / kAspectH));
         return {(w - gw) / 2, 0, gw, h};
     }
     constexpr int kTallestH = 21;
-    if (h * kAspectW > w * kTallestH) { // taller than 9:21
-        const int gh = std::max(1, w * kTallestH / kAspectW);
+    if (Wide(h) * kAspectW > Wide(w) * kTallestH) { // taller than 9:21
+        const int gh = int(std::max<Wide>(1, Wide(w) * kTallestH / kAspectW));
         return {0, (h - gh) / 2, w, gh};
     }
     return {0, 0, w, h};

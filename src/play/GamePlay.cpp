@@ -1,5 +1,6 @@
 #include "play/GamePlay.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,6 @@
 #include "level/LevelData.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
-#include "platform/Prefs.h"
 #include "play/mainscript.h"
 #include "progress/InitScript.h"
 #include "progress/PlayerKeys.h"
@@ -44,7 +44,12 @@ void GamePlay::awake() {
     Instance = this;
 }
 
+void GamePlay::onDisable() {
+    if (winOpen_) storeWin(false);
+}
+
 void GamePlay::onDestroy() {
+    if (winOpen_) storeWin(false);
     // The next level scene sets its own; a handle to a torn-down scene must not be followed.
     if (Instance == this) Instance = nullptr;
 }
@@ -107,10 +112,27 @@ hx::Routine GamePlay::losing() {
     co_await hx::WaitSeconds{0.1f};
 }
 
+// The result of the won level goes to the store in one transaction the moment the level is won: its
+// stars, best score, the gems for new stars and the life given back. The winning sequence may raise
+// the score (the pots pay for the falling field), so its end, or a level left before then, stores the
+// higher result again, once more in one transaction; the dialog only shows what is stored.
+void GamePlay::storeWin(bool atTheWin) {
+    mainscript* controller = mainscript::Instance;
+    if (atTheWin) {
+        if (!controller) return; // no level to store the result of
+        winLevel_ = controller->currentLevel;
+        winOpen_ = true;
+    }
+    if (controller) winStars_ = std::max(winStars_, controller->stars);
+    // The life spent on starting the level comes back through the player's state, when there is one.
+    const bool lifeBack = atTheWin && InitScriptName::InitScript::Instance.get();
+    gemsEarned += InitScriptName::InitScript::StoreWin(winLevel_, winStars_, mainscript::Score(), lifeBack);
+}
+
 hx::Routine GamePlay::winning() {
     hx::Engine& e = gameObject().engine();
     winStarted = true;
-    if (auto* init = InitScriptName::InitScript::Instance.get()) init->AddLife(1);
+    storeWin(true);
     showCanvasChild(e, ObjectNames::LevelCleared, true);
     if (auto* music = e.find(ObjectNames::Music)) music->setActive(false);
     if (SoundBase::Instance) playEffect(SoundBase::Instance->winSound);
@@ -155,20 +177,9 @@ hx::Routine GamePlay::winning() {
     while (e.findWithTag(Tags::Ball)) co_await hx::WaitSeconds{0.1f};
 
     if (SoundBase::Instance) playEffect(SoundBase::Instance->aplauds);
-    if (mainscript* controller = mainscript::Instance) {
-        const int level = controller->currentLevel;
-        const std::string starsKey = PlayerKeys::StarsKey(level);
-        const int starsBefore = hx::Prefs::getInt(starsKey, 0);
-        if (starsBefore < controller->stars) {
-            hx::Prefs::setInt(starsKey, controller->stars);
-            // Each star won for the first time on a level earns one gem, so the shops stay open to
-            // a player who keeps winning.
-            gemsEarned = controller->stars - starsBefore;
-            if (auto* init = InitScriptName::InitScript::Instance.get()) init->AddGems(gemsEarned);
-        }
-        const std::string scoreKey = PlayerKeys::ScoreKey(level);
-        if (hx::Prefs::getInt(scoreKey, 0) < mainscript::Score()) hx::Prefs::setInt(scoreKey, mainscript::Score());
-        hx::Prefs::save();
+    if (winOpen_) {
+        storeWin(false);
+        winOpen_ = false;
     }
     showCanvasChild(e, ObjectNames::LevelCleared, false);
     // The level-complete dialog: stars, score and the gems this win earned.

@@ -26,7 +26,8 @@ public:
     void ShowPreTutorial();
 
     void awake() override;
-    void update() override; // development keys
+    void update() override;    // development keys
+    void onDisable() override; // a level left during its winning sequence keeps what it has won by then
     void onDestroy() override;
     int executionOrder() const override { return 10; } // starts before the controller and the builder
 
@@ -36,6 +37,11 @@ private:
     hx::Routine losing();
     hx::Routine winning();
     void developmentKeys();
+    void storeWin(bool atTheWin);
+
+    int winLevel_ = 0;
+    int winStars_ = 0;
+    bool winOpen_ = false; // won, and the sequence's final result not stored yet
 
     GameState gameStatus = GameState::Playing;
     hx::RoutineId waitRoutine_;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -27,11 +29,17 @@ int InitScript::CapOfLife = 5;
 int InitScript::Gems = 0;
 float InitScript::RestLifeTimer = 0;
 std::string InitScript::DateOfExit;
+int InitScript::OwnLevelFile = 0;
 
 namespace {
 
 constexpr int kFirstLaunchGems = 5;
 constexpr int kFiveBallsExtraMoves = 5;
+// The most of each count the game keeps; stored counts beyond it (or below 0) read as the bound.
+constexpr int kMaxGems = 999'999'999;
+constexpr int kMaxLifes = 999;
+constexpr int kMaxBoosts = 9'999;
+constexpr int kMaxStars = 3;
 
 // A problem with stored data or scene data: told on stderr and in the event log, never fatal.
 void warn(const std::string& message) {
@@ -40,11 +48,49 @@ void warn(const std::string& message) {
         engine->events().add("warning", {{"source", "InitScript"}, {"message", message}});
 }
 
-void saveNow() {
-    if (hx::Prefs::save()) return;
+void reportUnsaved() {
     const hx::PreferenceStore* store = hx::Prefs::store();
     warn(fmt::format("the player's progress could not be saved yet ({}); it is kept and saved again later",
                      store && !store->lastError().empty() ? store->lastError() : "unknown reason"));
+}
+
+void saveNow() {
+    if (!hx::Prefs::save()) reportUnsaved();
+}
+
+// One transaction on what the store holds at this moment.
+void commit(const std::function<void()>& change) {
+    if (!hx::Prefs::update(change)) reportUnsaved();
+}
+
+int addClamped(int value, long long change, int most) {
+    return int(std::clamp<long long>(value + change, 0, most));
+}
+
+int storedCount(std::string_view key, int most, int def = 0) {
+    return std::clamp(hx::Prefs::getInt(key, def), 0, most);
+}
+
+// Lives and gems as this run last read or wrote them in the store. Another game on the same profile
+// may change the store meanwhile: what it changed is taken in before this run writes its own value,
+// so the two add up instead of one overwriting the other.
+std::optional<int> syncedGems, syncedLifes;
+
+// (A store that already holds this run's value, set there by other code, needs nothing taken in.)
+void takeInOthers(int& value, std::optional<int>& synced, std::string_view key, int most) {
+    if (!synced) return;
+    const int stored = storedCount(key, most, *synced);
+    if (stored != *synced && stored != value) value = addClamped(value, (long long)stored - *synced, most);
+}
+
+void writeCount(int& value, std::optional<int>& synced, std::string_view key, int most) {
+    value = std::clamp(value, 0, most);
+    hx::Prefs::setInt(key, value);
+    synced = value;
+}
+
+void takeInOtherGems() {
+    takeInOthers(InitScript::Gems, syncedGems, PlayerKeys::Gems, kMaxGems);
 }
 
 float storedVolume(std::string_view key) {
@@ -56,6 +102,15 @@ hx::GameObject* menuPlay(const hx::Engine& engine) {
     return canvas ? canvas->findChild(ObjectNames::MenuPlay) : nullptr;
 }
 
+// A stored text as it may be shown in a message: bounded, on one line.
+std::string shown(const std::string& text) {
+    std::string out = text.substr(0, 60);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+    if (text.size() > 60) return fmt::format("\"{}...\" ({} bytes)", out, text.size());
+    return "\"" + out + "\"";
+}
+
 } // namespace
 
 void InitScript::ResetStatics() {
@@ -65,6 +120,9 @@ void InitScript::ResetStatics() {
     Gems = 0;
     RestLifeTimer = 0;
     DateOfExit.clear();
+    OwnLevelFile = 0;
+    syncedGems.reset();
+    syncedLifes.reset();
 }
 
 void InitScript::awake() {
@@ -74,28 +132,43 @@ void InitScript::awake() {
     if (engine.sceneName() == SceneNames::Map)
         if (hx::GameObject* menu = menuPlay(engine); menu && menu->activeSelf()) menu->setActive(false);
 
-    RestLifeTimer = hx::Prefs::getFloat(PlayerKeys::RestLifeTimer, 0);
-    if (!std::isfinite(RestLifeTimer)) {
-        warn("the stored life timer is not a number; the timer starts afresh");
+    // Read and, on a first launch, set up in one transaction: of several first starts at once only
+    // the first sets the profile up, the others find it done.
+    bool firstLaunch = false;
+    auto readAll = [&] {
+        RestLifeTimer = hx::Prefs::getFloat(PlayerKeys::RestLifeTimer, 0);
+        DateOfExit = hx::Prefs::getString(PlayerKeys::DateOfExit, "");
+        Gems = storedCount(PlayerKeys::Gems, kMaxGems);
+        Lifes = storedCount(PlayerKeys::Lifes, kMaxLifes);
+        syncedGems = Gems;
+        syncedLifes = Lifes;
+        // Only a stored 0, or no value at all, is a first launch; a row that cannot be read as a
+        // number is kept aside and counts as launched, so no progress is ever reset by it.
+        const bool present = hx::Prefs::hasKey(PlayerKeys::Lauched);
+        firstLaunch = hx::Prefs::getInt(PlayerKeys::Lauched, present ? 1 : 0) == 0;
+        if (firstLaunch) {
+            Lifes = CapOfLife;
+            Gems = kFirstLaunchGems;
+            writeCount(Gems, syncedGems, PlayerKeys::Gems, kMaxGems);
+            writeCount(Lifes, syncedLifes, PlayerKeys::Lifes, kMaxLifes);
+            hx::Prefs::setInt(PlayerKeys::Lauched, 1);
+            hx::Prefs::setInt(PlayerKeys::Music, 1);
+            hx::Prefs::setInt(PlayerKeys::Sound, 1);
+        }
+    };
+    if (hx::Prefs::hasKey(PlayerKeys::Lauched) && hx::Prefs::getInt(PlayerKeys::Lauched, 1) != 0) {
+        readAll(); // a normal launch reads; it saves only what reading mended
+        if (hx::Prefs::store() && hx::Prefs::store()->hasUnsavedChanges()) saveNow();
+    } else {
+        commit(readAll);
+    }
+    if (!std::isfinite(RestLifeTimer) || RestLifeTimer < 0) {
+        warn("the stored life timer is not a number of seconds; the timer starts afresh");
         RestLifeTimer = 0;
     }
-    DateOfExit = hx::Prefs::getString(PlayerKeys::DateOfExit, "");
     if (!DateOfExit.empty() && !hx::Clock::parseIso(DateOfExit)) {
-        warn(fmt::format("the stored exit time \"{}\" is not a date; it is taken as unknown", DateOfExit));
+        warn(fmt::format("the stored exit time {} is not a date; it is taken as unknown", shown(DateOfExit)));
         DateOfExit.clear();
-    }
-    Gems = hx::Prefs::getInt(PlayerKeys::Gems, 0);
-    Lifes = hx::Prefs::getInt(PlayerKeys::Lifes, 0);
-
-    if (hx::Prefs::getInt(PlayerKeys::Lauched, 0) == 0) {
-        Lifes = CapOfLife;
-        Gems = kFirstLaunchGems;
-        hx::Prefs::setInt(PlayerKeys::Gems, Gems);
-        hx::Prefs::setInt(PlayerKeys::Lifes, Lifes);
-        hx::Prefs::setInt(PlayerKeys::Lauched, 1);
-        hx::Prefs::setInt(PlayerKeys::Music, 1);
-        hx::Prefs::setInt(PlayerKeys::Sound, 1);
-        saveNow();
     }
 
     applyVolumes(gameObject().engine());
@@ -127,52 +200,66 @@ void InitScript::onApplicationPause(bool paused) {
 
 // The pause write keeps a stored timer when the running one is at 0; the disable write always stores it.
 void InitScript::writeLeavingState(bool alwaysTimer, bool withDate) {
-    if (alwaysTimer || RestLifeTimer > 0) hx::Prefs::setFloat(PlayerKeys::RestLifeTimer, RestLifeTimer);
-    hx::Prefs::setInt(PlayerKeys::Lifes, Lifes);
-    if (withDate) hx::Prefs::setString(PlayerKeys::DateOfExit, hx::Clock::toIso(hx::Clock::now()));
-    hx::Prefs::setInt(PlayerKeys::Gems, Gems);
-    saveNow();
+    commit([&] {
+        if (alwaysTimer || RestLifeTimer > 0) hx::Prefs::setFloat(PlayerKeys::RestLifeTimer, RestLifeTimer);
+        takeInOthers(Lifes, syncedLifes, PlayerKeys::Lifes, kMaxLifes);
+        writeCount(Lifes, syncedLifes, PlayerKeys::Lifes, kMaxLifes);
+        if (withDate) hx::Prefs::setString(PlayerKeys::DateOfExit, hx::Clock::toIso(hx::Clock::now()));
+        takeInOtherGems();
+        writeCount(Gems, syncedGems, PlayerKeys::Gems, kMaxGems);
+    });
 }
 
 void InitScript::AddGems(int count) {
-    Gems += count;
-    hx::Prefs::setInt(PlayerKeys::Gems, Gems);
-    saveNow();
+    commit([&] {
+        takeInOtherGems();
+        Gems = addClamped(Gems, count, kMaxGems);
+        writeCount(Gems, syncedGems, PlayerKeys::Gems, kMaxGems);
+    });
 }
 
 void InitScript::SpendGems(int count) {
     if (SoundBase::Instance) SoundBase::Instance->PlayOneShot(SoundBase::Instance->coins);
-    Gems -= count;
-    hx::Prefs::setInt(PlayerKeys::Gems, Gems);
-    saveNow();
+    commit([&] {
+        takeInOtherGems();
+        Gems = addClamped(Gems, -(long long)count, kMaxGems);
+        writeCount(Gems, syncedGems, PlayerKeys::Gems, kMaxGems);
+    });
 }
 
 void InitScript::RestoreLifes() {
-    Lifes = CapOfLife;
-    hx::Prefs::setInt(PlayerKeys::Lifes, Lifes);
-    saveNow();
+    commit([&] {
+        Lifes = CapOfLife;
+        writeCount(Lifes, syncedLifes, PlayerKeys::Lifes, kMaxLifes);
+    });
 }
 
 void InitScript::AddLife(int count) {
-    Lifes = std::min(Lifes + count, CapOfLife);
-    hx::Prefs::setInt(PlayerKeys::Lifes, Lifes);
-    saveNow();
+    commit([&] {
+        takeInOthers(Lifes, syncedLifes, PlayerKeys::Lifes, kMaxLifes);
+        Lifes = std::min(addClamped(Lifes, count, kMaxLifes), CapOfLife);
+        writeCount(Lifes, syncedLifes, PlayerKeys::Lifes, kMaxLifes);
+    });
 }
 
 int InitScript::GetLife() {
     if (Lifes > CapOfLife) {
-        Lifes = CapOfLife;
-        hx::Prefs::setInt(PlayerKeys::Lifes, Lifes);
-        saveNow();
+        commit([&] {
+            takeInOthers(Lifes, syncedLifes, PlayerKeys::Lifes, kMaxLifes);
+            Lifes = std::min(Lifes, CapOfLife);
+            writeCount(Lifes, syncedLifes, PlayerKeys::Lifes, kMaxLifes);
+        });
     }
     return Lifes;
 }
 
 void InitScript::SpendLife(int count) {
     if (Lifes <= 0) return;
-    Lifes -= count;
-    hx::Prefs::setInt(PlayerKeys::Lifes, Lifes);
-    saveNow();
+    commit([&] {
+        takeInOthers(Lifes, syncedLifes, PlayerKeys::Lifes, kMaxLifes);
+        Lifes = addClamped(Lifes, -(long long)count, kMaxLifes);
+        writeCount(Lifes, syncedLifes, PlayerKeys::Lifes, kMaxLifes);
+    });
 }
 
 void InitScript::BuyBoost(BoostType boostType, int count, int price) {
@@ -181,9 +268,13 @@ void InitScript::BuyBoost(BoostType boostType, int count, int price) {
         warn(fmt::format("there is no boost of type {} to buy; nothing was spent", int(boostType)));
         return;
     }
-    SpendGems(price);
-    hx::Prefs::setInt(key, count);
-    saveNow();
+    if (SoundBase::Instance) SoundBase::Instance->PlayOneShot(SoundBase::Instance->coins);
+    commit([&] { // the gems and the boost in one transaction
+        takeInOtherGems();
+        Gems = addClamped(Gems, -(long long)price, kMaxGems);
+        writeCount(Gems, syncedGems, PlayerKeys::Gems, kMaxGems);
+        hx::Prefs::setInt(key, std::clamp(count, 0, kMaxBoosts));
+    });
     ReloadBoosts();
 }
 
@@ -197,15 +288,47 @@ void InitScript::SpendBoost(BoostType boostType) {
         LevelData::LimitAmount += kFiveBallsExtraMoves;
     else if (GameSeams::applyBoostToCatapultBall)
         GameSeams::applyBoostToCatapultBall(int(boostType));
-    hx::Prefs::setInt(key, hx::Prefs::getInt(key, 0) - 1);
-    saveNow();
+    commit([&] { hx::Prefs::setInt(key, addClamped(storedCount(key, kMaxBoosts), -1, kMaxBoosts)); });
     ReloadBoosts();
 }
 
+int InitScript::StoreWin(int level, int stars, int score, bool lifeBack) {
+    int gemsEarned = 0;
+    commit([&] {
+        // A level file of the player's own leaves the shipped level's progress as it is.
+        if (level != OwnLevelFile) {
+            const std::string starsKey = PlayerKeys::StarsKey(level);
+            const int stored = hx::Prefs::getInt(starsKey, 0);
+            const int starsBefore = std::clamp(stored, 0, kMaxStars);
+            const int starsNow = std::clamp(stars, 0, kMaxStars);
+            // A stored count out of its range is mended on the way.
+            if (starsBefore < starsNow || stored != starsBefore)
+                hx::Prefs::setInt(starsKey, std::max(starsBefore, starsNow));
+            if (starsBefore < starsNow) {
+                // Each star won for the first time on a level earns one gem, so the shops stay open to a
+                // player who keeps winning.
+                gemsEarned = starsNow - starsBefore;
+                takeInOtherGems();
+                Gems = addClamped(Gems, gemsEarned, kMaxGems);
+                writeCount(Gems, syncedGems, PlayerKeys::Gems, kMaxGems);
+            }
+            const std::string scoreKey = PlayerKeys::ScoreKey(level);
+            const int best = std::max(hx::Prefs::getInt(scoreKey, 0), 0);
+            if (best < score) hx::Prefs::setInt(scoreKey, score);
+        }
+        if (lifeBack) {
+            takeInOthers(Lifes, syncedLifes, PlayerKeys::Lifes, kMaxLifes);
+            Lifes = std::min(addClamped(Lifes, 1, kMaxLifes), CapOfLife);
+            writeCount(Lifes, syncedLifes, PlayerKeys::Lifes, kMaxLifes);
+        }
+    });
+    return gemsEarned;
+}
+
 void InitScript::ReloadBoosts() {
-    FiveBallsBoost = hx::Prefs::getInt(PlayerKeys::FiveBallsBoost, 0);
-    ColorBallBoost = hx::Prefs::getInt(PlayerKeys::ColorBallBoost, 0);
-    FireBallBoost = hx::Prefs::getInt(PlayerKeys::FireBallBoost, 0);
+    FiveBallsBoost = storedCount(PlayerKeys::FiveBallsBoost, kMaxBoosts);
+    ColorBallBoost = storedCount(PlayerKeys::ColorBallBoost, kMaxBoosts);
+    FireBallBoost = storedCount(PlayerKeys::FireBallBoost, kMaxBoosts);
 }
 
 void InitScript::OnLevelClicked(int level) {

@@ -21,6 +21,9 @@ public:
     static int Gems;
     static float RestLifeTimer;    // seconds until the next life
     static std::string DateOfExit; // ISO 8601 local date and time, or empty when unknown
+    // The number under which a level file of the player's own is played (--level-file), or 0: a win
+    // of that level stores no stars, score or gems, so the shipped level's progress stays as it is.
+    static int OwnLevelFile;
 
     // Back to the values of a fresh process (tests, and tools that run several games in one process).
     static void ResetStatics();
@@ -41,6 +44,10 @@ public:
     void BuyBoost(BoostType boostType, int count, int price);
     void SpendBoost(BoostType boostType);
     void ReloadBoosts();
+    // Stores a won level in one transaction: its stars and best score where they are higher than
+    // stored, a gem for each star won for the first time, and (lifeBack) the life spent on starting
+    // it. Returns the gems earned. Called again with a higher result only raises what was stored.
+    static int StoreWin(int level, int stars, int score, bool lifeBack);
     // The level-map component's level-selected handler.
     void OnLevelClicked(int level);
 

@@ -5,7 +5,9 @@
 
 #include "core/Layers.h"
 #include "platform/Input.h"
+#include "platform/PreferenceStore.h"
 #include "platform/Prefs.h"
+#include "progress/InitScript.h"
 #include "progress/PlayerKeys.h"
 
 using namespace scenario;
@@ -149,6 +151,58 @@ TEST_F(GamePlayTest, AWonLevelStoresStarsAndBestScoreOnlyWhenHigher) {
     }
     EXPECT_EQ(PlayerKeys::StarsKey(7), "Level.007.StarsCount");
     EXPECT_EQ(PlayerKeys::ScoreKey(7), "Score7");
+}
+
+// The result goes to the store the moment the level is won, in one transaction (stars, best score,
+// the gems for new stars and the life back), not when the celebration ends: a game closed or killed
+// during it keeps the win. Leaving during the celebration stores what it raised by then.
+TEST_F(GamePlayTest, AWinIsStoredInOneTransactionTheMomentItIsWon) {
+    for (const bool leaveEarly : {false, true}) {
+        SCOPED_TRACE(leaveEarly ? "left during the celebration" : "celebration to its end");
+        hx::Prefs::install(hx::PreferenceStore::openInMemory());
+        std::vector<std::map<std::string, hx::PreferenceStore::Value, std::less<>>> commits;
+        hx::PreferenceStore::observeSavesForTesting(
+            [&](hx::PreferenceStore::SavePhase phase, const hx::PreferenceStore& s) {
+                if (phase == hx::PreferenceStore::SavePhase::Committed) commits.push_back(s.values());
+            });
+        hx::Prefs::setInt(PlayerKeys::Gems, 4);
+        hx::Prefs::setInt(PlayerKeys::Lifes, 2);
+        hx::Prefs::setInt(PlayerKeys::Lauched, 1);
+        hx::Prefs::save();
+        startPlaying(smallField(), 3);
+        ASSERT_EQ(InitScriptName::InitScript::Gems, 4);
+        controller().stars = 2;
+        mainscript::Score(1500);
+        LevelData::star1 = LevelData::star2 = LevelData::star3 = 1 << 30;
+        LevelData::LimitAmount = 0;
+        commits.clear();
+        gp().GameStatus(GameState::Win);
+        frames(1);
+        ASSERT_EQ(commits.size(), 1u) << "one transaction at the win";
+        auto& won = commits[0];
+        EXPECT_EQ(std::get<int>(won.at(PlayerKeys::StarsKey(3))), 2);
+        EXPECT_EQ(std::get<int>(won.at(PlayerKeys::ScoreKey(3))), 1500);
+        EXPECT_EQ(std::get<int>(won.at(std::string(PlayerKeys::Gems))), 6);
+        EXPECT_EQ(std::get<int>(won.at(std::string(PlayerKeys::Lifes))), 3);
+        EXPECT_FALSE(panelShown(ObjectNames::MenuComplete));
+        controller().stars = 3; // the celebration raises the result
+        mainscript::Score(2600);
+        if (leaveEarly) {
+            seconds(1);
+            ASSERT_TRUE(e().loadSceneNow("map"));
+            frames(1);
+        } else {
+            seconds(8);
+            ASSERT_TRUE(panelShown(ObjectNames::MenuComplete));
+        }
+        EXPECT_EQ(hx::Prefs::getInt(PlayerKeys::StarsKey(3)), 3);
+        EXPECT_GE(hx::Prefs::getInt(PlayerKeys::ScoreKey(3)), 2600);
+        EXPECT_EQ(hx::Prefs::getInt(PlayerKeys::Gems), 7) << "one gem per star, each paid once";
+        EXPECT_EQ(hx::Prefs::getInt(PlayerKeys::Lifes), 3) << "the life comes back once";
+        hx::PreferenceStore::observeSavesForTesting(nullptr);
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(GamePlayTest, DevelopmentKeysActOnlyWhenAllowed) {

@@ -9,6 +9,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include <climits>
+#include <fmt/format.h>
+#include <sqlite3.h>
+
 #include "core/SoundBase.h"
 #include "level/LevelData.h"
 #include "platform/Clock.h"
@@ -136,6 +140,179 @@ TEST_F(InitScriptTest, UnreadableStoredValuesAreTakenAsAbsent) {
     EXPECT_EQ(InitScript::DateOfExit, "");
 }
 
+// A fixture of its own: the real store (in memory or on disk), since wrong-type rows and the
+// transactions are the store's.
+struct StoredProgressTest : InitScriptTest {
+    std::filesystem::path dir;
+    void SetUp() override {
+        InitScriptTest::SetUp();
+        dir = std::filesystem::path(::testing::TempDir()) / ("hexpop-progress-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+    }
+    void TearDown() override {
+        Prefs::useMemoryStore();
+        std::filesystem::remove_all(dir);
+        InitScriptTest::TearDown();
+    }
+    std::filesystem::path file() const { return dir / "prefs.sqlite"; }
+    std::unique_ptr<hx::PreferenceStore> open() {
+        std::string error;
+        auto store = hx::PreferenceStore::open(file(), &error);
+        EXPECT_TRUE(store) << error;
+        return store;
+    }
+    // Writes rows as another program would, bypassing the game's types.
+    void rawSql(const std::string& sql) {
+        open().reset();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+};
+
+// A value of the wrong type never makes a launch a first launch, and never stops later saves.
+TEST_F(StoredProgressTest, WrongTypeValuesNeverResetProgressNorStopSaves) {
+    struct Case {
+        const char* lauched; // SQL
+        const char* gems;    // SQL
+        int gemsRead;        // gems after the launch
+        bool firstLaunch;
+    };
+    const Case cases[] = {
+        {"1", "12", 12, false},         {"'1'", "12", 12, false}, {"'yes'", "12", 12, false},
+        {"x'01'", "12", 12, false},     {"2.5", "12", 12, false}, {"1", "'12'", 12, false},
+        {"1", "'lots'", 0, false},      {"1", "12.0", 12, false}, {"0", "12", 5, true},
+        {"'0'", "12", 5, true},         {"1", "-3", 0, false},    {"1", "2147483647", 999999999, false},
+        {"1", "-2147483648", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("Lauched ") + c.lauched + ", Gems " + c.gems);
+        std::filesystem::remove_all(dir);
+        rawSql(std::string("INSERT INTO prefs VALUES ('Lauched', ") + c.lauched + "), ('Gems', " + c.gems +
+               "), ('Lifes', 3), ('Music', 0);");
+        InitScript::ResetStatics();
+        Prefs::install(open());
+        launch();
+        EXPECT_EQ(InitScript::Gems, c.gemsRead);
+        EXPECT_EQ(InitScript::Lifes, c.firstLaunch ? 5 : 3);
+        EXPECT_EQ(Prefs::getInt("Music"), c.firstLaunch ? 1 : 0) << "settings are not set up again";
+        InitScript::Instance->AddGems(2);
+        Prefs::useMemoryStore();
+        auto after = open();
+        EXPECT_EQ(after->getInt("Gems"), std::min(c.gemsRead + 2, 999999999)) << "earned gems are saved";
+        EXPECT_NE(after->getInt("Lauched"), 0) << "a launched profile stays launched";
+        EXPECT_FALSE(after->hasUnsavedChanges()) << "every mended key was saved in its own type";
+    }
+}
+
+// Counts stored at the ends of the int range are read within their meaning, and winning on top of
+// them neither overflows nor stores anything out of range.
+TEST_F(StoredProgressTest, ExtremeStoredCountsAreClampedAndAWinCannotOverflow) {
+    struct Case {
+        int stars, gems, lifes, boost;
+        int starsWon;
+        int wantStars, wantGems, wantLifes, wantBoost;
+    };
+    const Case cases[] = {
+        {INT_MIN, 10, 2, 1, 2, 2, 12, 3, 1},
+        {INT_MAX, 10, 2, 1, 3, 3, 10, 3, 1},
+        {1, INT_MAX, INT_MAX, INT_MAX, 3, 3, 999999999, 5, 9999},
+        {0, INT_MIN, INT_MIN, INT_MIN, 1, 1, 1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "stars " << c.stars << ", gems " << c.gems);
+        std::filesystem::remove_all(dir);
+        rawSql(fmt::format("INSERT INTO prefs VALUES ('Lauched', 1), ('Level.001.StarsCount', {}), ('Gems', {}), "
+                           "('Lifes', {}), ('ColorBallBoost', {}), ('Score1', {});",
+                           c.stars, c.gems, c.lifes, c.boost, INT_MIN));
+        InitScript::ResetStatics();
+        Prefs::install(open());
+        InitScript& init = launch();
+        EXPECT_EQ(init.ColorBallBoost, c.wantBoost);
+        InitScript::StoreWin(1, c.starsWon, 1500, true);
+        init.GetLife();
+        Prefs::useMemoryStore();
+        auto after = open();
+        EXPECT_EQ(after->getInt("Level.001.StarsCount"), c.wantStars);
+        EXPECT_EQ(after->getInt("Gems"), c.wantGems);
+        EXPECT_EQ(after->getInt("Lifes"), c.wantLifes);
+        EXPECT_EQ(after->getInt("Score1"), 1500);
+    }
+}
+
+// Two games on one profile (here a second store on the same file, saving between this game's
+// changes): lives, gems and boosts add up, and the stars another game won are not paid twice.
+TEST_F(StoredProgressTest, AnotherGameOnTheProfileLosesNothingToThisOne) {
+    Prefs::install(open());
+    Prefs::setInt("Lauched", 1);
+    Prefs::setInt("Gems", 5);
+    Prefs::setInt("Lifes", 4);
+    Prefs::setInt("FireBallBoost", 2);
+    Prefs::save();
+    InitScript& init = launch();
+    auto other = open();
+    EXPECT_NE(other->sharedWith(), 0);
+    // The other game wins level 2 with 3 stars (3 gems) and spends a boost.
+    ASSERT_TRUE(other->update([&] {
+        other->setInt("Level.002.StarsCount", 3);
+        other->setInt("Gems", other->getInt("Gems") + 3);
+        other->setInt("FireBallBoost", other->getInt("FireBallBoost") - 1);
+    }));
+    // This one wins level 1 with 3 stars, then level 2 with 2 (already won with 3 elsewhere).
+    EXPECT_EQ(InitScript::StoreWin(1, 3, 900, true), 3);
+    EXPECT_EQ(InitScript::StoreWin(2, 2, 500, false), 0);
+    init.SpendBoost(BoostType::FireBallBoost);
+    EXPECT_EQ(InitScript::Gems, 11);
+    EXPECT_EQ(InitScript::Lifes, 5);
+    EXPECT_EQ(init.FireBallBoost, 0);
+    // The other game earns again; this one's pause writes its lives and gems without undoing that.
+    ASSERT_TRUE(other->update([&] { other->setInt("Gems", other->getInt("Gems") + 1); }));
+    init.onApplicationPause(true);
+    EXPECT_EQ(InitScript::Gems, 12);
+    other.reset();
+    Prefs::useMemoryStore();
+    auto after = open();
+    EXPECT_EQ(after->getInt("Gems"), 12);
+    EXPECT_EQ(after->getInt("Lifes"), 5);
+    EXPECT_EQ(after->getInt("FireBallBoost"), 0);
+    EXPECT_EQ(after->getInt("Level.002.StarsCount"), 3);
+    EXPECT_EQ(after->getInt("Score2"), 500);
+}
+
+// An unreadable exit time is told with its start and its size, not printed whole.
+TEST_F(InitScriptTest, AHugeUnreadableExitTimeIsToldInBrief) {
+    returning(2, 0);
+    Prefs::setString("DateOfExit", std::string(50u << 20, 'x'));
+    launch();
+    EXPECT_EQ(InitScript::DateOfExit, "");
+    std::size_t longest = 0, told = 0;
+    for (auto& e : engine.events().peek())
+        if (e.value("type", "") == "warning") {
+            const std::string message = e.value("message", "");
+            longest = std::max(longest, message.size());
+            told += message.find("52428800 bytes") != std::string::npos;
+        }
+    EXPECT_EQ(told, 1u);
+    EXPECT_LT(longest, 300u);
+}
+
+// A level file of the player's own never touches the progress of the shipped level of its number.
+TEST_F(StoredProgressTest, AWinOnAnOwnLevelFileStoresNoLevelProgress) {
+    Prefs::install(hx::PreferenceStore::openInMemory());
+    returning(3, 5);
+    launch();
+    InitScript::OwnLevelFile = 4;
+    EXPECT_EQ(InitScript::StoreWin(4, 3, 2000, true), 0);
+    EXPECT_FALSE(Prefs::hasKey(PlayerKeys::StarsKey(4)));
+    EXPECT_FALSE(Prefs::hasKey(PlayerKeys::ScoreKey(4)));
+    EXPECT_EQ(Prefs::getInt("Gems"), 5);
+    EXPECT_EQ(Prefs::getInt("Lifes"), 4) << "the life spent on starting it still comes back";
+    // The shipped levels of other numbers, played in the same run from the map, store as always.
+    EXPECT_EQ(InitScript::StoreWin(5, 2, 700, false), 2);
+    EXPECT_EQ(Prefs::getInt(PlayerKeys::StarsKey(5)), 2);
+}
+
 TEST_F(InitScriptTest, AddLifeNeverGoesAboveTheCap) {
     struct Case {
         int lifes, add, expected;
@@ -198,9 +375,9 @@ TEST_F(InitScriptTest, GemsAreSavedAndSpendingPlaysCoinsOnce) {
     EXPECT_EQ(Prefs::getInt("Gems"), 14);
     EXPECT_TRUE(played().empty());
 
-    init.SpendGems(20); // no balance check: callers check first
-    EXPECT_EQ(InitScript::Gems, -6);
-    EXPECT_EQ(Prefs::getInt("Gems"), -6);
+    init.SpendGems(20); // no balance check: callers check first; the balance stops at 0
+    EXPECT_EQ(InitScript::Gems, 0);
+    EXPECT_EQ(Prefs::getInt("Gems"), 0);
     EXPECT_EQ(played(), std::vector<std::string>{"coins"});
 }
 

@@ -14,6 +14,8 @@
 #include "platform/Clock.h"
 #include "platform/PreferenceStore.h"
 
+#include <fmt/format.h>
+
 using namespace hx;
 namespace fs = std::filesystem;
 
@@ -91,7 +93,6 @@ TEST_F(PreferenceStoreTest, ValuesSurviveCloseAndReopen) {
     EXPECT_EQ(store->getFloat("RestLifeTimer"), 754.125f);
     EXPECT_EQ(store->getFloat("third"), 1.f / 3.f);
     EXPECT_EQ(store->getFloat("whole"), 2.f);
-    EXPECT_EQ(store->getInt("whole", -1), -1);
     EXPECT_EQ(store->getString("DateOfExit"), "2026-12-22T21:05:09");
     EXPECT_EQ(store->getString("text"), "ünïcode, \"quotes\" and\nnew lines");
     EXPECT_TRUE(store->hasKey("empty"));
@@ -272,28 +273,6 @@ TEST_F(PreferenceStoreTest, UnwritablePlacesGiveNullAndAPlainError) {
     EXPECT_EQ(PreferenceStore::open(blocker / "x" / "p", nullptr), nullptr); // no error sink: no crash
 }
 
-TEST_F(PreferenceStoreTest, ReadingAKeyAsAnotherTypeGivesTheDefault) {
-    for (const bool reopen : {false, true}) {
-        SCOPED_TRACE(reopen ? "after reopening" : "in memory");
-        std::unique_ptr<PreferenceStore> store = openStore();
-        store->setInt("i", 4);
-        store->setFloat("f", 2.5f);
-        store->setString("s", "12");
-        if (reopen) {
-            store.reset();
-            store = openStore();
-        }
-        EXPECT_EQ(store->getFloat("i", 7.5f), 7.5f);
-        EXPECT_EQ(store->getString("i", "d"), "d");
-        EXPECT_EQ(store->getInt("f", 3), 3);
-        EXPECT_EQ(store->getString("f", "d"), "d");
-        EXPECT_EQ(store->getInt("s", 9), 9);
-        EXPECT_EQ(store->getFloat("s", 1.5f), 1.5f);
-        EXPECT_EQ(store->getInt("missing", 6), 6);
-        EXPECT_EQ(store->getInt("i", 0), 4);
-    }
-}
-
 // Runs SQL on a store file directly, as another tool or a hand edit would.
 void rawSql(const fs::path& file, const std::string& sql) {
     sqlite3* db = nullptr;
@@ -323,49 +302,60 @@ std::string rawRow(const fs::path& file, const std::string& key) {
     return out;
 }
 
-// Rows the game cannot use stay in the file as they are, whatever the game writes under their
-// keys: a text where a number belongs, a number out of range, a blob.
-TEST_F(PreferenceStoreTest, RowsOfTheWrongKindAreKeptUntouchedBySaves) {
-    {
-        auto store = openStore();
-        for (const char* key : {"Gems", "Lifes", "Big", "Blob", "Timer", "Mine"}) store->setInt(key, 5);
+// A row of another type than the one it is read as: what it plainly means is read and saved back in
+// the right type; a row that means nothing of the kind is kept aside as it is, under another key,
+// and its key starts afresh from the reader's default, so later saves of the key reach the file.
+TEST_F(PreferenceStoreTest, ARowOfAnotherTypeIsReadAsWhatItMeansOrKeptAside) {
+    struct Case {
+        const char* sql;    // the value as SQL
+        char readAs;        // 'i', 'f' or 's'
+        const char* read;   // what the read gives, as text
+        const char* stored; // the row after a save (typeof and quote)
+        const char* aside;  // the row kept aside under "<key>.unreadable", or "" for none
+    };
+    const Case cases[] = {
+        {"'1'", 'i', "1", "integer 1", ""},
+        {"'-17'", 'i', "-17", "integer -17", ""},
+        {"3.0", 'i', "3", "integer 3", ""},
+        {"1000000000000", 'i', "2147483647", "integer 1000000000000", ""}, // read clamped; nothing to mend
+        {"'abc'", 'i', "9", "integer 9", "text 'abc'"},
+        {"' 1'", 'i', "9", "integer 9", "text ' 1'"},
+        {"'0x10'", 'i', "9", "integer 9", "text '0x10'"},
+        {"2.5", 'i', "9", "integer 9", "real 2.5"},
+        {"x'00ff'", 'i', "9", "integer 9", "blob X'00FF'"},
+        {"NULL", 'i', "9", "integer 9", "null NULL"},
+        {"4", 'f', "4", "real 4.0", ""},
+        {"'2.5'", 'f', "2.5", "real 2.5", ""},
+        {"'soon'", 'f', "9", "real 9.0", "text 'soon'"},
+        {"'nan'", 'f', "9", "real 9.0", "text 'nan'"},
+        {"'text'", 's', "text", "text 'text'", ""},
+        {"20260314", 's', "9", "text '9'", "integer 20260314"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        fs::remove_all(file.parent_path());
+        openStore()->setInt("Other", 1);
+        rawSql(file, std::string("INSERT INTO prefs VALUES ('K', ") + c.sql + ");");
+        {
+            auto store = openStore();
+            ASSERT_TRUE(store->hasKey("K"));
+            std::string read;
+            if (c.readAs == 'i') read = std::to_string(store->getInt("K", 9));
+            if (c.readAs == 'f') read = fmt::format("{}", store->getFloat("K", 9.f));
+            if (c.readAs == 's') read = store->getString("K", "9");
+            EXPECT_EQ(read, c.read);
+            ASSERT_TRUE(store->save()) << store->lastError();
+        }
+        EXPECT_EQ(rawRow(file, "K"), c.stored);
+        EXPECT_EQ(rawRow(file, "K.unreadable"), c.aside);
+        // Later writes of the key are saved as any other.
+        {
+            auto store = openStore();
+            store->setInt("K", 42);
+        }
+        EXPECT_EQ(rawRow(file, "K"), "integer 42");
+        EXPECT_EQ(rawRow(file, "K.unreadable"), c.aside) << "the row kept aside stays as it is";
     }
-    rawSql(file, "UPDATE prefs SET value = 'abc' WHERE key = 'Gems';"
-                 "UPDATE prefs SET value = 2.5 WHERE key = 'Lifes';"
-                 "UPDATE prefs SET value = 1000000000000 WHERE key = 'Big';"
-                 "UPDATE prefs SET value = x'00ff' WHERE key = 'Blob';"
-                 "UPDATE prefs SET value = 'soon' WHERE key = 'Timer';");
-    const std::string before[] = {rawRow(file, "Gems"), rawRow(file, "Lifes"), rawRow(file, "Big"),
-                                  rawRow(file, "Blob"), rawRow(file, "Timer")};
-    {
-        auto store = openStore();
-        EXPECT_EQ(store->getInt("Gems", 0), 0);
-        EXPECT_EQ(store->getInt("Lifes", 3), 3);
-        EXPECT_EQ(store->getInt("Big", 0), 0);
-        EXPECT_EQ(store->getFloat("Timer", 0), 0);
-        // The run goes on with what it writes, in memory.
-        for (const char* key : {"Gems", "Lifes", "Big", "Blob"}) store->setInt(key, 7);
-        store->setFloat("Timer", 1.5f);
-        store->setInt("Mine", 8);
-        EXPECT_EQ(store->getInt("Gems"), 7);
-        ASSERT_TRUE(store->save()) << store->lastError();
-        store->deleteKey("Blob");
-        ASSERT_TRUE(store->save()) << store->lastError();
-    }
-    EXPECT_EQ(rawRow(file, "Gems"), before[0]);
-    EXPECT_EQ(rawRow(file, "Lifes"), before[1]);
-    EXPECT_EQ(rawRow(file, "Big"), before[2]);
-    EXPECT_EQ(rawRow(file, "Blob"), before[3]);
-    EXPECT_EQ(rawRow(file, "Timer"), before[4]);
-    EXPECT_EQ(rawRow(file, "Mine"), "integer 8") << "the rows the game can use are saved as always";
-
-    // A value the game itself wrote in this run stays its own, whatever type it is read as.
-    auto store = openStore();
-    store->setString("Fresh", "12");
-    EXPECT_EQ(store->getInt("Fresh", 1), 1);
-    store->setInt("Fresh", 3);
-    ASSERT_TRUE(store->save());
-    EXPECT_EQ(rawRow(file, "Fresh"), "integer 3");
 }
 
 // A table made by hand without its primary key cannot take the save's upsert: it is moved aside
@@ -383,6 +373,139 @@ TEST_F(PreferenceStoreTest, ATableWithoutItsPrimaryKeyIsMovedAsideNotFatal) {
     EXPECT_TRUE(store->save()) << store->lastError();
     store.reset();
     EXPECT_EQ(openStore()->getInt("Gems"), 4);
+}
+
+// A store this version must not write (a newer version's, or one whose table has a column of a newer
+// version's that every save would break on) is opened read-only: its values are read, the game plays
+// on with what it writes in memory, and the file is never changed.
+TEST_F(PreferenceStoreTest, ANewerOrUnwritableStoreIsOpenedReadOnly) {
+    struct Case {
+        const char* name;
+        const char* sql;
+    };
+    const Case cases[] = {
+        {"newer version", "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                          "PRAGMA user_version = 2;"},
+        {"extra NOT NULL column", "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value, kind TEXT NOT NULL) "
+                                  "WITHOUT ROWID; PRAGMA user_version = 1;"},
+        {"trigger refusing writes", "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                                    "CREATE TRIGGER no BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END;"
+                                    "PRAGMA user_version = 1;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(file.parent_path());
+        fs::create_directories(file.parent_path());
+        const bool extra = std::string(c.name) == "extra NOT NULL column";
+        rawSql(file, std::string(c.sql) + "PRAGMA application_id = 1212504144;" +
+                         (extra ? "INSERT INTO prefs VALUES ('Gems', 9, 'int');" : "") +
+                         (std::string(c.name) == "newer version" ? "INSERT INTO prefs VALUES ('Gems', 9);" : ""));
+        const std::string before = readBytes(file);
+        {
+            auto store = openStore();
+            ASSERT_TRUE(store);
+            EXPECT_TRUE(store->readOnly());
+            EXPECT_NE(store->readOnlyReason().find(file.string()), std::string::npos) << store->readOnlyReason();
+            EXPECT_FALSE(store->movedAside());
+            if (std::string(c.name) != "trigger refusing writes") EXPECT_EQ(store->getInt("Gems"), 9);
+            store->setInt("Gems", 12);
+            EXPECT_TRUE(store->save()) << "a read-only store keeps its values in memory without an error";
+            EXPECT_EQ(store->getInt("Gems"), 12);
+            EXPECT_TRUE(store->update([&] { store->setInt("Lifes", 3); }));
+            EXPECT_EQ(store->getInt("Lifes"), 3);
+        }
+        EXPECT_EQ(readBytes(file), before) << "the file stays as it was";
+    }
+    // Ours carries the version it was written with, and opens writable.
+    fs::remove_all(file.parent_path());
+    openStore()->setInt("Gems", 1);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), PreferenceStore::kSchemaVersion);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    EXPECT_FALSE(openStore()->readOnly());
+}
+
+// Two games on one profile: the second is told, both save, and a change worked out inside update()
+// starts from what the file holds then, so neither overwrites what the other saved.
+TEST_F(PreferenceStoreTest, TwoStoresOnOneFileAddUpTheirChanges) {
+    auto first = openStore();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->sharedWith(), 0);
+    first->setInt("Gems", 5);
+    ASSERT_TRUE(first->save());
+    auto second = openStore();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->sharedWith(), long(getpid())) << "the lock names the game that holds the profile";
+    auto earn = [](PreferenceStore& s, int gems) {
+        return s.update([&] { s.setInt("Gems", s.getInt("Gems") + gems); });
+    };
+    ASSERT_TRUE(earn(*first, 3));
+    ASSERT_TRUE(earn(*second, 3));
+    ASSERT_TRUE(earn(*first, 1));
+    EXPECT_EQ(first->getInt("Gems"), 12);
+    // What a game owns for its run (the level it opened) is not changed under it by the other's saves.
+    first->setInt("OpenLevel", 1);
+    ASSERT_TRUE(first->save());
+    second->setInt("OpenLevel", 2);
+    ASSERT_TRUE(second->save());
+    ASSERT_TRUE(earn(*first, 0));
+    EXPECT_EQ(first->getInt("OpenLevel"), 1);
+    EXPECT_EQ(second->getInt("OpenLevel"), 2);
+    first.reset();
+    second.reset();
+    EXPECT_EQ(openStore()->getInt("Gems"), 12);
+    EXPECT_EQ(openStore()->sharedWith(), 0) << "the lock went with the stores";
+}
+
+// Several first starts at once on an empty profile: every one opens the store in place (none plays in
+// memory, none moves another's fresh store aside), and the profile is set up once.
+TEST_F(PreferenceStoreTest, FirstStartsAtOnceAllOpenTheSameStore) {
+    constexpr int kStarts = 6;
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        fs::remove_all(file.parent_path());
+        int go[2];
+        ASSERT_EQ(pipe(go), 0);
+        std::vector<pid_t> children;
+        for (int i = 0; i < kStarts; ++i) {
+            const pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                close(go[1]);
+                char c;
+                if (read(go[0], &c, 1) != 0) _exit(4); // all start when the pipe closes
+                std::string error;
+                auto store = PreferenceStore::open(file, &error);
+                if (!store) _exit(2);
+                if (store->movedAside()) _exit(3);
+                const bool ok = store->update([&] {
+                    if (store->getInt("Lauched") == 0) {
+                        store->setInt("Lauched", 1);
+                        store->setInt("Gems", 5);
+                    }
+                    store->setInt("Gems", store->getInt("Gems") + 1);
+                });
+                _exit(ok ? 0 : 5);
+            }
+            children.push_back(pid);
+        }
+        close(go[0]);
+        close(go[1]);
+        for (const pid_t pid : children) {
+            int status = 0;
+            ASSERT_EQ(waitpid(pid, &status, 0), pid);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "exit " << WEXITSTATUS(status);
+        }
+        auto store = openStore();
+        EXPECT_EQ(store->getInt("Gems"), 5 + kStarts);
+        for (const auto& entry : fs::directory_iterator(file.parent_path()))
+            EXPECT_EQ(entry.path().filename().string().find(".broken"), std::string::npos) << entry.path();
+    }
 }
 
 // A VFS that passes everything to the system's, except that one read, the n-th, fails as a

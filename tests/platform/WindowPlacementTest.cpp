@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "platform/Behaviour.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -63,6 +65,9 @@ TEST(WindowPlacement, RememberedWindowIsKeptShrunkOrDropped) {
         {"on a display that is gone", {3000, 200, 360, 640}, std::nullopt},
         {"mostly above the display", {100, -600, 360, 640}, std::nullopt},
         {"smaller than the minimum", {0, 0, 100, 100}, std::nullopt},
+        {"stored at the top of the int range", {INT_MAX - 10, INT_MAX - 10, 360, 640}, std::nullopt},
+        {"stored at the bottom of the int range", {INT_MIN, INT_MIN, 360, 640}, std::nullopt},
+        {"huge sizes on the display", {0, 0, INT_MAX, INT_MAX}, WindowRect{0, 0, 1024, 768}},
     };
     for (const auto& c : cases) EXPECT_EQ(WindowPlacement::restore(c.remembered, screen), c.expected) << c.what;
 }

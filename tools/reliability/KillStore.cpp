@@ -3,13 +3,17 @@
 //   hexpop_killstore [--kills N] [--max-delay-ms M] [--seed S] [--work DIR]
 //   hexpop_killstore --scenario full-disk|read-only|file-in-the-way [--work DIR]
 //
-// Kill mode: a child process plays a level on a test profile while it earns and spends (lives,
-// gems, boosts, settings, stars, the life timer), saving as the game does. The store tells the
+// Kill mode: a child process plays levels on a test profile while it earns and spends (lives,
+// gems, boosts, settings, stars, the life timer), saving as the game does, and wins level after
+// level, each win followed by its whole celebration, so that kills land in celebrations too. The store tells the
 // tool through a pipe what every save is about to write and when it has committed. The tool kills
 // the child with SIGKILL at a random moment, then opens the store as the game does and checks that
 // it opened in place (nothing moved aside), passes SQLite's full integrity check, and holds exactly
 // the state of the last committed save or of the save that was under way: nothing saved is lost or
-// torn. Then the next child starts from that state.
+// torn. Every win the child announced is checked as well: the save it began at the moment of the win
+// holds all of the win (stars, best score, the gems for new stars, the life back) on top of the state
+// before it, so a kill finds the win's keys either all stored or none. Then the next child starts
+// from that state.
 //
 // Scenario mode (needs root for the mounts): the profile on a full small filesystem, on a
 // read-only filesystem, or under a path that is a regular file. The game must say so plainly, play
@@ -38,11 +42,17 @@
 #include <vector>
 
 #include "core/BoostType.h"
+#include "core/ObjectNames.h"
+#include "core/SceneNames.h"
+#include "level/LevelData.h"
 #include "platform/AppHost.h"
+#include "platform/Engine.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/ScriptRunner.h"
+#include "play/GamePlay.h"
+#include "play/mainscript.h"
 #include "progress/InitScript.h"
 #include "progress/PlayerKeys.h"
 #include "scenes/Scenes.h"
@@ -147,15 +157,33 @@ bool churn(int steps, std::mt19937_64& rng) {
     return true;
 }
 
+// Wins the level in play with a result of its own, told to the tool before the win is stored.
+void winNow(std::mt19937_64& rng) {
+    mainscript* controller = mainscript::Instance;
+    GamePlay* state = GamePlay::Instance;
+    if (!controller || !state || state->winStarted) return;
+    const int stars = int(rng() % 3) + 1;
+    const int score = int(rng() % 50000);
+    controller->stars = stars;
+    mainscript::Score(score);
+    LevelData::LimitAmount = float(rng() % 4); // moves left become balls pushed out in the celebration
+    writeAll(traceFd, "W\t" + std::to_string(controller->currentLevel) + "\t" + std::to_string(stars) + "\t" +
+                          std::to_string(score) + "\n");
+    state->GameStatus(GameState::Win);
+}
+
 [[noreturn]] void runChild(const fs::path& profile, std::uint64_t seed, int fd) {
     traceFd = fd;
     hx::PreferenceStore::observeSavesForTesting(traceSave);
     std::mt19937_64 rng(seed);
     const int level = int(seed % 15) + 1;
     std::ostringstream script;
-    script << "play\n";
-    for (int i = 0; i < 400; ++i)
-        script << "churn 3\nshoot " << (int(rng() % 9) - 4) << " " << (int(rng() % 4) + 2) << "\nframes 20\n";
+    for (int level = 0; level < 40; ++level) {
+        script << "play\n";
+        for (int i = 0; i < 4; ++i)
+            script << "churn 3\nshoot " << (int(rng() % 9) - 4) << " " << (int(rng() % 4) + 2) << "\nframes 20\n";
+        script << "win\ncelebrate\nnext\n";
+    }
     hx::AppConfig cfg;
     cfg.headless = true;
     cfg.seed = seed;
@@ -179,17 +207,56 @@ bool churn(int steps, std::mt19937_64& rng) {
                     return true;
                 },
                 "churn N");
+            runner.registerCommand(
+                "win", 0, 0,
+                [&rng](const hx::ScriptCommand&, std::string*) {
+                    winNow(rng);
+                    return true;
+                },
+                "win");
+            // The whole celebration, until the level-complete dialog shows.
+            runner.registerCommand(
+                "celebrate", 0, 0,
+                [&runner](const hx::ScriptCommand&, std::string*) {
+                    auto dialogShown = [&runner] {
+                        hx::GameObject* canvas = runner.engine().find(ObjectNames::Canvas);
+                        hx::GameObject* dialog = canvas ? canvas->findChild(ObjectNames::MenuComplete) : nullptr;
+                        return dialog && dialog->activeSelf();
+                    };
+                    if (runner.advanceUntil(dialogShown, 60)) writeAll(traceFd, "E\n");
+                    return true;
+                },
+                "celebrate");
+            // The next level, chosen as the map chooses one.
+            runner.registerCommand(
+                "next", 0, 0,
+                [&runner, &rng](const hx::ScriptCommand&, std::string*) {
+                    hx::Prefs::setInt(PlayerKeys::OpenLevel, int(rng() % 15) + 1);
+                    hx::Prefs::save();
+                    runner.engine().loadScene(SceneNames::Game);
+                    runner.advanceFrames(2);
+                    return true;
+                },
+                "next");
         });
     _exit(code == 0 ? 0 : 10 + code);
 }
 
 // ---- the parent: kills and checks -----------------------------------------------------------
 
+struct Win {
+    std::string level;
+    int stars = 0, score = 0;
+    std::size_t save = 0;    // index of the save that began at the win
+    bool celebrated = false; // its celebration ran to the level-complete dialog
+};
+
 struct Trace {
     std::vector<std::optional<State>> begun; // per save: the state it was writing
     int committed = -1;                      // index of the last committed save
     int open = -1;                           // index of a save that began and neither committed nor failed
     int failed = 0;
+    std::vector<Win> wins;
 };
 
 std::optional<Value> decodeValue(const std::string& text) {
@@ -219,7 +286,16 @@ Trace readTrace(int fd) {
     std::size_t pos = 0;
     for (std::size_t end; (end = all.find('\n', pos)) != std::string::npos; pos = end + 1) {
         const std::string line = all.substr(pos, end - pos);
-        if (line == "C") {
+        if (line == "E" && !t.wins.empty()) {
+            t.wins.back().celebrated = true;
+        } else if (line.rfind("W\t", 0) == 0) {
+            Win w;
+            std::istringstream in(line.substr(2));
+            std::getline(in, w.level, '\t');
+            in >> w.stars >> w.score;
+            w.save = t.begun.size();
+            t.wins.push_back(w);
+        } else if (line == "C") {
             t.committed = t.open;
             t.open = -1;
         } else if (line == "F") {
@@ -314,6 +390,46 @@ bool checkStore(const fs::path& file, const std::vector<const State*>& allowed, 
     return false;
 }
 
+int intOf(const State& s, const std::string& key) {
+    const auto it = s.find(key);
+    const int* v = it == s.end() ? nullptr : std::get_if<int>(&it->second);
+    return v ? *v : 0;
+}
+
+// Whether `after` holds the whole win on top of `before`: the stars and best score raised to the
+// win's, a gem for each new star and the life back.
+bool holdsTheWin(const Win& w, const State& before, const State& after, std::string& missing) {
+    const int level = std::atoi(w.level.c_str());
+    const std::string stars = PlayerKeys::StarsKey(level), score = PlayerKeys::ScoreKey(level);
+    const std::string gems(PlayerKeys::Gems), lifes(PlayerKeys::Lifes);
+    const int starsBefore = std::clamp(intOf(before, stars), 0, 3);
+    missing.clear();
+    if (intOf(after, stars) != std::max(starsBefore, w.stars)) missing += " " + stars;
+    if (intOf(after, score) != std::max(intOf(before, score), w.score)) missing += " " + score;
+    if (intOf(after, gems) != intOf(before, gems) + std::max(0, w.stars - starsBefore)) missing += " " + gems;
+    if (intOf(after, lifes) != std::min(intOf(before, lifes) + 1, 5)) missing += " " + lifes;
+    return missing.empty();
+}
+
+// Every win whose save began: one of the first saves from there holds the whole win (the win's
+// keys travel in one transaction). A win killed before its save began stored nothing of it, which
+// the store check proves, since the store then holds a state from before the win.
+bool checkWins(const Trace& t, const State& start, std::string& why, long long& winsChecked) {
+    for (const Win& w : t.wins) {
+        if (w.save >= t.begun.size()) continue;
+        std::string missing;
+        bool found = false;
+        for (std::size_t k = w.save; k < std::min(t.begun.size(), w.save + 3) && !found; ++k)
+            found = holdsTheWin(w, k == 0 ? start : *t.begun[k - 1], *t.begun[k], missing);
+        if (!found) {
+            why = "the win of level " + w.level + " was not saved whole: missing" + missing;
+            return false;
+        }
+        ++winsChecked;
+    }
+    return true;
+}
+
 struct Options {
     int kills = 1000;
     int maxDelayMs = 1500;
@@ -374,6 +490,7 @@ int killMode(const Options& o) {
                 o.maxDelayMs, static_cast<unsigned long long>(o.seed), profile.c_str());
     State known; // what the store held at the last check
     long long valuesChecked = 0, saves = 0, midSave = 0, cleanExits = 0;
+    long long winsChecked = 0, inCelebration = 0, inWinSave = 0;
     const auto started = std::chrono::steady_clock::now();
     for (int kill = 0; kill < o.kills;) {
         Child child = startChild(profile, rng(), true);
@@ -413,6 +530,15 @@ int killMode(const Options& o) {
         }
         State now;
         std::string why;
+        if (!checkWins(trace, known, why, winsChecked)) {
+            std::fprintf(stderr, "killstore: run before kill %d: %s\n", kill, why.c_str());
+            return 1;
+        }
+        if (!exited && !trace.wins.empty() && trace.wins.back().save < trace.begun.size() &&
+            !trace.wins.back().celebrated) {
+            ++inCelebration;
+            if (trace.open == int(trace.wins.back().save)) ++inWinSave;
+        }
         if (!checkStore(file, allowed, now, why, valuesChecked)) {
             std::fprintf(stderr, "killstore: after kill %d (%s after %d ms): %s\n", kill,
                          exited ? "a clean exit" : "SIGKILL", delay, why.c_str());
@@ -421,13 +547,15 @@ int killMode(const Options& o) {
         }
         known = now;
         if (kill % 100 == 0 && !exited)
-            std::printf("killstore: %d kills, %lld saves traced, %lld values checked\n", kill, saves, valuesChecked);
+            std::printf("killstore: %d kills (%lld in celebrations), %lld saves traced, %lld values checked\n", kill,
+                        inCelebration, saves, valuesChecked);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("killstore: passed: %d SIGKILLs (%lld of them during a save), %lld runs that ended on their own, "
-                "%lld saves traced, %lld values checked, every restart opened the store in place and passed "
+    std::printf("killstore: passed: %d SIGKILLs (%lld of them during a save, %lld during a win's celebration, %lld "
+                "of those during the win's own save), %lld runs that ended on their own, %lld saves traced, %lld "
+                "values checked, %lld wins each saved whole, every restart opened the store in place and passed "
                 "the integrity check; %.0f s\n",
-                o.kills, midSave, cleanExits, saves, valuesChecked, seconds);
+                o.kills, midSave, inCelebration, inWinSave, cleanExits, saves, valuesChecked, winsChecked, seconds);
     if (o.work.empty()) fs::remove_all(work);
     return 0;
 }
