@@ -407,7 +407,9 @@ TEST_F(PreferenceStoreTest, ANewerOrUnwritableStoreIsOpenedReadOnly) {
             EXPECT_TRUE(store->readOnly());
             EXPECT_NE(store->readOnlyReason().find(file.string()), std::string::npos) << store->readOnlyReason();
             EXPECT_FALSE(store->movedAside());
-            if (std::string(c.name) != "trigger refusing writes") EXPECT_EQ(store->getInt("Gems"), 9);
+            if (std::string(c.name) != "trigger refusing writes") {
+                EXPECT_EQ(store->getInt("Gems"), 9);
+            }
             store->setInt("Gems", 12);
             EXPECT_TRUE(store->save()) << "a read-only store keeps its values in memory without an error";
             EXPECT_EQ(store->getInt("Gems"), 12);
