@@ -19,6 +19,7 @@
 #include "platform/ScriptRunner.h"
 #include "platform/SdlEventPump.h"
 #include "platform/TextAssets.h"
+#include "platform/Translate.h"
 #include "platform/audio/SdlMixer.h"
 #include "platform/render/LetterboxBackend.h"
 #include "platform/render/RenderBackend.h"
@@ -259,6 +260,7 @@ int AppHost::run(const AppConfig& given, SceneSetup registerScenes, RunnerSetup 
                      error.c_str());
         Prefs::useMemoryStore();
     }
+    i18n::use(i18n::startLanguage(!replay));
     std::unique_ptr<RenderBackend> window;
     if (!cfg.headless) {
         GameWindow::setUseAskedSize(cfg.sizeGiven);

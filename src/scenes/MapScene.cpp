@@ -12,6 +12,7 @@
 
 #include "app/AdsScript.h"
 #include "app/selectionads.h"
+#include "core/Gettext.h"
 #include "core/ObjectNames.h"
 #include "core/SceneNames.h"
 #include "core/SoundBase.h"
@@ -90,7 +91,9 @@ hx::UiText& hudText(hx::Engine& e, const char* name, hx::GameObject& parent, hx:
 void lifeTimerLabel(hx::Engine& e, hx::GameObject& parent, const char* name, hx::Vec2 anchor, hx::Vec2 offset,
                     float fontSize) {
     hx::UiText& t = hudText(e, name, parent, anchor, offset, {170, 44}, fontSize);
-    t.text = "FULL";
+    // TRANSLATORS: in place of the countdown to the next life when all lives are there; short, capitals.
+    t.text = N_("FULL");
+    t.translate = true;
     t.gameObject().addComponent<LIFESAddCounter>();
 }
 
@@ -139,7 +142,8 @@ void decorateMapDialogs(hx::Engine& e, hx::GameObject& canvas) {
         if (hx::GameObject* lives = window->findChild("LivesRow"))
             lifeTimerLabel(e, *lives, "LifeTimer", {0.5f, 0.5f}, {150, 0}, 26);
         hx::GameObject& slot = uiObject(e, "Slot", *window, {0.5f, 0.5f}, {0, -122}, {360, 40});
-        hudText(e, "Caption", slot, {0.5f, 0.5f}, {-70, 0}, {200, 40}, 24).text = "Best score";
+        hudText(e, "Caption", slot, {0.5f, 0.5f}, {-70, 0}, {200, 40}, 24).text = N_("Best score");
+        slot.findChild("Caption")->getComponent<hx::UiText>()->translate = true;
         hudText(e, "Score", slot, {0.5f, 0.5f}, {90, 0}, {140, 40}, 26);
         if (!window->getComponent<Offlineleadboard>()) window->addComponent<Offlineleadboard>();
     }
@@ -240,7 +244,7 @@ void addMapDumpFields(nlohmann::json& d) {
                     {"last_open", map->lastOpenLevel()}};
     }
     if (auto* counter = e.findObjectOfType<LIFESAddCounter>())
-        d["life_timer"] = {{"text", counter->text ? nlohmann::json(counter->text->text) : nlohmann::json(nullptr)},
+        d["life_timer"] = {{"text", counter->text ? nlohmann::json(counter->text->shown()) : nlohmann::json(nullptr)},
                            {"RestLifeTimer", std::round(double(InitScript::RestLifeTimer) * 100) / 100}};
     if (AdsScript* ads = AdsScript::instance.get()) {
         hx::AdsLayer& layer = hx::AdsLayer::of(e);

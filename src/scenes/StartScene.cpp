@@ -6,6 +6,7 @@
 #include "app/LoadingAds.h"
 #include "app/loadingscreen.h"
 #include "app/startgame.h"
+#include "core/Gettext.h"
 #include "core/SceneNames.h"
 #include "core/SoundBase.h"
 #include "platform/Engine.h"
@@ -29,6 +30,7 @@ hx::UiText& label(hx::Engine& e, const char* name, hx::GameObject& parent, hx::V
                   const char* words, float fontSize, hx::Color outline = {0.12f, 0.08f, 0.3f, 1}) {
     auto& t = uiObject(e, name, parent, {0.5f, 0.5f}, offset, size).addComponent<hx::UiText>();
     t.text = words;
+    t.translate = true; // the words are the English of a marked string
     t.fontSize = fontSize;
     t.outline = outline;
     t.outlineWidth = outline.a > 0 ? 2.5f : 0;
@@ -45,12 +47,13 @@ hx::GameObject& button(hx::Engine& e, const char* name, hx::GameObject& parent, 
 
 // The house ads of the game: its own levels, boosts and round levels.
 void fillCreatives(AdsScript& ads) {
-    ads.bannerCreatives = {{"ad_banner_levels", "New levels on the map!", ""},
-                           {"ad_banner_boosts", "Fire ball: burn through!", ""}};
+    // TRANSLATORS: the game's ads for its own levels and boosts.
+    ads.bannerCreatives = {{"ad_banner_levels", N_("New levels on the map!"), ""},
+                           {"ad_banner_boosts", N_("Fire ball: burn through!"), ""}};
     ads.interstitialCreatives = {
-        {"ad_round_levels", "Rescue the Big Cherry Monster!", "Round levels that turn with every hit"},
-        {"ad_boosts", "Boost your shots!", "Fire balls and colour bombs"},
-        {"ad_map", "Fifteen levels to pop!", "How many stars can you win?"}};
+        {"ad_round_levels", N_("Rescue the Big Cherry Monster!"), N_("Round levels that turn with every hit")},
+        {"ad_boosts", N_("Boost your shots!"), N_("Fire balls and colour bombs")},
+        {"ad_map", N_("Fifteen levels to pop!"), N_("How many stars can you win?")}};
 }
 
 } // namespace
@@ -73,7 +76,7 @@ void buildStartScreen(hx::Engine& e) {
     logo.preserveAspect = true;
 
     hx::GameObject& play =
-        button(e, "PlayMain", canvas, {0, -120}, {280, 100}, "button_green", "Play", 46, {0.1f, 0.35f, 0.1f, 1});
+        button(e, "PlayMain", canvas, {0, -120}, {280, 100}, "button_green", N_("Play"), 46, {0.1f, 0.35f, 0.1f, 1});
     play.addComponent<hx::UiButton>().onClick = [] { hx::Engine::current().loadScene(std::string(SceneNames::Map)); };
 
     // The loading bar under the title: fills once and stays.
@@ -85,17 +88,18 @@ void buildStartScreen(hx::Engine& e) {
     loading.addComponent<loadingscreen>().countdownImage = fill.ref();
     hx::GameObject& loadingText = uiObject(e, "LoadingText", canvas, {0.5f, 0}, {0, 300}, {360, 40});
     auto& lt = loadingText.addComponent<hx::UiText>();
-    lt.text = "Loading...";
+    lt.text = N_("Loading...");
+    lt.translate = true;
     lt.fontSize = 26;
     lt.outline = {0.12f, 0.08f, 0.3f, 1};
     lt.outlineWidth = 2;
     canvas.addComponent<LoadingAds>().Panel = {loadingText.ref()};
 
     hx::GameObject& privacy =
-        button(e, "Privacy", canvas, {-130, -370}, {220, 70}, "button_blue", "Privacy", 28, {0.1f, 0.2f, 0.45f, 1});
+        button(e, "Privacy", canvas, {-130, -370}, {220, 70}, "button_blue", N_("Privacy"), 28, {0.1f, 0.2f, 0.45f, 1});
     privacy.addComponent<hx::UiButton>("privacypolicy", "StartGame");
     hx::GameObject& rate =
-        button(e, "Rate", canvas, {130, -370}, {220, 70}, "button_orange", "Rate us", 28, {0.45f, 0.25f, 0.05f, 1});
+        button(e, "Rate", canvas, {130, -370}, {220, 70}, "button_orange", N_("Rate us"), 28, {0.45f, 0.25f, 0.05f, 1});
     rate.addComponent<hx::UiButton>("rate", "StartGame");
 
     // The splash shown for two seconds: the title alone on the sunburst.
@@ -104,7 +108,7 @@ void buildStartScreen(hx::Engine& e) {
     splash.addComponent<hx::UiPanel>("background_start");
     auto& splashLogo = uiObject(e, "Logo", splash, {0.5f, 0.5f}, {0, 60}, {480, 200}).addComponent<hx::UiImage>("logo");
     splashLogo.preserveAspect = true;
-    label(e, "Hello", splash, {0, -90}, {440, 60}, "Get ready to pop!", 34);
+    label(e, "Hello", splash, {0, -90}, {440, 60}, N_("Get ready to pop!"), 34);
     splash.setActive(false);
 
     // The consent panel, asked once.
@@ -115,18 +119,18 @@ void buildStartScreen(hx::Engine& e) {
     window.addComponent<hx::UiImage>("panel");
     hx::GameObject& header = uiObject(e, "Header", window, {0.5f, 1}, {0, -10}, {400, 110});
     header.addComponent<hx::UiImage>("panel_header");
-    label(e, "Title", header, {0, 8}, {360, 70}, "Welcome!", 40, {0.45f, 0.1f, 0.25f, 1});
+    label(e, "Title", header, {0, 8}, {360, 70}, N_("Welcome!"), 40, {0.45f, 0.1f, 0.25f, 1});
     auto& body = label(e, "Text", window, {0, 40}, {390, 230},
-                       "Hexpop keeps your progress\non this device and shows ads\nfor its own levels and boosts.\n\n"
-                       "Please read and accept\nour privacy policy to play.",
+                       N_("Hexpop keeps your progress on this device and shows ads for its own levels and boosts.\n\n"
+                          "Please read and accept our privacy policy to play."),
                        25, {0, 0, 0, 0});
     body.color = {0.28f, 0.16f, 0.36f, 1};
     body.bold = false;
-    hx::GameObject& read = button(e, "PrivacyPolicy", window, {0, -115}, {280, 70}, "button_blue", "Privacy policy", 26,
-                                  {0.1f, 0.2f, 0.45f, 1});
+    hx::GameObject& read = button(e, "PrivacyPolicy", window, {0, -115}, {280, 70}, "button_blue", N_("Privacy policy"),
+                                  26, {0.1f, 0.2f, 0.45f, 1});
     read.addComponent<hx::UiButton>("privacypolicy", "StartGame");
     hx::GameObject& accept =
-        button(e, "Accept", window, {0, -205}, {300, 96}, "button_green", "Accept", 42, {0.1f, 0.35f, 0.1f, 1});
+        button(e, "Accept", window, {0, -205}, {300, 96}, "button_green", N_("Accept"), 42, {0.1f, 0.35f, 0.1f, 1});
     accept.addComponent<hx::UiButton>("Accept", "StartGame");
     consent.setActive(false);
 

@@ -113,7 +113,8 @@ void Counter::update() {
         label->text = GetPlus(init ? init->FireBallBoost : 0);
         break;
     case Shows::Goal:
-        label->text = GetTarget();
+        label->text = GetTarget(); // the English goal, shown in the player's language
+        label->translate = true;
         break;
     case Shows::Nothing:
         break;

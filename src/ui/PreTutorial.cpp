@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Gettext.h"
 #include "core/ModeGame.h"
 #include "core/SoundBase.h"
 #include "level/LevelData.h"
@@ -18,21 +19,13 @@ namespace {
 
 constexpr float kWindowStartScale = 0.6f;
 
-void setText(hx::GameObject* o, const std::string& text) {
-    if (auto* t = o ? o->getComponent<hx::UiText>() : nullptr) t->text = text;
-}
-
-// A goal too long for one line of the panel breaks at the space nearest its middle.
-std::string twoLines(std::string text) {
-    constexpr std::size_t kLine = 20;
-    if (text.size() <= kLine) return text;
-    std::size_t best = std::string::npos;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (text[i] == ' ' &&
-            (best == std::string::npos || std::max(i, text.size() - i) < std::max(best, text.size() - best)))
-            best = i;
-    if (best != std::string::npos) text[best] = '\n';
-    return text;
+// `translate`: the text is the English of a marked string; otherwise it is already in the player's
+// language. The label wraps a goal too long for one line by itself.
+void setText(hx::GameObject* o, const std::string& text, bool translate = false) {
+    if (auto* t = o ? o->getComponent<hx::UiText>() : nullptr) {
+        t->text = text;
+        t->translate = translate;
+    }
 }
 
 } // namespace
@@ -45,7 +38,7 @@ std::string PreTutorial::goalFor(int mode) {
     const std::optional<ModeGame> m = Modes::fromInt(mode);
     if (!m) return {};
     std::string goal(Modes::goalText(*m));
-    return goal.empty() ? "Free the animals" : goal;
+    return goal.empty() ? N_("Free the animals") : goal;
 }
 
 bool PreTutorial::call(std::string_view operation) {
@@ -68,10 +61,10 @@ void PreTutorial::onEnable() {
             }
         }
     const int level = mainscript::Instance ? mainscript::Instance->currentLevel : 1;
-    setText(o.findChild(titlePath), "Level " + std::to_string(level));
-    setText(o.findChild(goalPath), twoLines(goalFor(mode)));
+    setText(o.findChild(titlePath), hexpop::formatted(_("Level {}"), level));
+    setText(o.findChild(goalPath), goalFor(mode), true);
     const int moves = int(LevelData::LimitAmount.get());
-    setText(o.findChild(movesPath), std::to_string(moves) + (moves == 1 ? " move" : " moves"));
+    setText(o.findChild(movesPath), hexpop::countText("{} move", "{} moves", moves));
     if (hx::GameObject* window = o.findChild(windowPath)) {
         window->setLocalScale({kWindowStartScale, kWindowStartScale, 1});
         hx::Tween::scaleTo(*window, {1, 1, 1}, kOpenSeconds, hx::Ease::OutBack);
