@@ -420,6 +420,11 @@ std::string normalise(std::string_view code) {
 // its base ("zh" -> "zh_CN", "pt" -> "pt_BR"). Empty when there is none.
 std::string resolve(std::string_view wanted) {
     const std::string code = normalise(wanted);
+    // A code names a folder: only letters, digits and one "_" may reach the file system.
+    if (code.size() > 16 || std::count(code.begin(), code.end(), '_') > 1 ||
+        !std::all_of(code.begin(), code.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }))
+        return {};
     if (code.empty() || code == "C" || code == "c" || code == "POSIX" || code == "posix") return {};
     if (code == "en" || code.rfind("en_", 0) == 0) return "en";
     if (code == "pseudo") return "pseudo";
@@ -618,7 +623,8 @@ std::string pseudo(std::string_view english) {
                                             "Ṇ", "Ọ", "P", "Q", "Ṛ", "Ṣ", "Ṭ", "Ụ", "Ṿ", "Ẉ", "X", "Ỵ", "Ẓ"};
     size_t letters = 0;
     for (char ch : english) letters += std::isalpha(static_cast<unsigned char>(ch)) ? 1 : 0;
-    size_t extra = (english.size() * 4 + 9) / 10; // 40 % of the length, rounded up
+    if (letters == 0) return std::string(english); // numbers and signs stay as they are
+    size_t extra = (english.size() * 4 + 9) / 10;  // 40 % of the length, rounded up
     std::string out;
     size_t k = 0;
     for (size_t i = 0; i < english.size(); ++i) {
@@ -651,7 +657,6 @@ std::string pseudo(std::string_view english) {
             --extra;
         }
     }
-    if (extra > 0 && !english.empty()) out.append(extra, '~'); // no letters to stretch (numbers, signs)
     return out;
 }
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Writes every character a catalogue shows (its translations, the English strings it falls back to,
-digits and ASCII signs) to a text file, for pyftsubset --text-file: the CJK fonts ship cut down to
-the characters the game can show in that language.
+digits and ASCII signs, and the languages' own names the language button shows) to a text file, for
+pyftsubset --text-file: the CJK fonts ship cut down to the characters the game can show in that
+language.
 
-  catalogue_text.py po/ja.po build/fonts/ja.txt
+  catalogue_text.py po/ja.po src/platform/Translate.cpp build/fonts/ja.txt
 """
 import re
 import string
@@ -11,8 +12,15 @@ import sys
 from pathlib import Path
 
 
-def main(po, out):
-    text = Path(po).read_text(encoding="utf-8")
+def names(source):
+    """The strings of the table of the languages' own names in the engine's translation code."""
+    code = Path(source).read_text(encoding="utf-8")
+    start = code.index("names[] = {")
+    return "".join(re.findall(r'"([^"]*)"', code[start:code.index("};", start)]))
+
+
+def main(po, source, out):
+    text = Path(po).read_text(encoding="utf-8") + names(source)
     chars = set(string.printable) | set("×…—–’“”«»·~")
     for m in re.finditer(r'"((?:[^"\\]|\\.)*)"', text):
         chars |= set(m.group(1))
@@ -22,4 +30,4 @@ def main(po, out):
 
 
 if __name__ == "__main__":
-    main(*sys.argv[1:3])
+    main(*sys.argv[1:4])
