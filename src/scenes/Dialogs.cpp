@@ -160,7 +160,7 @@ void displaySwitch(hx::Engine& e, hx::GameObject& w, std::string_view name, std:
             if (auto* s = o->getComponent<DisplaySwitch>()) s->toggle();
     };
     image(e, "Off", sw, {0, 0}, {70, 70}, "icon_off").gameObject().setActive(false);
-    text(e, "Caption", w, {offset.x, offset.y - 72}, {200, 36}, 24, kBrown, std::move(caption));
+    text(e, "Caption", w, {offset.x, offset.y - 72}, {188, 36}, 24, kBrown, std::move(caption));
 }
 
 // The language button: the language in use in its own words; a click moves to the next one.
@@ -316,7 +316,7 @@ void buildLiveShop(hx::Engine& e, hx::GameObject& canvas) {
     outlined(text(e, "Lifes", w, {0, 112}, {100, 64}, 48, Color::white()), Color{0.5f, 0.05f, 0.1f, 1}, 3)
         .gameObject()
         .addComponent<Counter>();
-    text(e, "Offer", w, {0, 4}, {380, 80}, 28, kBrown, N_("Fill up all your lives and play on!"));
+    text(e, "Offer", w, {0, -2}, {380, 64}, 28, kBrown, N_("Fill up all your lives and play on!"));
     gemsRow(e, w, {0, -64});
     // BuyLife reads its price from the pressed button's "Price" label.
     priceButton(e, "Refill", w, {0, -size.y / 2 + 118}, "BuyLife", kLivesRefillPrice);

@@ -148,7 +148,7 @@ void decorateMapDialogs(hx::Engine& e, hx::GameObject& canvas) {
         if (!window->getComponent<Offlineleadboard>()) window->addComponent<Offlineleadboard>();
     }
     if (hx::GameObject* window = canvas.findChild(std::string(ObjectNames::LiveShop) + "/Image"))
-        lifeTimerLabel(e, *window, "LifeTimer", {0.5f, 0.5f}, {0, 40}, 28);
+        lifeTimerLabel(e, *window, "LifeTimer", {0.5f, 0.5f}, {0, 52}, 28);
 }
 
 std::vector<Target> shippedLevelTargets() {

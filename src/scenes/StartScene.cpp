@@ -86,7 +86,7 @@ void buildStartScreen(hx::Engine& e) {
     auto& fillImage = fill.addComponent<hx::UiImage>("bar_fill");
     fillImage.fillAmount = 0;
     loading.addComponent<loadingscreen>().countdownImage = fill.ref();
-    hx::GameObject& loadingText = uiObject(e, "LoadingText", canvas, {0.5f, 0}, {0, 300}, {360, 40});
+    hx::GameObject& loadingText = uiObject(e, "LoadingText", canvas, {0.5f, 0}, {0, 290}, {360, 40}); // clear of Play
     auto& lt = loadingText.addComponent<hx::UiText>();
     lt.text = N_("Loading...");
     lt.translate = true;

@@ -128,8 +128,8 @@ void buildTutorial(hx::Engine& e, hx::GameObject& canvas, bool inLevel) {
     const Vec2 size{500, 700};
     hx::GameObject& w = window(e, d, "Image", size);
     auto& picture = image(e, "Picture", w, {0, 112}, {380, 285}, kPages[0].picture);
-    auto& label = text(e, "Text", w, {0, -98}, {460, 120}, 24, kBrown);
-    auto& number = text(e, "PageNumber", w, {0, -178}, {160, 30}, 20, kLightBrown);
+    auto& label = text(e, "Text", w, {0, -94}, {460, 108}, 24, kBrown); // clear of the arrows
+    auto& number = text(e, "PageNumber", w, {0, -184}, {160, 30}, 20, kLightBrown);
     // In a level the page is read before the first shot, and its button starts play. On the map the
     // pages are a book: the arrows under the text turn them and the cross closes it.
     const std::string close = inLevel ? "PlayTutorial" : "CloseMenu";
@@ -139,9 +139,9 @@ void buildTutorial(hx::Engine& e, hx::GameObject& canvas, bool inLevel) {
     hx::GameObject* prev = nullptr;
     hx::GameObject* next = nullptr;
     if (!inLevel) {
-        prev = &button(e, "Prev", w, {-150, -178}, {64, 64}, "button_round", "PrevPage");
+        prev = &button(e, "Prev", w, {-150, -184}, {64, 64}, "button_round", "PrevPage");
         image(e, "Arrow", *prev, {0, 2}, {40, 40}, "tut_arrow_left");
-        next = &button(e, "Next", w, {150, -178}, {64, 64}, "button_round", "NextPage");
+        next = &button(e, "Next", w, {150, -184}, {64, 64}, "button_round", "NextPage");
         image(e, "Arrow", *next, {0, 2}, {40, 40}, "tut_arrow_right");
         hx::GameObject& x = uiObject(e, "Close", w, {0.5f, 0.5f}, {size.x / 2 - 22, size.y / 2 - 66}, {60, 60});
         x.addComponent<hx::UiImage>("icon_close").preserveAspect = true;
