@@ -311,6 +311,9 @@ int AppHost::run(const AppConfig& given, SceneSetup registerScenes, RunnerSetup 
             header.texts = TextAssets::allOverrides();
             Prefs::save(); // the store as the first scene will see it
             if (PreferenceStore* store = Prefs::store()) header.prefs = Replay::readPreferences(store->file());
+            // The run's language, whether chosen, from $LANGUAGE or from the system: the replay shows
+            // the same texts wherever it is played.
+            header.prefs[std::string(i18n::kLanguageKey)] = {{"string", i18n::language()}};
             rec = InputRecorder::open(*cfg.recordFile, header, &error);
             if (!rec) {
                 std::fprintf(stderr, "hexpop: %s\n", error.c_str());

@@ -80,4 +80,21 @@ TEST_F(LanguageScenario, TheChoiceOutlivesARestartAndLanguageStillWins) {
     ::unsetenv("LANGUAGE");
 }
 
+TEST_F(LanguageScenario, ARunRecordedInOneLanguageReplaysInItOnAnyMachine) {
+    TempDir dir;
+    writeFile(dir / "script.txt", "play\nidle\nshoot 0.5 3\nidle\ndump\n");
+    ::setenv("LANGUAGE", "de", 1);
+    const auto recorded =
+        runHexpop(dir, {"--headless", "--level", "1", "--profile", (dir / "profile").string(), "--script",
+                        (dir / "script.txt").string(), "--record", (dir / "run.rec").string()});
+    ::unsetenv("LANGUAGE");
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+    ASSERT_EQ(jsonLines(recorded).at(0)["language"], "de");
+    const auto replayed = runHexpop(dir, {"--replay", (dir / "run.rec").string()});
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.err;
+    const auto lines = jsonLines(replayed);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.at(0)["language"], "de");
+}
+
 } // namespace
