@@ -226,14 +226,14 @@ TEST_F(Language, ACodeFindsItsCatalogueItsBaseOrARegionOfItsBaseElseEnglish) {
 
 TEST_F(Language, AMissingStringFallsBackToEnglishAndCountsTakeTheLanguagesForms) {
     const std::uint32_t before = i18n::generation();
-    ASSERT_EQ(i18n::use("ru"), "ru");
+    ASSERT_EQ(i18n::use("ru"), "ru"); // the catalogue joins a count to its noun by a no-break space
     EXPECT_GT(i18n::generation(), before) << "labels learn of the change";
     EXPECT_EQ(i18n::gettext("No such text in any catalogue"), "No such text in any catalogue");
     EXPECT_EQ(i18n::pgettext("price", "Free"), "Даром");
-    EXPECT_EQ(i18n::ngettext("{} move", "{} moves", 1), "{} ход");
-    EXPECT_EQ(i18n::ngettext("{} move", "{} moves", 3), "{} хода");
-    EXPECT_EQ(i18n::ngettext("{} move", "{} moves", 12), "{} ходов");
-    EXPECT_EQ(i18n::ngettext("{} move", "{} moves", 22), "{} хода");
+    EXPECT_EQ(i18n::ngettext("{} move", "{} moves", 1), "{}\u00a0ход");
+    EXPECT_EQ(i18n::ngettext("{} move", "{} moves", 3), "{}\u00a0хода");
+    EXPECT_EQ(i18n::ngettext("{} move", "{} moves", 12), "{}\u00a0ходов");
+    EXPECT_EQ(i18n::ngettext("{} move", "{} moves", 22), "{}\u00a0хода");
     ASSERT_EQ(i18n::use("ja"), "ja");
     EXPECT_EQ(i18n::ngettext("{} move", "{} moves", 1), i18n::ngettext("{} move", "{} moves", 7));
     ASSERT_EQ(i18n::use("en"), "en");
