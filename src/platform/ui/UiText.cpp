@@ -111,8 +111,9 @@ std::vector<Piece> pieces(std::string_view para) {
 
 const std::string& UiText::shown() const {
     if (!translate) return text;
+    // Looked up again only when the text, its context or the language changed.
     const std::uint32_t gen = i18n::generation();
-    if (gen != shownGeneration_ || text != shownFrom_ || context != shownContext_ || shown_.empty() != text.empty()) {
+    if (gen != shownGeneration_ || text != shownFrom_ || context != shownContext_) {
         shown_ = text.empty() ? std::string{} : i18n::pgettext(context, text);
         shownFrom_ = text;
         shownContext_ = context;
