@@ -106,8 +106,18 @@ TEST(PluralRule, TheRulesOfTheShippedLanguagesGiveTheirForms) {
 }
 
 TEST(PluralRule, AnExpressionThatDoesNotParseIsRefusedWithAReason) {
-    for (const char* bad : {"", "n !=", "(n != 1", "n != 1)", "n ? 1", "x", "n = 1", "n | 1", "n % % 2",
-                            "99999999999999 > n", std::string(200, '(').c_str()}) {
+    const std::vector<std::string> bads = {"",
+                                           "n !=",
+                                           "(n != 1",
+                                           "n != 1)",
+                                           "n ? 1",
+                                           "x",
+                                           "n = 1",
+                                           "n | 1",
+                                           "n % % 2",
+                                           "99999999999999 > n",
+                                           std::string(200, '(') + "n" + std::string(200, ')')};
+    for (const std::string& bad : bads) {
         std::string why;
         EXPECT_FALSE(PluralRule::parse(bad, &why)) << "'" << bad << "'";
         EXPECT_FALSE(why.empty()) << "'" << bad << "'";
