@@ -280,14 +280,11 @@ void buildMenuPlay(hx::Engine& e, hx::GameObject& canvas) {
     hx::GameObject& d = dialog(e, canvas, ObjectNames::MenuPlay);
     const Vec2 size{460, 580};
     hx::GameObject& w = window(e, d, size, "");
-    // "Level 7" in the ribbon: the word and the chosen level's number (N_("Level") counts).
-    w.findChild("Title")->getComponent<hx::UiText>()->text.clear();
-    auto& caption = outlined(
-        text(e, "LevelCaption", w, {-78, size.y / 2 - 4}, {200, 64}, 38, Color::white(), N_("Level")), kTitleOutline);
-    caption.alignment = hx::TextAlign::Right;
-    auto& number = outlined(text(e, "Level", w, {92, size.y / 2 - 4}, {120, 64}, 38, Color::white()), kTitleOutline);
-    number.alignment = hx::TextAlign::Left;
-    number.gameObject().addComponent<Counter>();
+    // "Level 7" in the ribbon, in the word order of the player's language ("LevelTitle" counts).
+    auto& title = *w.findChild("Title")->getComponent<hx::UiText>();
+    title.text.clear();
+    title.gameObject().setName("LevelTitle");
+    title.gameObject().addComponent<Counter>();
     starRow(e, w, 120);
 
     hx::GameObject& goal = uiObject(e, "Goal", w, {0.5f, 0.5f}, {0, 4}, {380, 84});
