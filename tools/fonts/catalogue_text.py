@@ -20,8 +20,8 @@ def names(source):
 
 
 def main(po, source, out):
-    text = Path(po).read_text(encoding="utf-8") + names(source)
-    chars = set(string.printable) | set("×…—–’“”«»·~")
+    text = Path(po).read_text(encoding="utf-8")
+    chars = set(string.printable) | set("×…—–’“”«»·~") | set(names(source))
     for m in re.finditer(r'"((?:[^"\\]|\\.)*)"', text):
         chars |= set(m.group(1))
     chars -= set("\n\r\t\x0b\x0c")
