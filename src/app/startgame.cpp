@@ -1,6 +1,7 @@
 #include "app/startgame.h"
 
 #include "app/AdsScript.h"
+#include "core/Gettext.h"
 #include "platform/Browser.h"
 #include "platform/DataDir.h"
 #include "platform/Engine.h"
@@ -40,8 +41,8 @@ void startgame::Accept() {
 }
 
 std::string startgame::FailureText(bool privacy, const std::string& address) {
-    if (privacy) return "No browser opened the page,\nso here is the notice.";
-    return "No browser could open the page.\nVisit " + address;
+    if (privacy) return _("No browser opened the page, so here is the notice.");
+    return hexpop::formatted(_("No browser could open the page. Visit {}"), address);
 }
 
 // The link did not open: the privacy notice shows inside the game; either way a short message says so.

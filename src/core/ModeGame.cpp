@@ -1,5 +1,7 @@
 #include "core/ModeGame.h"
 
+#include "core/Gettext.h"
+
 namespace Modes {
 
 std::optional<ModeGame> fromInt(int value) {
@@ -22,9 +24,9 @@ std::string_view name(ModeGame m) {
 std::string_view goalText(ModeGame m) {
     switch (m) {
     case ModeGame::Vertical:
-        return "Clear the top";
+        return N_("Clear the top");
     case ModeGame::Rounded:
-        return "Rescue the Big Cherry Monster";
+        return N_("Rescue the Big Cherry Monster");
     case ModeGame::Animals:
         return "";
     }

@@ -21,6 +21,7 @@
 #include "platform/ScriptRunner.h"
 #include "platform/SdlEventPump.h"
 #include "platform/TextAssets.h"
+#include "platform/Translate.h"
 #include "platform/audio/SdlMixer.h"
 #include "platform/render/LetterboxBackend.h"
 #include "platform/render/RenderBackend.h"
@@ -294,6 +295,7 @@ int AppHost::run(const AppConfig& given, SceneSetup registerScenes, RunnerSetup 
                      error.c_str());
         Prefs::useMemoryStore();
     }
+    i18n::use(i18n::startLanguage(!replay));
     std::unique_ptr<RenderBackend> window;
     if (!cfg.headless) {
         GameWindow::setUseAskedSize(cfg.sizeGiven);
@@ -344,6 +346,9 @@ int AppHost::run(const AppConfig& given, SceneSetup registerScenes, RunnerSetup 
             header.texts = TextAssets::allOverrides();
             Prefs::save(); // the store as the first scene will see it
             if (PreferenceStore* store = Prefs::store()) header.prefs = Replay::readPreferences(store->file());
+            // The run's language, whether chosen, from $LANGUAGE or from the system: the replay shows
+            // the same texts wherever it is played.
+            header.prefs[std::string(i18n::kLanguageKey)] = {{"string", i18n::language()}};
             rec = InputRecorder::open(*cfg.recordFile, header, &error, runInputs(cfg));
             if (!rec) {
                 std::fprintf(stderr, "hexpop: %s\n", error.c_str());

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "platform/TextAssets.h"
+#include "platform/Translate.h"
 #include "platform/render/ArtLibrary.h"
 
 #ifndef HEXPOP_DATA_DIR
@@ -63,6 +64,18 @@ fs::path DataDir::executable(const char* argv0) {
 void DataDir::use(const fs::path& dir) {
     TextAssets::setRoot(dir);
     ArtLibrary::setArtDirectory(dir / "art");
+    // The catalogues: in the data folder (a bundle that carries its own), next to it as installed
+    // (share/hexpop and share/locale), or in the build tree of a game run in place.
+    std::vector<fs::path> catalogues{dir / "locale", dir.parent_path() / "locale"};
+#ifdef HEXPOP_BUILD_LOCALE_DIR
+    catalogues.emplace_back(HEXPOP_BUILD_LOCALE_DIR);
+#endif
+    i18n::setCatalogueFolders(std::move(catalogues));
+    std::vector<fs::path> fonts{dir / "fonts"};
+#ifdef HEXPOP_BUILD_FONT_DIR
+    fonts.emplace_back(HEXPOP_BUILD_FONT_DIR);
+#endif
+    i18n::setFontFolders(std::move(fonts));
 }
 
 fs::path DataDir::current() {

@@ -8,6 +8,7 @@
 #include "platform/Input.h"
 #include "platform/JsonText.h"
 #include "platform/Script.h"
+#include "platform/Translate.h"
 #include "platform/view/Camera.h"
 
 namespace hx {
@@ -285,6 +286,7 @@ nlohmann::json ScriptRunner::state() {
     d["frame"] = engine_.frameCount();
     d["time"] = std::round(engine_.time() * 1000) / 1000;
     d["scene"] = engine_.sceneName();
+    d["language"] = i18n::language();
     for (auto& add : dumpers_) add(d);
     return d;
 }

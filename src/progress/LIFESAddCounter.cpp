@@ -28,7 +28,7 @@ void LIFESAddCounter::ResetStatics() {
 }
 
 std::string LIFESAddCounter::TimerText(float restSeconds, int lifes, int cap) {
-    if (lifes >= cap) return "FULL";
+    if (lifes >= cap) return "FULL"; // shown translated by the label
     const float rest = std::max(0.f, restSeconds);
     const int m = int(std::floor(rest / 60));
     const int s = int(std::floor(rest - float(m) * 60));

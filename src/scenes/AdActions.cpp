@@ -6,6 +6,7 @@
 
 #include "app/AdsScript.h"
 #include "core/BoostType.h"
+#include "core/Gettext.h"
 #include "core/ObjectNames.h"
 #include "core/SceneNames.h"
 #include "level/LevelData.h"
@@ -151,14 +152,17 @@ void buildAdLevelOpener(hx::Engine& e) {
 
 void fillHouseAds(AdsScript& ads) {
     const int levels = levelCount();
-    const std::string many = levels > 0 ? std::to_string(levels) + " levels to pop!" : std::string("Levels to pop!");
-    ads.bannerCreatives = {{"ad_banner_levels", levels > 0 ? std::to_string(levels) + " levels on the map!"
-                                                           : std::string("Levels on the map!")},
-                           {"ad_banner_boosts", "Fire ball: burn through!"}};
+    // TRANSLATORS: the game's ads for its own levels and boosts.
+    const std::string many =
+        levels > 0 ? countText("{} level to pop!", "{} levels to pop!", levels) : std::string(_("Levels to pop!"));
+    ads.bannerCreatives = {{"ad_banner_levels", levels > 0
+                                                    ? countText("{} level on the map!", "{} levels on the map!", levels)
+                                                    : std::string(_("Levels on the map!"))},
+                           {"ad_banner_boosts", N_("Fire ball: burn through!")}};
     ads.interstitialCreatives = {
-        {"ad_round_levels", "Round levels that turn!", "Rescue the Big Cherry Monster", "round", "Play!"},
-        {"ad_boosts", "Boost your shots!", "Fire balls and colour bombs", "boosts", "Get a boost"},
-        {"ad_map", many, "How many stars can you win?", "map", "Play!"}};
+        {"ad_round_levels", N_("Round levels that turn!"), N_("Rescue the Big Cherry Monster"), "round", N_("Play!")},
+        {"ad_boosts", N_("Boost your shots!"), N_("Fire balls and colour bombs"), "boosts", N_("Get a boost")},
+        {"ad_map", many, N_("How many stars can you win?"), "map", N_("Play!")}};
     ads.openRoundLevel = [] { return openRoundLevel(); };
     hx::AdsProvider::setActionHandler(onAdAction);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/BoostType.h"
+#include "core/Gettext.h"
 #include "core/ObjectNames.h"
 #include "platform/Engine.h"
 #include "platform/ads/AdsProvider.h"
@@ -21,9 +22,8 @@
 #include "ui/BoostShop.h"
 #include "ui/Counter.h"
 #include "ui/DisplaySwitch.h"
-#include "ui/LineBreak.h"
+#include "ui/LanguageSwitch.h"
 #include "ui/TargetIcon.h"
-#include "ui/TitlePair.h"
 
 using namespace hexpop::kit;
 using hx::Color;
@@ -96,7 +96,7 @@ void closeButton(hx::Engine& e, hx::GameObject& w, Vec2 windowSize) {
 
 // The line a player sees when the gems are short; it hides itself again after a few seconds.
 void notEnoughLine(hx::Engine& e, hx::GameObject& w, float y) {
-    auto& t = text(e, "NotEnough", w, {0, y}, {400, 40}, 28, kRed, "Not enough gems");
+    auto& t = text(e, "NotEnough", w, {0, y}, {400, 40}, 28, kRed, N_("Not enough gems"));
     t.gameObject().addComponent<AutoDestroy>();
     t.gameObject().setActive(false);
 }
@@ -106,7 +106,7 @@ void gemsRow(hx::Engine& e, hx::GameObject& w, Vec2 offset) {
     hx::GameObject& row = uiObject(e, "Wallet", w, {0.5f, 0.5f}, offset, {250, 50});
     auto& well = row.addComponent<hx::UiImage>("dlg_well");
     well.raycastTarget = false;
-    text(e, "Caption", row, {-52, 2}, {130, 44}, 24, kLightBrown, "You have").alignment = hx::TextAlign::Right;
+    text(e, "Caption", row, {-52, 2}, {130, 44}, 24, kLightBrown, N_("You have")).alignment = hx::TextAlign::Right;
     image(e, "Icon", row, {38, 0}, {38, 38}, "icon_gem");
     auto& count = text(e, "Gems", row, {92, 2}, {56, 44}, 28, kBrown);
     count.alignment = hx::TextAlign::Left;
@@ -148,7 +148,7 @@ void audioSwitch(hx::Engine& e, hx::GameObject& w, std::string_view name, std::s
     text(e, "Caption", w, {offset.x, offset.y - 84}, {160, 40}, 28, kBrown, std::move(caption));
 }
 
-// A round display switch ("Fullscreen", "HighContrast"), built as the sound switches are.
+// A round display switch (N_("Fullscreen"), "HighContrast"), built as the sound switches are.
 void displaySwitch(hx::Engine& e, hx::GameObject& w, std::string_view name, std::string art, std::string caption,
                    Vec2 offset, DisplaySwitch::Kind kind) {
     hx::GameObject& base = uiObject(e, std::string(name) + "Base", w, {0.5f, 0.5f}, offset, {96, 96});
@@ -162,27 +162,41 @@ void displaySwitch(hx::Engine& e, hx::GameObject& w, std::string_view name, std:
             if (auto* s = o->getComponent<DisplaySwitch>()) s->toggle();
     };
     image(e, "Off", sw, {0, 0}, {70, 70}, "icon_off").gameObject().setActive(false);
-    text(e, "Caption", w, {offset.x, offset.y - 72}, {200, 36}, 24, kBrown, std::move(caption));
+    text(e, "Caption", w, {offset.x, offset.y - 72}, {188, 36}, 24, kBrown, std::move(caption));
+}
+
+// The language button: the language in use in its own words; a click moves to the next one.
+void languageButton(hx::Engine& e, hx::GameObject& w, Vec2 offset) {
+    hx::GameObject& b = button(e, "Language", w, offset, {300, 68}, "button_blue", "");
+    hx::UiText& name = outlined(text(e, "Label", b, {0, 3}, {270, 52}, 30, Color::white()), {0.1f, 0.2f, 0.45f, 1});
+    auto& lang = b.addComponent<LanguageSwitch>();
+    lang.label = name.gameObject().ref();
+    b.getComponent<hx::UiButton>()->onClick = [ref = b.ref()] {
+        if (hx::GameObject* o = ref.get())
+            if (auto* s = o->getComponent<LanguageSwitch>()) s->next();
+    };
 }
 
 void buildSettings(hx::Engine& e, hx::GameObject& canvas, bool inLevel) {
     hx::GameObject& d = dialog(e, canvas, "Settings");
-    const bool ads = hx::AdsProvider::kBuilt; // a build without ads has no switch for them
-    const float extra = ads ? 150.f : 0.f;
+    const bool ads = hx::AdsProvider::kBuilt;       // a build without ads has no switch for them
+    const float extra = (ads ? 150.f : 0.f) + 80.f; // the ads switch, the language button
     const Vec2 size{440, (inLevel ? 660.f : 560.f) + extra};
-    hx::GameObject& w = window(e, d, size, "Settings");
+    hx::GameObject& w = window(e, d, size, N_("Settings"));
     const float row = (inLevel ? 130 : 80) + extra / 2;
-    audioSwitch(e, w, "MusicOff", "icon_music", "Music", {-96, row});
-    audioSwitch(e, w, "SoundOff", "icon_sound", "Sound", {96, row});
-    displaySwitch(e, w, "Fullscreen", "icon_fullscreen", "Fullscreen", {-96, row - 170},
+    audioSwitch(e, w, "MusicOff", "icon_music", N_("Music"), {-96, row});
+    audioSwitch(e, w, "SoundOff", "icon_sound", N_("Sound"), {96, row});
+    displaySwitch(e, w, "Fullscreen", "icon_fullscreen", N_("Fullscreen"), {-96, row - 170},
                   DisplaySwitch::Kind::Fullscreen);
-    displaySwitch(e, w, "HighContrast", "icon_contrast", "High contrast", {96, row - 170},
+    displaySwitch(e, w, "HighContrast", "icon_contrast", N_("High contrast"), {96, row - 170},
                   DisplaySwitch::Kind::HighContrast);
-    if (ads) displaySwitch(e, w, "HouseAds", "icon_ads", "House ads", {0, row - 320}, DisplaySwitch::Kind::HouseAds);
+    if (ads)
+        displaySwitch(e, w, "HouseAds", "icon_ads", N_("House ads"), {0, row - 320}, DisplaySwitch::Kind::HouseAds);
+    languageButton(e, w, {0, ads ? row - 470 : row - 300});
     if (inLevel) {
         // Leaving gives the life spent on the level back.
         hx::GameObject& quit = button(e, "Quit", w, {0, -size.y / 2 + 80}, {260, 80}, "button_red", "Quit");
-        buttonLabel(e, quit, "Leave level", {240, 64}, {0.45f, 0.05f, 0.05f, 1}, 32);
+        buttonLabel(e, quit, N_("Leave level"), {240, 64}, {0.45f, 0.05f, 0.05f, 1}, 32);
     }
     closeButton(e, w, size);
 }
@@ -204,29 +218,29 @@ void banner(hx::Engine& e, hx::GameObject& canvas, std::string_view name, std::s
 void buildComplete(hx::Engine& e, hx::GameObject& canvas) {
     hx::GameObject& d = dialog(e, canvas, ObjectNames::MenuComplete);
     const Vec2 size{460, 560};
-    hx::GameObject& w = window(e, d, size, "Well done!");
+    hx::GameObject& w = window(e, d, size, N_("Well done!"));
     starRow(e, w, 120);
-    text(e, "ScoreCaption", w, {0, 18}, {300, 40}, 28, kLightBrown, "Score");
+    text(e, "ScoreCaption", w, {0, 18}, {300, 40}, 28, kLightBrown, N_("Score"));
     outlined(text(e, "Scores", w, {0, -30}, {360, 64}, 56, Color{1, 0.84f, 0.2f, 1}, "0"), kBrown, 3);
     hx::GameObject& gems = uiObject(e, "GemsWon", w, {0.5f, 0.5f}, {0, -96}, {240, 56});
     gems.addComponent<hx::UiImage>("dlg_well").raycastTarget = false;
     image(e, "Icon", gems, {-70, 0}, {44, 44}, "icon_gem");
-    text(e, "Text", gems, {22, 2}, {150, 48}, 30, kBrown, "+1 gem");
+    text(e, "Text", gems, {22, 2}, {150, 48}, 30, kBrown, N_("+1 gem"));
     gems.setActive(false);
     hx::GameObject& next = button(e, "Next", w, {0, -size.y / 2 + 82}, {270, 88}, "button_green", "Next");
     next.getComponent<hx::UiButton>()->back = true; // its only way on, to the map
-    buttonLabel(e, next, "Continue", {250, 70}, kGreenOutline);
+    buttonLabel(e, next, N_("Continue"), {250, 70}, kGreenOutline);
 }
 
 void buildPreGameOver(hx::Engine& e, hx::GameObject& canvas) {
     hx::GameObject& d = dialog(e, canvas, ObjectNames::MenuPreGameOver);
     const Vec2 size{460, 560};
-    hx::GameObject& w = window(e, d, size, "Out of moves");
+    hx::GameObject& w = window(e, d, size, N_("Out of moves"));
     image(e, "Badge", w, {0, 128}, {150, 150}, "dlg_moves");
     outlined(text(e, "Plus", w, {0, 122}, {140, 70}, 52, Color::white(),
                   "+" + std::to_string(AnimationManager::kMovesOfferMoves)),
              Color{0.1f, 0.25f, 0.55f, 1}, 4);
-    text(e, "Offer", w, {0, 18}, {400, 80}, 28, kBrown, "Twelve more moves\nto finish the level!");
+    text(e, "Offer", w, {0, 18}, {400, 80}, 28, kBrown, N_("Twelve more moves to finish the level!"));
     gemsRow(e, w, {0, -52});
     priceButton(e, "Buy", w, {0, -size.y / 2 + 122}, "Play", AnimationManager::kMovesOfferGems);
     notEnoughLine(e, w, -size.y / 2 + 54);
@@ -236,14 +250,14 @@ void buildPreGameOver(hx::Engine& e, hx::GameObject& canvas) {
 void buildGameOver(hx::Engine& e, hx::GameObject& canvas) {
     hx::GameObject& d = dialog(e, canvas, ObjectNames::MenuGameOver);
     const Vec2 size{460, 500};
-    hx::GameObject& w = window(e, d, size, "Level failed");
+    hx::GameObject& w = window(e, d, size, N_("Level failed"));
     image(e, "Heart", w, {0, 100}, {140, 140}, "dlg_heart_broken");
-    text(e, "Message", w, {0, -8}, {400, 80}, 28, kBrown, "You ran out of moves.\nTry the level again?");
+    text(e, "Message", w, {0, -8}, {400, 80}, 28, kBrown, N_("You ran out of moves. Try the level again?"));
     // Retry spends a life and plays the level again; Continue goes back to the map.
     hx::GameObject& retry = button(e, "Retry", w, {-108, -size.y / 2 + 82}, {200, 88}, "button_green", "Retry");
-    buttonLabel(e, retry, "Retry", {180, 70}, kGreenOutline);
+    buttonLabel(e, retry, N_("Retry"), {180, 70}, kGreenOutline);
     hx::GameObject& ok = button(e, "ToMap", w, {108, -size.y / 2 + 82}, {200, 88}, "button_blue", "Play");
-    buttonLabel(e, ok, "Continue", {180, 70}, Color{0.1f, 0.2f, 0.45f, 1}, 34);
+    buttonLabel(e, ok, N_("Continue"), {180, 70}, Color{0.1f, 0.2f, 0.45f, 1}, 34);
     closeButton(e, w, size);
 }
 
@@ -261,9 +275,9 @@ void buildBoostShop(hx::Engine& e, hx::GameObject& canvas) {
 
     auto& shop = d.addComponent<BoostShop>();
     shop.icons = {"boost_five", "boost_colorball", "boost_fireball"};
-    shop.titles = {"Five moves", "Colour bomb", "Fire ball"};
-    shop.descriptions = {"Five extra moves\nfor this level.", "Bursts every ball\naround where it lands.",
-                         "Burns through every\nball in its path."};
+    shop.titles = {N_("Five moves"), N_("Colour bomb"), N_("Fire ball")};
+    shop.descriptions = {N_("Five extra moves for this level."), N_("Bursts every ball around where it lands."),
+                         N_("Burns through every ball in its path.")};
     shop.prices = {4, 6, 6};
     shop.icon = icon.gameObject().ref();
     shop.title = w.findChild("Title")->ref();
@@ -275,17 +289,11 @@ void buildMenuPlay(hx::Engine& e, hx::GameObject& canvas) {
     hx::GameObject& d = dialog(e, canvas, ObjectNames::MenuPlay);
     const Vec2 size{460, 580};
     hx::GameObject& w = window(e, d, size, "");
-    // "Level 7" in the ribbon: the word and the chosen level's number ("Level" counts).
-    w.findChild("Title")->getComponent<hx::UiText>()->text.clear();
-    auto& caption = outlined(text(e, "LevelCaption", w, {-78, size.y / 2 - 4}, {200, 64}, 38, Color::white(), "Level"),
-                             kTitleOutline);
-    caption.alignment = hx::TextAlign::Right;
-    auto& number = outlined(text(e, "Level", w, {92, size.y / 2 - 4}, {120, 64}, 38, Color::white()), kTitleOutline);
-    number.alignment = hx::TextAlign::Left;
-    number.gameObject().addComponent<Counter>();
-    auto& pair = w.addComponent<TitlePair>(); // the two read as one title, centred on the ribbon
-    pair.first = caption.gameObject().ref();
-    pair.second = number.gameObject().ref();
+    // "Level 7" in the ribbon, in the word order of the player's language ("LevelTitle" counts).
+    auto& title = *w.findChild("Title")->getComponent<hx::UiText>();
+    title.text.clear();
+    title.gameObject().setName("LevelTitle");
+    title.gameObject().addComponent<Counter>();
     starRow(e, w, 120);
 
     hx::GameObject& goal = uiObject(e, "Goal", w, {0.5f, 0.5f}, {0, 4}, {380, 84});
@@ -294,7 +302,6 @@ void buildMenuPlay(hx::Engine& e, hx::GameObject& canvas) {
     targetIcon.gameObject().addComponent<TargetIcon>().targets = {"target_star", "ball_centerball"};
     auto& goalText = text(e, "TargetDescription", goal, {30, 2}, {300, 76}, 26, kBrown);
     goalText.gameObject().addComponent<Counter>();
-    goalText.gameObject().addComponent<LineBreak>().maxChars = 20; // "Rescue the Big Cherry Monster"
 
     hx::GameObject& lives = uiObject(e, "LivesRow", w, {0.5f, 0.5f}, {0, -76}, {200, 50});
     image(e, "Heart", lives, {-40, 0}, {46, 46}, "icon_heart");
@@ -303,20 +310,20 @@ void buildMenuPlay(hx::Engine& e, hx::GameObject& canvas) {
     count.gameObject().addComponent<Counter>();
 
     hx::GameObject& play = button(e, "PlayButton", w, {0, -size.y / 2 + 86}, {280, 92}, "button_green", "Play");
-    buttonLabel(e, play, "Play", {250, 74}, kGreenOutline, 42);
+    buttonLabel(e, play, N_("Play"), {250, 74}, kGreenOutline, 42);
     closeButton(e, w, size);
 }
 
 void buildLiveShop(hx::Engine& e, hx::GameObject& canvas) {
     hx::GameObject& d = dialog(e, canvas, ObjectNames::LiveShop);
     const Vec2 size{460, 580};
-    hx::GameObject& w = window(e, d, size, "Lives");
+    hx::GameObject& w = window(e, d, size, N_("Lives"));
     image(e, "Heart", w, {0, 140}, {130, 130}, "icon_heart");
     outlined(text(e, "Lifes", w, {0, 142}, {100, 64}, 48, Color::white()), Color{0.5f, 0.05f, 0.1f, 1}, 3)
         .gameObject()
         .addComponent<Counter>();
     // (The map puts the countdown to the next life at y 46, between the heart and the offer.)
-    text(e, "Offer", w, {0, -12}, {380, 72}, 28, kBrown, "Fill up all your lives\nand play on!");
+    text(e, "Offer", w, {0, -12}, {380, 72}, 28, kBrown, N_("Fill up all your lives and play on!"));
     gemsRow(e, w, {0, -80});
     // BuyLife reads its price from the pressed button's "Price" label.
     priceButton(e, "Refill", w, {0, -size.y / 2 + 118}, "BuyLife", kLivesRefillPrice);
@@ -336,8 +343,8 @@ void canvasHandlers(hx::GameObject& canvas) {
 
 void buildLevelDialogs(hx::Engine& e, hx::GameObject& canvas) {
     canvasHandlers(canvas);
-    banner(e, canvas, ObjectNames::LevelCleared, "dlg_banner", "Level cleared!", Color{0.55f, 0.3f, 0.02f, 1});
-    banner(e, canvas, ObjectNames::OutOfMoves, "panel_header", "Out of moves!", kTitleOutline);
+    banner(e, canvas, ObjectNames::LevelCleared, "dlg_banner", N_("Level cleared!"), Color{0.55f, 0.3f, 0.02f, 1});
+    banner(e, canvas, ObjectNames::OutOfMoves, "panel_header", N_("Out of moves!"), kTitleOutline);
     hx::GameObject& gear = settingsButton(e, canvas, {1, 0}, {-48, 160});
     // With the display, under the help panels built before it: their backdrops dim it too.
     if (hx::GameObject* panel = canvas.findChild(ObjectNames::PreTutorial)) gear.setSiblingIndex(panel->siblingIndex());

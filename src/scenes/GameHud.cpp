@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Gettext.h"
 #include "core/ObjectNames.h"
 #include "platform/Engine.h"
 #include "platform/anim/Animation.h"
@@ -129,7 +130,9 @@ void topBoard(hx::Engine& e, hx::GameObject& canvas) {
     // Score, left, in its well.
     pin(image(e, "ScoreWell", board, {-169, 4}, {170, 84}, "hud_well").gameObject(), 0);
     pin(text(e, "ScoreCaption", board, {-207, 32}, {76, 22}, 18, kCaption, hx::TextAlign::Left).gameObject(), 0);
-    board.findChild("ScoreCaption")->getComponent<hx::UiText>()->text = "Score";
+    hx::UiText& score = *board.findChild("ScoreCaption")->getComponent<hx::UiText>();
+    score.text = N_("Score");
+    score.translate = true;
     pin(counter(e, "Score", board, {-169, 8}, {150, 36}, 32, hx::TextAlign::Right).gameObject(), 0);
     pin(scoreBar(e, board), 0);
 
@@ -138,7 +141,8 @@ void topBoard(hx::Engine& e, hx::GameObject& canvas) {
     // Dark on the cream face, so the warning's red stands out as well.
     hx::UiText& caption = text(e, "MovesCaption", badge, {0, 30}, {100, 24}, 17, kBrown);
     caption.outlineWidth = 0;
-    caption.text = "Moves";
+    caption.text = N_("Moves");
+    caption.translate = true;
     hx::UiText& moves = counter(e, "Moves", badge, {0, -8}, {100, 56}, 46);
     moves.color = kMovesInk;
     moves.outline = Color::white();
@@ -150,7 +154,8 @@ void topBoard(hx::Engine& e, hx::GameObject& canvas) {
     // Level and target progress, right, in their well. Target stars fly to this corner.
     pin(image(e, "LevelWell", board, {169, 4}, {170, 84}, "hud_well").gameObject(), 1);
     hx::UiText& level = text(e, "LevelCaption", board, {153, 22}, {90, 30}, 22, kCaption, hx::TextAlign::Right);
-    level.text = "Level";
+    level.text = N_("Level");
+    level.translate = true;
     pin(level.gameObject(), 1);
     pin(counter(e, "Level", board, {222, 23}, {44, 36}, 30, hx::TextAlign::Left).gameObject(), 1);
     hx::GameObject& goal = pin(image(e, "TargetBox", board, {169, -24}, {160, 42}, "hud_pill").gameObject(), 1);
@@ -256,7 +261,7 @@ void addHudFields(nlohmann::json& d) {
                   {"FireBallBoost", "BoostBar/BoostFire/Badge/FireBallBoost"}};
     for (const auto& l : labels) {
         const hx::UiText* t = shownLabel(e, l.path);
-        hud[l.key] = t ? nlohmann::json(t->text) : nlohmann::json(nullptr);
+        hud[l.key] = t ? nlohmann::json(t->shown()) : nlohmann::json(nullptr);
     }
     const ProgressBarScript* bar = ProgressBarScript::Instance.get();
     hud["progress"] = bar ? std::round(double(bar->fraction()) * 1000) / 1000 : 0.0;

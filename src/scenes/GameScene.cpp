@@ -11,6 +11,7 @@
 #include "board/SmoothMove.h"
 #include "board/creatorBall.h"
 #include "core/FieldPlaces.h"
+#include "core/Gettext.h"
 #include "core/GoalFlight.h"
 #include "core/Layers.h"
 #include "core/ObjectNames.h"
@@ -202,6 +203,14 @@ void buildPraise(hx::Engine& e, hx::GameObject& canvas, mainscript& controller) 
     auto& praise = popup.addComponent<Perfect>();
     praise.images = {"praise_great", "praise_amazing", "praise_perfect"};
     praise.textsound = {"praise_great", "praise_amazing", "praise_perfect"};
+    // The word is written over the starburst, so it reads in the player's language.
+    // TRANSLATORS: shouted over a starburst after a big burst; short, capitals.
+    praise.words = {N_("GREAT!"), N_("AMAZING!"), N_("PERFECT!")};
+    hx::UiText& word = text(e, "Word", popup, {0, 4}, {290, 82}, 58, hx::Color{1, 0.86f, 0.16f, 1});
+    word.outline = {0.12f, 0.35f, 0.04f, 1};
+    word.outlineWidth = 4;
+    word.minScale = 0.45f;
+    praise.word = word.gameObject().ref();
     praise.parti = sparks.ref();
     // Over the display, under the pre-level panel and the dialogs.
     if (auto* panel = canvas.findChild(ObjectNames::PreTutorial)) popup.setSiblingIndex(panel->siblingIndex());

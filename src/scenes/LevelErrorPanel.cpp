@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Gettext.h"
 #include "platform/Engine.h"
 #include "platform/ui/UiPanel.h"
 #include "platform/ui/UiText.h"
@@ -66,7 +67,7 @@ void buildLevelErrorPanel(hx::Engine& e, hx::GameObject& canvas) {
     hx::GameObject& window = uiObject(e, "Window", panel, {0.5f, 0.5f}, {0, 0}, {480, 320});
     window.addComponent<hx::UiPanel>("panel");
     label(e, "Title", window, {0.5f, 1}, {0, -60}, {440, 60}, 34, {0.7f, 0.15f, 0.1f, 1}).text =
-        "This level cannot be played";
+        _("This level cannot be played");
     label(e, "Message", window, {0.5f, 0.5f}, {0, -20}, {440, 160}, 22, {0.3f, 0.2f, 0.1f, 1});
     panel.setActive(false);
     canvas.addComponent<LevelErrorWatcher>();

@@ -14,6 +14,7 @@
 
 #include "app/AdsScript.h"
 #include "app/selectionads.h"
+#include "core/Gettext.h"
 #include "core/ObjectNames.h"
 #include "core/SceneNames.h"
 #include "core/SoundBase.h"
@@ -95,7 +96,9 @@ hx::UiText& hudText(hx::Engine& e, const char* name, hx::GameObject& parent, hx:
 void lifeTimerLabel(hx::Engine& e, hx::GameObject& parent, const char* name, hx::Vec2 anchor, hx::Vec2 offset,
                     float fontSize) {
     hx::UiText& t = hudText(e, name, parent, anchor, offset, {170, 44}, fontSize);
-    t.text = "FULL";
+    // TRANSLATORS: in place of the countdown to the next life when all lives are there; short, capitals.
+    t.text = N_("FULL");
+    t.translate = true;
     t.gameObject().addComponent<LIFESAddCounter>();
 }
 
@@ -146,7 +149,8 @@ void decorateMapDialogs(hx::Engine& e, hx::GameObject& canvas) {
         if (hx::GameObject* lives = window->findChild("LivesRow"))
             lifeTimerLabel(e, *lives, "LifeTimer", {0.5f, 0.5f}, {150, 0}, 26);
         hx::GameObject& slot = uiObject(e, "Slot", *window, {0.5f, 0.5f}, {0, -122}, {360, 40});
-        hudText(e, "Caption", slot, {0.5f, 0.5f}, {-70, 0}, {200, 40}, 24).text = "Best score";
+        hudText(e, "Caption", slot, {0.5f, 0.5f}, {-70, 0}, {200, 40}, 24).text = N_("Best score");
+        slot.findChild("Caption")->getComponent<hx::UiText>()->translate = true;
         hudText(e, "Score", slot, {0.5f, 0.5f}, {90, 0}, {140, 40}, 26);
         if (!window->getComponent<Offlineleadboard>()) window->addComponent<Offlineleadboard>();
     }
@@ -193,7 +197,7 @@ MapLevels mapLevels() {
     }
     out.folder = folder.string();
     if (highest == 0) {
-        out.headline = "No level files were found";
+        out.headline = _("No level files were found");
         out.notice = fmt::format("No level files were found in {}{}", folder.string(),
                                  folderTrouble.empty() ? "" : " (" + folderTrouble + ")");
     } else if (!unreadable.empty()) {
@@ -201,7 +205,8 @@ MapLevels mapLevels() {
         for (std::size_t i = 0; i < unreadable.size() && i < 8; ++i)
             list += (i ? ", " : "") + std::to_string(unreadable[i]);
         if (unreadable.size() > 8) list += fmt::format(" and {} more", unreadable.size() - 8);
-        out.headline = fmt::format("{} {} cannot be read", unreadable.size() == 1 ? "Level" : "Levels", list);
+        out.headline =
+            hexpop::formatted(ngettext("Level {} cannot be read", "Levels {} cannot be read", unreadable.size()), list);
         out.notice = out.headline + ": " + firstReason;
     }
     if (!out.notice.empty()) std::fprintf(stderr, "hexpop: %s\n", out.notice.c_str());
@@ -300,7 +305,7 @@ void addMapDumpFields(nlohmann::json& d) {
                 if (auto* t = headline->getComponent<hx::UiText>()) d["map"]["notice"] = t->text;
     }
     if (auto* counter = e.findObjectOfType<LIFESAddCounter>())
-        d["life_timer"] = {{"text", counter->text ? nlohmann::json(counter->text->text) : nlohmann::json(nullptr)},
+        d["life_timer"] = {{"text", counter->text ? nlohmann::json(counter->text->shown()) : nlohmann::json(nullptr)},
                            {"RestLifeTimer", std::round(double(InitScript::RestLifeTimer) * 100) / 100}};
     if (AdsScript* ads = AdsScript::instance.get()) {
         hx::AdsLayer& layer = hx::AdsLayer::of(e);

@@ -45,6 +45,7 @@ hx::GameObject& uiObject(hx::Engine& e, std::string name, hx::GameObject& parent
 hx::UiText& text(hx::Engine& e, std::string name, hx::GameObject& parent, hx::Vec2 offset, hx::Vec2 size,
                  float fontSize, hx::Color color, std::string value) {
     auto& t = uiObject(e, std::move(name), parent, {0.5f, 0.5f}, offset, size).addComponent<hx::UiText>();
+    t.translate = !value.empty(); // a text given here is the English of a marked string
     t.text = std::move(value);
     t.fontSize = fontSize;
     t.color = color;

@@ -6,6 +6,7 @@
 #include "app/LoadingAds.h"
 #include "app/loadingscreen.h"
 #include "app/startgame.h"
+#include "core/Gettext.h"
 #include "core/SceneNames.h"
 #include "core/SoundBase.h"
 #include "platform/Engine.h"
@@ -32,6 +33,7 @@ hx::UiText& label(hx::Engine& e, const char* name, hx::GameObject& parent, hx::V
                   const char* words, float fontSize, hx::Color outline = {0.12f, 0.08f, 0.3f, 1}) {
     auto& t = uiObject(e, name, parent, {0.5f, 0.5f}, offset, size).addComponent<hx::UiText>();
     t.text = words;
+    t.translate = true; // the words are the English of a marked string
     t.fontSize = fontSize;
     t.outline = outline;
     t.outlineWidth = outline.a > 0 ? 2.5f : 0;
@@ -48,20 +50,17 @@ hx::GameObject& button(hx::Engine& e, const char* name, hx::GameObject& parent, 
 
 // The privacy notice as the game shows it when no browser opens its page (data/privacy/index.html
 // says the same).
-constexpr const char* kPrivacyTitle = "Privacy";
-constexpr const char* kPrivacyText = "Hexpop collects nothing about you.\n"
-                                     "No accounts, no analytics and\n"
-                                     "no tracking: nothing is sent\n"
-                                     "over the network.\n\n"
-                                     "Your progress and settings stay in\n"
-                                     "one file on this device, in the game's\n"
-                                     "profile folder. Delete the folder\n"
-                                     "to remove all of it.";
-constexpr const char* kPrivacyAds = "\n\nThe ads are the game's own, made\n"
-                                    "from its art; nothing about you\n"
-                                    "picks them. Turn them off in the\n"
-                                    "settings.";
-constexpr const char* kPrivacyClose = "OK";
+constexpr const char* kPrivacyTitle = N_("Privacy");
+constexpr const char* kPrivacyText =
+    N_("Hexpop collects nothing about you. No accounts, no analytics and no tracking: nothing is sent over "
+       "the network.\n\nYour progress and settings stay in one file on this device, in the game's profile "
+       "folder. Delete the folder to remove all of it.");
+constexpr const char* kPrivacyTextWithAds =
+    N_("Hexpop collects nothing about you. No accounts, no analytics and no tracking: nothing is sent over "
+       "the network.\n\nYour progress and settings stay in one file on this device, in the game's profile "
+       "folder. Delete the folder to remove all of it.\n\nThe ads are the game's own, made from its art; "
+       "nothing about you picks them. Turn them off in the settings.");
+constexpr const char* kPrivacyClose = N_("OK");
 
 } // namespace
 
@@ -83,7 +82,7 @@ void buildStartScreen(hx::Engine& e) {
     logo.preserveAspect = true;
 
     hx::GameObject& play =
-        button(e, "PlayMain", canvas, {0, -120}, {280, 100}, "button_green", "Play", 46, {0.1f, 0.35f, 0.1f, 1});
+        button(e, "PlayMain", canvas, {0, -120}, {280, 100}, "button_green", N_("Play"), 46, {0.1f, 0.35f, 0.1f, 1});
     // Play goes through the dialog handler: an interstitial if one is ready, then the map.
     auto& playHandler = play.addComponent<AnimationManager>();
     playHandler.PlayOnEnable = false;
@@ -99,19 +98,20 @@ void buildStartScreen(hx::Engine& e) {
     auto& fillImage = fill.addComponent<hx::UiImage>("bar_fill");
     fillImage.fillAmount = 0;
     loading.addComponent<loadingscreen>().countdownImage = fill.ref();
-    hx::GameObject& loadingText = uiObject(e, "LoadingText", canvas, {0.5f, 0}, {0, 300}, {360, 40});
+    hx::GameObject& loadingText = uiObject(e, "LoadingText", canvas, {0.5f, 0}, {0, 290}, {360, 40}); // clear of Play
     auto& lt = loadingText.addComponent<hx::UiText>();
-    lt.text = "Loading...";
+    lt.text = N_("Loading...");
+    lt.translate = true;
     lt.fontSize = 26;
     lt.outline = {0.12f, 0.08f, 0.3f, 1};
     lt.outlineWidth = 2;
     canvas.addComponent<LoadingAds>().Panel = {loadingText.ref()};
 
     hx::GameObject& privacy =
-        button(e, "Privacy", canvas, {-130, -370}, {220, 70}, "button_blue", "Privacy", 28, {0.1f, 0.2f, 0.45f, 1});
+        button(e, "Privacy", canvas, {-130, -370}, {220, 70}, "button_blue", N_("Privacy"), 28, {0.1f, 0.2f, 0.45f, 1});
     privacy.addComponent<hx::UiButton>("privacypolicy", "StartGame");
     hx::GameObject& rate =
-        button(e, "Rate", canvas, {130, -370}, {220, 70}, "button_orange", "Rate us", 28, {0.45f, 0.25f, 0.05f, 1});
+        button(e, "Rate", canvas, {130, -370}, {220, 70}, "button_orange", N_("Rate us"), 28, {0.45f, 0.25f, 0.05f, 1});
     rate.addComponent<hx::UiButton>("rate", "StartGame");
 
     // The splash shown for two seconds: the title alone on the sunburst.
@@ -120,7 +120,7 @@ void buildStartScreen(hx::Engine& e) {
     splash.addComponent<hx::UiPanel>("background_start");
     auto& splashLogo = uiObject(e, "Logo", splash, {0.5f, 0.5f}, {0, 60}, {480, 200}).addComponent<hx::UiImage>("logo");
     splashLogo.preserveAspect = true;
-    label(e, "Hello", splash, {0, -90}, {440, 60}, "Get ready to pop!", 34);
+    label(e, "Hello", splash, {0, -90}, {440, 60}, N_("Get ready to pop!"), 34);
     splash.setActive(false);
 
     // The consent panel, asked once.
@@ -131,18 +131,18 @@ void buildStartScreen(hx::Engine& e) {
     window.addComponent<hx::UiImage>("panel");
     hx::GameObject& header = uiObject(e, "Header", window, {0.5f, 1}, {0, -10}, {400, 110});
     header.addComponent<hx::UiImage>("panel_header");
-    label(e, "Title", header, {0, 8}, {360, 70}, "Welcome!", 40, {0.45f, 0.1f, 0.25f, 1});
+    label(e, "Title", header, {0, 8}, {360, 70}, N_("Welcome!"), 40, {0.45f, 0.1f, 0.25f, 1});
     auto& body = label(e, "Text", window, {0, 40}, {390, 230},
-                       "Hexpop keeps your progress\non this device and shows ads\nfor its own levels and boosts.\n\n"
-                       "Please read and accept\nour privacy policy to play.",
+                       N_("Hexpop keeps your progress on this device and shows ads for its own levels and boosts.\n\n"
+                          "Please read and accept our privacy policy to play."),
                        25, {0, 0, 0, 0});
     body.color = {0.28f, 0.16f, 0.36f, 1};
     body.bold = false;
-    hx::GameObject& read = button(e, "PrivacyPolicy", window, {0, -115}, {280, 70}, "button_blue", "Privacy policy", 26,
-                                  {0.1f, 0.2f, 0.45f, 1});
+    hx::GameObject& read = button(e, "PrivacyPolicy", window, {0, -115}, {280, 70}, "button_blue", N_("Privacy policy"),
+                                  26, {0.1f, 0.2f, 0.45f, 1});
     read.addComponent<hx::UiButton>("privacypolicy", "StartGame");
     hx::GameObject& accept =
-        button(e, "Accept", window, {0, -205}, {300, 96}, "button_green", "Accept", 42, {0.1f, 0.35f, 0.1f, 1});
+        button(e, "Accept", window, {0, -205}, {300, 96}, "button_green", N_("Accept"), 42, {0.1f, 0.35f, 0.1f, 1});
     accept.addComponent<hx::UiButton>("Accept", "StartGame");
     consent.setActive(false);
 
@@ -155,8 +155,8 @@ void buildStartScreen(hx::Engine& e) {
     hx::GameObject& ribbon = uiObject(e, "Header", sheet, {0.5f, 1}, {0, -10}, {400, 110});
     ribbon.addComponent<hx::UiImage>("panel_header");
     label(e, "Title", ribbon, {0, 8}, {360, 70}, kPrivacyTitle, 40, {0.45f, 0.1f, 0.25f, 1});
-    auto& words = label(e, "Text", sheet, {0, 30}, {420, 480}, kPrivacyText, 24, {0, 0, 0, 0});
-    if (hx::AdsProvider::kBuilt) words.text += kPrivacyAds;
+    auto& words = label(e, "Text", sheet, {0, 30}, {420, 480},
+                        hx::AdsProvider::kBuilt ? kPrivacyTextWithAds : kPrivacyText, 24, {0, 0, 0, 0});
     words.color = {0.28f, 0.16f, 0.36f, 1};
     words.bold = false;
     hx::GameObject& ok =

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/Gettext.h"
 #include "core/ObjectNames.h"
 #include "platform/Engine.h"
 #include "platform/ui/UiButton.h"
@@ -46,29 +47,31 @@ struct Page {
 
 // Page i belongs to the level Tutorial::LevelOf(i): 1 to 8, then 11, 15, 17, 26 and 41.
 constexpr Page kPages[Tutorial::kPages] = {
-    {"Aim and shoot", "tut_aim",
-     "Touch and drag to aim, then\nlet go to shoot. Three or more\nballs of one colour burst!"},
-    {"Bounce off the walls", "tut_bounce",
-     "Aim at a side wall: the ball\nbounces off it and reaches\nballs you cannot hit straight."},
-    {"Falls and pots", "tut_pots",
-     "Balls left hanging fall into\nthe pots below. Each pot pays\nits number: the middle most!"},
-    {"Combos", "tut_combo", "Burst balls shot after shot\nfor a combo. From six in a row\nthe pots pay double!"},
-    {"Spiders", "tut_spider", "Spiders wait by the walls.\nBounce a ball off one for\nbonus points. Combos call more."},
-    {"The round field", "tut_round",
-     "Rescue the Big Cherry Monster!\nThe round field turns when it\nis hit. Clear the balls round it."},
-    {"Free the animals", "tut_animals",
-     "Chicks are stuck in bubbles.\nBurst the balls around them or\nmake them fall to free them."},
-    {"Boosts", "tut_boosts",
-     "Stuck? Tap a boost: five more\nmoves, a colour bomb that\nbursts all round, a fire ball."},
-    {"Swap the ball", "tut_swap",
-     "Tap the next ball beside the\nlauncher to swap it with the\nball you are about to shoot."},
-    {"Light balls", "tut_light", "Land your ball next to a light\nball: it flashes and every\nball in its row bursts!"},
-    {"Cloud balls", "tut_cloud",
-     "A cloud ball changes colour\nwhen a ball bursts or lands\nnext to it. Pick your moment!"},
-    {"Rainbow balls", "tut_rainbow",
-     "A rainbow ball takes the colour\nof each ball you shoot, and\nbursts along with it."},
-    {"Black holes", "tut_blackhole",
-     "Keep clear of black holes!\nA ball that touches one is\nswallowed, and the move is lost."},
+    {N_("Aim and shoot"), "tut_aim",
+     N_("Touch and drag to aim, then let go to shoot. Three or more balls of one colour burst!")},
+    {N_("Bounce off the walls"), "tut_bounce",
+     N_("Aim at a side wall: the ball bounces off it and reaches balls you cannot hit straight.")},
+    {N_("Falls and pots"), "tut_pots",
+     N_("Balls left hanging fall into the pots below. Each pot pays its number: the middle most!")},
+    {N_("Combos"), "tut_combo", N_("Burst balls shot after shot for a combo. From six in a row the pots pay double!")},
+    {N_("Spiders"), "tut_spider",
+     N_("Spiders wait by the walls. Bounce a ball off one for bonus points. Combos call more.")},
+    {N_("The round field"), "tut_round",
+     N_("Rescue the Big Cherry Monster! The round field turns when it is hit. Clear the balls round it.")},
+    {N_("Free the animals"), "tut_animals",
+     N_("Chicks are stuck in bubbles. Burst the balls around them or make them fall to free them.")},
+    {N_("Boosts"), "tut_boosts",
+     N_("Stuck? Tap a boost: five more moves, a colour bomb that bursts all round, a fire ball.")},
+    {N_("Swap the ball"), "tut_swap",
+     N_("Tap the next ball beside the launcher to swap it with the ball you are about to shoot.")},
+    {N_("Light balls"), "tut_light",
+     N_("Land your ball next to a light ball: it flashes and every ball in its row bursts!")},
+    {N_("Cloud balls"), "tut_cloud",
+     N_("A cloud ball changes colour when a ball bursts or lands next to it. Pick your moment!")},
+    {N_("Rainbow balls"), "tut_rainbow",
+     N_("A rainbow ball takes the colour of each ball you shoot, and bursts along with it.")},
+    {N_("Black holes"), "tut_blackhole",
+     N_("Keep clear of black holes! A ball that touches one is swallowed, and the move is lost.")},
 };
 
 hx::GameObject& button(hx::Engine& e, std::string name, hx::GameObject& parent, Vec2 offset, Vec2 size, std::string art,
@@ -135,16 +138,16 @@ void buildTutorial(hx::Engine& e, hx::GameObject& canvas, bool inLevel) {
     const Vec2 size{500, 700};
     hx::GameObject& w = window(e, d, "Image", size);
     auto& picture = image(e, "Picture", w, {0, 112}, {380, 285}, kPages[0].picture);
-    auto& label = text(e, "Text", w, {0, -98}, {460, 120}, 24, kBrown);
-    auto& number = text(e, "PageNumber", w, {0, -178}, {160, 30}, 20, kLightBrown);
+    auto& label = text(e, "Text", w, {0, -94}, {460, 108}, 24, kBrown); // clear of the arrows
+    auto& number = text(e, "PageNumber", w, {0, -184}, {160, 30}, 20, kLightBrown);
     // The pages are one book in a level and on the map: the arrows under the text turn them and the
     // cross closes it. In a level the page is read before the first shot, so closing starts play.
     const std::string close = inLevel ? "PlayTutorial" : "CloseMenu";
     hx::GameObject& play = button(e, "PlayButton", w, {0, -size.y / 2 + 80}, {260, 88}, "button_green", close);
-    buttonLabel(e, play, inLevel ? "Play" : "Got it", {230, 70});
-    hx::GameObject* prev = &button(e, "Prev", w, {-150, -178}, {64, 64}, "button_round", "PrevPage");
+    buttonLabel(e, play, inLevel ? N_("Play") : N_("Got it"), {230, 70});
+    hx::GameObject* prev = &button(e, "Prev", w, {-150, -184}, {64, 64}, "button_round", "PrevPage");
     image(e, "Arrow", *prev, {0, 2}, {40, 40}, "tut_arrow_left");
-    hx::GameObject* next = &button(e, "Next", w, {150, -178}, {64, 64}, "button_round", "NextPage");
+    hx::GameObject* next = &button(e, "Next", w, {150, -184}, {64, 64}, "button_round", "NextPage");
     image(e, "Arrow", *next, {0, 2}, {40, 40}, "tut_arrow_right");
     hx::GameObject& x = uiObject(e, "Close", w, {0.5f, 0.5f}, {size.x / 2 - 22, size.y / 2 - 66}, {60, 60});
     x.addComponent<hx::UiImage>("icon_close").preserveAspect = true;
@@ -182,7 +185,10 @@ void buildHintButton(hx::Engine& e, hx::GameObject& canvas) {
     // The price under the button: "Free" for the level's first hint, then one gem.
     hx::GameObject& free = uiObject(e, "Free", b, {0.5f, 0.5f}, {0, -32}, {70, 26});
     free.addComponent<hx::UiImage>("hud_pill").raycastTarget = false;
-    auto& freeText = text(e, "Text", free, {0, 1}, {66, 24}, 18, Color::white(), "Free");
+    auto& freeText = text(e, "Text", free, {0, 1}, {66, 24}, 18, Color::white(),
+                          // TRANSLATORS: the hint's price when it costs nothing; at most 6 letters.
+                          NC_("price", "Free"));
+    freeText.context = "price"; // costs nothing, not "set free"
     freeText.outline = kInk;
     freeText.outlineWidth = 2;
     hx::GameObject& price = uiObject(e, "Price", b, {0.5f, 0.5f}, {0, -32}, {70, 26});
@@ -192,7 +198,8 @@ void buildHintButton(hx::Engine& e, hx::GameObject& canvas) {
     one.outlineWidth = 2;
     image(e, "Gem", price, {14, 0}, {22, 22}, "icon_gem");
     price.setActive(false);
-    auto& lack = outlined(text(e, "NotEnough", b, {40, 46}, {220, 30}, 22, kRed, "Not enough gems"), Color::white(), 2);
+    auto& lack =
+        outlined(text(e, "NotEnough", b, {40, 46}, {220, 30}, 22, kRed, N_("Not enough gems")), Color::white(), 2);
     lack.gameObject().addComponent<AutoDestroy>();
     lack.gameObject().setActive(false);
 

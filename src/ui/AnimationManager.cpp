@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/AdsScript.h"
+#include "core/Gettext.h"
 #include "core/ObjectNames.h"
 #include "core/SceneNames.h"
 #include "core/SoundBase.h"
@@ -89,7 +90,10 @@ GameState state() {
 
 void setText(hx::GameObject* o, const std::string& text) {
     if (!o) return;
-    if (auto* t = o->getComponent<hx::UiText>()) t->text = text;
+    if (auto* t = o->getComponent<hx::UiText>()) {
+        t->text = text;
+        t->translate = false; // numbers, or words already in the player's language
+    }
 }
 
 // The first object of that name at or below `o`, depth first (the price sits on the buy button).
@@ -188,7 +192,7 @@ void AnimationManager::prepareShown() {
             const int gems = GamePlay::Instance ? GamePlay::Instance->gemsEarned : 0;
             if (auto* line = w->findChild("GemsWon")) {
                 line->setActive(gems > 0);
-                setText(line->findChild("Text"), "+" + std::to_string(gems) + (gems == 1 ? " gem" : " gems"));
+                setText(line->findChild("Text"), hexpop::countText("+{} gem", "+{} gems", gems));
             }
         }
         if (auto* lack = w->findChild("NotEnough")) lack->setActive(false);

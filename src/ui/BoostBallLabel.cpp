@@ -2,15 +2,16 @@
 
 #include "balls/ball.h"
 #include "board/Grid.h"
+#include "core/Gettext.h"
 #include "platform/ui/UiGraphic.h"
 #include "platform/ui/UiText.h"
 
 const char* BoostBallLabel::wordsFor(int boost) {
     switch (boost) {
     case 1:
-        return "Colour bomb";
+        return N_("Colour bomb");
     case 2:
-        return "Fire ball";
+        return N_("Fire ball");
     default:
         return "";
     }
@@ -24,7 +25,10 @@ void BoostBallLabel::refresh() {
     const char* words = wordsFor(b ? b->boost() : 0);
     const bool shown = *words != 0;
     if (hx::GameObject* l = label.get())
-        if (auto* t = l->getComponent<hx::UiText>()) t->text = words;
+        if (auto* t = l->getComponent<hx::UiText>()) {
+            t->text = words;
+            t->translate = true;
+        }
     for (auto* g : gameObject().getComponents<hx::UiGraphic>()) g->setEnabled(shown);
     for (auto* child : gameObject().children())
         for (auto* g : child->getComponents<hx::UiGraphic>()) g->setEnabled(shown);

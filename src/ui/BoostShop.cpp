@@ -15,9 +15,13 @@ template <class T> const T* entry(const std::vector<T>& table, BoostType type) {
     return int(type) >= 0 && i < table.size() ? &table[i] : nullptr;
 }
 
-void setLabel(const hx::ObjectRef& ref, const std::string& text) {
+// A title or description is the English of a marked string, shown in the player's language.
+void setLabel(const hx::ObjectRef& ref, const std::string& text, bool translate = true) {
     if (hx::GameObject* o = ref.get())
-        if (auto* t = o->getComponent<hx::UiText>()) t->text = text;
+        if (auto* t = o->getComponent<hx::UiText>()) {
+            t->text = text;
+            t->translate = translate;
+        }
 }
 
 void holdPaused() {
@@ -41,7 +45,7 @@ void BoostShop::SetBoost(BoostType type) {
             if (auto* image = o->getComponent<hx::UiImage>()) image->sprite = *art;
     if (const std::string* t = entry(titles, type)) setLabel(title, *t);
     if (const std::string* d = entry(descriptions, type)) setLabel(description, *d);
-    if (const int* p = entry(prices, type)) setLabel(price, std::to_string(*p));
+    if (const int* p = entry(prices, type)) setLabel(price, std::to_string(*p), false);
 }
 
 void BoostShop::BuyBoost() {

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "core/GameState.h"
+#include "core/Gettext.h"
 #include "core/ModeGame.h"
 #include "core/SoundBase.h"
 #include "core/Target.h"
@@ -63,6 +64,7 @@ Counter::Shows Counter::showsFor(const std::string& name) {
     if (name == "Moves") return Shows::Moves;
     if (name == "Scores" || name == "Score") return Shows::Score;
     if (name == "Level") return Shows::Level;
+    if (name == "LevelTitle") return Shows::LevelTitle;
     if (name == "Target") return Shows::Target;
     if (name == "Lifes") return Shows::Lifes;
     if (name == "Gems") return Shows::Gems;
@@ -94,6 +96,12 @@ void Counter::update() {
     case Shows::Level:
         label->text = std::to_string(hx::Prefs::getInt(PlayerKeys::OpenLevel, 0));
         break;
+    case Shows::LevelTitle: { // "Level 7", in the word order of the player's language
+        std::string title = hexpop::formatted(_("Level {}"), hx::Prefs::getInt(PlayerKeys::OpenLevel, 0));
+        if (label->text != title) label->text = std::move(title);
+        label->translate = false;
+        break;
+    }
     case Shows::Target:
         label->text = TargetProgress();
         break;
@@ -113,7 +121,8 @@ void Counter::update() {
         label->text = GetPlus(init ? init->FireBallBoost : 0);
         break;
     case Shows::Goal:
-        label->text = GetTarget();
+        label->text = GetTarget(); // the English goal, shown in the player's language
+        label->translate = true;
         break;
     case Shows::Nothing:
         break;

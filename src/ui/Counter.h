@@ -32,7 +32,20 @@ public:
     int executionOrder() const override { return 40; }
 
 private:
-    enum class Shows { Nothing, Moves, Score, Level, Target, Lifes, Gems, FiveBalls, ColorBall, FireBall, Goal };
+    enum class Shows {
+        Nothing,
+        Moves,
+        Score,
+        Level,
+        LevelTitle,
+        Target,
+        Lifes,
+        Gems,
+        FiveBalls,
+        ColorBall,
+        FireBall,
+        Goal
+    };
     static Shows showsFor(const std::string& name);
     void warnOfLastMoves(float moves);
 

@@ -8,6 +8,7 @@
 #include "platform/sound/AudioSource.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/UiText.h"
 #include "platform/view/Camera.h"
 
 bool Perfect::bannerUp(hx::Engine& e) {
@@ -28,6 +29,11 @@ void Perfect::onEnable() {
         const int k = hx::Random::shared().range(0, int(images.size()));
         image->sprite = images[std::size_t(k)];
         image->setNativeSize();
+        if (hx::GameObject* w = word.get())
+            if (auto* t = w->getComponent<hx::UiText>(); t && std::size_t(k) < words.size()) {
+                t->text = words[std::size_t(k)];
+                t->translate = true;
+            }
     }
     sendParticles();
     if (auto* voice = gameObject().getComponent<hx::AudioSource>(); voice && image) {

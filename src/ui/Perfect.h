@@ -12,6 +12,8 @@ class Perfect : public hx::ComponentOf<Perfect, hx::Behaviour> {
 public:
     std::vector<std::string> images;    // the praise pictures (art names)
     std::vector<std::string> textsound; // the voice clip of each picture, same order
+    std::vector<std::string> words;     // the word written over each picture (English, shown translated)
+    hx::ObjectRef word;                 // the label the word is written in
     hx::ObjectRef parti;                // a particle system in the world, sent to the popup and played
     float showSeconds = 2;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/BallColor.h"
+#include "core/Gettext.h"
 #include "core/ModeGame.h"
 #include "core/SoundBase.h"
 #include "level/LevelData.h"
@@ -15,7 +16,6 @@
 #include "play/GamePlay.h"
 #include "play/mainscript.h"
 #include "ui/AnimationManager.h"
-#include "ui/LineBreak.h"
 #include "ui/PreviewBalls.h"
 #include "ui/Tutorial.h"
 
@@ -23,8 +23,13 @@ namespace {
 
 constexpr float kWindowStartScale = 0.6f;
 
-void setText(hx::GameObject* o, const std::string& text) {
-    if (auto* t = o ? o->getComponent<hx::UiText>() : nullptr) t->text = text;
+// `translate`: the text is the English of a marked string; otherwise it is already in the player's
+// language. The label wraps a goal too long for one line by itself.
+void setText(hx::GameObject* o, const std::string& text, bool translate = false) {
+    if (auto* t = o ? o->getComponent<hx::UiText>() : nullptr) {
+        t->text = text;
+        t->translate = translate;
+    }
 }
 
 } // namespace
@@ -73,7 +78,7 @@ std::string PreTutorial::goalFor(int mode) {
     const std::optional<ModeGame> m = Modes::fromInt(mode);
     if (!m) return {};
     std::string goal(Modes::goalText(*m));
-    return goal.empty() ? "Free the animals" : goal;
+    return goal.empty() ? N_("Free the animals") : goal;
 }
 
 std::string PreTutorial::countsFor(int mode, int goal) {
@@ -81,11 +86,11 @@ std::string PreTutorial::countsFor(int mode, int goal) {
     if (!m) return {};
     switch (*m) {
     case ModeGame::Vertical:
-        return "Clear " + std::to_string(goal) + (goal == 1 ? " cell" : " cells") + " of the top row";
+        return hexpop::countText("Clear {} cell of the top row", "Clear {} cells of the top row", goal);
     case ModeGame::Rounded:
-        return "Free the Big Cherry Monster";
+        return _("Free the Big Cherry Monster");
     case ModeGame::Animals:
-        return "Free " + std::to_string(goal) + (goal == 1 ? " animal" : " animals");
+        return hexpop::countText("Free {} animal", "Free {} animals", goal);
     }
     return {};
 }
@@ -111,12 +116,12 @@ void PreTutorial::onEnable() {
             paintPreview(*picture, sprite.empty() ? -1 : mode);
         }
     const int level = mainscript::Instance ? mainscript::Instance->currentLevel : 1;
-    setText(o.findChild(titlePath), "Level " + std::to_string(level));
-    setText(o.findChild(goalPath), LineBreak::twoLines(goalFor(mode), 20));
+    setText(o.findChild(titlePath), hexpop::formatted(_("Level {}"), level));
+    setText(o.findChild(goalPath), goalFor(mode), true);
     const int goal = mainscript::Instance ? mainscript::Instance->GoalSize() : 0;
     setText(o.findChild(countsPath), countsFor(mode, goal));
     const int moves = int(LevelData::LimitAmount.get());
-    setText(o.findChild(movesPath), std::to_string(moves) + (moves == 1 ? " move" : " moves"));
+    setText(o.findChild(movesPath), hexpop::countText("{} move", "{} moves", moves));
     if (hx::GameObject* window = o.findChild(windowPath)) {
         window->setLocalScale({kWindowStartScale, kWindowStartScale, 1});
         hx::Tween::scaleTo(*window, {1, 1, 1}, kOpenSeconds, hx::Ease::OutBack);

@@ -18,9 +18,13 @@ namespace {
 // The level of each page, in page order.
 constexpr std::array<int, Tutorial::kPages> kLevels{1, 2, 3, 4, 5, 6, 7, 8, 11, 15, 17, 26, 41};
 
-void setText(const hx::ObjectRef& ref, const std::string& text) {
+// Titles and texts are the English of marked strings, shown in the player's language.
+void setText(const hx::ObjectRef& ref, const std::string& text, bool translate = true) {
     if (hx::GameObject* o = ref.get())
-        if (auto* t = o->getComponent<hx::UiText>()) t->text = text;
+        if (auto* t = o->getComponent<hx::UiText>()) {
+            t->text = text;
+            t->translate = translate;
+        }
 }
 
 void warnShort(hx::Engine& e, const char* what, std::size_t size) {
@@ -64,7 +68,7 @@ void Tutorial::ShowPage(int index) {
                 warnShort(gameObject().engine(), "pictures", pictures.size());
         }
     if (i < titles.size()) setText(title, titles[i]);
-    setText(pageNumber, std::to_string(page_ + 1) + " / " + std::to_string(kPages));
+    setText(pageNumber, std::to_string(page_ + 1) + " / " + std::to_string(kPages), false);
     if (hx::GameObject* o = previous.get()) o->setActive(page_ > 0);
     if (hx::GameObject* o = next.get()) o->setActive(page_ < kPages - 1);
 }

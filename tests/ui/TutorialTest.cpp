@@ -119,7 +119,7 @@ TEST_F(TutorialScene, ThePanelShowsThePictureAndGoalOfTheLevelsMode) {
         const char* picture;
         const char* goal;
     } cases[] = {{0, "tut_mode_vertical", "Clear the top"},
-                 {1, "tut_mode_rounded", "Rescue the Big\nCherry Monster"},
+                 {1, "tut_mode_rounded", "Rescue the Big Cherry Monster"},
                  {2, "tut_mode_animals", "Free the animals"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.picture);

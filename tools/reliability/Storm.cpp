@@ -274,8 +274,17 @@ struct Storm {
             }
         }
         for (int round = 0; round < 4; ++round) {
+            // The buttons of a dialog on screen first: the back key pressed after a button that did
+            // nothing would close that dialog before its own way on (a play dialog's Play) was tried.
+            std::vector<hx::GameObject*> all = buttons();
+            std::stable_partition(all.begin(), all.end(), [](hx::GameObject* b) {
+                for (hx::GameObject* p = b->parent(); p; p = p->parent())
+                    if (p->parent() && p->parent()->name() == "Canvas" && p->getComponent<AnimationManager>())
+                        return true;
+                return false;
+            });
             std::vector<hx::ObjectRef> refs;
-            for (hx::GameObject* b : buttons()) refs.push_back(b->ref());
+            for (hx::GameObject* b : all) refs.push_back(b->ref());
             for (const hx::ObjectRef& ref : refs) {
                 hx::GameObject* b = ref.get(); // an earlier button may have taken it away
                 if (!b || !b->activeInHierarchy()) continue;

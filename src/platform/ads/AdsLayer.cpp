@@ -15,6 +15,9 @@
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
 
+// Marks a text for the catalogues; the label translates it where it is shown.
+#define N_(msgid) msgid
+
 namespace hx {
 
 namespace {
@@ -44,6 +47,7 @@ GameObject& element(Engine& e, const char* name, GameObject& parent, Vec2 anchor
 
 UiText& text(GameObject& o, float size, Color c, Color outline) {
     auto& t = o.addComponent<UiText>();
+    t.translate = true; // the ads' words are the English of marked strings
     t.fontSize = size;
     t.color = c;
     t.outline = outline;
@@ -135,7 +139,7 @@ GameObject& AdsLayer::canvas() {
     text(words, 26, {1, 1, 1, 1}, {0.1f, 0.1f, 0.3f, 1});
     GameObject& badge = element(e, "AdBadge", strip, {1, 1}, {1, 1}, {44, 24}, {-26, -16});
     badge.addComponent<UiPanel>("", Color{1, 0.85f, 0.2f, 1});
-    text(element(e, "Label", badge, {0, 0}, {1, 1}, {0, 0}), 16, {0.25f, 0.15f, 0, 1}, {0, 0, 0, 0}).text = "Ad";
+    text(element(e, "Label", badge, {0, 0}, {1, 1}, {0, 0}), 16, {0.25f, 0.15f, 0, 1}, {0, 0, 0, 0}).text = N_("Ad");
     strip.setActive(false);
     bannerObject_ = strip.ref();
 
@@ -150,7 +154,8 @@ GameObject& AdsLayer::canvas() {
     auto& follow = action.addComponent<UiButton>();
     follow.onClick = [this] { pressInterstitialAction(); };
     follow.notDefault = true; // Enter closes the ad: following it takes a tap or the focus
-    text(element(e, "Label", action, {0, 0}, {1, 1}, {0, -8}), 38, {1, 1, 1, 1}, {0.1f, 0.35f, 0.1f, 1}).text = "Play!";
+    text(element(e, "Label", action, {0, 0}, {1, 1}, {0, -8}), 38, {1, 1, 1, 1}, {0.1f, 0.35f, 0.1f, 1}).text =
+        N_("Play!");
     GameObject& close = element(e, "AdClose", overlay, {1, 1}, {1, 1}, {84, 84}, {-56, -56});
     close.addComponent<UiImage>("icon_close");
     auto& closer = close.addComponent<UiButton>();

@@ -40,6 +40,10 @@ struct TextDraw {
     bool bold = true;
     Color outline{0, 0, 0, 0};
     float outlineWidth = 0;
+    // The box an interface label was laid out in (output pixels, zero for world text), and whether
+    // the text fitted it at a readable size.
+    Vec2f boxTopLeft, boxSize;
+    bool fits = true;
 };
 
 } // namespace hx

@@ -5,6 +5,7 @@
 
 #include <fmt/core.h>
 
+#include "platform/Translate.h"
 #include "platform/render/FontLookup.h"
 
 namespace hx {
@@ -21,6 +22,10 @@ FontCache::~FontCache() {
 }
 
 const char* FontCache::fontPath(bool bold) {
+    // A language DejaVu does not cover brings its own face.
+    static std::string own[2];
+    own[bold] = i18n::fontFor(bold);
+    if (!own[bold].empty()) return own[bold].c_str();
     return FontLookup::path(bold).c_str();
 }
 
@@ -31,6 +36,12 @@ int FontCache::roundSize(float pixelSize) {
 
 TTF_Font* FontCache::font(bool bold, int pixelSize, int outline) {
     if (!ready_) return nullptr;
+    if (language_ != i18n::generation()) { // the faces may have changed with the language
+        for (auto& [k, f] : fonts_)
+            if (f) TTF_CloseFont(f);
+        fonts_.clear();
+        language_ = i18n::generation();
+    }
     const auto key = std::make_tuple(bold, pixelSize, outline);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     TTF_Font* f = TTF_OpenFont(fontPath(bold), pixelSize);

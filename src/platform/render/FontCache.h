@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -33,6 +34,7 @@ public:
 
 private:
     bool ready_ = false;
+    std::uint32_t language_ = 0; // the language generation the open faces belong to
     std::map<std::tuple<bool, int, int>, TTF_Font*> fonts_;
 };
 

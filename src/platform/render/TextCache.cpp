@@ -4,11 +4,17 @@
 
 #include <fmt/format.h>
 
+#include "platform/Translate.h"
+
 namespace hx {
 
 const TextCache::Entry* TextCache::get(std::string_view text, int pixelSize, bool bold, int outlinePx,
                                        TextAlign align) {
     if (text.empty()) return nullptr;
+    if (language_ != i18n::generation()) { // another language may draw with another face
+        clear();
+        language_ = i18n::generation();
+    }
     // The key is built in a kept buffer, so finding a cached text allocates nothing.
     key_.clear();
     fmt::format_to(std::back_inserter(key_), "{}|{}|{}|{}|", pixelSize, bold ? 1 : 0, outlinePx,

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <list>
 #include <string>
 #include <string_view>
@@ -48,6 +49,7 @@ private:
     std::list<Item> items_; // most recently used first
     std::unordered_map<std::string, std::list<Item>::iterator> index_;
     std::string key_;
+    std::uint32_t language_ = 0;
 };
 
 } // namespace hx
