@@ -39,6 +39,7 @@
 #include "platform/ScriptRunner.h"
 #include "platform/TextAssets.h"
 #include "platform/ads/AdsLayer.h"
+#include "platform/ads/AdsProvider.h"
 #include "platform/map/LevelMap.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiSystem.h"
@@ -366,11 +367,19 @@ const char* kBrokenLevel = "<?xml version=\"1.0\"?><map><properties><property na
 
 // Shows an interstitial once one has loaded (the ads start with the consent given; a load takes a
 // few seconds of game time).
+// The provider fills none before a won level nor within minutes of the last: the cap is lifted for this
+// one and put back once it shows.
 bool showInterstitial(hx::Engine& e, Storm& storm) {
     AdsScript* ads = AdsScript::instance.get();
     if (!ads) return false;
+    const int wins = hx::AdsProvider::winsBeforeInterstitials();
+    const float interval = hx::AdsProvider::interstitialIntervalSeconds();
+    hx::AdsProvider::setWinsBeforeInterstitials(0);
+    hx::AdsProvider::setInterstitialIntervalSeconds(0);
     for (int i = 0; i < 60 * 20 && !(ads->interstitial && ads->interstitial->IsLoaded()); ++i) storm.frame();
     ads->ShowInterstitial();
+    hx::AdsProvider::setWinsBeforeInterstitials(wins);
+    hx::AdsProvider::setInterstitialIntervalSeconds(interval);
     storm.frames(3);
     return hx::AdsLayer::of(e).interstitialShowing();
 }
