@@ -1,13 +1,11 @@
 #include "platform/ads/AdsLayer.h"
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 
 #include "platform/Engine.h"
-#include "platform/Xml.h"
 #include "platform/ads/AdsProvider.h"
 #include "platform/render/ArtLibrary.h"
+#include "platform/render/SvgCheck.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
@@ -26,15 +24,11 @@ constexpr int kAdsCanvasOrder = 1000; // above every canvas of the game
 constexpr float kBannerHeight = 84;   // the standard strip, in reference pixels of a 540-wide canvas
 
 // The worker's part of a load: the creative is fetched and checked to be art the renderer can draw.
+// A creative is art like any other: read with the art's size bound and its check.
 bool fetchCreative(std::string path) {
     if (path.empty()) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string error;
-    auto doc = XmlDocument::parse(ss.str(), &error);
-    return doc && doc->root().name() == "svg";
+    std::string why;
+    return SvgCheck::read(path, nullptr, &why).has_value();
 }
 
 GameObject& element(Engine& e, const char* name, GameObject& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 size,
