@@ -165,13 +165,16 @@ void displaySwitch(hx::Engine& e, hx::GameObject& w, std::string_view name, std:
     text(e, "Caption", w, {offset.x, offset.y - 72}, {188, 36}, 24, kBrown, std::move(caption));
 }
 
-// The language button: the language in use in its own words; a click moves to the next one.
+// The language button: a round button like the switches beside it, the language in use in its own
+// words under it; a click moves to the next one.
 void languageButton(hx::Engine& e, hx::GameObject& w, Vec2 offset) {
-    hx::GameObject& b = button(e, "Language", w, offset, {300, 68}, "button_blue", "");
-    hx::UiText& name = outlined(text(e, "Label", b, {0, 3}, {270, 52}, 30, Color::white()), {0.1f, 0.2f, 0.45f, 1});
+    hx::GameObject& b = uiObject(e, "Language", w, {0.5f, 0.5f}, offset, {96, 96});
+    b.addComponent<hx::UiImage>("button_round");
+    image(e, "Globe", b, {0, 2}, {62, 62}, "icon_language").raycastTarget = false;
+    hx::UiText& name = text(e, "Label", b, {0, -72}, {188, 36}, 24, kBrown);
     auto& lang = b.addComponent<LanguageSwitch>();
     lang.label = name.gameObject().ref();
-    b.getComponent<hx::UiButton>()->onClick = [ref = b.ref()] {
+    b.addComponent<hx::UiButton>().onClick = [ref = b.ref()] {
         if (hx::GameObject* o = ref.get())
             if (auto* s = o->getComponent<LanguageSwitch>()) s->next();
     };
@@ -179,8 +182,8 @@ void languageButton(hx::Engine& e, hx::GameObject& w, Vec2 offset) {
 
 void buildSettings(hx::Engine& e, hx::GameObject& canvas, bool inLevel) {
     hx::GameObject& d = dialog(e, canvas, "Settings");
-    const bool ads = hx::AdsProvider::kBuilt;       // a build without ads has no switch for them
-    const float extra = (ads ? 150.f : 0.f) + 80.f; // the ads switch, the language button
+    const bool ads = hx::AdsProvider::kBuilt; // a build without ads has no switch for them
+    const float extra = 150.f;                // the third row: the ads switch and the language
     const Vec2 size{440, (inLevel ? 660.f : 560.f) + extra};
     hx::GameObject& w = window(e, d, size, N_("Settings"));
     const float row = (inLevel ? 130 : 80) + extra / 2;
@@ -191,8 +194,8 @@ void buildSettings(hx::Engine& e, hx::GameObject& canvas, bool inLevel) {
     displaySwitch(e, w, "HighContrast", "icon_contrast", N_("High contrast"), {96, row - 170},
                   DisplaySwitch::Kind::HighContrast);
     if (ads)
-        displaySwitch(e, w, "HouseAds", "icon_ads", N_("House ads"), {0, row - 320}, DisplaySwitch::Kind::HouseAds);
-    languageButton(e, w, {0, ads ? row - 470 : row - 300});
+        displaySwitch(e, w, "HouseAds", "icon_ads", N_("House ads"), {-96, row - 320}, DisplaySwitch::Kind::HouseAds);
+    languageButton(e, w, {ads ? 96.f : 0.f, row - 320});
     if (inLevel) {
         // Leaving gives the life spent on the level back.
         hx::GameObject& quit = button(e, "Quit", w, {0, -size.y / 2 + 80}, {260, 80}, "button_red", "Quit");
