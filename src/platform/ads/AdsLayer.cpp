@@ -99,7 +99,12 @@ void AdsLayer::startFetch(Ad& ad) {
     ad.status = Status::Loading;
     ad.readyAt = engine_->time() + AdsProvider::loadSeconds();
     auto path = ArtLibrary::pathOf(artOf(ad));
-    ad.fetch = std::async(std::launch::async, fetchCreative, path ? path->string() : std::string());
+#if defined(__EMSCRIPTEN__)
+    constexpr auto policy = std::launch::deferred; // a page has no loader thread: read when due
+#else
+    constexpr auto policy = std::launch::async;
+#endif
+    ad.fetch = std::async(policy, fetchCreative, path ? path->string() : std::string());
 }
 
 void AdsLayer::lateFrame(float) {
@@ -109,7 +114,8 @@ void AdsLayer::lateFrame(float) {
         AdPtr ad = weak.lock();
         if (ad->status == Status::Waiting && AdsProvider::initialized()) startFetch(*ad);
         if (ad->status != Status::Loading || engine_->time() < ad->readyAt) continue;
-        if (!engine_->headless() && ad->fetch.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
+        if (!engine_->headless() && ad->fetch.wait_for(std::chrono::seconds(0)) == std::future_status::timeout)
+            continue;
         const bool ok = ad->fetch.get();
         ad->status = ok ? Status::Loaded : Status::Failed;
         engine_->events().add(ok ? "ad_loaded" : "ad_failed",
