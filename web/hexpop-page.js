@@ -44,7 +44,7 @@
   function flush() {
     if (!storageOk) return;
     if (flushing) { flushAgain = true; return; }
-    flushing = true;
+    flushing = window.hexpopFlushBusy = true;
     FS.syncfs(false, (err) => {
       flushing = false;
       window.hexpopFlushes = (window.hexpopFlushes || 0) + 1;
@@ -53,7 +53,7 @@
         showNotice("This browser did not keep the last save (its storage is full or blocked). The game goes on; " +
                    "progress may be lost when the page closes.");
       }
-      if (flushAgain) { flushAgain = false; flush(); }
+      if (flushAgain) { flushAgain = false; flush(); } else window.hexpopFlushBusy = false;
     });
   }
 
@@ -142,4 +142,12 @@
 
   // The test's and the benchmark's hook: the same JSON as the script command `dump`.
   window.hexpopDump = () => JSON.parse(Module.UTF8ToString(Module._hexpop_dump()));
+  // Where a thing is on the page, in CSS pixels: "level:N", "world:X,Y" or a button's name; null if
+  // it is not there.
+  window.hexpopLocate = (what) => {
+    const at = JSON.parse(Module.UTF8ToString(Module.ccall("hexpop_locate", "number", ["string"], [what])));
+    if (!at) return null;
+    const box = canvas.getBoundingClientRect();
+    return { x: box.left + at.x * box.width / canvas.width, y: box.top + at.y * box.height / canvas.height };
+  };
 })();

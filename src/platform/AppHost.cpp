@@ -336,7 +336,7 @@ int AppHost::run(const AppConfig& given, SceneSetup registerScenes, RunnerSetup 
             std::ostringstream quiet;
             ScriptRunner pageProbe(engine, quiet);
             if (extendRunner) extendRunner(pageProbe);
-            WebPage::setDumpSource([&pageProbe] { return pageProbe.dump().dump(); });
+            WebPage::setRunner(&pageProbe);
 #endif
             code = runWindow(engine, rec.get());
         }

@@ -35,8 +35,9 @@ using std::experimental::suspend_never;
 #include <type_traits>
 namespace std {
 template <class To, class From>
-    requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> && is_trivially_copyable_v<From>)
-To bit_cast(const From& from) noexcept {
+requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> && is_trivially_copyable_v<From>) To
+    bit_cast(const From& from)
+noexcept {
     To to;
     std::memcpy(&to, &from, sizeof to);
     return to;
@@ -54,8 +55,7 @@ To bit_cast(const From& from) noexcept {
 #include <system_error>
 namespace std {
 namespace hexpop_compat {
-template <class F>
-from_chars_result parseFloat(const char* first, const char* last, F& value) {
+template <class F> from_chars_result parseFloat(const char* first, const char* last, F& value) {
     if (first == last || *first == '+' || *first == ' ' || *first == '\t' || *first == '\n' || *first == '\r' ||
         *first == '\f' || *first == '\v')
         return {first, errc::invalid_argument};
@@ -69,18 +69,28 @@ from_chars_result parseFloat(const char* first, const char* last, F& value) {
     value = static_cast<F>(v);
     return {stop, errc{}};
 }
-template <class F>
-to_chars_result printFloat(char* first, char* last, F value) {
-    // The shortest text that reads back as the same value.
-    char buf[64];
-    int n = 0;
-    for (int digits = 1; digits <= 17; ++digits) {
-        n = std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(value));
-        if (static_cast<F>(std::strtod(buf, nullptr)) == value) break;
+template <class F> bool readsBack(const char* text, F value) {
+    return static_cast<F>(std::strtod(text, nullptr)) == value;
+}
+// As the standard's: the shortest text that reads back as the same value, plain ("10", "0.25") or with
+// an exponent ("1e+30"), whichever is shorter, plain on a tie.
+template <class F> to_chars_result printFloat(char* first, char* last, F value) {
+    char plain[400], exp[64];
+    int digits = 1;
+    for (; digits < 17; ++digits) {
+        std::snprintf(exp, sizeof exp, "%.*e", digits - 1, static_cast<double>(value));
+        if (readsBack(exp, value)) break;
     }
-    if (n < 0 || n > last - first) return {last, errc::value_too_large};
-    for (int i = 0; i < n; ++i) first[i] = buf[i];
-    return {first + n, errc{}};
+    std::snprintf(exp, sizeof exp, "%.*e", digits - 1, static_cast<double>(value));
+    for (int decimals = 0; decimals <= 330; ++decimals) {
+        std::snprintf(plain, sizeof plain, "%.*f", decimals, static_cast<double>(value));
+        if (readsBack(plain, value)) break;
+    }
+    const std::string p(plain), e(exp);
+    const std::string& text = p.size() <= e.size() ? p : e;
+    if (std::ptrdiff_t(text.size()) > last - first) return {last, errc::value_too_large};
+    for (std::size_t i = 0; i < text.size(); ++i) first[i] = text[i];
+    return {first + text.size(), errc{}};
 }
 } // namespace hexpop_compat
 inline from_chars_result from_chars(const char* first, const char* last, double& value,

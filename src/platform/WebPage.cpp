@@ -1,13 +1,22 @@
 #include "platform/WebPage.h"
 
 #if defined(__EMSCRIPTEN__)
+#include <charconv>
+#include <cstdio>
 #include <deque>
+#include <optional>
+#include <string_view>
 
 #include <emscripten.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/ScriptRunner.h"
 #include "platform/SdlEventPump.h"
+#include "platform/map/LevelMap.h"
+#include "platform/render/LetterboxBackend.h"
+#include "platform/ui/UiSystem.h"
 
 // SDL's audio calls two helpers of the runtime that nothing else asks the linker for; this function
 // (web/runtime-helpers.js) brings them in.
@@ -27,9 +36,53 @@ Loop& loop() {
     return l;
 }
 
-std::function<std::string()>& dumpSource() {
-    static std::function<std::string()> source;
-    return source;
+ScriptRunner*& runner() {
+    static ScriptRunner* r = nullptr;
+    return r;
+}
+
+bool number(std::string_view text, float& out) {
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc{} && p == text.data() + text.size();
+}
+
+// Where a thing is on the canvas, in its pixels: "level:N" (a level's button on the map), "world:X,Y"
+// (a point of the field) or the name or path of an interface button.
+std::optional<Vec2> locate(std::string_view what) {
+    ScriptRunner* r = runner();
+    if (!r) return std::nullopt;
+    Engine& engine = r->engine();
+    std::optional<Vec2> world, inArea;
+    if (what.rfind("level:", 0) == 0) {
+        float n = 0;
+        auto* map = engine.findObjectOfType<LevelMap>();
+        if (!map || !number(what.substr(6), n)) return std::nullopt;
+        GameObject* button = map->buttonOf(int(n));
+        if (!button) return std::nullopt;
+        world = Vec2{button->position().x, button->position().y};
+    } else if (what.rfind("world:", 0) == 0) {
+        const std::string_view xy = what.substr(6);
+        const std::size_t comma = xy.find(',');
+        Vec2 p;
+        if (comma == std::string_view::npos || !number(xy.substr(0, comma), p.x) || !number(xy.substr(comma + 1), p.y))
+            return std::nullopt;
+        world = p;
+    } else if (auto* ui = engine.findSystem<UiSystem>()) {
+        GameObject* button = ui->findButton(what);
+        if (!button) return std::nullopt;
+        auto rect = ui->screenRect(*button);
+        if (!rect) return std::nullopt;
+        inArea = rect->center();
+    }
+    if (world) {
+        Vec2 screen;
+        std::string error;
+        if (!r->worldToScreen(*world, screen, &error)) return std::nullopt;
+        inArea = screen;
+    }
+    if (!inArea) return std::nullopt;
+    const WindowRect area = LetterboxBackend::currentArea();
+    return Vec2{inArea->x + float(area.x), inArea->y + float(area.y)};
 }
 
 std::deque<std::function<bool()>>& idleWork() {
@@ -68,8 +121,8 @@ int runFrames(Engine& engine) {
     return 0; // not reached
 }
 
-void setDumpSource(std::function<std::string()> source) {
-    dumpSource() = std::move(source);
+void setRunner(ScriptRunner* r) {
+    runner() = r;
 }
 
 void addIdleWork(std::function<bool()> piece) {
@@ -84,11 +137,19 @@ void flushStorage() {
 
 } // namespace hx::WebPage
 
-// The page's hook: the same JSON as the script command `dump`.
+// The page's hooks. The same JSON as the script command `dump`:
 extern "C" EMSCRIPTEN_KEEPALIVE const char* hexpop_dump() {
     static std::string text;
-    auto& source = hx::WebPage::dumpSource();
-    text = source ? source() : std::string("null");
+    hx::ScriptRunner* r = hx::WebPage::runner();
+    text = r ? r->dump().dump() : std::string("null");
+    return text.c_str();
+}
+
+// Where a thing is on the canvas, as {"x": .., "y": ..} in the canvas's pixels, or null.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* hexpop_locate(const char* what) {
+    static std::string text;
+    const auto at = hx::WebPage::locate(what ? what : "");
+    text = at ? nlohmann::json{{"x", at->x}, {"y", at->y}}.dump() : std::string("null");
     return text.c_str();
 }
 
@@ -98,7 +159,7 @@ namespace hx::WebPage {
 int runFrames(Engine&) {
     return 0;
 }
-void setDumpSource(std::function<std::string()>) {}
+void setRunner(ScriptRunner*) {}
 void addIdleWork(std::function<bool()>) {}
 void flushStorage() {}
 } // namespace hx::WebPage

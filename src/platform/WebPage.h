@@ -9,6 +9,7 @@
 namespace hx {
 
 class Engine;
+class ScriptRunner;
 
 namespace WebPage {
 
@@ -16,8 +17,9 @@ namespace WebPage {
 // caller's locals stay alive for the whole life of the page).
 int runFrames(Engine& engine);
 
-// The dump the page's hook returns, as one line of JSON.
-void setDumpSource(std::function<std::string()> source);
+// The runner whose dump the page's hooks return (the same JSON as the script command `dump`) and
+// whose view of the world they use to find things on the screen; null when there is none.
+void setRunner(ScriptRunner* runner);
 
 // Work done a piece at a time between frames (what a desktop does on a helper thread). The piece
 // returns false when nothing is left.

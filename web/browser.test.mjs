@@ -1,0 +1,220 @@
+// The web version played in Debian's headless Chromium: the consent, the map, level 1 won by real
+// pointer events on the canvas, back to the map, the state through the page's dump hook, screenshots
+// at a phone's and a desktop's size, and the progress kept over a reload.
+//   HEXPOP_WEB_SITE   the built folder (default ../build-web/site)
+//   HEXPOP_WEB_SHOTS  where the screenshots go (default ../build-web/shots)
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { execSync } from "node:child_process";
+import { createServer } from "node:http";
+import { mkdtempSync, mkdirSync, readFileSync, rmSync, statSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { dirname, extname, join, normalize, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+
+const here = dirname(fileURLToPath(import.meta.url));
+const site = resolve(process.env.HEXPOP_WEB_SITE || join(here, "..", "build-web", "site"));
+const shots = resolve(process.env.HEXPOP_WEB_SHOTS || join(here, "..", "build-web", "shots"));
+
+// A plain static server on the loopback address, as any static host would serve the folder.
+const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
+                ".data": "application/octet-stream" };
+export function serve(folder) {
+  const server = createServer((req, res) => {
+    const path = normalize(decodeURIComponent(new URL(req.url, "http://x").pathname)).replace(/^(\.\.[/\\])+/, "");
+    const file = join(folder, path.endsWith("/") ? path + "index.html" : path);
+    try {
+      if (!file.startsWith(folder) || !statSync(file).isFile()) throw new Error("no file");
+      res.writeHead(200, { "Content-Type": types[extname(file)] || "application/octet-stream" });
+      res.end(readFileSync(file));
+    } catch {
+      res.writeHead(404);
+      res.end();
+    }
+  });
+  return new Promise((ok) => server.listen(0, "127.0.0.1", () => ok(server)));
+}
+
+export function chromiumArgs() {
+  const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+                "--disable-component-update", "--disable-sync"];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  return args;
+}
+
+export function chromiumPath() {
+  try {
+    return execSync("command -v chromium", { shell: "/bin/sh" }).toString().trim();
+  } catch {
+    throw new Error("Debian's chromium is not on PATH (apt-get install chromium)");
+  }
+}
+
+let server, context, profile, base;
+before(async () => {
+  statSync(join(site, "index.html")); // a clear failure when the web version was not built
+  mkdirSync(shots, { recursive: true });
+  server = await serve(site);
+  base = `http://127.0.0.1:${server.address().port}/`;
+  profile = mkdtempSync(join(tmpdir(), "hexpop-chromium-"));
+  context = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath(), headless: true, args: chromiumArgs(), viewport: { width: 360, height: 640 },
+  });
+});
+after(async () => {
+  if (context) await context.close();
+  if (server) server.close();
+  if (profile) rmSync(profile, { recursive: true, force: true });
+});
+
+const dump = (page) => page.evaluate(() => window.hexpopDump());
+async function until(page, what, check, seconds = 30) {
+  const end = Date.now() + seconds * 1000;
+  let last;
+  while (Date.now() < end) {
+    last = await dump(page);
+    if (check(last)) return last;
+    await page.waitForTimeout(100);
+  }
+  assert.fail(`timed out waiting for ${what}; last dump: ${JSON.stringify(last).slice(0, 1500)}`);
+}
+async function locate(page, what, seconds = 15) {
+  const end = Date.now() + seconds * 1000;
+  while (Date.now() < end) {
+    const at = await page.evaluate((w) => window.hexpopLocate(w), what);
+    if (at) return at;
+    await page.waitForTimeout(100);
+  }
+  assert.fail(`${what} is not on the screen`);
+}
+// A tap as a player makes it: the pointer moves there, goes down, and comes up a moment later.
+async function tap(page, what) {
+  const at = await locate(page, what);
+  await page.mouse.move(at.x, at.y);
+  await page.mouse.down();
+  await page.waitForTimeout(60);
+  await page.mouse.up();
+  return at;
+}
+// Taps until the game shows what the tap leads to (a button can be on screen a moment before it takes
+// taps, while its panel slides in).
+async function tapUntil(page, what, goal, check, tries = 20) {
+  for (let i = 0; i < tries; i++) {
+    if (await page.evaluate((w) => window.hexpopLocate(w), what)) await tap(page, what);
+    try {
+      return await until(page, goal, check, 1.5);
+    } catch { /* not yet */ }
+  }
+  return until(page, goal, check, 1);
+}
+const shown = (d, name) => (d.events || []).some((e) => e.type === "shown" && e.object === name);
+const dialogOpen = (d, name) => (d.dialogs || []).some((x) => (typeof x === "string" ? x : x.name) === name);
+
+async function open(page) {
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  await page.goto(base + "?no-ads"); // the house ads come at moments of their own; the test plays without
+  await page.waitForFunction(() => window.hexpopReady === true, null, { timeout: 60000 });
+  return errors;
+}
+
+// The shot: aimed at a ball of the launcher's colour, the lowest one first (the nearest group).
+function aim(d) {
+  const colour = d.launcher && d.launcher.catapult;
+  const same = (d.field || []).filter((b) => b.color === colour);
+  const pool = same.length ? same : d.field || [];
+  pool.sort((a, b) => a.y - b.y || Math.abs(a.x) - Math.abs(b.x));
+  const b = pool[0];
+  return b ? { x: b.x, y: b.y } : { x: 0, y: 4 };
+}
+
+test("a player wins level 1 in the page and keeps it over a reload", async () => {
+  const page = context.pages()[0] || (await context.newPage());
+  const errors = await open(page);
+
+  let d = await until(page, "the consent on the title", (x) => x.scene === "start" && x.frame > 30);
+  await tap(page, "Accept");
+  d = await until(page, "the consent to close", (x) => !dialogOpen(x, "ConcentPanel"));
+  d = await until(page, "the title to finish loading",
+                  (x) => (x.events || []).some((e) => e.type === "loading_done") || x.frame > 600);
+  await page.waitForTimeout(1000);
+  await page.screenshot({ path: join(shots, "title-360x640.png") });
+  d = await tapUntil(page, "PlayMain", "the level map", (x) => x.scene === "map" && x.map);
+  const before = d.map.levels;
+  assert.equal(before[0].locked, false);
+  assert.equal(before[1].locked, true, "level 2 is locked before level 1 is won");
+  await page.waitForTimeout(1000);
+  await page.screenshot({ path: join(shots, "map-360x640.png") });
+
+  await tap(page, "level:1");
+  await until(page, "the play dialog", (x) => (x.dialogs || []).length > 0);
+  await tap(page, "PlayButton");
+  d = await until(page, "level 1", (x) => x.scene === "game");
+  // Whatever panel comes before play (the level's goal, a tutorial) is closed by its own button.
+  for (let i = 0; i < 20 && d.state !== "Playing"; i++) {
+    const names = ["PlayButton", "Play", "Close", "Continue"];
+    for (const n of names) {
+      const at = await page.evaluate((w) => window.hexpopLocate(w), n);
+      if (at) { await tap(page, n); break; }
+    }
+    await page.waitForTimeout(500);
+    d = await dump(page);
+  }
+  assert.equal(d.state, "Playing", `level 1 did not start: ${JSON.stringify(d.dialogs)}`);
+  await page.screenshot({ path: join(shots, "level1-360x640.png") });
+
+  let shots_ = 0;
+  while (d.state === "Playing" && shots_ < 40) {
+    d = await until(page, "the launcher to be ready",
+                    (x) => x.state !== "Playing" || (!x.shot && !x.sweeping && !(x.falling > 0) && x.launcher.catapult));
+    if (d.state !== "Playing") break;
+    const target = aim(d);
+    const at = await locate(page, `world:${target.x},${target.y}`);
+    await page.mouse.move(at.x, at.y);
+    await page.mouse.down();
+    await page.waitForTimeout(80);
+    await page.mouse.up();
+    shots_++;
+    d = await until(page, "the shot to leave", (x) => x.state !== "Playing" || x.shot || x.moves < d.moves, 5)
+      .catch(() => dump(page));
+  }
+  d = await until(page, "the win", (x) => x.state === "Win" || (x.dialogs || []).some((n) => /Complete/.test(String(n))), 60);
+  assert.ok(shots_ > 0);
+  await page.waitForTimeout(2500);
+  await page.screenshot({ path: join(shots, "won-360x640.png") });
+  d = await dump(page);
+  const stars = d.stars;
+  assert.ok(stars >= 1, `a win brings at least one star, got ${stars}`);
+
+  // Back to the map from the win's dialog.
+  for (let i = 0; i < 30 && d.scene !== "map"; i++) {
+    for (const n of ["Next", "Continue", "Close", "Map", "OK"]) {
+      const at = await page.evaluate((w) => window.hexpopLocate(w), n);
+      if (at) { await tap(page, n); break; }
+    }
+    await page.waitForTimeout(700);
+    d = await dump(page);
+  }
+  d = await until(page, "the map again", (x) => x.scene === "map" && x.map);
+  assert.equal(d.map.levels[0].stars, stars, "the map shows level 1's stars");
+  assert.equal(d.map.levels[1].locked, false, "level 2 is open after level 1 is won");
+
+  // The desktop's size.
+  await page.setViewportSize({ width: 1280, height: 800 });
+  await page.waitForTimeout(1500);
+  await page.screenshot({ path: join(shots, "map-1280x800.png") });
+
+  // A reload: the consent is not asked again, level 1's stars and level 2's lock are as they were.
+  await page.waitForFunction(() => !window.hexpopFlushBusy, null, { timeout: 10000 });
+  await page.reload();
+  await page.waitForFunction(() => window.hexpopReady === true, null, { timeout: 60000 });
+  d = await until(page, "the title after the reload", (x) => x.scene === "start" && x.frame > 60);
+  assert.ok(!shown(d, "ConcentPanel"), "the consent is not asked again");
+  await page.screenshot({ path: join(shots, "title-1280x800.png") });
+  d = await tapUntil(page, "PlayMain", "the map after the reload", (x) => x.scene === "map" && x.map);
+  assert.equal(d.map.levels[0].stars, stars);
+  assert.equal(d.map.levels[1].locked, false);
+  await page.setViewportSize({ width: 360, height: 640 });
+  assert.deepEqual(errors, []);
+});
