@@ -5,51 +5,15 @@
 //   HEXPOP_WEB_SHOTS  where the screenshots go (default ../build-web/shots)
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { execSync } from "node:child_process";
-import { createServer } from "node:http";
-import { mkdtempSync, mkdirSync, readFileSync, rmSync, statSync } from "node:fs";
+import { mkdtempSync, mkdirSync, rmSync, statSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { dirname, extname, join, normalize, resolve } from "node:path";
+import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
+import { serve, chromiumArgs, chromiumPath, site } from "./page-host.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
-const site = resolve(process.env.HEXPOP_WEB_SITE || join(here, "..", "build-web", "site"));
 const shots = resolve(process.env.HEXPOP_WEB_SHOTS || join(here, "..", "build-web", "shots"));
-
-// A plain static server on the loopback address, as any static host would serve the folder.
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-                ".data": "application/octet-stream" };
-export function serve(folder) {
-  const server = createServer((req, res) => {
-    const path = normalize(decodeURIComponent(new URL(req.url, "http://x").pathname)).replace(/^(\.\.[/\\])+/, "");
-    const file = join(folder, path.endsWith("/") ? path + "index.html" : path);
-    try {
-      if (!file.startsWith(folder) || !statSync(file).isFile()) throw new Error("no file");
-      res.writeHead(200, { "Content-Type": types[extname(file)] || "application/octet-stream" });
-      res.end(readFileSync(file));
-    } catch {
-      res.writeHead(404);
-      res.end();
-    }
-  });
-  return new Promise((ok) => server.listen(0, "127.0.0.1", () => ok(server)));
-}
-
-export function chromiumArgs() {
-  const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-                "--disable-component-update", "--disable-sync"];
-  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  return args;
-}
-
-export function chromiumPath() {
-  try {
-    return execSync("command -v chromium", { shell: "/bin/sh" }).toString().trim();
-  } catch {
-    throw new Error("Debian's chromium is not on PATH (apt-get install chromium)");
-  }
-}
 
 let server, context, profile, base;
 before(async () => {
@@ -152,7 +116,7 @@ test("a player wins level 1 in the page and keeps it over a reload", async () =>
   await tap(page, "PlayButton");
   d = await until(page, "level 1", (x) => x.scene === "game");
   // Whatever panel comes before play (the level's goal, a tutorial) is closed by its own button.
-  for (let i = 0; i < 20 && d.state !== "Playing"; i++) {
+  for (let i = 0; i < 30 && (d.state !== "Playing" || (d.dialogs || []).length > 0); i++) {
     const names = ["PlayButton", "Play", "Close", "Continue"];
     for (const n of names) {
       const at = await page.evaluate((w) => window.hexpopLocate(w), n);
@@ -162,6 +126,7 @@ test("a player wins level 1 in the page and keeps it over a reload", async () =>
     d = await dump(page);
   }
   assert.equal(d.state, "Playing", `level 1 did not start: ${JSON.stringify(d.dialogs)}`);
+  assert.deepEqual(d.dialogs, [], "nothing stands before the field");
   await page.screenshot({ path: join(shots, "level1-360x640.png") });
 
   let shots_ = 0;

@@ -142,6 +142,8 @@
 
   // The test's and the benchmark's hook: the same JSON as the script command `dump`.
   window.hexpopDump = () => JSON.parse(Module.UTF8ToString(Module._hexpop_dump()));
+  // The benchmark's hook: the game frames' times since the last call.
+  window.hexpopFrameTimes = () => JSON.parse(Module.UTF8ToString(Module._hexpop_frame_times()));
   // Where a thing is on the page, in CSS pixels: "level:N", "world:X,Y" or a button's name; null if
   // it is not there.
   window.hexpopLocate = (what) => {

@@ -1,11 +1,13 @@
 #include "platform/WebPage.h"
 
 #if defined(__EMSCRIPTEN__)
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <deque>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include <emscripten.h>
 #include <nlohmann/json.hpp>
@@ -29,6 +31,7 @@ namespace {
 struct Loop {
     Engine* engine = nullptr;
     double last = 0;
+    std::vector<float> frameMs; // how long each game frame took, for the page's benchmark
 };
 
 Loop& loop() {
@@ -102,6 +105,7 @@ void frame(void*) {
     if (!engine.paused()) {
         engine.frame(float(dt > 0.1 ? 0.1 : dt));
         Input::endFrame();
+        if (l.frameMs.size() < 100000) l.frameMs.push_back(float(emscripten_get_now() - now * 1000.0));
     }
     auto& work = idleWork();
     if (!work.empty() && !work.front()()) work.pop_front();
@@ -142,6 +146,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* hexpop_dump() {
     static std::string text;
     hx::ScriptRunner* r = hx::WebPage::runner();
     text = r ? r->dump().dump() : std::string("null");
+    return text.c_str();
+}
+
+// The game frames' times since the last call, in milliseconds: count, median, 99th percentile, worst.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* hexpop_frame_times() {
+    static std::string text;
+    auto& times = hx::WebPage::loop().frameMs;
+    std::vector<float> sorted = times;
+    times.clear();
+    std::sort(sorted.begin(), sorted.end());
+    auto at = [&](double q) {
+        return sorted.empty() ? 0.0 : double(sorted[std::size_t(q * double(sorted.size() - 1))]);
+    };
+    text =
+        nlohmann::json{{"frames", sorted.size()}, {"median_ms", at(0.5)}, {"p99_ms", at(0.99)}, {"worst_ms", at(1.0)}}
+            .dump();
     return text.c_str();
 }
 
