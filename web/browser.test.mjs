@@ -10,7 +10,7 @@ import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
-import { serve, chromiumArgs, chromiumPath, site } from "./page-host.mjs";
+import { serve, chromiumArgs, chromiumPath, site, dump, until, locate, tap, tapUntil, shown, dialogOpen, aim, startLevel, shootAt } from "./page-host.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const shots = resolve(process.env.HEXPOP_WEB_SHOTS || join(here, "..", "build-web", "shots"));
@@ -32,65 +32,12 @@ after(async () => {
   if (profile) rmSync(profile, { recursive: true, force: true });
 });
 
-const dump = (page) => page.evaluate(() => window.hexpopDump());
-async function until(page, what, check, seconds = 30) {
-  const end = Date.now() + seconds * 1000;
-  let last;
-  while (Date.now() < end) {
-    last = await dump(page);
-    if (check(last)) return last;
-    await page.waitForTimeout(100);
-  }
-  assert.fail(`timed out waiting for ${what}; last dump: ${JSON.stringify(last).slice(0, 1500)}`);
-}
-async function locate(page, what, seconds = 15) {
-  const end = Date.now() + seconds * 1000;
-  while (Date.now() < end) {
-    const at = await page.evaluate((w) => window.hexpopLocate(w), what);
-    if (at) return at;
-    await page.waitForTimeout(100);
-  }
-  assert.fail(`${what} is not on the screen`);
-}
-// A tap as a player makes it: the pointer moves there, goes down, and comes up a moment later.
-async function tap(page, what) {
-  const at = await locate(page, what);
-  await page.mouse.move(at.x, at.y);
-  await page.mouse.down();
-  await page.waitForTimeout(60);
-  await page.mouse.up();
-  return at;
-}
-// Taps until the game shows what the tap leads to (a button can be on screen a moment before it takes
-// taps, while its panel slides in).
-async function tapUntil(page, what, goal, check, tries = 20) {
-  for (let i = 0; i < tries; i++) {
-    if (await page.evaluate((w) => window.hexpopLocate(w), what)) await tap(page, what);
-    try {
-      return await until(page, goal, check, 1.5);
-    } catch { /* not yet */ }
-  }
-  return until(page, goal, check, 1);
-}
-const shown = (d, name) => (d.events || []).some((e) => e.type === "shown" && e.object === name);
-const dialogOpen = (d, name) => (d.dialogs || []).some((x) => (typeof x === "string" ? x : x.name) === name);
-
 async function open(page) {
   const errors = [];
   page.on("pageerror", (e) => errors.push(e.message));
   await page.goto(base + "?no-ads"); // the house ads come at moments of their own; the test plays without
   await page.waitForFunction(() => window.hexpopReady === true, null, { timeout: 60000 });
   return errors;
-}
-
-// The shot: aimed at a ball of the launcher's colour, the lowest one first (the nearest group).
-function aim(d) {
-  const colour = d.launcher && d.launcher.catapult;
-  const same = (d.field || []).filter((b) => b.color === colour);
-  const pool = same.length ? same : d.field || [];
-  pool.sort((a, b) => a.y - b.y || Math.abs(a.x) - Math.abs(b.x));
-  const b = pool[0];
-  return b ? { x: b.x, y: b.y } : { x: 0, y: 4 };
 }
 
 test("a player wins level 1 in the page and keeps it over a reload", async () => {
@@ -115,16 +62,7 @@ test("a player wins level 1 in the page and keeps it over a reload", async () =>
   await until(page, "the play dialog", (x) => (x.dialogs || []).length > 0);
   await tap(page, "PlayButton");
   d = await until(page, "level 1", (x) => x.scene === "game");
-  // Whatever panel comes before play (the level's goal, a tutorial) is closed by its own button.
-  for (let i = 0; i < 30 && (d.state !== "Playing" || (d.dialogs || []).length > 0); i++) {
-    const names = ["PlayButton", "Play", "Close", "Continue"];
-    for (const n of names) {
-      const at = await page.evaluate((w) => window.hexpopLocate(w), n);
-      if (at) { await tap(page, n); break; }
-    }
-    await page.waitForTimeout(500);
-    d = await dump(page);
-  }
+  d = await startLevel(page, d);
   assert.equal(d.state, "Playing", `level 1 did not start: ${JSON.stringify(d.dialogs)}`);
   assert.deepEqual(d.dialogs, [], "nothing stands before the field");
   await page.screenshot({ path: join(shots, "level1-360x640.png") });
@@ -134,12 +72,7 @@ test("a player wins level 1 in the page and keeps it over a reload", async () =>
     d = await until(page, "the launcher to be ready",
                     (x) => x.state !== "Playing" || (!x.shot && !x.sweeping && !(x.falling > 0) && x.launcher.catapult));
     if (d.state !== "Playing") break;
-    const target = aim(d);
-    const at = await locate(page, `world:${target.x},${target.y}`);
-    await page.mouse.move(at.x, at.y);
-    await page.mouse.down();
-    await page.waitForTimeout(80);
-    await page.mouse.up();
+    await shootAt(page, aim(d));
     shots_++;
     d = await until(page, "the shot to leave", (x) => x.state !== "Playing" || x.shot || x.moves < d.moves, 5)
       .catch(() => dump(page));

@@ -1,5 +1,6 @@
 // The page's host for the test and the benchmark: the built folder served on the loopback address,
 // and Debian's Chromium.
+import assert from "node:assert/strict";
 import { execSync } from "node:child_process";
 import { createServer } from "node:http";
 import { readFileSync, statSync } from "node:fs";
@@ -43,3 +44,80 @@ export function chromiumPath() {
   }
 }
 
+
+// Playing through the page, as a player does: taps and shots are pointer events on the canvas.
+export const dump = (page) => page.evaluate(() => window.hexpopDump());
+export async function until(page, what, check, seconds = 30) {
+  const end = Date.now() + seconds * 1000;
+  let last;
+  while (Date.now() < end) {
+    last = await dump(page);
+    if (check(last)) return last;
+    await page.waitForTimeout(100);
+  }
+  assert.fail(`timed out waiting for ${what}; last dump: ${JSON.stringify(last).slice(0, 1500)}`);
+}
+export async function locate(page, what, seconds = 15) {
+  const end = Date.now() + seconds * 1000;
+  while (Date.now() < end) {
+    const at = await page.evaluate((w) => window.hexpopLocate(w), what);
+    if (at) return at;
+    await page.waitForTimeout(100);
+  }
+  assert.fail(`${what} is not on the screen`);
+}
+// A tap as a player makes it: the pointer moves there, goes down, and comes up a moment later.
+export async function tap(page, what) {
+  const at = await locate(page, what);
+  await page.mouse.move(at.x, at.y);
+  await page.mouse.down();
+  await page.waitForTimeout(60);
+  await page.mouse.up();
+  return at;
+}
+// Taps until the game shows what the tap leads to (a button can be on screen a moment before it takes
+// taps, while its panel slides in).
+export async function tapUntil(page, what, goal, check, tries = 20) {
+  for (let i = 0; i < tries; i++) {
+    if (await page.evaluate((w) => window.hexpopLocate(w), what)) await tap(page, what);
+    try {
+      return await until(page, goal, check, 1.5);
+    } catch { /* not yet */ }
+  }
+  return until(page, goal, check, 1);
+}
+export const shown = (d, name) => (d.events || []).some((e) => e.type === "shown" && e.object === name);
+export const dialogOpen = (d, name) => (d.dialogs || []).some((x) => (typeof x === "string" ? x : x.name) === name);
+
+
+// The shot: aimed at a ball of the launcher's colour, the lowest one first (the nearest group).
+export function aim(d) {
+  const colour = d.launcher && d.launcher.catapult;
+  const same = (d.field || []).filter((b) => b.color === colour);
+  const pool = same.length ? same : d.field || [];
+  pool.sort((a, b) => a.y - b.y || Math.abs(a.x) - Math.abs(b.x));
+  const b = pool[0];
+  return b ? { x: b.x, y: b.y } : { x: 0, y: 4 };
+}
+
+// Closes whatever panel comes before play (the level's goal, a tutorial) by its own button.
+export async function startLevel(page, d) {
+  for (let i = 0; i < 30 && (d.state !== "Playing" || (d.dialogs || []).length > 0); i++) {
+    for (const n of ["PlayButton", "Play", "Close", "Continue"]) {
+      const at = await page.evaluate((w) => window.hexpopLocate(w), n);
+      if (at) { await tap(page, n); break; }
+    }
+    await page.waitForTimeout(500);
+    d = await dump(page);
+  }
+  return d;
+}
+
+// A shot: the finger goes down on the field's point and comes up there.
+export async function shootAt(page, target) {
+  const at = await locate(page, `world:${target.x},${target.y}`);
+  await page.mouse.move(at.x, at.y);
+  await page.mouse.down();
+  await page.waitForTimeout(80);
+  await page.mouse.up();
+}
