@@ -80,7 +80,7 @@ console.log(`first frame of the title after navigation: median ${median(firsts).
     }
   }
   const f = await page.evaluate(() => window.hexpopFrameTimes());
-  const d = await page.evaluate(() => window.hexpopDump());
+  d = await dump(page);
   console.log(`level ${level} played by ${shots} shots: ${f.frames} frames, median ${f.median_ms.toFixed(2)} ms, ` +
               `99th percentile ${f.p99_ms.toFixed(2)} ms, worst ${f.worst_ms.toFixed(2)} ms (goal: p99 at most 4 ms); ` +
               `state ${d.state}, score ${d.score}`);

@@ -48,7 +48,7 @@ test("a player wins level 1 in the page and keeps it over a reload", async () =>
   await tap(page, "Accept");
   d = await until(page, "the consent to close", (x) => !dialogOpen(x, "ConcentPanel"));
   d = await until(page, "the title to finish loading",
-                  (x) => (x.events || []).some((e) => e.type === "loading_done") || x.frame > 600);
+                  () => (page.hexpopEvents || []).some((e) => e.type === "loading_done"));
   await page.waitForTimeout(1000);
   await page.screenshot({ path: join(shots, "title-360x640.png") });
   d = await tapUntil(page, "PlayMain", "the level map", (x) => x.scene === "map" && x.map);
@@ -105,14 +105,40 @@ test("a player wins level 1 in the page and keeps it over a reload", async () =>
 
   // A reload: the consent is not asked again, level 1's stars and level 2's lock are as they were.
   await page.waitForFunction(() => !window.hexpopFlushBusy, null, { timeout: 10000 });
+  page.hexpopEvents = [];
   await page.reload();
   await page.waitForFunction(() => window.hexpopReady === true, null, { timeout: 60000 });
   d = await until(page, "the title after the reload", (x) => x.scene === "start" && x.frame > 60);
-  assert.ok(!shown(d, "ConcentPanel"), "the consent is not asked again");
+  assert.ok(!shown(page, "ConcentPanel"), "the consent is not asked again");
+  assert.equal(await page.evaluate(() => window.hexpopLocate("Accept")), null);
   await page.screenshot({ path: join(shots, "title-1280x800.png") });
   d = await tapUntil(page, "PlayMain", "the map after the reload", (x) => x.scene === "map" && x.map);
   assert.equal(d.map.levels[0].stars, stars);
   assert.equal(d.map.levels[1].locked, false);
   await page.setViewportSize({ width: 360, height: 640 });
   assert.deepEqual(errors, []);
+});
+
+test("a browser that keeps nothing: the game says so and plays on in memory", async () => {
+  const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true, args: chromiumArgs() });
+  const page = await browser.newPage({ viewport: { width: 360, height: 640 } });
+  // As in a private window whose storage is blocked: no IndexedDB at all.
+  await page.addInitScript(() => { Object.defineProperty(window, "indexedDB", { value: undefined }); });
+  const messages = [];
+  page.on("console", (m) => messages.push(m.text()));
+  await page.goto(base + "?no-ads");
+  await page.waitForFunction(() => window.hexpopReady === true, null, { timeout: 60000 });
+  let d = await until(page, "the title", (x) => x.scene === "start" && x.frame > 30);
+  assert.ok(messages.some((m) => /goes on without saving/.test(m)), `the game says it cannot save: ${messages}`);
+  const notice = await page.evaluate(() => document.getElementById("notice").textContent);
+  assert.match(notice, /goes on without saving/);
+  // The consent is asked (nothing was kept for this page) and taking it works as anywhere.
+  assert.ok(shown(page, "ConcentPanel"), "the consent is asked");
+  await tap(page, "Accept");
+  await until(page, "the title to finish loading",
+              () => (page.hexpopEvents || []).some((e) => e.type === "loading_done"));
+  await page.waitForTimeout(1000);
+  d = await tapUntil(page, "PlayMain", "the level map", (x) => x.scene === "map" && x.map);
+  assert.equal(d.map.levels[1].locked, true, "this page never saw level 1 won");
+  await browser.close();
 });

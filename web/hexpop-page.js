@@ -121,7 +121,11 @@
 
   const printErr = (text) => {
     console.error(text);
-    if (text.startsWith("hexpop: ")) showNotice(text.slice(8));
+    if (text.includes("/storage-refused"))
+      showNotice("This browser keeps nothing for this page (a private window, or its storage is blocked or full). " +
+                 "The game goes on without saving: this run's progress is kept in memory only.");
+    else if (text.startsWith("hexpop: "))
+      showNotice(text.slice(8));
   };
 
   window.Module = {

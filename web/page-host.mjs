@@ -46,7 +46,13 @@ export function chromiumPath() {
 
 
 // Playing through the page, as a player does: taps and shots are pointer events on the canvas.
-export const dump = (page) => page.evaluate(() => window.hexpopDump());
+// The dump hook; every event a dump hands over is also kept in the page's log (a dump takes the events
+// since the last one).
+export async function dump(page) {
+  const d = await page.evaluate(() => window.hexpopDump());
+  (page.hexpopEvents ||= []).push(...((d && d.events) || []));
+  return d;
+}
 export async function until(page, what, check, seconds = 30) {
   const end = Date.now() + seconds * 1000;
   let last;
@@ -86,7 +92,7 @@ export async function tapUntil(page, what, goal, check, tries = 20) {
   }
   return until(page, goal, check, 1);
 }
-export const shown = (d, name) => (d.events || []).some((e) => e.type === "shown" && e.object === name);
+export const shown = (page, name) => (page.hexpopEvents || []).some((e) => e.type === "shown" && e.object === name);
 export const dialogOpen = (d, name) => (d.dialogs || []).some((x) => (typeof x === "string" ? x : x.name) === name);
 
 
