@@ -53,6 +53,7 @@ noexcept {
 #include <cstdlib>
 #include <string>
 #include <system_error>
+#include <type_traits>
 namespace std {
 namespace hexpop_compat {
 template <class F> from_chars_result parseFloat(const char* first, const char* last, F& value) {
@@ -62,11 +63,16 @@ template <class F> from_chars_result parseFloat(const char* first, const char* l
     const std::string text(first, last);
     char* end = nullptr;
     errno = 0;
-    const long double v = std::strtold(text.c_str(), &end);
+    // Read in the type itself, so that a value beyond its range is reported as such.
+    F v;
+    if constexpr (std::is_same_v<F, float>)
+        v = std::strtof(text.c_str(), &end);
+    else
+        v = std::strtod(text.c_str(), &end);
     if (end == text.c_str()) return {first, errc::invalid_argument};
     const char* stop = first + (end - text.c_str());
     if (errno == ERANGE) return {stop, errc::result_out_of_range};
-    value = static_cast<F>(v);
+    value = v;
     return {stop, errc{}};
 }
 template <class F> bool readsBack(const char* text, F value) {
