@@ -1,14 +1,13 @@
 // The web version's figures (a benchmark, not a test): the compressed size of everything the page
 // loads, the time from navigation to the title's first frame on loopback, the game frames' times while
-// a level is played in the page (by pointer shots, as the browser test plays), and the page's peak
-// memory.
+// the built-in player (?autoplay) plays a level in the page, and the page's peak memory.
 //   node bench.mjs [--runs N] [--level N] [--seconds S]
 import { readdirSync, readFileSync, mkdtempSync, rmSync } from "node:fs";
 import { gzipSync, brotliCompressSync, constants } from "node:zlib";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { chromium } from "playwright-core";
-import { serve, chromiumArgs, chromiumPath, site, dump, until, startLevel, shootAt, aim } from "./page-host.mjs";
+import { serve, chromiumArgs, chromiumPath, site, dump, until } from "./page-host.mjs";
 
 const opt = (name, def) => {
   const i = process.argv.indexOf("--" + name);
@@ -51,37 +50,30 @@ for (let i = 0; i < runs; i++) {
 console.log(`first frame of the title after navigation: median ${median(firsts).toFixed(0)} ms ` +
             `(runs: ${firsts.map((t) => t.toFixed(0)).join(", ")}; goal: at most 2000 ms)`);
 
-// A level played through the page; its start (scene load, the pre-level panel) is left out.
+// A level played by the built-in player; the level's start (scene load, the pre-level panel) is left out.
 {
   const b = await launch();
   const page = b.context.pages()[0] || (await b.context.newPage());
   const cdp = await b.context.newCDPSession(page);
   await cdp.send("Performance.enable");
-  await page.goto(base + `?level=${level}&no-ads`);
+  await page.goto(base + `?level=${level}&autoplay&no-ads`);
   await page.waitForFunction(() => window.hexpopReady === true, null, { timeout: 60000 });
-  let d = await until(page, "the level", (x) => x.scene === "game", 30);
-  d = await startLevel(page, d);
-  await page.waitForTimeout(1000);
+  let d = await until(page, "play to begin", (x) => x.state === "Playing", 30);
+  await page.waitForTimeout(500);
   await page.evaluate(() => window.hexpopFrameTimes());
-  let peakHeap = 0, peakWasm = 0, shots = 0;
+  let peakHeap = 0, peakWasm = 0;
   const end = Date.now() + seconds * 1000;
   while (Date.now() < end) {
+    await page.waitForTimeout(500);
     d = await dump(page);
     const m = await cdp.send("Performance.getMetrics");
     peakHeap = Math.max(peakHeap, m.metrics.find((x) => x.name === "JSHeapTotalSize").value);
     peakWasm = Math.max(peakWasm, await page.evaluate(() => HEAP8.buffer.byteLength));
     if (d.state !== "Playing") break;
-    if (!d.shot && !d.sweeping && !(d.falling > 0) && d.launcher && d.launcher.catapult) {
-      await shootAt(page, aim(d));
-      shots++;
-      await page.waitForTimeout(300);
-    } else {
-      await page.waitForTimeout(100);
-    }
   }
   const f = await page.evaluate(() => window.hexpopFrameTimes());
   d = await dump(page);
-  console.log(`level ${level} played by ${shots} shots: ${f.frames} frames, median ${f.median_ms.toFixed(2)} ms, ` +
+  console.log(`level ${level} by the built-in player: ${f.frames} frames, median ${f.median_ms.toFixed(2)} ms, ` +
               `99th percentile ${f.p99_ms.toFixed(2)} ms, worst ${f.worst_ms.toFixed(2)} ms (goal: p99 at most 4 ms); ` +
               `state ${d.state}, score ${d.score}`);
   console.log(`peak memory: wasm ${mb(peakWasm)}, JavaScript heap ${mb(peakHeap)}`);

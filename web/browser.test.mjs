@@ -142,3 +142,30 @@ test("a browser that keeps nothing: the game says so and plays on in memory", as
   assert.equal(d.map.levels[1].locked, true, "this page never saw level 1 won");
   await browser.close();
 });
+
+test("?level=1&autoplay: the built-in player wins the level in the page", async () => {
+  const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true, args: chromiumArgs() });
+  try {
+    const page = await browser.newPage({ viewport: { width: 360, height: 640 } });
+    const lines = [];
+    page.on("console", (m) => lines.push(m.text()));
+    await page.goto(base + "?level=1&autoplay&no-ads&seed=3");
+    await page.waitForFunction(() => window.hexpopReady === true, null, { timeout: 60000 });
+    const d = await until(page, "the built-in player's win", (x) => x.state === "Win", 90);
+    assert.equal(d.level, 1);
+    const result = await (async () => {
+      for (let i = 0; i < 100; i++) {
+        const line = lines.find((l) => l.startsWith("{\"frames\""));
+        if (line) return JSON.parse(line);
+        await page.waitForTimeout(100);
+      }
+      return null;
+    })();
+    assert.ok(result, "the player's result line is written");
+    assert.equal(result.result, "win");
+    assert.equal(result.level, 1);
+    assert.ok(result.shots > 0 && result.moves_used > 0);
+  } finally {
+    await browser.close();
+  }
+});

@@ -29,12 +29,7 @@
     };
     number("level", 9999);
     number("seed");
-    for (const flag of ["no-ads", "dev"]) if (q.has(flag)) args.push("--" + flag);
-    // The built-in player runs its level in one go, which a page cannot wait for.
-    if (q.has("autoplay")) {
-      console.warn("hexpop: ?autoplay is not available in the browser");
-      setTimeout(() => showNotice("The built-in player (?autoplay) is not available in the browser: play it yourself!"), 0);
-    }
+    for (const flag of ["autoplay", "no-ads", "dev"]) if (q.has(flag)) args.push("--" + flag);
     const scene = q.get("scene");
     if (scene !== null) {
       if (["start", "map", "game"].includes(scene)) args.push("--scene", scene);

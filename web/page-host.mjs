@@ -106,14 +106,25 @@ export function aim(d) {
   return b ? { x: b.x, y: b.y } : { x: 0, y: 4 };
 }
 
-// Closes whatever panel comes before play (the level's goal, a tutorial) by its own button.
+// Closes whatever panel comes before play (the level's goal, a tutorial) by its own button; done once
+// play has gone on for a while with nothing open (a panel can slide in a moment after the level
+// starts).
 export async function startLevel(page, d) {
-  for (let i = 0; i < 30 && (d.state !== "Playing" || (d.dialogs || []).length > 0); i++) {
-    for (const n of ["PlayButton", "Play", "Close", "Continue"]) {
-      const at = await page.evaluate((w) => window.hexpopLocate(w), n);
-      if (at) { await tap(page, n); break; }
+  let clearSince = null;
+  for (let i = 0; i < 120; i++) {
+    const open = (d.dialogs || []).length > 0;
+    if (!open && d.state === "Playing") {
+      clearSince ??= Date.now();
+      if (Date.now() - clearSince > 2000) break;
+    } else {
+      clearSince = null;
     }
-    await page.waitForTimeout(500);
+    if (open)
+      for (const n of ["PlayButton", "Play", "Close", "Continue"]) {
+        const at = await page.evaluate((w) => window.hexpopLocate(w), n);
+        if (at) { await tap(page, n); break; }
+      }
+    await page.waitForTimeout(250);
     d = await dump(page);
   }
   return d;

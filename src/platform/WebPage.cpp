@@ -88,6 +88,11 @@ std::optional<Vec2> locate(std::string_view what) {
     return Vec2{inArea->x + float(area.x), inArea->y + float(area.y)};
 }
 
+std::vector<std::function<void()>>& nextFrameWork() {
+    static std::vector<std::function<void()>> work;
+    return work;
+}
+
 std::deque<std::function<bool()>>& idleWork() {
     static std::deque<std::function<bool()>> work;
     return work;
@@ -99,6 +104,9 @@ void frame(void*) {
     Loop& l = loop();
     Engine& engine = *l.engine;
     SdlEventPump::pump(engine); // a quit has no meaning in a page: the page stays
+    auto pending = std::move(nextFrameWork());
+    nextFrameWork().clear();
+    for (auto& work : pending) work();
     const double now = emscripten_get_now() / 1000.0;
     const double dt = now - l.last;
     l.last = now;
@@ -131,6 +139,10 @@ void setRunner(ScriptRunner* r) {
 
 void addIdleWork(std::function<bool()> piece) {
     idleWork().push_back(std::move(piece));
+}
+
+void beforeNextFrame(std::function<void()> work) {
+    nextFrameWork().push_back(std::move(work));
 }
 
 void flushStorage() {
@@ -181,6 +193,9 @@ int runFrames(Engine&) {
 }
 void setRunner(ScriptRunner*) {}
 void addIdleWork(std::function<bool()>) {}
+void beforeNextFrame(std::function<void()> work) {
+    work();
+}
 void flushStorage() {}
 } // namespace hx::WebPage
 

@@ -13,6 +13,15 @@ class ScriptRunner;
 
 namespace WebPage {
 
+// True where the game runs as a web page, where nothing may wait for a long run to end.
+constexpr bool isPage() {
+#if defined(__EMSCRIPTEN__)
+    return true;
+#else
+    return false;
+#endif
+}
+
 // Runs the game's frames on the browser's animation frames; does not come back to its caller (the
 // caller's locals stay alive for the whole life of the page).
 int runFrames(Engine& engine);
@@ -24,6 +33,10 @@ void setRunner(ScriptRunner* runner);
 // Work done a piece at a time between frames (what a desktop does on a helper thread). The piece
 // returns false when nothing is left.
 void addIdleWork(std::function<bool()> piece);
+
+// Runs before the next frame, with the input of that frame: how code inside a frame feeds input as
+// a player's would arrive. Where there is no page it runs at once.
+void beforeNextFrame(std::function<void()> work);
 
 // Writes the page's persistent folder out to the browser's storage.
 void flushStorage();
