@@ -11,6 +11,7 @@
 
 #include "host/GameLaunch.h"
 #include "platform/AppHost.h"
+#include "platform/Compat.h"
 #include "platform/DataDir.h"
 
 namespace {

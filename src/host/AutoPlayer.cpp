@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <thread>
 
 #include "balls/ball.h"
@@ -13,6 +14,9 @@
 #include "platform/Input.h"
 #include "platform/Script.h"
 #include "platform/ScriptRunner.h"
+#include "platform/WebPage.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/view/Camera.h"
 #include "play/BestShot.h"
 #include "play/GamePlay.h"
 #include "play/mainscript.h"
@@ -156,6 +160,78 @@ bool AutoPlayer::play(Result& out, std::string* error, double maxGameSeconds) {
     out.movesUsed = movesAtStart - out.movesLeft;
     out.frames = long(e.frameCount() - f0);
     return true;
+}
+
+void PagePlayer::start() {
+    startRoutine(play());
+}
+
+hx::Routine PagePlayer::play() {
+    hx::Engine& e = gameObject().engine();
+    auto& ui = e.system<hx::UiSystem>();
+    // The pre-level panel, then the help page a new thing brings, as the script's `play` presses them.
+    while (!mainscript::Instance || !ui.clickByPath("Canvas/PreTutorial/Window/PlayButton")) co_await hx::NextFrame{};
+    while (GamePlay::Status() != GameState::Playing) {
+        ui.clickByPath("Canvas/Tutorial/Image/PlayButton");
+        co_await hx::NextFrame{};
+    }
+    AutoPlayer::Result out;
+    const double t0 = e.time();
+    const std::uint64_t f0 = e.frameCount();
+    const int movesAtStart = int(LevelData::LimitAmount.get());
+    std::vector<int> cameToNothing;
+    int lastCell = -1;
+    float movesBefore = LevelData::LimitAmount.get();
+    auto toScreen = [](hx::Vec2 world) {
+        hx::Camera* cam = hx::Camera::main();
+        return cam ? cam->worldToScreen(world) : hx::Vec2{};
+    };
+    while (!ended() && e.time() - t0 < 900) {
+        const double until = e.time() + kIdleLimit;
+        while (!readyOrEnded() && e.time() < until) co_await hx::NextFrame{};
+        if (ended() || !readyOrEnded()) break;
+        if (lastCell >= 0) {
+            if (LevelData::LimitAmount.get() == movesBefore)
+                cameToNothing.push_back(lastCell);
+            else
+                cameToNothing.clear();
+        }
+        if (int(cameToNothing.size()) >= kFruitlessShots) break;
+        movesBefore = LevelData::LimitAmount.get();
+        std::optional<BestShot::Aim> aim = BestShot::choose(cameToNothing);
+        if (!aim) {
+            lastCell = -1;
+            co_await hx::NextFrame{};
+            continue;
+        }
+        // Touch above the launcher and sweep to the aim, so the aim line can be followed.
+        const hx::Vec2 start = toScreen({0, kLaunchLine + 0.5f}), screen = toScreen(aim->release);
+        // Each touch is fed before a frame, as a player's finger arrives.
+        hx::WebPage::beforeNextFrame([start] { hx::Input::feedPointerDown(start); });
+        co_await hx::NextFrame{};
+        for (int i = 1; i <= kAimFrames; ++i) {
+            const hx::Vec2 at = start + (screen - start) * (float(i) / kAimFrames);
+            hx::WebPage::beforeNextFrame([at] { hx::Input::feedPointerMove(at); });
+            co_await hx::NextFrame{};
+        }
+        hx::WebPage::beforeNextFrame([screen] { hx::Input::feedPointerUp(screen); });
+        co_await hx::NextFrame{};
+        lastCell = aim->cell;
+        ++out.shots;
+        for (int i = 0; i < 3 && !ended(); ++i) co_await hx::NextFrame{};
+    }
+    const bool finished = ended();
+    out.movesLeft = int(LevelData::LimitAmount.get());
+    if (finished) co_await hx::WaitSeconds{float(kSettleSeconds)};
+    out.result = !finished ? "timeout" : GamePlay::Status() == GameState::Win ? "win" : "loss";
+    mainscript* c = mainscript::Instance;
+    out.level = c ? c->currentLevel : 0;
+    out.score = mainscript::Score();
+    out.stars = c ? c->stars : 0;
+    out.movesUsed = movesAtStart - out.movesLeft;
+    out.frames = long(e.frameCount() - f0);
+    std::printf("%s\n", AutoPlayer::toJson(out).dump().c_str());
+    std::fflush(stdout);
 }
 
 nlohmann::json AutoPlayer::toJson(const Result& r) {

@@ -2,6 +2,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/Behaviour.h"
+#include "platform/Routine.h"
 #include "play/BestShot.h"
 
 namespace hx {
@@ -36,6 +38,16 @@ private:
     hx::ScriptRunner& runner_;
     bool watchable_;
     double nextFrameAt_ = 0;
+};
+
+// The same player where nothing may wait for the level to end (a web page): a routine the engine
+// resumes every frame plays the level as `AutoPlayer` does, watchably, and prints the same JSON line.
+class PagePlayer : public hx::ComponentOf<PagePlayer, hx::Behaviour> {
+public:
+    void start() override;
+
+private:
+    hx::Routine play();
 };
 
 } // namespace hexpop

@@ -13,6 +13,7 @@
 #include "platform/Screenshot.h"
 #include "platform/ScriptRunner.h"
 #include "platform/TextAssets.h"
+#include "platform/WebPage.h"
 #include "platform/ads/AdsProvider.h"
 #include "progress/InitScript.h"
 #include "progress/PlayerKeys.h"
@@ -88,17 +89,24 @@ int launchGame(hx::AppConfig config, const LaunchOptions& options) {
         config.startScene = options.scene;
     hx::AdsProvider::setEnabled(!options.noAds);
     // The built-in player's one-line script is held in memory: no file is left behind if the run is killed.
-    if (options.autoplay) config.scriptText = "autoplay\n";
+    // In a page the player is a routine of the level instead (see PagePlayer).
+    const bool pagePlayer = options.autoplay && !config.headless && hx::WebPage::isPage();
+    if (options.autoplay && !pagePlayer) config.scriptText = "autoplay\n";
     const bool watchable = options.autoplay && !config.headless;
     return hx::AppHost::run(
         config,
-        [level](hx::Engine& engine) {
+        [level, pagePlayer](hx::Engine& engine) {
             // Opening a level directly writes the choice as the level map would.
             if (level > 0) {
                 hx::Prefs::setInt(PlayerKeys::OpenLevel, level);
                 hx::Prefs::save();
             }
             registerScenes(engine);
+            if (pagePlayer) {
+                hx::GameObject& player = engine.create("PagePlayer");
+                engine.dontDestroyOnLoad(player);
+                player.addComponent<PagePlayer>();
+            }
             // Screenshots are named by the level in play, or by the screen.
             hx::Screenshot::label() = [&engine]() -> std::string {
                 return engine.sceneName() == SceneNames::Game

@@ -22,6 +22,7 @@
 #include "platform/SdlEventPump.h"
 #include "platform/TextAssets.h"
 #include "platform/Translate.h"
+#include "platform/WebPage.h"
 #include "platform/audio/SdlMixer.h"
 #include "platform/render/LetterboxBackend.h"
 #include "platform/render/RenderBackend.h"
@@ -85,7 +86,7 @@ int runScripted(const AppConfig& cfg, Engine& engine, RenderSystem& rs, UiSystem
         Input::endFrame();
         if (rec) rec->afterFrame();
     });
-    runner.setTapHandler([&ui, rec](std::string_view name, std::string* error) {
+    runner.setTapHandler([&ui](std::string_view name, std::string* error) {
         if (ui.clickByPath(name)) return true; // the recorder sees the click in the event log
         *error = "there is no active button named '" + std::string(name) + "'";
         return false;
@@ -199,6 +200,9 @@ int runReplay(const Replay& replay, Engine& engine, UiSystem& ui, RenderSystem& 
 // updated less often, still on game time; input, or a frame that draws something, brings the full
 // rate back at once.
 int runWindow(Engine& engine, InputRecorder* rec) {
+#if defined(__EMSCRIPTEN__)
+    if (!rec) return WebPage::runFrames(engine); // a page: the browser's frames, and no recording
+#endif
     const double period = 1.0 / SdlEventPump::displayRate();
     constexpr double kRestPeriod = 1.0 / 20, kRestAfter = 0.5;
     RenderSystem& rs = engine.system<RenderSystem>();
@@ -366,8 +370,16 @@ int AppHost::run(const AppConfig& given, SceneSetup registerScenes, RunnerSetup 
             code = runReplay(*replay, engine, ui, rs, extendRunner);
         else if (cfg.headless || cfg.script || cfg.scriptText)
             code = runScripted(cfg, engine, rs, ui, extendRunner, window.get(), rec.get());
-        else
+        else {
+#if defined(__EMSCRIPTEN__)
+            // The page's dump hook.
+            std::ostringstream quiet;
+            ScriptRunner pageProbe(engine, quiet);
+            if (extendRunner) extendRunner(pageProbe);
+            WebPage::setRunner(&pageProbe);
+#endif
             code = runWindow(engine, rec.get());
+        }
         std::string digest;
         if (rec) {
             std::ostringstream quiet;

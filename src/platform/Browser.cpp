@@ -3,8 +3,12 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <fmt/format.h>
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#else
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <system_error>
@@ -12,6 +16,7 @@
 #include <unistd.h>
 
 extern char** environ;
+#endif
 
 namespace hx {
 
@@ -41,6 +46,13 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix) {
     return true;
 }
 
+#if defined(__EMSCRIPTEN__)
+// In a page the address opens in a new tab, cut off from the game's page.
+bool spawnDetached(const std::vector<std::string>& args) {
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener,noreferrer"); }, args.back().c_str());
+    return true;
+}
+#else
 // Starts argv[0] from PATH with stdin and stdout on /dev/null (the game's stdout carries JSON dumps)
 // and reaps it on a detached thread, so no zombie is left and the game does not wait.
 bool spawnDetached(const std::vector<std::string>& args) {
@@ -77,6 +89,7 @@ bool spawnDetached(const std::vector<std::string>& args) {
     }
     return true;
 }
+#endif
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 
+#include "platform/Compat.h"
 #include "platform/Engine.h"
 #include "platform/RoutineScheduler.h"
 

@@ -193,7 +193,9 @@ void GameWindow::pause(Engine& engine, bool paused) {
 
 bool GameWindow::handle(const SDL_Event& e, Engine& engine) {
     if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) {
-        toggleFullscreen();
+#if !defined(__EMSCRIPTEN__)
+        toggleFullscreen(); // in a page F11 is the browser's own, before the game sees it
+#endif
         return true;
     }
     if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F12) {

@@ -63,6 +63,7 @@ private:
 
 template <> struct std::hash<hx::ObjectRef> {
     std::size_t operator()(const hx::ObjectRef& r) const noexcept {
-        return (std::size_t(r.index()) << 32) ^ r.generation();
+        // Both halves count where size_t is 32 bits too (the hash of a 64-bit number folds them).
+        return std::hash<std::uint64_t>{}((std::uint64_t(r.index()) << 32) ^ r.generation());
     }
 };

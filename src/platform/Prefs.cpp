@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "platform/PreferenceStore.h"
+#include "platform/WebPage.h"
 
 namespace hx {
 
@@ -88,7 +89,10 @@ void Prefs::deleteAll() {
         memory().values.clear();
 }
 bool Prefs::save() {
-    return store() ? store()->save() : true;
+    if (!store()) return true;
+    const bool ok = store()->save();
+    if (ok) WebPage::flushStorage(); // a page keeps the file only once its storage has it
+    return ok;
 }
 bool Prefs::update(const std::function<void()>& change) {
     if (store()) return store()->update(change);

@@ -1,5 +1,5 @@
 #pragma once
-#include <coroutine>
+#include "platform/Compat.h"
 #include <functional>
 #include <utility>
 

@@ -23,8 +23,8 @@ namespace {
 constexpr int kAdsCanvasOrder = 1000; // above every canvas of the game
 constexpr float kBannerHeight = 84;   // the standard strip, in reference pixels of a 540-wide canvas
 
-// The worker's part of a load: the creative is fetched and checked to be art the renderer can draw.
-// A creative is art like any other: read with the art's size bound and its check.
+// The worker's part of a load: the creative is fetched and checked to be art the renderer can draw,
+// with the art's size bound and its check like any other art.
 bool fetchCreative(std::string path) {
     if (path.empty()) return false;
     std::string why;
@@ -97,7 +97,12 @@ void AdsLayer::startFetch(Ad& ad) {
     ad.status = Status::Loading;
     ad.readyAt = engine_->time() + AdsProvider::loadSeconds();
     auto path = ArtLibrary::pathOf(artOf(ad));
-    ad.fetch = std::async(std::launch::async, fetchCreative, path ? path->string() : std::string());
+#if defined(__EMSCRIPTEN__)
+    constexpr auto policy = std::launch::deferred; // a page has no loader thread: read when due
+#else
+    constexpr auto policy = std::launch::async;
+#endif
+    ad.fetch = std::async(policy, fetchCreative, path ? path->string() : std::string());
 }
 
 void AdsLayer::lateFrame(float) {
@@ -110,7 +115,8 @@ void AdsLayer::lateFrame(float) {
         // The frequency cap: an interstitial fills only once the provider lets it.
         if (ad->kind == Kind::Interstitial && !AdsProvider::interstitialAllowed(engine_->time(), lastShownAt_))
             continue;
-        if (!engine_->headless() && ad->fetch.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
+        if (!engine_->headless() && ad->fetch.wait_for(std::chrono::seconds(0)) == std::future_status::timeout)
+            continue;
         const bool ok = ad->fetch.get();
         ad->status = ok ? Status::Loaded : Status::Failed;
         engine_->events().add(ok ? "ad_loaded" : "ad_failed",

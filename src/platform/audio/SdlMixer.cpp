@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/WebPage.h"
 #include "platform/audio/ClipLibrary.h"
 
 namespace hx {
@@ -40,6 +41,17 @@ std::unique_ptr<SdlMixer> SdlMixer::create(std::string* error) {
     mixer->driver_ = driver ? driver : "unknown";
     g_open = true;
     SDL_PauseAudioDevice(mixer->device_, 0);
+#if defined(__EMSCRIPTEN__)
+    // A page has no helper thread: one clip is made between two frames, music first.
+    auto order = std::make_shared<std::vector<std::string>>();
+    for (const bool music : {true, false})
+        for (const std::string& name : ClipLibrary::names())
+            if ((name.rfind("music_", 0) == 0) == music) order->push_back(name);
+    WebPage::addIdleWork([order, next = std::size_t(0)]() mutable {
+        if (next < order->size()) ClipLibrary::instance().find((*order)[next++]);
+        return next < order->size();
+    });
+#else
     mixer->warmUp_ = std::thread([m = mixer.get()] {
         for (const bool music : {true, false})
             for (const std::string& name : ClipLibrary::names()) {
@@ -47,6 +59,7 @@ std::unique_ptr<SdlMixer> SdlMixer::create(std::string* error) {
                 if ((name.rfind("music_", 0) == 0) == music) ClipLibrary::instance().find(name);
             }
     });
+#endif
     return mixer;
 }
 

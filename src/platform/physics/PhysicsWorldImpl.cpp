@@ -4,6 +4,8 @@
 #include <cmath>
 #include <span>
 
+#include "platform/Compat.h"
+
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/physics/Collider2D.h"
@@ -508,13 +510,13 @@ bool PhysicsWorldImpl::shiftTogether(std::vector<Entry*>& moved) {
     if (shared < kMinShared || others >= shared) return false;
 
     // Everything that must stay where it is: every body but the shared movers.
-    for (Entry* e : std::span(moved.begin(), rest)) e->collider->ownBody_->GetUserData().pointer = 1;
+    for (Entry* e : hx::spanOf(moved.begin(), rest)) e->collider->ownBody_->GetUserData().pointer = 1;
     kept.clear();
     for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
         if (b->GetUserData().pointer != 1) kept.push_back({b, b->GetPosition(), b->GetAngle()});
     world.ShiftOrigin(-step);
     for (const Kept& k : kept) k.body->SetTransform(k.position, k.angle);
-    for (Entry* e : std::span(moved.begin(), rest)) {
+    for (Entry* e : hx::spanOf(moved.begin(), rest)) {
         b2Body* b = e->collider->ownBody_;
         b->GetUserData().pointer = 0;
         // Rounding leaves each body within a hair of its object; correct the rare one that drifts.
@@ -522,7 +524,7 @@ bool PhysicsWorldImpl::shiftTogether(std::vector<Entry*>& moved) {
         if (std::fabs(d.x) > kSame || std::fabs(d.y) > kSame) moveStatic(*e->collider);
     }
     ++owner.sharedShifts_;
-    for (Entry* e : std::span(rest, moved.end())) moveStatic(*e->collider);
+    for (Entry* e : hx::spanOf(rest, moved.end())) moveStatic(*e->collider);
     return true;
 }
 

@@ -118,10 +118,10 @@ private:
     };
     struct StretchHash {
         std::size_t operator()(const StretchKey& k) const {
-            std::size_t h = 1469598103934665603ull;
+            std::uint64_t h = 1469598103934665603ull; // 64-bit FNV-1a, folded where size_t is narrower
             for (int v : {k.id, k.x, k.y, k.w, k.h, k.dw, k.dh})
-                h = (h ^ static_cast<std::size_t>(v)) * 1099511628211ull;
-            return h;
+                h = (h ^ static_cast<std::uint64_t>(static_cast<std::size_t>(v))) * 1099511628211ull;
+            return static_cast<std::size_t>(h ^ (sizeof(std::size_t) < 8 ? h >> 32 : 0));
         }
     };
     struct Stretched {

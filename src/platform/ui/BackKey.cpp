@@ -43,7 +43,9 @@ void BackKey::lateFrame(float) {
     if (t.button) {
         if (auto* b = t.button->getComponent<UiButton>()) b->click();
     } else if (!t.held) {
-        engine_->quit(); // nothing open: the back key leaves the game
+#if !defined(__EMSCRIPTEN__)
+        engine_->quit(); // nothing open: the back key leaves the game (a web page is never closed by it)
+#endif
     }
 }
 
