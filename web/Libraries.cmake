@@ -15,3 +15,6 @@ add_compile_options(-mtail-call)
 # warns about each use of them.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-mtail-call)
+# Every file of the web build sees the compatibility header first, so code written against the
+# standard library builds unchanged where this libc++ lacks a piece (the desktop's has them all).
+add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/src/platform/Compat.h")

@@ -11,10 +11,16 @@ target_link_options(hexpop PRIVATE
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/runtime-helpers.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/Levels@/data/Levels"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/art@/data/art"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/privacy@/data/privacy"
+  "SHELL:--preload-file ${CMAKE_BINARY_DIR}/locale@/data/locale"
+  "SHELL:--preload-file ${CMAKE_BINARY_DIR}/fonts@/data/fonts"
+  "SHELL:--exclude-file *.txt"
   "SHELL:--preload-file ${HEXPOP_FONT_DIR}/DejaVuSans.ttf@${HEXPOP_FONT_DIR}/DejaVuSans.ttf"
   "SHELL:--preload-file ${HEXPOP_FONT_DIR}/DejaVuSans-Bold.ttf@${HEXPOP_FONT_DIR}/DejaVuSans-Bold.ttf"
   "SHELL:--exclude-file README.md")
-file(GLOB HEXPOP_WEB_DATA CONFIGURE_DEPENDS data/Levels/* data/art/*)
+file(GLOB HEXPOP_WEB_DATA CONFIGURE_DEPENDS data/Levels/* data/art/* data/privacy/*)
+# The catalogues and the cut-down CJK fonts are made by po/ before the data is packed.
+add_dependencies(hexpop hexpop_catalogues hexpop_fonts)
 set_property(TARGET hexpop APPEND PROPERTY LINK_DEPENDS ${HEXPOP_WEB_DATA})
 set(HEXPOP_WEB_PAGE "")
 foreach(file index.html hexpop-page.js)
@@ -23,5 +29,10 @@ foreach(file index.html hexpop-page.js)
     DEPENDS "${CMAKE_SOURCE_DIR}/web/${file}")
   list(APPEND HEXPOP_WEB_PAGE "${HEXPOP_WEB_OUT}/${file}")
 endforeach()
+# The privacy notice is a page of the site too, opened in a tab beside the game's.
+add_custom_command(OUTPUT "${HEXPOP_WEB_OUT}/privacy/index.html"
+  COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/data/privacy/index.html" "${HEXPOP_WEB_OUT}/privacy/index.html"
+  DEPENDS "${CMAKE_SOURCE_DIR}/data/privacy/index.html")
+list(APPEND HEXPOP_WEB_PAGE "${HEXPOP_WEB_OUT}/privacy/index.html")
 add_custom_target(hexpop_page ALL DEPENDS ${HEXPOP_WEB_PAGE})
 set_property(TARGET hexpop APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/runtime-helpers.js")

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <fmt/format.h>
 
+#include "platform/DataDir.h"
+
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
 #else
@@ -153,6 +155,13 @@ bool Browser::openFile(const std::filesystem::path& file) {
         fmt::print(stderr, "Refused to open \"{}\": not a file of the game.\n", file.string().substr(0, 200));
         return false;
     }
+#if defined(__EMSCRIPTEN__)
+    // In a page the data folder's own pages are also the site's, beside the game's page: the same file
+    // by its address there (a tab cannot read the page's file system).
+    const std::filesystem::path beside = file.lexically_relative(DataDir::current());
+    if (beside.empty() || *beside.begin() == "..") return false;
+    return spawnDetached({"window.open", beside.generic_string()});
+#endif
     const std::vector<std::string> argv{"xdg-open", fileUrl(file)};
     if (testLauncher()) {
         const bool ok = testLauncher()(argv);

@@ -95,9 +95,13 @@ bool Prefs::save() {
     return ok;
 }
 bool Prefs::update(const std::function<void()>& change) {
-    if (store()) return store()->update(change);
-    if (change) change();
-    return true;
+    if (!store()) {
+        if (change) change();
+        return true;
+    }
+    const bool ok = store()->update(change);
+    if (ok) WebPage::flushStorage(); // as after a save: the page's storage holds it only from now
+    return ok;
 }
 
 } // namespace hx
