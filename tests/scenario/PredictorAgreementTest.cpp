@@ -17,23 +17,23 @@
 #include "board/Grid.h"
 #include "board/creatorBall.h"
 #include "core/Layers.h"
+#include "platform/view/Camera.h"
 #include "play/BestShot.h"
 #include "play/ShotPredictor.h"
-#include "platform/view/Camera.h"
 
 namespace {
 
 using hexpop::ShotPredictor;
 
-constexpr int kLevels = 100;      // the shipped levels
-constexpr int kShotsPerLevel = 6;  // from the start of each level, while it is being played
+constexpr int kLevels = 100;        // the shipped levels
+constexpr int kShotsPerLevel = 6;   // from the start of each level, while it is being played
 constexpr double kSettleLimit = 20; // game seconds a shot may take before it counts as not settled
-constexpr int kAfterReady = 30;     // frames watched once the launcher is ready again (the last falls)
+constexpr int kAfterReady = 30;     // frames in a row the field must stay settled after a shot
 
 // What one shot did, or was foreseen to do.
 struct Result {
-    int cell = -1; // the cell the shot took; -1: none (lost, swallowed)
-    int burst = 0; // balls burst, the shot included
+    int cell = -1;  // the cell the shot took; -1: none (lost, swallowed)
+    int burst = 0;  // balls burst, the shot included
     int fallen = 0; // balls that fell, the shot not counted
     int points = 0; // what the burst scored (the pots are worth nothing in this test)
     bool operator==(const Result&) const = default;
