@@ -21,8 +21,6 @@ public:
     // within kSearchInner, then within a circle that starts at kSearchStep and grows by kSearchStep.
     static constexpr float kSearchInner = 0.1f;
     static constexpr float kSearchStep = 0.2f;
-    // A ball whose centre is at most this far below the top wall hangs from it.
-    static constexpr float kAnchorDrop = 0.5f;
 
     std::vector<hx::Sprite> boosts; // element 0: colour-ball sprite, element 1: fire-ball sprite
     bool isTarget = false;          // counts for the level target

@@ -8,6 +8,7 @@
 #include "balls/BallLinks.h"
 #include "balls/ball.h"
 #include "board/Grid.h"
+#include "core/FieldRules.h"
 #include "core/GoalFlight.h"
 #include "core/Layers.h"
 #include "core/ModeGame.h"
@@ -87,7 +88,7 @@ bool ball::checkNearestBall(std::vector<hx::ObjectRef>& b, std::unordered_set<co
     bool anchored = false;
     if (LevelData::mode != ModeGame::Rounded) {
         if (hx::GameObject* top = c ? c->TopBorder.get() : nullptr)
-            anchored = top->position().y - X.position().y <= ball::kAnchorDrop;
+            anchored = FieldRules::hangsFromTop(top->position().y, X.position().y);
     } else {
         anchored = X.tag() == Tags::CenterBall;
     }

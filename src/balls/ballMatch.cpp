@@ -2,6 +2,7 @@
 #include "balls/BallLinks.h"
 #include "balls/ball.h"
 #include "balls/bouncer.h"
+#include "core/FieldRules.h"
 #include "core/GoalFlight.h"
 #include "core/Layers.h"
 #include "core/ModeGame.h"
@@ -18,8 +19,7 @@
 
 namespace {
 
-constexpr float kFirstRing = 0.9f; // the shot ball's touching neighbours, found by tag
-constexpr int kMinGroup = 3;
+constexpr float kFirstRing = 0.9f;     // the shot ball's touching neighbours, found by tag
 constexpr float kMatchPace = 0.00001f; // shorter than a frame: one ball per frame
 constexpr float kGrowTime = 0.1f;
 constexpr float kRemoveAfter = 1.0f;
@@ -72,7 +72,7 @@ void ball::checkNearestColor() {
 
     const int size = int(group->size());
     if (c) c->countOfPreparedToDestroy = size;
-    if (size >= kMinGroup) {
+    if (FieldRules::bursts(size)) {
         if (c) c->ComboCount(c->ComboCount() + 1);
         startRoutine(DestroyCor(group, kMatchPace));
         if (c) c->CheckFreeChicken();
@@ -93,7 +93,7 @@ hx::Routine ball::DestroyCor(std::shared_ptr<std::vector<hx::ObjectRef>> given, 
     const std::vector<hx::ObjectRef> L = *given;
     mainscript* c = BallLinks::controller();
     if (c) c->bounceCounter = 0;
-    int scoreCounter = 0, rate = 0, soundPool = 0;
+    int soundPool = 0; // the balls of the list reached so far
     bool newFrame = true;
     for (const hx::ObjectRef& ref : L) {
         hx::GameObject* O = ref.get();
@@ -104,11 +104,6 @@ hx::Routine ball::DestroyCor(std::shared_ptr<std::vector<hx::ObjectRef>> given, 
         if (newFrame) playBurst(soundPool);
         newFrame = false;
         if (auto* first = gameObject().getComponent<hx::Collider2D>()) first->setEnabled(false);
-        if (scoreCounter >= 4) {
-            rate += 10;
-            scoreCounter += rate;
-        }
-        scoreCounter += 10;
         if (given->size() > 10 && hx::Random::shared().range(0, 10) >= 6)
             if (c)
                 if (auto* perfect = c->perfect.get()) perfect->setActive(true);
@@ -118,7 +113,7 @@ hx::Routine ball::DestroyCor(std::shared_ptr<std::vector<hx::ObjectRef>> given, 
         newFrame = true;
         c = BallLinks::controller();
     }
-    if (c) c->PopupScore(scoreCounter, gameObject().position());
+    if (c) c->PopupScore(FieldRules::burstPoints(soundPool), gameObject().position());
 }
 
 void ball::DestroySingle(hx::GameObject& obj, float /*speed*/) {
@@ -133,7 +128,7 @@ void ball::DestroySingle(hx::GameObject& obj, float /*speed*/) {
         if (target) target->DestroyLine();
     }
     if (target) target->Destroyed(true);
-    if (c) c->PopupScore(10, gameObject().position());
+    if (c) c->PopupScore(FieldRules::kSinglePoints, gameObject().position());
 }
 
 hx::Routine ball::explode() {

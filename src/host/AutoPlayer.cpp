@@ -5,9 +5,6 @@
 #include <cstdio>
 #include <thread>
 
-#include "balls/ball.h"
-#include "board/Grid.h"
-#include "board/LockLevelRounded.h"
 #include "core/GameState.h"
 #include "level/LevelData.h"
 #include "platform/Engine.h"
@@ -38,25 +35,14 @@ bool ended() {
     return GamePlay::Status() == GameState::Win || GamePlay::Status() == GameState::GameOver;
 }
 
-hx::GameObject* launcherBall() {
-    mainscript* c = mainscript::Instance;
-    hx::GameObject* slot = c ? c->boxCatapult.get() : nullptr;
-    Grid* grid = slot ? slot->getComponent<Grid>() : nullptr;
-    return grid ? grid->Busy() : nullptr;
-}
-
 // As the script's `idle`: no shot under way and a ball ready in the launcher.
 bool readyToShoot() {
-    mainscript* c = mainscript::Instance;
-    if (!c || c->newBall || c->newBall2 || c->checkBall) return false;
-    hx::GameObject* held = launcherBall();
-    auto* b = held ? held->getComponent<ball>() : nullptr;
-    if (!b || !b->newBall) return false;
     // The predictions read the field where it is now: a round field still swinging would have moved
     // on by the time the ball gets there. The swing slows as it nears its end (its last degree takes
     // seconds), so, as a player does, it shoots once what is left of the turn moves a cell no farther
     // than a small part of its width.
-    if (LockLevelRounded::Instance && LockLevelRounded::Instance->turning(kStillEnoughDegrees)) return false;
+    mainscript* c = mainscript::Instance;
+    if (!c || !c->readyToShoot(kStillEnoughDegrees)) return false;
     // While a round field is checked for its last coloured ball the game still takes shots, but a good
     // player waits: a ball shot then would stick to the centre and spoil the rescue.
     return GamePlay::Status() == GameState::Playing;

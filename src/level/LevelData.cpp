@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <string>
 
+#include "core/FieldRules.h"
 #include "platform/TextAssets.h"
 
 std::array<int, LevelData::cellCount> LevelData::map{};
@@ -112,38 +113,17 @@ int emptyTopCells() {
     return n;
 }
 
-// Balls not joined to the anchors (row 0, or the centre ball) through neighbouring balls. Odd
-// rows sit half a cell to the right.
+// Balls not joined to the anchors (row 0, or the centre ball) through neighbouring balls.
 int hangingFromNothing(bool fromCentre) {
     constexpr int C = LevelData::columns, R = LevelData::rows;
-    std::vector<char> held(std::size_t(C * R), 0);
-    std::vector<int> todo;
-    for (int row = 0; row < R; ++row)
-        for (int col = 0; col < C; ++col) {
-            const int v = cell(row, col);
-            if (isBall(v) && (fromCentre ? v == kCentreBall : row == 0)) {
-                held[std::size_t(col + C * row)] = 1;
-                todo.push_back(col + C * row);
-            }
-        }
-    while (!todo.empty()) {
-        const int at = todo.back();
-        todo.pop_back();
-        const int row = at / C, col = at % C;
-        const int shift = row % 2 == 1 ? 0 : -1; // the left one of the two neighbours above and below
-        const int near[6][2] = {{row, col - 1},         {row, col + 1},
-                                {row - 1, col + shift}, {row - 1, col + shift + 1},
-                                {row + 1, col + shift}, {row + 1, col + shift + 1}};
-        for (const auto& [r, c] : near) {
-            if (r < 0 || r >= R || c < 0 || c >= C) continue;
-            const std::size_t i = std::size_t(c + C * r);
-            if (held[i] || !isBall(cell(r, c))) continue;
-            held[i] = 1;
-            todo.push_back(int(i));
-        }
-    }
+    const auto isBallAt = [](int i) { return isBall(LevelData::map[std::size_t(i)]); };
+    std::vector<char> held;
+    std::vector<int> queue;
+    FieldRules::hanging(
+        C * R, isBallAt, [&](int i) { return fromCentre ? LevelData::map[std::size_t(i)] == kCentreBall : i < C; },
+        held, queue);
     int loose = 0;
-    for (int i = 0; i < C * R; ++i) loose += isBall(LevelData::map[std::size_t(i)]) && !held[std::size_t(i)];
+    for (int i = 0; i < C * R; ++i) loose += isBallAt(i) && !held[std::size_t(i)];
     return loose;
 }
 

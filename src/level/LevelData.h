@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/BallColor.h"
+#include "core/FieldRules.h"
 #include "core/Mission.h"
 #include "core/MissionType.h"
 #include "core/ModeGame.h"
@@ -27,7 +28,7 @@
 // not build a level whose load failed.
 class LevelData {
 public:
-    static constexpr int columns = 11;
+    static constexpr int columns = FieldRules::kColumns;
     static constexpr int rows = 70;
     static constexpr int cellCount = columns * rows; // 770
 

@@ -106,7 +106,7 @@ std::optional<hx::Vec2> releasePoint(hx::Vec2 from, hx::Vec2 dir, hx::Vec2 scree
 
 std::optional<Aim> choose(const std::vector<int>& avoid) {
     mainscript* controller = mainscript::Instance;
-    hx::GameObject* held = controller ? heldIn(controller->boxCatapult) : nullptr;
+    hx::GameObject* held = controller ? controller->catapultBall() : nullptr;
     if (!held) return std::nullopt;
     const hx::Vec2 from = held->position().xy();
     const std::string color = held->tag();

@@ -125,9 +125,10 @@ void DrawLine::feedLine(hx::Vec2 finger) {
 }
 
 hx::GameObject* DrawLine::catapultBall() const {
-    hx::GameObject* slot = nullptr;
-    if (mainscript* c = controller()) slot = c->boxCatapult.get();
-    if (!slot) slot = gameObject().engine().find(ObjectNames::BoxCatapult);
+    // Without a controller (the aim line on its own) the slot is found by its name.
+    if (mainscript* c = controller())
+        if (c->boxCatapult.get()) return c->catapultBall();
+    hx::GameObject* slot = gameObject().engine().find(ObjectNames::BoxCatapult);
     Grid* grid = slot ? slot->getComponent<Grid>() : nullptr;
     return grid ? grid->Busy() : nullptr;
 }

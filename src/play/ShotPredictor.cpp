@@ -12,6 +12,7 @@
 #include "board/Grid.h"
 #include "board/creatorBall.h"
 #include "core/BallColor.h"
+#include "core/FieldRules.h"
 #include "core/ObjectNames.h"
 #include "core/Tags.h"
 #include "level/LevelData.h"
@@ -28,8 +29,7 @@ constexpr float kMarchStep = 0.02f; // path resolution
 constexpr float kMaxPath = 80;      // longer paths are lost
 constexpr float kBottomY = -6.5f;
 constexpr float kLostHigh = 8.0f;
-// The search and the anchor follow the ball's own rules; the search gives up at kSearchMax.
-constexpr float kAnchorDrop = ball::kAnchorDrop;
+// The search follows the ball's own rule; it gives up at kSearchMax.
 constexpr float kSearchStart = ball::kSearchInner, kSearchStep = ball::kSearchStep, kSearchMax = 3;
 // A light's row blast takes the balls its horizontal line crosses (their shapes reach 0.3 from the centre).
 constexpr float kLightRowHalf = 0.3f;
@@ -282,19 +282,10 @@ int searchCell(const ShotPredictor::Field& field, const FreeCells& freeCells, hx
     return -1;
 }
 
-// The cells next to `cell` (hex grid, odd rows shifted right), without a list on the heap: the
-// searches over the field ask for them for every ball they pass.
+// The cells next to `cell`, without a list on the heap: the searches over the field ask for them for
+// every ball they pass.
 template <class F> void eachNeighbour(int count, int cell, F&& f) {
-    if (cell < 0 || cell >= count) return;
-    const int r = cell / kColumns, c = cell % kColumns;
-    const int shift = (r % 2 == 1) ? 0 : -1; // the columns of the rows above and below that touch
-    const int around[6][2] = {{0, -1}, {0, 1}, {-1, shift}, {-1, shift + 1}, {1, shift}, {1, shift + 1}};
-    for (const auto& d : around) {
-        int rr = r + d[0], cc = c + d[1];
-        if (rr < 0 || cc < 0 || cc >= kColumns) continue;
-        int i = cc + kColumns * rr;
-        if (i < count) f(i);
-    }
+    FieldRules::eachNeighbour(count, cell, f);
 }
 
 // Each cell's neighbours on a field of `count` cells, then -1: the same for every field of that size,
@@ -327,7 +318,7 @@ public:
             const ShotPredictor::Slot& s = field.slots[std::size_t(i)];
             code_[std::size_t(i)] = intern(s.tag);
             if (s.rainbow && !s.tag.empty()) rainbow_.push_back(i);
-            anchorAtTop_[std::size_t(i)] = field.topWallY - s.pos.y <= kAnchorDrop;
+            anchorAtTop_[std::size_t(i)] = FieldRules::hangsFromTop(field.topWallY, s.pos.y);
             if (s.tag == Tags::CenterBall) {
                 centre_ = s.pos;
                 hasCentre_ = true;
@@ -384,7 +375,7 @@ public:
                     }
                 }
         st.removed.assign(n, 0);
-        st.bursts = plain && st.group.size() >= 3;
+        st.bursts = plain && FieldRules::bursts(int(st.group.size()));
         if (st.bursts)
             for (int i : st.group) st.removed[std::size_t(i)] = 1;
         for (int nb : nbs_[std::size_t(cell)]) {
@@ -402,6 +393,7 @@ public:
     }
 
     ShotPredictor::Outcome evaluate(int cell, const std::string& color) const;
+    int pointsOf(int cell, const std::string& color, const Settled& st) const;
     // The tag of a number `settle` wrote: `color` for the one no ball of the field has.
     const std::string& name(int code, const std::string& color) const {
         return code < int(names_.size()) ? names_[std::size_t(code)] : color;
@@ -412,25 +404,17 @@ private:
     // the centre ball of a round field.
     void hangingOf(const std::vector<int>& codes, const std::vector<char>& removed, std::vector<char>& held,
                    std::vector<int>& queue) const {
-        const std::size_t n = std::size_t(n_);
-        held.assign(n, 0);
-        queue.clear();
         const bool round = field_.mode == ModeGame::Rounded;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (codes[i] == 0 || removed[i]) continue;
-            if (round ? codes[i] == centreCode_ : bool(anchorAtTop_[i])) {
-                held[i] = 1;
-                queue.push_back(int(i));
-            }
-        }
-        for (std::size_t k = 0; k < queue.size(); ++k)
-            for (int nb : nbs_[std::size_t(queue[k])]) {
-                if (nb < 0) break;
-                if (!held[std::size_t(nb)] && !removed[std::size_t(nb)] && codes[std::size_t(nb)] != 0) {
-                    held[std::size_t(nb)] = 1;
-                    queue.push_back(nb);
+        FieldRules::hanging(
+            n_, [&](int i) { return codes[std::size_t(i)] != 0 && !removed[std::size_t(i)]; },
+            [&](int i) { return round ? codes[std::size_t(i)] == centreCode_ : bool(anchorAtTop_[std::size_t(i)]); },
+            [&](int cell, auto&& f) {
+                for (int nb : nbs_[std::size_t(cell)]) {
+                    if (nb < 0) break;
+                    f(nb);
                 }
-            }
+            },
+            held, queue);
     }
     bool everyBallHangs() const {
         std::vector<char> none(std::size_t(n_), 0), held;
@@ -471,6 +455,52 @@ private:
     bool hasCentre_ = false;
 };
 
+// What a settled shot that bursts scores. The game gathers a group from the shot's touching balls of
+// its colour, each with all it reaches in turn, and lists a touching ball a second time when an
+// earlier one's gathering has reached it already: of the touching balls that are joined to each
+// other without the shot, every one but the first is listed twice, and each entry scores. A light
+// next to the shot bursts on its own, and with it the shot when its colour did not burst it.
+int Board::pointsOf(int cell, const std::string& color, const Settled& st) const {
+    int points = 0;
+    const bool colourBurst = isColour(color) && FieldRules::bursts(int(st.group.size()));
+    if (colourBurst) {
+        static thread_local std::vector<int> part; // the joined part of a group member, -1 not yet seen
+        static thread_local std::vector<int> queue;
+        part.assign(std::size_t(n_), -2);
+        for (int i : st.group) part[std::size_t(i)] = -1;
+        part[std::size_t(cell)] = -2; // the gathering never goes back through the shot
+        int listed = int(st.group.size()), parts = 0;
+        for (int first : nbs_[std::size_t(cell)]) {
+            if (first < 0) break;
+            if (part[std::size_t(first)] >= 0) {
+                ++listed; // joined to an earlier touching ball: listed again
+                continue;
+            }
+            if (part[std::size_t(first)] != -1) continue;
+            part[std::size_t(first)] = parts;
+            queue.assign(1, first);
+            for (std::size_t k = 0; k < queue.size(); ++k)
+                for (int nb : nbs_[std::size_t(queue[k])]) {
+                    if (nb < 0) break;
+                    if (part[std::size_t(nb)] != -1) continue;
+                    part[std::size_t(nb)] = parts;
+                    queue.push_back(nb);
+                }
+            ++parts;
+        }
+        points += FieldRules::burstPoints(listed);
+    }
+    bool shotGone = colourBurst;
+    for (int nb : nbs_[std::size_t(cell)]) {
+        if (nb < 0) break;
+        if (st.codes[std::size_t(nb)] != lightCode_) continue;
+        points += FieldRules::kSinglePoints;
+        if (!shotGone) points += FieldRules::kSinglePoints;
+        shotGone = true;
+    }
+    return points;
+}
+
 // What a ball of `color` in `cell` gains: what bursts, what falls, what counts for the goal.
 ShotPredictor::Outcome Board::evaluate(int cell, const std::string& color) const {
     ShotPredictor::Outcome out;
@@ -483,7 +513,10 @@ ShotPredictor::Outcome Board::evaluate(int cell, const std::string& color) const
     // falls is left out.
     settle(cell, color, st, !allHeld_);
     const auto& codes = st.codes;
-    if (st.bursts) out.burst = int(std::count(st.removed.begin(), st.removed.end(), 1));
+    if (st.bursts) {
+        out.burst = int(std::count(st.removed.begin(), st.removed.end(), 1));
+        out.points = pointsOf(cell, color, st);
+    }
 
     double aroundCentre = 0;
     for (int i = 0; i < n_ && (st.bursts || !allHeld_); ++i) {
@@ -767,25 +800,16 @@ bool ShotPredictor::countsForGoal(const Field& field, int cell) {
 // What still hangs: from the top wall, or from the centre ball of a round field.
 std::vector<char> ShotPredictor::hanging(const Field& field, const std::vector<std::string>& tags,
                                          const std::vector<char>& removed) {
-    const std::size_t n = tags.size();
-    std::vector<char> held(n, 0);
+    std::vector<char> held;
     std::vector<int> queue;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (tags[i].empty() || removed[i]) continue;
-        bool anchor = field.mode == ModeGame::Rounded ? tags[i] == Tags::CenterBall
-                                                      : field.topWallY - field.slots[i].pos.y <= kAnchorDrop;
-        if (anchor) {
-            held[i] = 1;
-            queue.push_back(int(i));
-        }
-    }
-    for (std::size_t k = 0; k < queue.size(); ++k)
-        eachNeighbour(int(field.slots.size()), queue[k], [&](int nb) {
-            if (!held[std::size_t(nb)] && !removed[std::size_t(nb)] && !tags[std::size_t(nb)].empty()) {
-                held[std::size_t(nb)] = 1;
-                queue.push_back(nb);
-            }
-        });
+    FieldRules::hanging(
+        int(tags.size()), [&](int i) { return !tags[std::size_t(i)].empty() && !removed[std::size_t(i)]; },
+        [&](int i) {
+            return field.mode == ModeGame::Rounded
+                       ? tags[std::size_t(i)] == Tags::CenterBall
+                       : FieldRules::hangsFromTop(field.topWallY, field.slots[std::size_t(i)].pos.y);
+        },
+        held, queue);
     return held;
 }
 

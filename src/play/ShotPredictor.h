@@ -46,6 +46,7 @@ public:
         int burst = 0;    // balls of the shot's colour that burst, the shot included
         int dropped = 0;  // balls left hanging that fall
         int targets = 0;  // of those, what counts for the mode
+        int points = 0;   // what the burst scores (the points of the pots the falling balls reach are not foreseen)
         double value = 0; // the player's liking of the shot
     };
 

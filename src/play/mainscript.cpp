@@ -9,6 +9,7 @@
 #include "balls/bouncer.h"
 #include "board/Grid.h"
 #include "board/creatorBall.h"
+#include "core/FieldRules.h"
 #include "core/GameState.h"
 #include "core/Layers.h"
 #include "core/ModeGame.h"
@@ -143,7 +144,7 @@ void mainscript::resolveShot() {
     if (auto* b = shot ? shot->getComponent<ball>() : nullptr) b->checkNearestColor();
     e.events().add("shot",
                    {{"group", countOfPreparedToDestroy}, {"bounceCounter", bounceCounter}, {"combo", _ComboCount}});
-    if (countOfPreparedToDestroy >= 3) e.events().add("burst", {{"size", countOfPreparedToDestroy}});
+    if (FieldRules::bursts(countOfPreparedToDestroy)) e.events().add("burst", {{"size", countOfPreparedToDestroy}});
 
     LevelData::LimitAmount -= 1;
     checkBall = {};
@@ -302,9 +303,7 @@ void mainscript::GetColorsInGame() {
 }
 
 void mainscript::SetColorsForNewBall() {
-    hx::GameObject* slot = boxCatapult.get();
-    Grid* grid = slot ? slot->getComponent<Grid>() : nullptr;
-    hx::GameObject* held = grid ? grid->Busy() : nullptr;
+    hx::GameObject* held = catapultBall();
     if (!held || colorsDict.empty()) return;
     auto* color = held->getComponent<ColorBallScript>();
     // A boost ball has no colour to renew: a new colour would take its boost away.

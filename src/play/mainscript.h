@@ -60,6 +60,13 @@ public:
     int arraycounter = 0;
     std::vector<hx::ObjectRef> fixedBalls;
     std::unordered_set<hx::ObjectRef> animTable; // balls playing a hit wobble
+    // The ball waiting in the shooting slot "boxCatapult", or none.
+    hx::GameObject* catapultBall() const;
+    // No shot under way and a ball ready in the launcher, on a round field turned to within
+    // `stillDegrees` of where it comes to rest (by default: done turning), so that the field as it is
+    // now is the one the next shot meets. Whether the state lets the player shoot is not asked.
+    bool readyToShoot() const;
+    bool readyToShoot(float stillDegrees) const;
 
     // --- scene references ---------------------------------------------------------------------
     creatorBall* creatorBallRef = nullptr; // the builder on "Creator" (creatorBall::Instance while unset)
@@ -145,7 +152,6 @@ private:
     hx::Routine sweep();
     hx::Routine rescueCheck();
     void takeTotalTargets();
-    hx::GameObject* catapultBall() const;
     void givePendingBoost();
     void developmentKeys();
     void startBonusSpawners();

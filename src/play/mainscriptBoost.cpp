@@ -6,6 +6,7 @@
 #include "balls/ball.h"
 #include "balls/bouncer.h"
 #include "board/Grid.h"
+#include "board/LockLevelRounded.h"
 #include "core/GameState.h"
 #include "core/SoundBase.h"
 #include "platform/Engine.h"
@@ -30,6 +31,18 @@ Grid* gridOf(const hx::ObjectRef& slot) {
 hx::GameObject* mainscript::catapultBall() const {
     Grid* grid = gridOf(boxCatapult);
     return grid ? grid->Busy() : nullptr;
+}
+
+bool mainscript::readyToShoot() const {
+    return readyToShoot(LockLevelRounded::kSettledDegrees);
+}
+
+bool mainscript::readyToShoot(float stillDegrees) const {
+    if (newBall || newBall2 || checkBall) return false;
+    if (LockLevelRounded::Instance && LockLevelRounded::Instance->turning(stillDegrees)) return false;
+    hx::GameObject* held = catapultBall();
+    const ball* b = held ? held->getComponent<ball>() : nullptr;
+    return b && b->newBall;
 }
 
 void mainscript::ChangeBoost() {

@@ -6,7 +6,6 @@
 #include "balls/bonus.h"
 #include "balls/butterfly.h"
 #include "board/Grid.h"
-#include "board/LockLevelRounded.h"
 #include "board/creatorBall.h"
 #include "core/BallColor.h"
 #include "core/GameState.h"
@@ -114,10 +113,7 @@ nlohmann::json colorOfSlot(const hx::ObjectRef& slot) {
 }
 
 // The boost the ball to shoot carries: "color", "fire", or null.
-nlohmann::json boostOfSlot(const hx::ObjectRef& slot) {
-    hx::GameObject* s = slot.get();
-    Grid* grid = s ? s->getComponent<Grid>() : nullptr;
-    hx::GameObject* held = grid ? grid->Busy() : nullptr;
+nlohmann::json boostOf(const hx::GameObject* held) {
     auto* b = held ? held->getComponent<ball>() : nullptr;
     switch (b ? b->boost() : 0) {
     case 1:
@@ -176,22 +172,15 @@ void addPlayFields(nlohmann::json& d) {
     d["falling"] = fallingBalls(hx::Engine::current());
     d["launcher"] = {{"catapult", c ? colorOfSlot(c->boxCatapult) : nlohmann::json(nullptr)},
                      {"second", c ? colorOfSlot(c->boxSecond) : nlohmann::json(nullptr)},
-                     {"boost", c ? boostOfSlot(c->boxCatapult) : nlohmann::json(nullptr)}};
+                     {"boost", c ? boostOf(c->catapultBall()) : nlohmann::json(nullptr)}};
     d["shot"] = c && (c->newBall || c->newBall2 || c->checkBall);
     addBonusFields(d);
 }
 
-// No shot under way, a round field done turning, and a ball ready to shoot in the catapult slot.
+// As the controller has it: no shot under way, a round field done turning, a ball ready to shoot.
 bool gameIdle() {
     mainscript* c = mainscript::Instance;
-    if (!c) return false;
-    if (c->newBall || c->newBall2 || c->checkBall) return false;
-    if (LockLevelRounded::Instance && LockLevelRounded::Instance->turning()) return false;
-    hx::GameObject* slot = c->boxCatapult.get();
-    Grid* grid = slot ? slot->getComponent<Grid>() : nullptr;
-    hx::GameObject* held = grid ? grid->Busy() : nullptr;
-    auto* b = held ? held->getComponent<ball>() : nullptr;
-    return b && b->newBall;
+    return c && c->readyToShoot();
 }
 
 hx::GameObject* canvasChildShown(hx::Engine& e, std::string_view name) {

@@ -5,9 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "balls/ball.h"
-#include "board/Grid.h"
-#include "board/LockLevelRounded.h"
 #include "board/creatorBall.h"
 #include "core/SceneNames.h"
 #include "core/SoundBase.h"
@@ -30,14 +27,8 @@ constexpr float kPulsePerSecond = 3;
 // field the hint reads is the one the next shot meets.
 bool readyToShoot() {
     mainscript* c = mainscript::Instance;
-    if (!c || c->newBall || c->newBall2 || c->checkBall || mainscript::StopControl) return false;
-    if (GamePlay::Status() != GameState::Playing) return false;
-    if (LockLevelRounded::Instance && LockLevelRounded::Instance->turning()) return false;
-    hx::GameObject* slot = c->boxCatapult.get();
-    Grid* grid = slot ? slot->getComponent<Grid>() : nullptr;
-    hx::GameObject* held = grid ? grid->Busy() : nullptr;
-    auto* b = held ? held->getComponent<ball>() : nullptr;
-    return b && b->newBall;
+    if (!c || mainscript::StopControl || GamePlay::Status() != GameState::Playing) return false;
+    return c->readyToShoot();
 }
 
 DrawLine* aimLine(hx::Engine& e) {

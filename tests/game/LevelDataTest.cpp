@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/FieldRules.h"
 #include "level/LevelData.h"
 #include "level/LevelText.h"
 #include "level/map.h"
@@ -596,14 +597,12 @@ int cellAt(int row, int col) {
     return LevelData::map[std::size_t(col + LevelData::columns * row)];
 }
 
-// The cells touching a cell; odd rows sit half a cell to the right.
+// The cells touching a cell, as the game's field rules have them.
 std::vector<Cell> neighbours(Cell c) {
-    std::vector<Cell> out = {{c.row, c.col - 1}, {c.row, c.col + 1}};
-    const int a = c.row % 2 ? 0 : -1;
-    for (int dr : {-1, 1})
-        for (int dc : {a, a + 1}) out.push_back({c.row + dr, c.col + dc});
-    std::erase_if(
-        out, [](Cell n) { return n.row < 0 || n.row >= LevelData::rows || n.col < 0 || n.col >= LevelData::columns; });
+    std::vector<Cell> out;
+    FieldRules::eachNeighbour(LevelData::cellCount, c.col + LevelData::columns * c.row, [&](int i) {
+        out.push_back({i / LevelData::columns, i % LevelData::columns});
+    });
     return out;
 }
 
@@ -636,6 +635,8 @@ TEST(ShippedLevelsTest, NeighboursOfTheOffsetGrid) {
     EXPECT_EQ(sorted(neighbours({2, 3})), (V{{1, 2}, {1, 3}, {2, 2}, {2, 4}, {3, 2}, {3, 3}}));
     EXPECT_EQ(sorted(neighbours({1, 3})), (V{{0, 3}, {0, 4}, {1, 2}, {1, 4}, {2, 3}, {2, 4}}));
     EXPECT_EQ(sorted(neighbours({0, 0})), (V{{0, 1}, {1, 0}}));
+    EXPECT_EQ(sorted(neighbours({1, 10})), (V{{0, 10}, {1, 9}, {2, 10}}));
+    EXPECT_EQ(sorted(neighbours({69, 0})), (V{{68, 0}, {68, 1}, {69, 1}}));
 }
 
 TEST(ShippedLevelsTest, EveryShippedLevelLoadsAndKeepsTheRules) {
