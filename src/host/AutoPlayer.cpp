@@ -52,6 +52,17 @@ bool readyOrEnded() {
     return ended() || readyToShoot();
 }
 
+// The result line's figures once play has stopped (`movesLeft` read before the settling frames).
+void finish(AutoPlayer::Result& out, bool finished, int movesAtStart, long frames) {
+    out.result = !finished ? "timeout" : GamePlay::Status() == GameState::Win ? "win" : "loss";
+    mainscript* c = mainscript::Instance;
+    out.level = c ? c->currentLevel : 0;
+    out.score = mainscript::Score();
+    out.stars = c ? c->stars : 0;
+    out.movesUsed = movesAtStart - out.movesLeft;
+    out.frames = frames;
+}
+
 } // namespace
 
 void AutoPlayer::frame() {
@@ -138,13 +149,7 @@ bool AutoPlayer::play(Result& out, std::string* error, double maxGameSeconds) {
     out.movesLeft = int(LevelData::LimitAmount.get());
     if (finished)
         for (double until = e.time() + kSettleSeconds; e.time() < until && !e.quitRequested();) frame();
-    out.result = !finished ? "timeout" : GamePlay::Status() == GameState::Win ? "win" : "loss";
-    mainscript* c = mainscript::Instance;
-    out.level = c ? c->currentLevel : 0;
-    out.score = mainscript::Score();
-    out.stars = c ? c->stars : 0;
-    out.movesUsed = movesAtStart - out.movesLeft;
-    out.frames = long(e.frameCount() - f0);
+    finish(out, finished, movesAtStart, long(e.frameCount() - f0));
     return true;
 }
 
@@ -209,13 +214,7 @@ hx::Routine PagePlayer::play() {
     const bool finished = ended();
     out.movesLeft = int(LevelData::LimitAmount.get());
     if (finished) co_await hx::WaitSeconds{float(kSettleSeconds)};
-    out.result = !finished ? "timeout" : GamePlay::Status() == GameState::Win ? "win" : "loss";
-    mainscript* c = mainscript::Instance;
-    out.level = c ? c->currentLevel : 0;
-    out.score = mainscript::Score();
-    out.stars = c ? c->stars : 0;
-    out.movesUsed = movesAtStart - out.movesLeft;
-    out.frames = long(e.frameCount() - f0);
+    finish(out, finished, movesAtStart, long(e.frameCount() - f0));
     std::printf("%s\n", AutoPlayer::toJson(out).dump().c_str());
     std::fflush(stdout);
 }

@@ -93,6 +93,17 @@ bool spawnDetached(const std::vector<std::string>& args) {
 }
 #endif
 
+// The launcher tests put in place answers at once; the real one reports when xdg-open has exited.
+bool launch(const std::vector<std::string>& argv) {
+    if (testLauncher()) {
+        const bool ok = testLauncher()(argv);
+        ++ticket();
+        outcome() = int(ok ? Browser::Outcome::Opened : Browser::Outcome::Failed);
+        return ok;
+    }
+    return spawnDetached(argv);
+}
+
 } // namespace
 
 bool Browser::isAllowed(std::string_view url) {
@@ -128,14 +139,7 @@ bool Browser::open(const std::string& url) {
         fmt::print(stderr, "Refused to open \"{}\": only http:// and https:// addresses are opened.\n", shown);
         return false;
     }
-    const std::vector<std::string> argv{"xdg-open", url};
-    if (testLauncher()) {
-        const bool ok = testLauncher()(argv);
-        ++ticket();
-        outcome() = int(ok ? Outcome::Opened : Outcome::Failed);
-        return ok;
-    }
-    return spawnDetached(argv);
+    return launch({"xdg-open", url});
 }
 
 std::string Browser::fileUrl(const std::filesystem::path& file) {
@@ -162,14 +166,7 @@ bool Browser::openFile(const std::filesystem::path& file) {
     if (beside.empty() || *beside.begin() == "..") return false;
     return spawnDetached({"window.open", beside.generic_string()});
 #endif
-    const std::vector<std::string> argv{"xdg-open", fileUrl(file)};
-    if (testLauncher()) {
-        const bool ok = testLauncher()(argv);
-        ++ticket();
-        outcome() = int(ok ? Outcome::Opened : Outcome::Failed);
-        return ok;
-    }
-    return spawnDetached(argv);
+    return launch({"xdg-open", fileUrl(file)});
 }
 
 Browser::Outcome Browser::lastOutcome() {
