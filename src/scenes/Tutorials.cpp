@@ -138,7 +138,7 @@ void buildTutorial(hx::Engine& e, hx::GameObject& canvas, bool inLevel) {
     const Vec2 size{500, 700};
     hx::GameObject& w = window(e, d, "Image", size);
     auto& picture = image(e, "Picture", w, {0, 112}, {380, 285}, kPages[0].picture);
-    auto& label = text(e, "Text", w, {0, -94}, {460, 108}, 24, kBrown); // clear of the arrows
+    auto& label = text(e, "Text", w, {0, -94}, {424, 108}, 24, kBrown); // clear of the arrows
     auto& number = text(e, "PageNumber", w, {0, -184}, {160, 30}, 20, kLightBrown);
     // The pages are one book in a level and on the map: the arrows under the text turn them and the
     // cross closes it. In a level the page is read before the first shot, so closing starts play.
