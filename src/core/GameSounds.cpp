@@ -38,6 +38,8 @@ void InstallGameSounds() {
         for (int i = 0; i < 10; ++i) m.emplace("combo" + std::to_string(i), [i] { return sfx::combo(i); });
         for (int i = 0; i < 3; ++i) m.emplace("burst" + std::to_string(i), [i] { return sfx::burst(i + 1); });
         hx::ClipLibrary::setRecipes(std::move(m));
+        // The loops are the longest to make and the first heard: a window makes them before the effects.
+        hx::ClipLibrary::setWarmUpFirst({"music_start", "music_map", "music_game"});
         return true;
     }();
     (void)installed;

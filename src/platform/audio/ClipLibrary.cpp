@@ -1,5 +1,7 @@
 #include "platform/audio/ClipLibrary.h"
 
+#include <algorithm>
+
 namespace hx {
 
 namespace {
@@ -7,6 +9,7 @@ namespace {
 struct Book {
     ClipLibrary::Recipes recipes;
     std::vector<std::string> names;
+    std::vector<std::string> first;
 };
 
 Book& book() {
@@ -26,6 +29,22 @@ void ClipLibrary::setRecipes(Recipes recipes) {
     b.recipes = std::move(recipes);
     b.names.clear();
     for (const auto& [name, recipe] : b.recipes) b.names.push_back(name);
+}
+
+void ClipLibrary::setWarmUpFirst(std::vector<std::string> names) {
+    book().first = std::move(names);
+}
+
+std::vector<std::string> ClipLibrary::warmUpOrder() {
+    const Book& b = book();
+    auto isFirst = [&](const std::string& name) {
+        return std::find(b.first.begin(), b.first.end(), name) != b.first.end();
+    };
+    std::vector<std::string> order;
+    for (const bool first : {true, false})
+        for (const std::string& name : b.names)
+            if (isFirst(name) == first) order.push_back(name);
+    return order;
 }
 
 ClipLibrary& ClipLibrary::instance() {

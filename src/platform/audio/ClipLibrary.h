@@ -22,6 +22,11 @@ public:
     using Recipes = std::map<std::string, Recipe, std::less<>>;
     // Replaces the recipes (clips already built from an earlier recipe stay as they are).
     static void setRecipes(Recipes recipes);
+    // The clips a sound device should make first when it warms up (the long ones the player hears
+    // at once, such as music); they lead warmUpOrder(), the rest follow.
+    static void setWarmUpFirst(std::vector<std::string> names);
+    // Every clip it can make, those to make first leading; each part in name order.
+    static std::vector<std::string> warmUpOrder();
 
     static ClipLibrary& instance(); // the one the game plays from
     ClipLibrary() = default;        // an empty one of its own (tests, tools)
