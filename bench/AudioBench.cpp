@@ -2,10 +2,14 @@
 
 #include <vector>
 
+#include "core/GameSounds.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/audio/VoiceMix.h"
 
 namespace {
+
+// The game's clips, as the game hands them to the library before its first scene.
+const bool installed = (InstallGameSounds(), true);
 
 // Every clip of the game from scratch: what a run pays, spread over the first plays.
 void BM_BuildAllClips(benchmark::State& state) {

@@ -17,7 +17,7 @@ constexpr int kMaxLevels = 999;
 
 AdsScript::AdsScript(const AdsScript& o)
     : ComponentOf(o), appId(o.appId), bannerUnitId(o.bannerUnitId), interstitialUnitId(o.interstitialUnitId),
-      bannerCreatives(o.bannerCreatives), interstitialCreatives(o.interstitialCreatives),
+      bannerCreatives(o.bannerCreatives), interstitialCreatives(o.interstitialCreatives), look(o.look),
       openRoundLevel(o.openRoundLevel) {}
 
 bool AdsScript::ConsentGiven() {
@@ -58,6 +58,7 @@ void AdsScript::StartAds() {
     switchedOff_ = !HouseAdsOn();
     hx::AdsProvider::setBannerCreatives(bannerCreatives);
     hx::AdsProvider::setInterstitialCreatives(interstitialCreatives);
+    hx::AdsProvider::setLook(look);
     hx::AdsProvider::setLevelsWon(LevelsWon());
     hx::AdsProvider::initialize(appId);
     RequestBanner();

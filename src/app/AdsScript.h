@@ -29,6 +29,7 @@ public:
     std::string bannerUnitId = "hexpop-banner-top";
     std::string interstitialUnitId = "hexpop-interstitial";
     std::vector<hx::AdCreative> bannerCreatives, interstitialCreatives;
+    hx::AdLook look; // the ads' frame: the banner's mark, the interstitial's buttons
     // The level the round-levels ad leads to, or 0 while the player has none open (the scenes fill
     // it in; without it that ad is never shown).
     std::function<int()> openRoundLevel;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "core/GameSounds.h"
 #include "host/AutoPlayer.h"
 #include "host/LevelChecker.h"
 #include "level/LevelData.h"
@@ -93,6 +94,7 @@ int launchGame(hx::AppConfig config, const LaunchOptions& options) {
     const bool pagePlayer = options.autoplay && !config.headless && hx::WebPage::isPage();
     if (options.autoplay && !pagePlayer) config.scriptText = "autoplay\n";
     const bool watchable = options.autoplay && !config.headless;
+    InstallGameSounds(); // before the sound device opens and starts making the clips
     return hx::AppHost::run(
         config,
         [level, pagePlayer](hx::Engine& engine) {

@@ -163,6 +163,7 @@ void fillHouseAds(AdsScript& ads) {
         {"ad_round_levels", N_("Round levels that turn!"), N_("Rescue the Big Cherry Monster"), "round", N_("Play!")},
         {"ad_boosts", N_("Boost your shots!"), N_("Fire balls and colour bombs"), "boosts", N_("Get a boost")},
         {"ad_map", many, N_("How many stars can you win?"), "map", N_("Play!")}};
+    ads.look = {N_("Ad"), "button_green", "icon_close"};
     ads.openRoundLevel = [] { return openRoundLevel(); };
     hx::AdsProvider::setActionHandler(onAdAction);
 }

@@ -42,6 +42,7 @@
 #include "scenes/Dialogs.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
+#include "ui/LevelProgress.h"
 #include "ui/MapLevelNumber.h"
 #include "ui/Offlineleadboard.h"
 
@@ -269,6 +270,7 @@ void buildMapScene(hx::Engine& e) {
     hx::GameObject& mapObject = object(e, "LevelMap");
     auto& map = mapObject.addComponent<hx::LevelMap>();
     map.levelCount = int(targets.size()) - 1;
+    LevelProgress::ApplyTo(map);
     map.buttonTemplate = buttonTemplate(e).ref();
     map.openSprite = "level_button";
     map.lockedSprite = "level_button_locked";

@@ -1,5 +1,6 @@
 #include "scenes/Scenes.h"
 
+#include "core/GameSounds.h"
 #include "platform/Engine.h"
 #include "scenes/MapScene.h"
 #include "scenes/ParticlesScene.h"
@@ -8,6 +9,7 @@
 namespace hexpop {
 
 void registerScenes(hx::Engine& engine) {
+    InstallGameSounds(); // before any scene plays a clip
     engine.registerScene(SceneNames::StartIndex, std::string(SceneNames::Start), buildStartScreen);
     engine.registerScene(SceneNames::MapIndex, std::string(SceneNames::Map), buildMapScene);
     engine.registerScene(SceneNames::GameIndex, std::string(SceneNames::Game), buildGameScene);

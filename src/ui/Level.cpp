@@ -1,6 +1,5 @@
 #include "ui/Level.h"
 
-#include <algorithm>
 #include <string>
 
 #include <fmt/format.h>
@@ -10,6 +9,7 @@
 #include "platform/ui/UiText.h"
 #include "progress/InitScript.h"
 #include "progress/PlayerKeys.h"
+#include "ui/LevelProgress.h"
 
 void Level::start() {
     if (hx::Prefs::getInt(PlayerKeys::ScoreKey(number - 1), 0) > 0) {
@@ -20,7 +20,7 @@ void Level::start() {
             if (auto* t = l->getComponent<hx::TextMesh>()) t->text = text;
         }
     }
-    const int stars = std::clamp(hx::Prefs::getInt(PlayerKeys::StarsKey(number), 0), 0, 3);
+    const int stars = LevelProgress::StarsOf(number);
     for (int k = 1; k <= stars; ++k)
         if (hx::GameObject* star = gameObject().findChild(fmt::format("Star{}", k))) star->setActive(true);
 }

@@ -13,9 +13,6 @@
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
 
-// Marks a text for the catalogues; the label translates it where it is shown.
-#define N_(msgid) msgid
-
 namespace hx {
 
 namespace {
@@ -128,6 +125,7 @@ void AdsLayer::lateFrame(float) {
 GameObject& AdsLayer::canvas() {
     if (GameObject* c = canvas_.get()) return *c;
     Engine& e = *engine_;
+    const AdLook& look = AdsProvider::look();
     GameObject& root = e.create("AdsCanvas");
     root.addComponent<Canvas>().sortingOrder = kAdsCanvasOrder;
     e.dontDestroyOnLoad(root);
@@ -139,7 +137,7 @@ GameObject& AdsLayer::canvas() {
     text(words, 26, {1, 1, 1, 1}, {0.1f, 0.1f, 0.3f, 1});
     GameObject& badge = element(e, "AdBadge", strip, {1, 1}, {1, 1}, {44, 24}, {-26, -16});
     badge.addComponent<UiPanel>("", Color{1, 0.85f, 0.2f, 1});
-    text(element(e, "Label", badge, {0, 0}, {1, 1}, {0, 0}), 16, {0.25f, 0.15f, 0, 1}, {0, 0, 0, 0}).text = N_("Ad");
+    text(element(e, "Label", badge, {0, 0}, {1, 1}, {0, 0}), 16, {0.25f, 0.15f, 0, 1}, {0, 0, 0, 0}).text = look.badge;
     strip.setActive(false);
     bannerObject_ = strip.ref();
 
@@ -150,14 +148,13 @@ GameObject& AdsLayer::canvas() {
     text(element(e, "Headline", card, {0, 0}, {1, 0}, {-40, 70}, {0, 215}), 28, {1, 1, 1, 1}, {0.35f, 0.1f, 0.4f, 1});
     text(element(e, "Line", card, {0, 0}, {1, 0}, {-60, 50}, {0, 158}), 22, {1, 0.95f, 0.7f, 1}, {0.2f, 0.1f, 0.3f, 1});
     GameObject& action = element(e, "AdAction", card, {0.5f, 0}, {0.5f, 0}, {300, 96}, {0, 70});
-    action.addComponent<UiImage>("button_green");
+    action.addComponent<UiImage>(look.actionArt);
     auto& follow = action.addComponent<UiButton>();
     follow.onClick = [this] { pressInterstitialAction(); };
     follow.notDefault = true; // Enter closes the ad: following it takes a tap or the focus
-    text(element(e, "Label", action, {0, 0}, {1, 1}, {0, -8}), 38, {1, 1, 1, 1}, {0.1f, 0.35f, 0.1f, 1}).text =
-        N_("Play!");
+    text(element(e, "Label", action, {0, 0}, {1, 1}, {0, -8}), 38, {1, 1, 1, 1}, {0.1f, 0.35f, 0.1f, 1});
     GameObject& close = element(e, "AdClose", overlay, {1, 1}, {1, 1}, {84, 84}, {-56, -56});
-    close.addComponent<UiImage>("icon_close");
+    close.addComponent<UiImage>(look.closeArt);
     auto& closer = close.addComponent<UiButton>();
     closer.onClick = [this] { closeInterstitial(); };
     closer.back = true; // the back key closes the ad, and only the ad
@@ -217,7 +214,7 @@ bool AdsLayer::show(const AdPtr& ad, const Fits& fits) {
         if (GameObject* l = card->findChild("Line"))
             if (auto* t = l->getComponent<UiText>()) t->text = c ? c->line : "";
         if (GameObject* b = card->findChild("AdAction/Label"))
-            if (auto* t = b->getComponent<UiText>()) t->text = c && !c->button.empty() ? c->button : "Play!";
+            if (auto* t = b->getComponent<UiText>()) t->text = c ? c->button : "";
     }
     if (onScreen_) onScreen_->status = Status::Closed;
     ad->status = Status::Showing;

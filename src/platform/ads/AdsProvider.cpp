@@ -8,6 +8,7 @@ struct State {
     bool initialized = false;
     std::string appId;
     std::vector<AdCreative> banners, interstitials;
+    AdLook look;
     float loadSeconds = 0.8f;
     int winsBefore = AdsProvider::kDefaultWinsBeforeInterstitials;
     float interval = AdsProvider::kDefaultInterstitialIntervalSeconds;
@@ -47,6 +48,12 @@ const std::vector<AdCreative>& AdsProvider::bannerCreatives() {
 }
 const std::vector<AdCreative>& AdsProvider::interstitialCreatives() {
     return state().interstitials;
+}
+void AdsProvider::setLook(AdLook look) {
+    state().look = std::move(look);
+}
+const AdLook& AdsProvider::look() {
+    return state().look;
 }
 void AdsProvider::setLoadSeconds(float seconds) {
     state().loadSeconds = seconds < 0 ? 0 : seconds;

@@ -1,53 +1,51 @@
 #include "platform/audio/ClipLibrary.h"
 
-#include <functional>
-
-#include "platform/audio/MusicLoops.h"
-#include "platform/audio/PraiseVoices.h"
-#include "platform/audio/SoundEffects.h"
+#include <algorithm>
 
 namespace hx {
 
 namespace {
 
-using Maker = std::function<AudioClip()>;
+struct Book {
+    ClipLibrary::Recipes recipes;
+    std::vector<std::string> names;
+    std::vector<std::string> first;
+};
 
-const std::map<std::string, Maker, std::less<>>& makers() {
-    static const auto table = [] {
-        std::map<std::string, Maker, std::less<>> m{
-            {"click", sfx::click},
-            {"swish0", sfx::swishOpen},
-            {"swish1", sfx::swishClose},
-            {"bug", sfx::bug},
-            {"bugDissapier", sfx::bugDissapier},
-            {"pops", sfx::pops},
-            {"hit", sfx::hit},
-            {"kreakWheel", sfx::kreakWheel},
-            {"spark", sfx::spark},
-            {"winSound", sfx::winSound},
-            {"aplauds", sfx::aplauds},
-            {"gameOver", sfx::gameOver},
-            {"alert", sfx::alert},
-            {"OutOfMoves", sfx::outOfMoves},
-            {"black_hole", sfx::blackHole},
-            {"coins", sfx::coins},
-            {"perfect", sfx::perfect},
-            {"praise_great", sfx::praiseGreat},
-            {"praise_amazing", sfx::praiseAmazing},
-            {"praise_perfect", sfx::praisePerfect},
-            {"burst", [] { return sfx::burst(0); }},
-            {"music_start", music::startLoop},
-            {"music_map", music::mapLoop},
-            {"music_game", music::gameLoop},
-        };
-        for (int i = 0; i < 10; ++i) m.emplace("combo" + std::to_string(i), [i] { return sfx::combo(i); });
-        for (int i = 0; i < 3; ++i) m.emplace("burst" + std::to_string(i), [i] { return sfx::burst(i + 1); });
-        return m;
-    }();
-    return table;
+Book& book() {
+    // Never destroyed, like the library: a mixer's loader may still be making a clip at exit.
+    static Book* b = new Book;
+    return *b;
+}
+
+const ClipLibrary::Recipes& makers() {
+    return book().recipes;
 }
 
 } // namespace
+
+void ClipLibrary::setRecipes(Recipes recipes) {
+    Book& b = book();
+    b.recipes = std::move(recipes);
+    b.names.clear();
+    for (const auto& [name, recipe] : b.recipes) b.names.push_back(name);
+}
+
+void ClipLibrary::setWarmUpFirst(std::vector<std::string> names) {
+    book().first = std::move(names);
+}
+
+std::vector<std::string> ClipLibrary::warmUpOrder() {
+    const Book& b = book();
+    auto isFirst = [&](const std::string& name) {
+        return std::find(b.first.begin(), b.first.end(), name) != b.first.end();
+    };
+    std::vector<std::string> order;
+    for (const bool first : {true, false})
+        for (const std::string& name : b.names)
+            if (isFirst(name) == first) order.push_back(name);
+    return order;
+}
 
 ClipLibrary& ClipLibrary::instance() {
     // Never destroyed: a mixer may still be reading the samples while the program exits.
@@ -56,12 +54,7 @@ ClipLibrary& ClipLibrary::instance() {
 }
 
 const std::vector<std::string>& ClipLibrary::names() {
-    static const auto list = [] {
-        std::vector<std::string> v;
-        for (const auto& [name, maker] : makers()) v.push_back(name);
-        return v;
-    }();
-    return list;
+    return book().names;
 }
 
 bool ClipLibrary::knows(std::string_view name) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -13,8 +14,20 @@ namespace hx {
 
 // Every clip of the game, made by code the first time it is asked for and kept for the rest of
 // the run. Clips never move once built, so a mixer may play straight from their samples.
+//
+// What the clips are is the game's: it hands its recipes over once, before any sound plays.
 class ClipLibrary {
 public:
+    using Recipe = std::function<AudioClip()>;
+    using Recipes = std::map<std::string, Recipe, std::less<>>;
+    // Replaces the recipes (clips already built from an earlier recipe stay as they are).
+    static void setRecipes(Recipes recipes);
+    // The clips a sound device should make first when it warms up (the long ones the player hears
+    // at once, such as music); they lead warmUpOrder(), the rest follow.
+    static void setWarmUpFirst(std::vector<std::string> names);
+    // Every clip it can make, those to make first leading; each part in name order.
+    static std::vector<std::string> warmUpOrder();
+
     static ClipLibrary& instance(); // the one the game plays from
     ClipLibrary() = default;        // an empty one of its own (tests, tools)
 

@@ -43,21 +43,17 @@ std::unique_ptr<SdlMixer> SdlMixer::create(std::string* error) {
     SDL_PauseAudioDevice(mixer->device_, 0);
 #if defined(__EMSCRIPTEN__)
     // A page has no helper thread: one clip is made between two frames, music first.
-    auto order = std::make_shared<std::vector<std::string>>();
-    for (const bool music : {true, false})
-        for (const std::string& name : ClipLibrary::names())
-            if ((name.rfind("music_", 0) == 0) == music) order->push_back(name);
+    auto order = std::make_shared<std::vector<std::string>>(ClipLibrary::warmUpOrder());
     WebPage::addIdleWork([order, next = std::size_t(0)]() mutable {
         if (next < order->size()) ClipLibrary::instance().find((*order)[next++]);
         return next < order->size();
     });
 #else
-    mixer->warmUp_ = std::thread([m = mixer.get()] {
-        for (const bool music : {true, false})
-            for (const std::string& name : ClipLibrary::names()) {
-                if (m->closing_) return;
-                if ((name.rfind("music_", 0) == 0) == music) ClipLibrary::instance().find(name);
-            }
+    mixer->warmUp_ = std::thread([m = mixer.get(), order = ClipLibrary::warmUpOrder()] {
+        for (const std::string& name : order) {
+            if (m->closing_) return;
+            ClipLibrary::instance().find(name);
+        }
     });
 #endif
     return mixer;

@@ -7,7 +7,6 @@
 
 #include "platform/Engine.h"
 #include "platform/Input.h"
-#include "platform/Prefs.h"
 #include "platform/anim/Tween.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/view/Camera.h"
@@ -52,13 +51,11 @@ void setRenderersEnabled(GameObject& o, bool on) {
 } // namespace
 
 int LevelMap::starsOf(int level) const {
-    if (level < 1) return 0;
-    const std::string key = fmt::format(fmt::runtime(starsKeyPattern), level);
-    return std::clamp(Prefs::getInt(key, 0), 0, 3);
+    return levelStars ? levelStars(level) : 0;
 }
 
 bool LevelMap::isLocked(int level) const {
-    return level >= 2 && starsOf(level - 1) == 0;
+    return levelLocked && levelLocked(level);
 }
 
 int LevelMap::lastOpenLevel() const {

@@ -26,16 +26,17 @@ private:
 };
 
 // A vertically scrolling level map: a landscape of stacked art tiles, a winding path of level buttons
-// from the bottom (level 1) upwards, stars and locks from the preference store, a marker that walks to
-// the last open level, and taps that raise the level-selected event.
+// from the bottom (level 1) upwards, each showing the stars and lock the game reports for it, a marker
+// that walks to the last open level, and taps that raise the level-selected event.
 //
 // The map's content is built under this object when it starts; scrolling moves this object down, so
 // everything on it is drawn by the ordinary sprite and text renderers. Pieces outside the camera's view
 // have their renderers switched off.
 //
 // Buttons are copies of `buttonTemplate`, named "Level" + number, with a child "Lock" that is active
-// while the level is locked and optional children "Star1".."Star3" shown for the stars won. Level 1 is
-// always open; level N is locked while the stored stars of level N-1 are 0.
+// while the level is locked and optional children "Star1".."Star3" shown for the stars won. Which
+// level is locked and how many stars it has is the game's to say (`levelStars`, `levelLocked`); the map
+// only asks and shows.
 class LevelMap : public ComponentOf<LevelMap, Behaviour> {
 public:
     static LevelSelectedEvent levelSelected;
@@ -43,8 +44,11 @@ public:
     // --- settings (scene data) -------------------------------------------------------------------
     int levelCount = 0;
     ObjectRef buttonTemplate;
-    std::string openSprite, lockedSprite;                   // the button's own sprite by state (empty: left as it is)
-    std::string starsKeyPattern = "Level.{:03}.StarsCount"; // at least three digits
+    std::string openSprite, lockedSprite; // the button's own sprite by state (empty: left as it is)
+    // Asked for each level when the map is built or refreshed. Without them a level has no stars and
+    // is open.
+    std::function<int(int level)> levelStars;
+    std::function<bool(int level)> levelLocked;
     // Landscape: the first tile sits at the bottom, the last at the top, the middle ones repeat.
     std::vector<std::string> bottomTiles, middleTiles, topTiles;
     Vec2 tileSize{9.2f, 8.0f};
@@ -64,7 +68,7 @@ public:
     float wheelStep = 1.2f; // world units per wheel step
 
     // --- state ------------------------------------------------------------------------------------
-    int starsOf(int level) const; // 0..3 from the store
+    int starsOf(int level) const; // as the game reports them
     bool isLocked(int level) const;
     int lastOpenLevel() const; // the highest level that is not locked
     GameObject* buttonOf(int level) const;
@@ -83,7 +87,7 @@ public:
     int markerLevel() const { return markerLevel_; }
     bool markerWalking() const { return markerTarget_ != markerLevel_; }
 
-    // Re-reads stars and locks from the store.
+    // Asks the game again for the stars and locks.
     void refresh();
 
     void start() override;

@@ -16,6 +16,7 @@
 #include "platform/ui/UiSystem.h"
 #include "platform/view/Camera.h"
 #include "platform/view/SpriteRenderer.h"
+#include "ui/LevelProgress.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ struct LevelMapTest : ::testing::Test {
         GameObject& root = engine.create("LevelMap");
         map = &root.addComponent<LevelMap>();
         map->levelCount = levels;
+        LevelProgress::ApplyTo(*map); // the game's stars and locks, read from the store
         map->buttonTemplate = t.ref();
         map->openSprite = "level_button";
         map->lockedSprite = "level_button_locked";

@@ -1,11 +1,12 @@
-#include "platform/audio/MusicLoops.h"
+#include "core/sounds/MusicLoops.h"
 
-#include "platform/audio/MusicParts.h"
+#include "core/sounds/MusicParts.h"
 #include "platform/audio/StereoBuffer.h"
 #include "platform/audio/Synth.h"
 
-namespace hx::music {
+namespace music {
 
+using namespace hx;
 using namespace hx::synth;
 
 namespace {
@@ -146,4 +147,4 @@ AudioClip gameLoop() {
     return out.toClip("music_game", -4.5, 0);
 }
 
-} // namespace hx::music
+} // namespace music

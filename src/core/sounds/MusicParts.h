@@ -3,7 +3,7 @@
 #include <vector>
 
 // The instruments and the score vocabulary the music loops are written with.
-namespace hx::music {
+namespace music {
 
 // Tempo: converts beats to seconds.
 struct Beat {
@@ -36,4 +36,4 @@ std::vector<float> kick();
 std::vector<float> clap(std::uint32_t seed);
 std::vector<float> hat(std::uint32_t seed);
 
-} // namespace hx::music
+} // namespace music

@@ -1,11 +1,12 @@
-#include "platform/audio/MusicParts.h"
+#include "core/sounds/MusicParts.h"
 
 #include <algorithm>
 
 #include "platform/audio/Synth.h"
 
-namespace hx::music {
+namespace music {
 
+using namespace hx;
 using namespace hx::synth;
 
 namespace {
@@ -137,4 +138,4 @@ std::vector<float> hat(std::uint32_t seed) {
         .seconds = 0.05, .fromHz = 8000, .pass = Pass::High, .attack = 0.001, .tau = 0.012, .seed = 900 + seed});
 }
 
-} // namespace hx::music
+} // namespace music

@@ -2,13 +2,14 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "core/sounds/SoundEffects.h"
 #include "platform/audio/NoiseGen.h"
-#include "platform/audio/SoundEffects.h"
 #include "platform/audio/StereoBuffer.h"
 #include "platform/audio/Synth.h"
 
-namespace hx::sfx {
+namespace sfx {
 
+using namespace hx;
 using namespace hx::synth;
 
 namespace {
@@ -218,4 +219,4 @@ AudioClip perfect() {
     return out.toClip("perfect", -3.0);
 }
 
-} // namespace hx::sfx
+} // namespace sfx

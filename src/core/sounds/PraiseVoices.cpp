@@ -1,4 +1,4 @@
-#include "platform/audio/PraiseVoices.h"
+#include "core/sounds/PraiseVoices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +10,9 @@
 #include "platform/audio/SvFilter.h"
 #include "platform/audio/Synth.h"
 
-namespace hx::sfx {
+namespace sfx {
 
+using namespace hx;
 using namespace hx::synth;
 
 namespace {
@@ -200,4 +201,4 @@ AudioClip praisePerfect() {
     return say(w, "praise_perfect", 0xC0FFE);
 }
 
-} // namespace hx::sfx
+} // namespace sfx

@@ -4,14 +4,15 @@
 #include <initializer_list>
 #include <string>
 
+#include "core/sounds/SoundEffects.h"
 #include "platform/audio/NoiseGen.h"
-#include "platform/audio/SoundEffects.h"
 #include "platform/audio/StereoBuffer.h"
 #include "platform/audio/SvFilter.h"
 #include "platform/audio/Synth.h"
 
-namespace hx::sfx {
+namespace sfx {
 
+using namespace hx;
 using namespace hx::synth;
 
 AudioClip combo(int step) {
@@ -209,4 +210,4 @@ AudioClip blackHole() {
     return out.toClip("black_hole", -3.5);
 }
 
-} // namespace hx::sfx
+} // namespace sfx
