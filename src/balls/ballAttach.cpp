@@ -15,6 +15,7 @@
 #include "core/SoundBase.h"
 #include "core/Tags.h"
 #include "level/LevelData.h"
+#include "platform/Assert.h"
 #include "platform/Engine.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Physics2D.h"
@@ -152,6 +153,7 @@ hx::Routine ball::pullToMesh() {
         if (chosen) busyMesh = chosen->ref();
         if (hx::GameObject* cell = busyMesh.get()) {
             Grid* grid = cell->getComponent<Grid>();
+            HX_ASSERT(!grid->Busy() || grid->Busy() == &o, "a ball takes a free cell or the one it already holds");
             grid->Busy(&o);
             if (auto* move = o.getComponent<bouncer>()) move->offset = grid->offset;
             if (LevelData::mode == ModeGame::Rounded) turnRoundField(o.position(), o.position());
@@ -162,6 +164,10 @@ hx::Routine ball::pullToMesh() {
         dropTarget = o.position();
         if (findMesh) searchRadius += ball::kSearchStep;
         co_await hx::NextPhysicsStep{};
+    }
+    if (hx::GameObject* cell = busyMesh.get(); cell && !destroyed) {
+        HX_ASSERT(cell->getComponent<Grid>()->Busy() == &o, "a ball that came to rest is held by its cell");
+        HX_ASSERT(NotSorting || mesh.get() == cell, "a ball that came to rest knows its cell");
     }
     if (auto* c = BallLinks::controller()) {
         c->connectNearBallsAfterShot();

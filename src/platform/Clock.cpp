@@ -1,5 +1,6 @@
 #include "platform/Clock.h"
 
+#include <chrono>
 #include <ctime>
 #include <fmt/format.h>
 
@@ -16,26 +17,30 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
     return q;
 }
 
-// Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's days_from_civil).
-std::int64_t daysFromCivil(std::int64_t y, int m, int d) {
-    y -= m <= 2;
-    const std::int64_t era = floorDiv(y, 400);
-    const std::int64_t yoe = y - era * 400;
-    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
+// The calendar is <chrono>'s (proleptic Gregorian). Its year holds only -32767..32767, while our
+// fields are 64-bit: a year outside is brought into range by whole 400-year cycles, which repeat the
+// calendar exactly (146097 days each), and the cycles are added back afterwards.
+constexpr std::int64_t kCycleYears = 400, kCycleDays = 146097;
+
+// The year of the same place in the cycle inside <chrono>'s range (0-399).
+std::chrono::year yearInCycle(std::int64_t y) {
+    return std::chrono::year{static_cast<int>(y - floorDiv(y, kCycleYears) * kCycleYears)};
+}
+
+// Days since 1970-01-01 of the first of the month (month 1-12).
+std::int64_t daysFromCivil(std::int64_t y, int m) {
+    const std::chrono::year_month_day date{yearInCycle(y), std::chrono::month{static_cast<unsigned>(m)},
+                                           std::chrono::day{1}};
+    return std::chrono::sys_days{date}.time_since_epoch().count() + floorDiv(y, kCycleYears) * kCycleDays;
 }
 
 void civilFromDays(std::int64_t z, std::int64_t& y, int& m, int& d) {
-    z += 719468;
-    const std::int64_t era = floorDiv(z, 146097);
-    const std::int64_t doe = z - era * 146097;
-    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const std::int64_t mp = (5 * doy + 2) / 153;
-    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    y = yoe + era * 400 + (m <= 2);
+    const std::int64_t cycles = floorDiv(z, kCycleDays);
+    const std::chrono::year_month_day date{
+        std::chrono::sys_days{std::chrono::days{static_cast<int>(z - cycles * kCycleDays)}}};
+    y = static_cast<int>(date.year()) + cycles * kCycleYears;
+    m = static_cast<int>(static_cast<unsigned>(date.month()));
+    d = static_cast<int>(static_cast<unsigned>(date.day()));
 }
 
 bool digits(std::string_view s, std::size_t pos, std::size_t count, int& out) {
@@ -78,13 +83,13 @@ bool Clock::isFrozen() {
 }
 
 bool Clock::isLeapYear(std::int64_t y) {
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return yearInCycle(y).is_leap();
 }
 
 int Clock::daysInMonth(std::int64_t y, int month) {
-    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12) return 0;
-    return month == 2 && isLeapYear(y) ? 29 : days[month - 1];
+    const auto last = yearInCycle(y) / std::chrono::month{static_cast<unsigned>(month)} / std::chrono::last;
+    return static_cast<int>(static_cast<unsigned>(last.day()));
 }
 
 DateTime Clock::fromCivil(std::int64_t y, int mo, int d, int h, int mi, int s) {
@@ -92,7 +97,7 @@ DateTime Clock::fromCivil(std::int64_t y, int mo, int d, int h, int mi, int s) {
     const std::int64_t m0 = static_cast<std::int64_t>(mo) - 1;
     y += floorDiv(m0, 12);
     const int m = static_cast<int>(m0 - floorDiv(m0, 12) * 12) + 1;
-    const std::int64_t days = daysFromCivil(y, m, 1) + (static_cast<std::int64_t>(d) - 1);
+    const std::int64_t days = daysFromCivil(y, m) + (static_cast<std::int64_t>(d) - 1);
     return DateTime{days * 86400 + static_cast<std::int64_t>(h) * 3600 + static_cast<std::int64_t>(mi) * 60 + s};
 }
 

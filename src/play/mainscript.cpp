@@ -17,6 +17,7 @@
 #include "core/SoundBase.h"
 #include "core/Tags.h"
 #include "level/LevelData.h"
+#include "platform/Assert.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Prefs.h"
@@ -146,6 +147,7 @@ void mainscript::resolveShot() {
                    {{"group", countOfPreparedToDestroy}, {"bounceCounter", bounceCounter}, {"combo", _ComboCount}});
     if (FieldRules::bursts(countOfPreparedToDestroy)) e.events().add("burst", {{"size", countOfPreparedToDestroy}});
 
+    HX_ASSERT(LevelData::LimitAmount >= 1, "a shot is taken only while a move is left");
     LevelData::LimitAmount -= 1;
     checkBall = {};
     destroyAloneBall();

@@ -12,6 +12,7 @@
 #include "core/SceneNames.h"
 #include "core/SoundBase.h"
 #include "level/LevelData.h"
+#include "platform/Assert.h"
 #include "platform/Clock.h"
 #include "platform/Engine.h"
 #include "platform/PreferenceStore.h"
@@ -216,6 +217,7 @@ void InitScript::AddGems(int count) {
         Gems = addClamped(Gems, count, kMaxGems);
         writeCount(Gems, syncedGems, PlayerKeys::Gems, kMaxGems);
     });
+    HX_ASSERT(Gems >= 0, "the gems never go below 0");
 }
 
 void InitScript::SpendGems(int count) {
@@ -225,6 +227,7 @@ void InitScript::SpendGems(int count) {
         Gems = addClamped(Gems, -(long long)count, kMaxGems);
         writeCount(Gems, syncedGems, PlayerKeys::Gems, kMaxGems);
     });
+    HX_ASSERT(Gems >= 0, "the gems never go below 0");
 }
 
 void InitScript::RestoreLifes() {
@@ -232,6 +235,7 @@ void InitScript::RestoreLifes() {
         Lifes = CapOfLife;
         writeCount(Lifes, syncedLifes, PlayerKeys::Lifes, kMaxLifes);
     });
+    HX_ASSERT(Lifes >= 0 && Lifes <= CapOfLife, "the lives stay within 0 and their cap");
 }
 
 void InitScript::AddLife(int count) {
@@ -240,6 +244,7 @@ void InitScript::AddLife(int count) {
         Lifes = std::min(addClamped(Lifes, count, kMaxLifes), CapOfLife);
         writeCount(Lifes, syncedLifes, PlayerKeys::Lifes, kMaxLifes);
     });
+    HX_ASSERT(Lifes >= 0 && Lifes <= CapOfLife, "the lives stay within 0 and their cap");
 }
 
 int InitScript::GetLife() {
@@ -250,6 +255,7 @@ int InitScript::GetLife() {
             writeCount(Lifes, syncedLifes, PlayerKeys::Lifes, kMaxLifes);
         });
     }
+    HX_ASSERT(Lifes >= 0 && Lifes <= CapOfLife, "the lives stay within 0 and their cap");
     return Lifes;
 }
 
@@ -260,6 +266,7 @@ void InitScript::SpendLife(int count) {
         Lifes = addClamped(Lifes, -(long long)count, kMaxLifes);
         writeCount(Lifes, syncedLifes, PlayerKeys::Lifes, kMaxLifes);
     });
+    HX_ASSERT(Lifes >= 0, "the lives never go below 0");
 }
 
 void InitScript::BuyBoost(BoostType boostType, int count, int price) {
@@ -322,6 +329,7 @@ int InitScript::StoreWin(int level, int stars, int score, bool lifeBack) {
             writeCount(Lifes, syncedLifes, PlayerKeys::Lifes, kMaxLifes);
         }
     });
+    HX_ASSERT(Gems >= 0 && Lifes >= 0, "a win leaves the gems and the lives at 0 or more");
     return gemsEarned;
 }
 

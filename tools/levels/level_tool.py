@@ -17,7 +17,8 @@ LEVELS is "N", "N-M" or a list of them like "3,7-9" (default: every level of cur
 wrote in written.json; a file whose text no longer has that hash was changed by a person and is left as
 it is unless --force is given (calibrate then only reports what it measured).
 
-Python 3 standard library only; the built-in player is the game's own (`hexpop --check-levels`).
+Python 3 with Debian's python3-pil and python3-matplotlib (the tile strip and the chart); the built-in
+player is the game's own (`hexpop --check-levels`).
 """
 import argparse
 import concurrent.futures

@@ -6,14 +6,15 @@
 
 level_tool.py uses it to read the designs and to write a level's TMX; the level files themselves are
 written by level_tool.py (a curve.txt line "design:K" takes design K). The description format is
-explained at the top of levels.txt. Python 3 standard library only.
+explained at the top of levels.txt. Python 3 and PIL (Debian's python3-pil).
 """
 import argparse
+import io
 import math
 import os
-import struct
 import sys
-import zlib
+
+from PIL import Image
 
 COLUMNS, ROWS = 11, 70
 TOKENS = {'.': 0, 'B': 1, 'G': 2, 'R': 3, 'V': 4, 'Y': 5, '?': 6, 'C': 7, 'x': -1,
@@ -312,12 +313,9 @@ def tiles_png():
                     put(x, y, (255, 255, 255, 150))          # highlight
                 if t == 6 and any(math.hypot(dx - ex, dy + 6) < 5 for ex in (-9, 9)):
                     put(x, y, (255, 255, 255, 255))          # the monster's eyes
-    raw = b''.join(b'\x00' + bytes(px[y * w * 4:(y + 1) * w * 4]) for y in range(h))
-
-    def chunk(kind, data):
-        return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data) & 0xffffffff)
-    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 6, 0, 0, 0)) +
-            chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
+    out = io.BytesIO()
+    Image.frombytes('RGBA', (w, h), bytes(px)).save(out, format='PNG', compress_level=9)
+    return out.getvalue()
 
 
 def main():

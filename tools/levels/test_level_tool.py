@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Tests of the level tool's own rules: the map properties it writes, how it reads the checker's table,
-and how it turns the moves each seed used into a level's moves. Standard library only; run with
+and how it turns the moves each seed used into a level's moves. Needs what the tool needs; run with
 `python3 -m unittest` in this folder (CTest runs it too)."""
 import os
 import sys
