@@ -8,8 +8,8 @@
 //   whole    copy the whole window from a texture, then present
 //
 // It draws the way the game does in a window on a virtual X server: SDL's software renderer on the
-// window's own surface shown through the display's framebuffer, an ARGB texture copied onto it, a present per frame at R Hz (default 60),
-// sleeping on the event queue between frames. It runs until it is closed or sent SIGTERM.
+// window's own surface shown through the display's framebuffer, an ARGB texture copied onto it, a present per frame at
+// R Hz (default 60), sleeping on the event queue between frames. It runs until it is closed or sent SIGTERM.
 #include <SDL.h>
 
 #include <algorithm>
@@ -70,9 +70,9 @@ int main(int argc, char** argv) {
     SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
-    SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                                        SDL_TEXTUREACCESS_STATIC, width, height)
-                                    : nullptr;
+    SDL_Texture* texture =
+        renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height)
+                 : nullptr;
     if (!texture) {
         std::fprintf(stderr, "hexpop_window_floor: %s\n", SDL_GetError());
         return 1;
@@ -81,8 +81,8 @@ int main(int argc, char** argv) {
     std::vector<Uint32> picture(size_t(width) * height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            picture[size_t(y) * width + x] = 0xff000000u | Uint32((x * 7) & 255) << 16 | Uint32((y * 5) & 255) << 8 |
-                                             Uint32((x + y) & 255);
+            picture[size_t(y) * width + x] =
+                0xff000000u | Uint32((x * 7) & 255) << 16 | Uint32((y * 5) & 255) << 8 | Uint32((x + y) & 255);
     SDL_UpdateTexture(texture, nullptr, picture.data(), width * 4);
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
     SDL_RenderPresent(renderer);
