@@ -83,6 +83,9 @@ int main(int argc, char** argv) {
         for (int x = 0; x < width; ++x)
             picture[size_t(y) * width + x] =
                 0xff000000u | Uint32((x * 7) & 255) << 16 | Uint32((y * 5) & 255) << 8 | Uint32((x + y) & 255);
+    // Copied as the game copies its frame: every pixel as it is, unscaled, no blending.
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     SDL_UpdateTexture(texture, nullptr, picture.data(), width * 4);
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
     SDL_RenderPresent(renderer);
