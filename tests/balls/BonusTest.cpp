@@ -7,13 +7,13 @@
 #include <set>
 #include <unordered_set>
 
-#include "../game/SpecialBallFixture.h"
 #include "balls/bonus.h"
 #include "balls/butterfly.h"
 #include "balls/creatorButterFly.h"
 #include "core/Layers.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "play/GamePlay.h"
+#include "support/SpecialBallFixture.h"
 
 using namespace special;
 

@@ -1,6 +1,6 @@
 // The back key through the real scenes: each press closes the dialog on top (what its close or back
 // button does), one dialog per press, and only with nothing open does it leave the game.
-#include "ShotFixture.h"
+#include "support/ShotFixture.h"
 
 #include "platform/ads/AdUnits.h"
 #include "platform/ads/AdsLayer.h"

@@ -1,7 +1,7 @@
 // The dialogs through the real scenes and the script runner: the offer of more moves, the way from a
 // lost level to the map, the win dialog's stars and score, the boost shop, the settings switches,
 // the play dialog and the life shop on the map, leaving a level, and gems for first-time stars.
-#include "ShotFixture.h"
+#include "support/ShotFixture.h"
 
 #include "platform/sound/AudioSource.h"
 #include "platform/ui/UiRect.h"

@@ -1,7 +1,7 @@
 #include <algorithm>
 // Whole shots through the real level scene and the script runner: bursts and their points, misses,
 // the launcher's colours, a won level's stored result, a level lost on its last move, and replays.
-#include "ShotFixture.h"
+#include "support/ShotFixture.h"
 
 #include "balls/ColorBallScript.h"
 #include "platform/Input.h"

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "../platform/ui/FakeBackend.h"
-#include "ShotFixture.h"
 #include "core/Gettext.h"
 #include "core/ObjectNames.h"
 #include "platform/Translate.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
 #include "platform/view/RenderSystem.h"
+#include "support/ShotFixture.h"
 #include "ui/AnimationManager.h"
 #include "ui/BoostShop.h"
 #include "ui/Tutorial.h"

@@ -7,7 +7,6 @@
 #include <optional>
 #include <set>
 
-#include "../scenario/ScenarioFixture.h"
 #include "balls/ColorBallScript.h"
 #include "balls/ball.h"
 #include "board/LockLevelRounded.h"
@@ -17,6 +16,7 @@
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/view/Camera.h"
+#include "support/ScenarioFixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Targets and the end of a level: the rules the controller checks every frame, in their order, and
 // the goal size each mode shows.
-#include "../scenario/ShotFixture.h"
+#include "support/ShotFixture.h"
 
 #include "balls/ball.h"
 #include "core/ModeGame.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "../scenario/ShotFixture.h"
 #include "balls/ball.h"
 #include "core/GameState.h"
+#include "support/ShotFixture.h"
 
 namespace special {
 

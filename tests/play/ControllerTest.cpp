@@ -1,6 +1,6 @@
 // The level controller: the level start, the colours in play, the launcher ball's colour, shot
 // resolution against the game state, the sweep's hand-over of the launcher, and the end of a level.
-#include "../scenario/ShotFixture.h"
+#include "support/ShotFixture.h"
 
 #include <algorithm>
 

@@ -3,12 +3,12 @@
 // setting instead of starting loud and being muted after.
 #include <gtest/gtest.h>
 
-#include "../../scenario/ShotFixture.h"
 #include "platform/audio/NullMixer.h"
 #include "platform/sound/AudioSource.h"
 #include "platform/sound/AudioSystem.h"
 #include "platform/ui/UiSystem.h"
 #include "progress/PlayerKeys.h"
+#include "support/ShotFixture.h"
 
 using namespace scenario;
 

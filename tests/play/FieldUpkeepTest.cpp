@@ -4,11 +4,11 @@
 
 #include <set>
 
-#include "../scenario/ScenarioFixture.h"
 #include "balls/ball.h"
 #include "core/BallColor.h"
 #include "core/GameState.h"
 #include "core/Layers.h"
+#include "support/ScenarioFixture.h"
 
 namespace {
 

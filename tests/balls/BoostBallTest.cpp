@@ -2,13 +2,13 @@
 // flight through the field and its limit, and a spent boost reaching the ball in the launcher.
 #include <gtest/gtest.h>
 
-#include "SpecialBallFixture.h"
 #include "core/BoostType.h"
 #include "platform/Prefs.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "progress/InitScript.h"
 #include "progress/PlayerKeys.h"
+#include "support/SpecialBallFixture.h"
 
 using namespace special;
 

@@ -1,6 +1,6 @@
 // The controller's field upkeep: the sweep's delay and pacing, the launcher hand-over, detached
 // groups falling, removing balls, the arcade rows and the rescue check of a rounded level.
-#include "../scenario/ShotFixture.h"
+#include "support/ShotFixture.h"
 
 #include "balls/ball.h"
 #include "core/Layers.h"

@@ -1,7 +1,7 @@
 #include <algorithm>
 // The level's state holder: entry rules, the wait after a dialog, the losing and winning sequences,
 // what a won level stores, and the development keys.
-#include "../scenario/ShotFixture.h"
+#include "support/ShotFixture.h"
 
 #include "core/Layers.h"
 #include "platform/Input.h"

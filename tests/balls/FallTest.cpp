@@ -5,7 +5,6 @@
 
 #include <set>
 
-#include "../scenario/ScenarioFixture.h"
 #include "balls/ball.h"
 #include "core/GameState.h"
 #include "core/Layers.h"
@@ -13,6 +12,7 @@
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Physics2D.h"
+#include "support/ScenarioFixture.h"
 
 namespace {
 

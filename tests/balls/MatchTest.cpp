@@ -2,10 +2,10 @@
 // the decision, the paced group burst and its scale, rainbow balls, and the single ways to burst.
 #include <gtest/gtest.h>
 
-#include "../scenario/ScenarioFixture.h"
 #include "balls/ball.h"
 #include "core/GameState.h"
 #include "core/Layers.h"
+#include "support/ScenarioFixture.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "ScenarioFixture.h"
 #include "core/GameState.h"
 #include "core/ObjectNames.h"
 #include "core/SoundBase.h"
 #include "platform/Script.h"
 #include "platform/ScriptRunner.h"
 #include "progress/GameSeams.h"
+#include "support/ScenarioFixture.h"
 
 namespace scenario {
 

@@ -3,7 +3,6 @@
 // start within a fifth of a second.
 #include <gtest/gtest.h>
 
-#include "../scenario/ScenarioFixture.h"
 #include "balls/HotPot.h"
 #include "balls/Pot.h"
 #include "balls/ball.h"
@@ -11,6 +10,7 @@
 #include "core/SoundBase.h"
 #include "platform/anim/TextMesh.h"
 #include "platform/physics/Physics2D.h"
+#include "support/ScenarioFixture.h"
 
 namespace {
 

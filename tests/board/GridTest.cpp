@@ -4,11 +4,11 @@
 
 #include <set>
 
-#include "../scenario/ScenarioFixture.h"
 #include "balls/ball.h"
 #include "core/DrawingOrder.h"
 #include "core/GameState.h"
 #include "platform/physics/BoxCollider2D.h"
+#include "support/ScenarioFixture.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <functional>
 #include <optional>
 
-#include "../scenario/ScenarioFixture.h"
 #include "balls/ball.h"
 #include "board/RemainLine.h"
 #include "board/SmoothMove.h"
@@ -15,6 +14,7 @@
 #include "platform/anim/LineRenderer.h"
 #include "platform/view/Camera.h"
 #include "platform/view/SpriteRenderer.h"
+#include "support/ScenarioFixture.h"
 
 namespace {
 

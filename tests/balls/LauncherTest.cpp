@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <map>
 
-#include "../scenario/ScenarioFixture.h"
 #include "balls/ColorBallScript.h"
 #include "balls/Ratete.h"
 #include "balls/ball.h"
@@ -13,6 +12,7 @@
 #include "core/GameState.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/Tween.h"
+#include "support/ScenarioFixture.h"
 
 namespace {
 

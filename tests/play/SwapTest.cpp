@@ -1,10 +1,10 @@
 // The next-ball swap (ChangeBoost) and the bonus liana (SwitchLianaBoost).
 #include <gtest/gtest.h>
 
-#include "SpecialBallFixture.h"
 #include "platform/Input.h"
 #include "platform/ui/UiSystem.h"
 #include "play/LevelState.h"
+#include "support/SpecialBallFixture.h"
 
 using namespace special;
 

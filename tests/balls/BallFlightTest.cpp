@@ -5,7 +5,6 @@
 #include <cmath>
 #include <set>
 
-#include "../scenario/ScenarioFixture.h"
 #include "balls/ColorBallScript.h"
 #include "balls/ball.h"
 #include "core/GameState.h"
@@ -14,6 +13,7 @@
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/view/Camera.h"
+#include "support/ScenarioFixture.h"
 
 namespace {
 

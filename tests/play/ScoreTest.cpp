@@ -1,5 +1,5 @@
 // Score popups, the combo rules and the stars reached against the level's thresholds.
-#include "../scenario/ShotFixture.h"
+#include "support/ShotFixture.h"
 
 #include "platform/anim/TextMesh.h"
 

@@ -3,11 +3,11 @@
 // shot predictor knows of them.
 #include <gtest/gtest.h>
 
-#include "SpecialBallFixture.h"
 #include "balls/ColorBallScript.h"
 #include "level/LevelData.h"
 #include "platform/TextAssets.h"
 #include "play/ShotPredictor.h"
+#include "support/SpecialBallFixture.h"
 
 using namespace special;
 
