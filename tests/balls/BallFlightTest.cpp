@@ -23,15 +23,11 @@ using scenario::tileMapLevel;
 constexpr float kEps = 1e-4f;
 
 struct BallFlightTest : scenario::LevelSceneTest {
-    GameState state() { return GamePlay::Status(); }
-    mainscript& controller() { return *mainscript::Instance; }
-
     // Starts a level that hangs from the top (without the target stars of a vertical one, which
     // would win it), waits for its field to settle and begins play.
     void startPlaying(const Rows& rows) {
-        startLevel(tileMapLevel({{"GM", "2"}, {"LMT", "30"}}, rows));
-        for (int i = 0; i < 900 && state() != GameState::PreTutorial; ++i) frames(1);
-        ASSERT_EQ(state(), GameState::PreTutorial);
+        startField(rows);
+        if (HasFatalFailure()) return;
         // As the panel's button does: the panel goes (a release over it would belong to it) and play begins.
         named("Canvas").findChild("PreTutorial")->setActive(false);
         GamePlay::Instance->GameStatus(GameState::Playing);

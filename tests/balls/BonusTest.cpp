@@ -98,7 +98,7 @@ TEST_F(BonusTest, AShotThroughAScoreBonusPaysAHundred) {
 TEST_F(BonusTest, OnlyAFlyingShotTakesThem) {
     playLevel();
     hx::GameObject& resting = *slotBall(controller().boxCatapult);
-    hx::GameObject& falling = ballAt(0, 0);
+    hx::GameObject& falling = at(0, 0);
     falling.getComponent<ball>()->StartFall();
     frames(1);
     ASSERT_EQ(falling.layer(), Layers::Falling);

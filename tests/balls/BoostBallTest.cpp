@@ -107,7 +107,7 @@ TEST_F(BoostBallTest, TheColourBallBurstsItsSurroundingsButSparesTheCentreBallAn
         SCOPED_TRACE(c.what);
         field(c.cells);
         controller().ComboCount(0);
-        ball& colour = *ballAt(c.row, c.col).getComponent<ball>();
+        ball& colour = *at(c.row, c.col).getComponent<ball>();
         colour.SetBoost(1);
 
         colour.DestroyAround();
@@ -234,7 +234,7 @@ TEST_F(BoostBallTest, ASpentBoostReachesTheLauncherBall) {
 TEST_F(BoostBallTest, ShowFireworkPlaysTheHitClipForItsFirstTwoCallsOnly) {
     field({{0, 0, kRed}});
     ball::fireworks = 0;
-    ball& b = *ballAt(0, 0).getComponent<ball>();
+    ball& b = *at(0, 0).getComponent<ball>();
     for (int i = 0; i < 3; ++i) b.ShowFirework();
     EXPECT_EQ(ball::fireworks, 3);
     EXPECT_EQ(countOf(sounds(), "hit"), 2);

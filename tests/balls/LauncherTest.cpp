@@ -195,12 +195,7 @@ TEST_F(BareLauncher, RateteTurnsClockwiseADegreeAFrame) {
 
 // The launcher of a real level.
 struct LauncherTest : scenario::LevelSceneTest {
-    GameState state() { return GamePlay::Status(); }
-    void startSettled(const Rows& rows = {{1, 2, 3, 1, 2, 3}, {3, 2, 1, 3, 2}, {1, 2, 3, 1}}) {
-        startLevel(tileMapLevel({{"GM", "2"}, {"LMT", "30"}}, rows));
-        for (int i = 0; i < 900 && state() != GameState::PreTutorial; ++i) frames(1);
-        ASSERT_EQ(state(), GameState::PreTutorial);
-    }
+    void startSettled(const Rows& rows = {{1, 2, 3, 1, 2, 3}, {3, 2, 1, 3, 2}, {1, 2, 3, 1}}) { startField(rows); }
     Grid& slotGrid(std::string_view name) { return *named(name).getComponent<Grid>(); }
     hx::GameObject& cell(int row, int column) { return *builder().GetSquare(row, column); }
 };

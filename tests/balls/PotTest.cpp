@@ -28,13 +28,6 @@ struct PotTest : scenario::LevelSceneTest {
         mainscript::Score(0);
         mainscript::doubleScore = 1;
     }
-    void startField(const Rows& rows) {
-        startLevel(tileMapLevel({{"GM", "2"}, {"LMT", "30"}}, rows));
-        for (int i = 0; i < 900 && state() != GameState::PreTutorial; ++i) frames(1);
-        ASSERT_EQ(state(), GameState::PreTutorial);
-    }
-    GameState state() { return GamePlay::Status(); }
-    hx::GameObject& at(int row, int column) { return *builder().GetSquare(row, column)->getComponent<Grid>()->Busy(); }
     Pot& pot(int i) { return *named("Pot" + std::to_string(i)).getComponent<Pot>(); }
     std::string label(int i) { return pot(i).label.get()->getComponent<hx::TextMesh>()->text; }
     int popsPlayed() {

@@ -35,7 +35,7 @@ TEST_F(SpecialBallTest, EachCellValueMakesItsSpecialBall) {
     field(cells);
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(cases[i].tag);
-        hx::GameObject& o = ballAt(0, 2 * i);
+        hx::GameObject& o = at(0, 2 * i);
         EXPECT_EQ(o.tag(), cases[i].tag);
         EXPECT_EQ(o.name().rfind("ball", 0), 0u) << o.name();
         EXPECT_NE(o.name().find(cases[i].nameHas), std::string::npos) << o.name();
@@ -75,7 +75,7 @@ TEST_F(SpecialBallTest, ALightNextToAShotBlastsItsRow) {
         field(cells);
         if (inPlay) setPlaying();
         // The shot: the red ball beside the light, with nothing red next to it.
-        ball& shot = *ballAt(1, 2).getComponent<ball>();
+        ball& shot = *at(1, 2).getComponent<ball>();
         shot.FindLight(shot.gameObject());
         EXPECT_EQ(popupsOf(10), inPlay ? 2 : 0) << "the light and the shot, at once";
         EXPECT_EQ(shot.Destroyed(), inPlay);
@@ -99,18 +99,18 @@ TEST_F(SpecialBallTest, ACloudTakesAColourInPlayNextToAShotAndNextToABurst) {
     const std::vector<Cell> cells = {{0, 0, kRed}, {0, 1, kCloud}, {0, 2, kGreen}, {0, 4, kCloud}, {0, 5, kRed}};
     field(cells);
     // Outside play a placed shot leaves it; a burst beside it changes it whatever the state.
-    ball& green = *ballAt(0, 2).getComponent<ball>();
+    ball& green = *at(0, 2).getComponent<ball>();
     green.FindLight(green.gameObject());
-    EXPECT_EQ(ballAt(0, 1).tag(), "cloud");
+    EXPECT_EQ(at(0, 1).tag(), "cloud");
     green.CheckNearCloud();
-    const std::string first = ballAt(0, 1).tag();
+    const std::string first = at(0, 1).tag();
     EXPECT_TRUE(first == "red" || first == "green") << first;
-    EXPECT_EQ(ballAt(0, 4).tag(), "cloud") << "more than 1 away";
+    EXPECT_EQ(at(0, 4).tag(), "cloud") << "more than 1 away";
     // While Playing a shot placed beside the other cloud gives it a colour too.
     setPlaying();
-    ball& red = *ballAt(0, 5).getComponent<ball>();
+    ball& red = *at(0, 5).getComponent<ball>();
     red.FindLight(red.gameObject());
-    const std::string second = ballAt(0, 4).tag();
+    const std::string second = at(0, 4).tag();
     EXPECT_TRUE(second == "red" || second == "green") << second;
 }
 
@@ -134,7 +134,7 @@ TEST_F(SpecialBallTest, ABlackHoleSwallowsAShot) {
 
 TEST_F(SpecialBallTest, ARainbowBallFromTheLevelFileJoinsTheShotsColour) {
     field({{0, 0, kRed}, {0, 1, kRainbow}, {0, 2, kRed}, {0, 6, kGreen}});
-    ball& shot = *ballAt(0, 2).getComponent<ball>();
+    ball& shot = *at(0, 2).getComponent<ball>();
     shot.checkNearestColor();
     frames(10);
     EXPECT_EQ(controller().countOfPreparedToDestroy, 3);

@@ -28,27 +28,11 @@ protected:
         hx::AdsProvider::reset();
         ShotTest::TearDown();
     }
-    void withTaps() {
-        runner_->setTapHandler([this](std::string_view name, std::string* error) {
-            if (e().system<hx::UiSystem>().clickByPath(name)) return true;
-            *error = "no active button " + std::string(name);
-            return false;
-        });
-    }
     void startPlaying() {
         start(smallLevel());
         withTaps();
         run("play");
         ASSERT_EQ(state(), GameState::Playing);
-    }
-    void startMap() {
-        engine_ = std::make_unique<hx::Engine>();
-        hexpop::registerScenes(*engine_);
-        ASSERT_TRUE(engine_->loadSceneNow("map"));
-        frames(1);
-        runner_ = std::make_unique<hx::ScriptRunner>(e(), out_);
-        hexpop::addGameCommands(*runner_);
-        withTaps();
     }
     // One press of the back key, then time for the dialog to close.
     void back() { run("key ESCAPE\nseconds 0.5"); }

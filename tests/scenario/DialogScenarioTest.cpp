@@ -31,24 +31,6 @@ protected:
         withTaps();
         run("play");
     }
-    // `tap` clicks through the interface, as the host's runner does.
-    void withTaps() {
-        runner_->setTapHandler([this](std::string_view name, std::string* error) {
-            if (e().system<hx::UiSystem>().clickByPath(name)) return true;
-            *error = "no active button " + std::string(name);
-            return false;
-        });
-    }
-    // The level map, with the runner on it.
-    void startMap() {
-        engine_ = std::make_unique<hx::Engine>();
-        hexpop::registerScenes(*engine_);
-        ASSERT_TRUE(engine_->loadSceneNow("map"));
-        frames(1);
-        runner_ = std::make_unique<hx::ScriptRunner>(e(), out_);
-        hexpop::addGameCommands(*runner_);
-        withTaps();
-    }
     void tap(const std::string& path) { run("tap " + path); }
     // The player's gems, in play and in the store.
     static void setGems(int gems) {

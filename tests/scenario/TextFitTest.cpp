@@ -167,13 +167,6 @@ protected:
         frames(2);
     }
     hx::GameObject& canvas() { return named(ObjectNames::Canvas); }
-    void withTaps() {
-        runner_->setTapHandler([this](std::string_view name, std::string* error) {
-            if (e().system<hx::UiSystem>().clickByPath(name)) return true;
-            *error = "no active button " + std::string(name);
-            return false;
-        });
-    }
     void freshScene(const char* scene) {
         runner_.reset();
         engine_ = std::make_unique<hx::Engine>();
