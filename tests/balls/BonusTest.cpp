@@ -258,25 +258,31 @@ protected:
     }
 };
 
-TEST_F(BonusTimersTest, OffUnlessTheLevelFileTurnsThemOn) {
-    for (const char* value : {static_cast<const char*>(nullptr), "0"}) {
-        SCOPED_TRACE(value ? value : "absent");
-        playLevel(value);
-        Seen seen;
-        std::unordered_set<hx::ObjectRef> known;
-        watch(125, seen, known);
-        EXPECT_TRUE(seen.times.empty());
-        EXPECT_FALSE(dumpNow().contains("bonuses"));
-        // One sent by hand shows in the dump all the same.
-        sent("score");
-        const auto listed = dumpNow()["bonuses"];
-        ASSERT_EQ(listed.size(), 1u);
-        EXPECT_EQ(listed[0]["name"], "bonus_score");
-        EXPECT_EQ(listed[0]["y"].get<double>(), std::round(listed[0]["y"].get<double>()));
-        TearDown();
-        SetUp();
-    }
+namespace OffUnlessTheLevelFileTurnsThemOnTable {
+const char* const values[] = {static_cast<const char*>(nullptr), "0"};
+} // namespace OffUnlessTheLevelFileTurnsThemOnTable
+
+class OffUnlessTheLevelFileTurnsThemOn : public BonusTimersTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(OffUnlessTheLevelFileTurnsThemOn, EachCase) {
+    using namespace OffUnlessTheLevelFileTurnsThemOnTable;
+    const char* value = GetParam();
+    SCOPED_TRACE(value ? value : "absent");
+    playLevel(value);
+    Seen seen;
+    std::unordered_set<hx::ObjectRef> known;
+    watch(125, seen, known);
+    EXPECT_TRUE(seen.times.empty());
+    EXPECT_FALSE(dumpNow().contains("bonuses"));
+    // One sent by hand shows in the dump all the same.
+    sent("score");
+    const auto listed = dumpNow()["bonuses"];
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0]["name"], "bonus_score");
+    EXPECT_EQ(listed[0]["y"].get<double>(), std::round(listed[0]["y"].get<double>()));
 }
+INSTANTIATE_TEST_SUITE_P(BonusTimersTest, OffUnlessTheLevelFileTurnsThemOn,
+                         ::testing::ValuesIn(OffUnlessTheLevelFileTurnsThemOnTable::values));
 
 TEST_F(BonusTimersTest, OnTheyComeWithinTheirIntervalsWhilePlaying) {
     playLevel("1");

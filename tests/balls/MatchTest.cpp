@@ -29,42 +29,47 @@ struct GroupCase {
     int score;
 };
 
-TEST_F(MatchTest, TheGroupDecidesBetweenABurstAndAMiss) {
-    const GroupCase cases[] = {
-        {"a lone ball", {{3, 2}}, 0, 0, 1, 0, 0},
-        {"one neighbour of its colour", {{3, 3, 2}}, 0, 0, 2, 0, 0},
-        {"two neighbours that do not touch", {{3, 3, 3}}, 0, 1, 3, 3, 60},
-        {"two neighbours that touch: the second is listed twice", {{0, 3, 3}, {0, 3}}, 1, 1, 4, 3, 100},
-        {"a line of five from its end", {{3, 3, 3, 3, 3, 2}}, 0, 0, 5, 5, 150},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        startField(c.rows);
-        controller().ComboCount(2);
-        controller().bounceCounter = 1;
-        controller().dropingDown = true;
-        ball& shot = *at(c.shotRow, c.shotColumn).getComponent<ball>();
+namespace TheGroupDecidesBetweenABurstAndAMissTable {
+const GroupCase cases[] = {
+    {"a lone ball", {{3, 2}}, 0, 0, 1, 0, 0},
+    {"one neighbour of its colour", {{3, 3, 2}}, 0, 0, 2, 0, 0},
+    {"two neighbours that do not touch", {{3, 3, 3}}, 0, 1, 3, 3, 60},
+    {"two neighbours that touch: the second is listed twice", {{0, 3, 3}, {0, 3}}, 1, 1, 4, 3, 100},
+    {"a line of five from its end", {{3, 3, 3, 3, 3, 2}}, 0, 0, 5, 5, 150},
+};
+} // namespace TheGroupDecidesBetweenABurstAndAMissTable
 
-        shot.checkNearestColor();
-        frames(10);
+class TheGroupDecidesBetweenABurstAndAMiss : public MatchTest, public ::testing::WithParamInterface<GroupCase> {};
 
-        EXPECT_EQ(controller().countOfPreparedToDestroy, c.size);
-        EXPECT_FALSE(controller().dropingDown);
-        EXPECT_EQ(destroyedCount(), c.bursting);
-        EXPECT_EQ(mainscript::Score(), c.score);
-        if (c.bursting > 0) {
-            EXPECT_EQ(controller().ComboCount(), 3);
-            EXPECT_EQ(controller().bounceCounter, 0);
-            EXPECT_EQ(shot.gameObject().layer(), Layers::Default);
-        } else {
-            EXPECT_EQ(controller().ComboCount(), 0);
-            EXPECT_EQ(controller().bounceCounter, 2) << "one more shot without a burst";
-            EXPECT_EQ(shot.gameObject().layer(), Layers::Ball);
-        }
-        TearDown();
-        SetUp();
+TEST_P(TheGroupDecidesBetweenABurstAndAMiss, EachCase) {
+    using namespace TheGroupDecidesBetweenABurstAndAMissTable;
+    const auto& c = GetParam();
+    SCOPED_TRACE(c.what);
+    startField(c.rows);
+    controller().ComboCount(2);
+    controller().bounceCounter = 1;
+    controller().dropingDown = true;
+    ball& shot = *at(c.shotRow, c.shotColumn).getComponent<ball>();
+
+    shot.checkNearestColor();
+    frames(10);
+
+    EXPECT_EQ(controller().countOfPreparedToDestroy, c.size);
+    EXPECT_FALSE(controller().dropingDown);
+    EXPECT_EQ(destroyedCount(), c.bursting);
+    EXPECT_EQ(mainscript::Score(), c.score);
+    if (c.bursting > 0) {
+        EXPECT_EQ(controller().ComboCount(), 3);
+        EXPECT_EQ(controller().bounceCounter, 0);
+        EXPECT_EQ(shot.gameObject().layer(), Layers::Default);
+    } else {
+        EXPECT_EQ(controller().ComboCount(), 0);
+        EXPECT_EQ(controller().bounceCounter, 2) << "one more shot without a burst";
+        EXPECT_EQ(shot.gameObject().layer(), Layers::Ball);
     }
 }
+INSTANTIATE_TEST_SUITE_P(MatchTest, TheGroupDecidesBetweenABurstAndAMiss,
+                         ::testing::ValuesIn(TheGroupDecidesBetweenABurstAndAMissTable::cases));
 
 TEST_F(MatchTest, RainbowBallsTakeTheShotsColourWhereverTheyStand) {
     startField({{3, 2, 3}, {}, {}, {0, 0, 0, 0, 0, 0, 0, 0, 2}});

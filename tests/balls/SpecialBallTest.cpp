@@ -62,38 +62,44 @@ TEST_F(SpecialBallTest, ThePlainTextFormatTakesTheSpecialValuesToo) {
         << LevelData::lastError();
 }
 
+namespace ALightNextToAShotBlastsItsRowTable {
+const std::vector<Cell> cells = {
+    {0, 0, kBlue},   {0, 1, kBlue},  {0, 2, kBlue}, {0, 3, kBlue}, {0, 4, kBlue},  {0, 5, kBlue},
+    {1, 0, kGreen},  {1, 1, kLight}, {1, 2, kRed},  {1, 4, kRed},  {1, 5, kGreen}, // row 1, column 3 is the shot's
+    {2, 5, kYellow},                                                               // hangs only from row 1
+};
+const bool values[] = {true, false};
+} // namespace ALightNextToAShotBlastsItsRowTable
+
+class ALightNextToAShotBlastsItsRow : public SpecialBallTest, public ::testing::WithParamInterface<bool> {};
+
 // A shot placed next to a light while Playing: the light and the shot burst (10 points each), every other
 // ball of the light's row falls, and the second sweep this starts drops what hung only from that row.
-TEST_F(SpecialBallTest, ALightNextToAShotBlastsItsRow) {
-    const std::vector<Cell> cells = {
-        {0, 0, kBlue},   {0, 1, kBlue},  {0, 2, kBlue}, {0, 3, kBlue}, {0, 4, kBlue},  {0, 5, kBlue},
-        {1, 0, kGreen},  {1, 1, kLight}, {1, 2, kRed},  {1, 4, kRed},  {1, 5, kGreen}, // row 1, column 3 is the shot's
-        {2, 5, kYellow},                                                               // hangs only from row 1
-    };
-    for (bool inPlay : {true, false}) {
-        SCOPED_TRACE(inPlay ? "Playing" : "before play");
-        field(cells);
-        if (inPlay) setPlaying();
-        // The shot: the red ball beside the light, with nothing red next to it.
-        ball& shot = *at(1, 2).getComponent<ball>();
-        shot.FindLight(shot.gameObject());
-        EXPECT_EQ(popupsOf(10), inPlay ? 2 : 0) << "the light and the shot, at once";
-        EXPECT_EQ(shot.Destroyed(), inPlay);
-        frames(90);
-        if (inPlay) {
-            EXPECT_EQ(countOf(sounds(), "spark"), 1);
-            for (int col : {0, 4, 5}) EXPECT_TRUE(gone(1, col)) << "row 1, column " << col;
-            EXPECT_TRUE(gone(2, 5)) << "left hanging from nothing";
-            for (int col = 0; col < 6; ++col) EXPECT_FALSE(gone(0, col)) << "row 0 stays";
-        } else {
-            EXPECT_EQ(countOf(sounds(), "spark"), 0);
-            EXPECT_FALSE(gone(1, 1));
-            EXPECT_FALSE(gone(1, 0));
-        }
-        TearDown();
-        SetUp();
+TEST_P(ALightNextToAShotBlastsItsRow, EachCase) {
+    using namespace ALightNextToAShotBlastsItsRowTable;
+    bool inPlay = GetParam();
+    SCOPED_TRACE(inPlay ? "Playing" : "before play");
+    field(cells);
+    if (inPlay) setPlaying();
+    // The shot: the red ball beside the light, with nothing red next to it.
+    ball& shot = *at(1, 2).getComponent<ball>();
+    shot.FindLight(shot.gameObject());
+    EXPECT_EQ(popupsOf(10), inPlay ? 2 : 0) << "the light and the shot, at once";
+    EXPECT_EQ(shot.Destroyed(), inPlay);
+    frames(90);
+    if (inPlay) {
+        EXPECT_EQ(countOf(sounds(), "spark"), 1);
+        for (int col : {0, 4, 5}) EXPECT_TRUE(gone(1, col)) << "row 1, column " << col;
+        EXPECT_TRUE(gone(2, 5)) << "left hanging from nothing";
+        for (int col = 0; col < 6; ++col) EXPECT_FALSE(gone(0, col)) << "row 0 stays";
+    } else {
+        EXPECT_EQ(countOf(sounds(), "spark"), 0);
+        EXPECT_FALSE(gone(1, 1));
+        EXPECT_FALSE(gone(1, 0));
     }
 }
+INSTANTIATE_TEST_SUITE_P(SpecialBallTest, ALightNextToAShotBlastsItsRow,
+                         ::testing::ValuesIn(ALightNextToAShotBlastsItsRowTable::values));
 
 TEST_F(SpecialBallTest, ACloudTakesAColourInPlayNextToAShotAndNextToABurst) {
     const std::vector<Cell> cells = {{0, 0, kRed}, {0, 1, kCloud}, {0, 2, kGreen}, {0, 4, kCloud}, {0, 5, kRed}};

@@ -238,34 +238,41 @@ TEST_F(GridSwapTest, BounceFromSendsTheBallAcrossAndSwapsWhatThePlacesHold) {
     expectNear(theirs.position(), theirsAt, "the other ball stays where it is");
 }
 
-TEST_F(GridSwapTest, BounceFromDoesNothingUnlessBothPlacesHoldABall) {
-    struct Case {
-        const char* what;
-        bool here, there, otherIsAPlace;
-    };
-    const Case cases[] = {
-        {"this place is free", false, true, true},
-        {"the other place is free", true, false, true},
-        {"both free", false, false, true},
-        {"the other is no place", true, true, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        startPlaying();
-        hx::GameObject &here = cell(10, 2), &there = cell(12, 7);
-        hx::GameObject* mine = c.here ? &ballAt(here) : nullptr;
-        hx::GameObject* theirs = c.there ? &ballAt(there) : nullptr;
-        hx::GameObject& other = c.otherIsAPlace ? there : *theirs;
-        const hx::Vec3 mineAt = mine ? mine->position() : hx::Vec3{};
-        here.getComponent<Grid>()->BounceFrom(other);
-        frames(60);
-        EXPECT_EQ(here.getComponent<Grid>()->Busy(), mine);
-        EXPECT_EQ(there.getComponent<Grid>()->Busy(), theirs);
-        if (mine) expectNear(mine->position(), mineAt, "the ball stays");
-        TearDown();
-        SetUp();
-    }
+namespace BounceFromDoesNothingUnlessBothPlacesHoldABallTable {
+struct Case {
+    const char* what;
+    bool here, there, otherIsAPlace;
+};
+const Case cases[] = {
+    {"this place is free", false, true, true},
+    {"the other place is free", true, false, true},
+    {"both free", false, false, true},
+    {"the other is no place", true, true, false},
+};
+} // namespace BounceFromDoesNothingUnlessBothPlacesHoldABallTable
+
+class BounceFromDoesNothingUnlessBothPlacesHoldABall
+    : public GridSwapTest,
+      public ::testing::WithParamInterface<BounceFromDoesNothingUnlessBothPlacesHoldABallTable::Case> {};
+
+TEST_P(BounceFromDoesNothingUnlessBothPlacesHoldABall, EachCase) {
+    using namespace BounceFromDoesNothingUnlessBothPlacesHoldABallTable;
+    const Case& c = GetParam();
+    SCOPED_TRACE(c.what);
+    startPlaying();
+    hx::GameObject &here = cell(10, 2), &there = cell(12, 7);
+    hx::GameObject* mine = c.here ? &ballAt(here) : nullptr;
+    hx::GameObject* theirs = c.there ? &ballAt(there) : nullptr;
+    hx::GameObject& other = c.otherIsAPlace ? there : *theirs;
+    const hx::Vec3 mineAt = mine ? mine->position() : hx::Vec3{};
+    here.getComponent<Grid>()->BounceFrom(other);
+    frames(60);
+    EXPECT_EQ(here.getComponent<Grid>()->Busy(), mine);
+    EXPECT_EQ(there.getComponent<Grid>()->Busy(), theirs);
+    if (mine) expectNear(mine->position(), mineAt, "the ball stays");
 }
+INSTANTIATE_TEST_SUITE_P(GridSwapTest, BounceFromDoesNothingUnlessBothPlacesHoldABall,
+                         ::testing::ValuesIn(BounceFromDoesNothingUnlessBothPlacesHoldABallTable::cases));
 
 TEST(GridColorTag, OnlyTheFixedColoursNamedInTheBallAreTaggedFixed) {
     struct Case {

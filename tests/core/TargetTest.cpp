@@ -18,68 +18,86 @@ std::string fullTop(int mode) {
 
 class TargetTest : public ShotTest {};
 
-TEST_F(TargetTest, TheFirstEndRuleThatHoldsIsTaken) {
-    const auto V = ModeGame::Vertical, R = ModeGame::Rounded, A = ModeGame::Animals;
-    const auto P = GameState::Playing, W2 = GameState::WaitForTarget2, Win = GameState::Win, Over = GameState::GameOver;
-    struct Case {
-        ModeGame mode;
-        GameState in;
-        int targets, total, moves;
-        bool shot;
-        GameState out;
-    };
-    const Case cases[] = {
-        {V, P, 6, 0, 5, false, Win},
-        {V, P, 5, 0, 5, false, P},
-        {V, W2, 6, 0, 5, false, W2},
-        {V, P, 6, 0, 0, false, Win}, // both a win and the loss hold: won
-        {R, W2, 1, 0, 5, false, Win},
-        {R, P, 1, 0, 5, false, P},
-        {R, W2, 1, 0, 0, false, Win},
-        {R, W2, 0, 0, 0, false, W2}, // the rescue check is under way: not lost
-        {A, P, 3, 3, 5, false, Win},
-        {A, P, 2, 3, 5, false, P},
-        {A, P, 4, 0, 5, false, P},
-        {A, P, 3, 3, 0, false, Win},
-        {A, P, 0, 3, 0, false, Over},
-        {V, P, 0, 0, -1, false, Over},
-        {A, P, 0, 3, 0, true, P}, // the last shot is still being swept
-        {A, GameState::Pause, 0, 3, 0, false, GameState::Pause},
-    };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(std::string(Modes::name(k.mode)) + " " + std::string(GameStates::name(k.in)) + " targets " +
-                     std::to_string(k.targets) + " moves " + std::to_string(k.moves) + (k.shot ? " shot" : ""));
-        start(fullTop(int(k.mode)));
-        run("play");
-        mainscript& c = controller();
-        GamePlay::Instance->GameStatusDirect(k.in);
-        c.TargetCounter1(k.targets);
-        c.TotalTargets = k.total;
-        LevelData::LimitAmount = float(k.moves);
-        if (k.shot) c.newBall = c.boxCatapult;
-        frames(1);
-        EXPECT_EQ(GameStates::name(state()), GameStates::name(k.out));
-        const auto ends = eventsOf("level_end");
-        EXPECT_EQ(ends.size(), k.out == k.in ? 0u : 1u);
-        if (!ends.empty()) {
-            EXPECT_EQ(ends.back()["won"], k.out == Win);
-        }
-        TearDown();
-        SetUp();
+namespace TheFirstEndRuleThatHoldsIsTakenTable {
+const auto V = ModeGame::Vertical, R = ModeGame::Rounded, A = ModeGame::Animals;
+const auto P = GameState::Playing, W2 = GameState::WaitForTarget2, Win = GameState::Win, Over = GameState::GameOver;
+struct Case {
+    ModeGame mode;
+    GameState in;
+    int targets, total, moves;
+    bool shot;
+    GameState out;
+};
+const Case cases[] = {
+    {V, P, 6, 0, 5, false, Win},
+    {V, P, 5, 0, 5, false, P},
+    {V, W2, 6, 0, 5, false, W2},
+    {V, P, 6, 0, 0, false, Win}, // both a win and the loss hold: won
+    {R, W2, 1, 0, 5, false, Win},
+    {R, P, 1, 0, 5, false, P},
+    {R, W2, 1, 0, 0, false, Win},
+    {R, W2, 0, 0, 0, false, W2}, // the rescue check is under way: not lost
+    {A, P, 3, 3, 5, false, Win},
+    {A, P, 2, 3, 5, false, P},
+    {A, P, 4, 0, 5, false, P},
+    {A, P, 3, 3, 0, false, Win},
+    {A, P, 0, 3, 0, false, Over},
+    {V, P, 0, 0, -1, false, Over},
+    {A, P, 0, 3, 0, true, P}, // the last shot is still being swept
+    {A, GameState::Pause, 0, 3, 0, false, GameState::Pause},
+};
+} // namespace TheFirstEndRuleThatHoldsIsTakenTable
+
+class TheFirstEndRuleThatHoldsIsTaken
+    : public TargetTest,
+      public ::testing::WithParamInterface<TheFirstEndRuleThatHoldsIsTakenTable::Case> {};
+
+TEST_P(TheFirstEndRuleThatHoldsIsTaken, EachCase) {
+    using namespace TheFirstEndRuleThatHoldsIsTakenTable;
+    const Case& k = GetParam();
+    SCOPED_TRACE(std::string(Modes::name(k.mode)) + " " + std::string(GameStates::name(k.in)) + " targets " +
+                 std::to_string(k.targets) + " moves " + std::to_string(k.moves) + (k.shot ? " shot" : ""));
+    start(fullTop(int(k.mode)));
+    run("play");
+    mainscript& c = controller();
+    GamePlay::Instance->GameStatusDirect(k.in);
+    c.TargetCounter1(k.targets);
+    c.TotalTargets = k.total;
+    LevelData::LimitAmount = float(k.moves);
+    if (k.shot) c.newBall = c.boxCatapult;
+    frames(1);
+    EXPECT_EQ(GameStates::name(state()), GameStates::name(k.out));
+    const auto ends = eventsOf("level_end");
+    EXPECT_EQ(ends.size(), k.out == k.in ? 0u : 1u);
+    if (!ends.empty()) {
+        EXPECT_EQ(ends.back()["won"], k.out == Win);
     }
 }
+INSTANTIATE_TEST_SUITE_P(TargetTest, TheFirstEndRuleThatHoldsIsTaken,
+                         ::testing::ValuesIn(TheFirstEndRuleThatHoldsIsTakenTable::cases));
 
-TEST_F(TargetTest, TheGoalShownDependsOnTheMode) {
-    struct Case {
-        int mode;
-        int goal;
-    };
-    for (const Case k : {Case{0, 6}, Case{1, 1}}) {
-        start(fullTop(k.mode));
-        EXPECT_EQ(dumpNow()["targets_total"], k.goal);
-        TearDown();
-        SetUp();
-    }
+namespace TheGoalShownDependsOnTheModeTable {
+struct Case {
+    int mode;
+    int goal;
+};
+const Case values[] = {Case{0, 6}, Case{1, 1}};
+} // namespace TheGoalShownDependsOnTheModeTable
+
+class TheGoalShownDependsOnTheMode : public TargetTest,
+                                     public ::testing::WithParamInterface<TheGoalShownDependsOnTheModeTable::Case> {};
+
+TEST_P(TheGoalShownDependsOnTheMode, EachCase) {
+    using namespace TheGoalShownDependsOnTheModeTable;
+    const Case k = GetParam();
+    start(fullTop(k.mode));
+    EXPECT_EQ(dumpNow()["targets_total"], k.goal);
+}
+INSTANTIATE_TEST_SUITE_P(TargetTest, TheGoalShownDependsOnTheMode,
+                         ::testing::ValuesIn(TheGoalShownDependsOnTheModeTable::values));
+
+// An animals level shows the controller's own count.
+TEST_F(TargetTest, TheGoalShownOfAnAnimalsLevelIsTheControllersCount) {
     start(fullTop(2));
     controller().TotalTargets = 4;
     EXPECT_EQ(dumpNow()["targets_total"], 4);

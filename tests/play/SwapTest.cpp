@@ -53,71 +53,97 @@ TEST_F(SwapTest, ASwapAndASwapBack) {
     EXPECT_TRUE(c->getComponent<ball>()->launched) << "the swapped-in ball shoots as any";
 }
 
-// Where it cannot swap two resting balls it does nothing, and the launcher is never left frozen.
-TEST_F(SwapTest, NoSwapOutsidePlayOrWithoutTwoRestingBalls) {
-    struct Case {
-        const char* what;
-        std::function<void()> arrange;
-    };
-    const Case cases[] = {
-        {"the pre-level panel", [&] { GamePlay::Instance->GameStatusDirect(GameState::PreTutorial); }},
-        {"paused in the shop", [&] { GamePlay::Instance->GameStatusDirect(GameState::Pause); }},
-        {"a shot in the air",
-         [&] {
-             run(shootAt({-3, 4}) + "\nframes 3");
-         }},
-        {"a swap still running", [&] { controller().ChangeBoost(); }},
-        {"the next slot empty", [&] { controller().boxSecond.get()->getComponent<Grid>()->Busy(nullptr); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        c.arrange();
-        const bool frozen = Grid::waitForAnim;
-        hx::GameObject* before = catapult();
-        hx::GameObject* next = second();
-        const int swishes = countOf(sounds(), "swish0");
-        const std::size_t swaps = eventsOf("swap").size();
+namespace NoSwapOutsidePlayOrWithoutTwoRestingBallsTable {
+enum class Arrange { PreLevelPanel, Paused, ShotInTheAir, SwapRunning, NextSlotEmpty };
+struct Case {
+    const char* what;
+    Arrange arrange;
+};
+const Case cases[] = {
+    {"the pre-level panel", Arrange::PreLevelPanel}, {"paused in the shop", Arrange::Paused},
+    {"a shot in the air", Arrange::ShotInTheAir},    {"a swap still running", Arrange::SwapRunning},
+    {"the next slot empty", Arrange::NextSlotEmpty},
+};
+} // namespace NoSwapOutsidePlayOrWithoutTwoRestingBallsTable
 
+class NoSwapOutsidePlayOrWithoutTwoRestingBalls
+    : public SwapTest,
+      public ::testing::WithParamInterface<NoSwapOutsidePlayOrWithoutTwoRestingBallsTable::Case> {};
+
+// Where it cannot swap two resting balls it does nothing, and the launcher is never left frozen.
+TEST_P(NoSwapOutsidePlayOrWithoutTwoRestingBalls, EachCase) {
+    using namespace NoSwapOutsidePlayOrWithoutTwoRestingBallsTable;
+    const Case& c = GetParam();
+    SCOPED_TRACE(c.what);
+    switch (c.arrange) {
+    case Arrange::PreLevelPanel:
+        GamePlay::Instance->GameStatusDirect(GameState::PreTutorial);
+        break;
+    case Arrange::Paused:
+        GamePlay::Instance->GameStatusDirect(GameState::Pause);
+        break;
+    case Arrange::ShotInTheAir:
+        run(shootAt({-3, 4}) + "\nframes 3");
+        break;
+    case Arrange::SwapRunning:
         controller().ChangeBoost();
-        EXPECT_EQ(catapult(), before);
-        EXPECT_EQ(second(), next);
-        EXPECT_EQ(eventsOf("swap").size(), swaps);
-        EXPECT_EQ(countOf(sounds(), "swish0"), swishes);
-        EXPECT_EQ(Grid::waitForAnim, frozen);
-        seconds(0.5);
-        EXPECT_FALSE(Grid::waitForAnim);
-        TearDown();
-        SetUp();
+        break;
+    case Arrange::NextSlotEmpty:
+        controller().boxSecond.get()->getComponent<Grid>()->Busy(nullptr);
+        break;
     }
+    const bool frozen = Grid::waitForAnim;
+    hx::GameObject* before = catapult();
+    hx::GameObject* next = second();
+    const int swishes = countOf(sounds(), "swish0");
+    const std::size_t swaps = eventsOf("swap").size();
+
+    controller().ChangeBoost();
+    EXPECT_EQ(catapult(), before);
+    EXPECT_EQ(second(), next);
+    EXPECT_EQ(eventsOf("swap").size(), swaps);
+    EXPECT_EQ(countOf(sounds(), "swish0"), swishes);
+    EXPECT_EQ(Grid::waitForAnim, frozen);
+    seconds(0.5);
+    EXPECT_FALSE(Grid::waitForAnim);
 }
+INSTANTIATE_TEST_SUITE_P(SwapTest, NoSwapOutsidePlayOrWithoutTwoRestingBalls,
+                         ::testing::ValuesIn(NoSwapOutsidePlayOrWithoutTwoRestingBallsTable::cases));
+
+namespace TheChangeButtonSwapsOnlyInPlayTable {
+struct Case {
+    const char* name;
+    GameState state;
+    bool swaps;
+};
+const Case cases[] = {{"Change", GameState::Playing, true},
+                      {"Change", GameState::Pause, false},
+                      {"Change", GameState::WaitForTarget2, false},
+                      {"Change", GameState::GameOver, false},
+                      {"Swap", GameState::Playing, false}};
+} // namespace TheChangeButtonSwapsOnlyInPlayTable
+
+class TheChangeButtonSwapsOnlyInPlay : public SwapTest,
+                                       public ::testing::WithParamInterface<TheChangeButtonSwapsOnlyInPlayTable::Case> {
+};
 
 // The next ball's "Change" button asks for the swap, only while Playing; the same button behaviour on an
 // object of another name does nothing.
-TEST_F(SwapTest, TheChangeButtonSwapsOnlyInPlay) {
-    struct Case {
-        const char* name;
-        GameState state;
-        bool swaps;
-    };
-    const Case cases[] = {{"Change", GameState::Playing, true},
-                          {"Change", GameState::Pause, false},
-                          {"Change", GameState::WaitForTarget2, false},
-                          {"Change", GameState::GameOver, false},
-                          {"Swap", GameState::Playing, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " in state " + std::to_string(int(c.state)));
-        hx::GameObject* change = named("Canvas").findChild("Change");
-        ASSERT_NE(change, nullptr);
-        change->setName(c.name);
-        GamePlay::Instance->GameStatusDirect(c.state);
-        hx::GameObject* before = catapult();
-        EXPECT_TRUE(e().system<hx::UiSystem>().clickByPath(std::string("Canvas/") + c.name));
-        EXPECT_EQ(catapult() != before, c.swaps);
-        EXPECT_EQ(eventsOf("swap").size(), c.swaps ? 1u : 0u);
-        TearDown();
-        SetUp();
-    }
+TEST_P(TheChangeButtonSwapsOnlyInPlay, EachCase) {
+    using namespace TheChangeButtonSwapsOnlyInPlayTable;
+    const Case& c = GetParam();
+    SCOPED_TRACE(std::string(c.name) + " in state " + std::to_string(int(c.state)));
+    hx::GameObject* change = named("Canvas").findChild("Change");
+    ASSERT_NE(change, nullptr);
+    change->setName(c.name);
+    GamePlay::Instance->GameStatusDirect(c.state);
+    hx::GameObject* before = catapult();
+    EXPECT_TRUE(e().system<hx::UiSystem>().clickByPath(std::string("Canvas/") + c.name));
+    EXPECT_EQ(catapult() != before, c.swaps);
+    EXPECT_EQ(eventsOf("swap").size(), c.swaps ? 1u : 0u);
 }
+INSTANTIATE_TEST_SUITE_P(SwapTest, TheChangeButtonSwapsOnlyInPlay,
+                         ::testing::ValuesIn(TheChangeButtonSwapsOnlyInPlayTable::cases));
 
 TEST_F(SwapTest, TheLianaFlipsAndShowsExactlyWhileItIsOn) {
     ASSERT_NE(controller().ElectricLiana.get(), nullptr);

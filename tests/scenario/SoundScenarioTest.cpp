@@ -65,91 +65,113 @@ protected:
     }
 };
 
-TEST_F(SoundScenario, EachSceneLoopsItsOwnMusic) {
-    struct Case {
-        const char* scene;
-        const char* clip;
-    };
-    for (const Case c : {Case{"start", "music_start"}, Case{"map", "music_map"}, Case{"game", "music_game"}}) {
-        SCOPED_TRACE(c.scene);
-        storeSwitches(1, 1);
-        loadScene(c.scene);
-        const int voice = musicVoice(c.clip);
-        ASSERT_GE(voice, 0);
-        EXPECT_TRUE(named("Music").getComponent<hx::AudioSource>()->isPlaying());
-        frames(60 * 30); // longer than any loop: it goes round, it does not end
-        EXPECT_TRUE(mixer().voicePlaying(voice));
-        EXPECT_EQ(mixer().voiceVolume(voice), 1.f);
-        int loops = 0;
-        for (const auto& p : mixer().played()) loops += p.loop;
-        EXPECT_EQ(loops, 1) << "one music loop per scene, started once";
-        TearDown();
-        SetUp();
-    }
+namespace EachSceneLoopsItsOwnMusicTable {
+struct Case {
+    const char* scene;
+    const char* clip;
+};
+const Case values[] = {Case{"start", "music_start"}, Case{"map", "music_map"}, Case{"game", "music_game"}};
+} // namespace EachSceneLoopsItsOwnMusicTable
+
+class EachSceneLoopsItsOwnMusic : public SoundScenario,
+                                  public ::testing::WithParamInterface<EachSceneLoopsItsOwnMusicTable::Case> {};
+
+TEST_P(EachSceneLoopsItsOwnMusic, EachCase) {
+    using namespace EachSceneLoopsItsOwnMusicTable;
+    const Case c = GetParam();
+    SCOPED_TRACE(c.scene);
+    storeSwitches(1, 1);
+    loadScene(c.scene);
+    const int voice = musicVoice(c.clip);
+    ASSERT_GE(voice, 0);
+    EXPECT_TRUE(named("Music").getComponent<hx::AudioSource>()->isPlaying());
+    frames(60 * 30); // longer than any loop: it goes round, it does not end
+    EXPECT_TRUE(mixer().voicePlaying(voice));
+    EXPECT_EQ(mixer().voiceVolume(voice), 1.f);
+    int loops = 0;
+    for (const auto& p : mixer().played()) loops += p.loop;
+    EXPECT_EQ(loops, 1) << "one music loop per scene, started once";
 }
+INSTANTIATE_TEST_SUITE_P(SoundScenario, EachSceneLoopsItsOwnMusic,
+                         ::testing::ValuesIn(EachSceneLoopsItsOwnMusicTable::values));
 
-TEST_F(SoundScenario, SwitchesReachThePlayingMusicAndTheNextEffectInTheSameFrame) {
-    for (const char* scene : {"game", "map"}) {
-        SCOPED_TRACE(scene);
-        storeSwitches(1, 1);
-        loadScene(scene);
-        const std::string clip = std::string(scene) == "game" ? "music_game" : "music_map";
-        const int voice = musicVoice(clip);
-        ASSERT_GE(voice, 0);
-        click("SettingsButton");
-        frames(30); // the dialog opens
+namespace SwitchesReachThePlayingMusicAndTheNextEffectInTheSameFrameTable {
+const char* const values[] = {"game", "map"};
+} // namespace SwitchesReachThePlayingMusicAndTheNextEffectInTheSameFrameTable
 
-        const auto frame = e().frameCount();
-        click(kMusicSwitch);
-        EXPECT_EQ(mixer().voiceVolume(voice), 0.f) << "the music falls silent at once";
-        click(kSoundSwitch);
-        SoundBase::Instance->PlayOneShot(SoundBase::Instance->click);
-        EXPECT_EQ(mixer().played().back().clip, "click");
-        EXPECT_EQ(mixer().played().back().volume, 0.f) << "an effect after the switch is silent";
-        EXPECT_EQ(e().frameCount(), frame) << "all of it without a frame in between";
-        EXPECT_TRUE(mixer().voicePlaying(voice)) << "a muted loop goes on, so it comes back where it is";
+class SwitchesReachThePlayingMusicAndTheNextEffectInTheSameFrame : public SoundScenario,
+                                                                   public ::testing::WithParamInterface<const char*> {};
 
-        click(kMusicSwitch);
-        click(kSoundSwitch);
-        EXPECT_EQ(mixer().voiceVolume(voice), 1.f);
-        SoundBase::Instance->PlayOneShot(SoundBase::Instance->click);
-        EXPECT_EQ(mixer().played().back().volume, 1.f);
-        EXPECT_EQ(mixer().voicesOf(clip).size(), 1u) << "switching on does not start a second loop";
-        TearDown();
-        SetUp();
-    }
+TEST_P(SwitchesReachThePlayingMusicAndTheNextEffectInTheSameFrame, EachCase) {
+    using namespace SwitchesReachThePlayingMusicAndTheNextEffectInTheSameFrameTable;
+    const char* scene = GetParam();
+    SCOPED_TRACE(scene);
+    storeSwitches(1, 1);
+    loadScene(scene);
+    const std::string clip = std::string(scene) == "game" ? "music_game" : "music_map";
+    const int voice = musicVoice(clip);
+    ASSERT_GE(voice, 0);
+    click("SettingsButton");
+    frames(30); // the dialog opens
+
+    const auto frame = e().frameCount();
+    click(kMusicSwitch);
+    EXPECT_EQ(mixer().voiceVolume(voice), 0.f) << "the music falls silent at once";
+    click(kSoundSwitch);
+    SoundBase::Instance->PlayOneShot(SoundBase::Instance->click);
+    EXPECT_EQ(mixer().played().back().clip, "click");
+    EXPECT_EQ(mixer().played().back().volume, 0.f) << "an effect after the switch is silent";
+    EXPECT_EQ(e().frameCount(), frame) << "all of it without a frame in between";
+    EXPECT_TRUE(mixer().voicePlaying(voice)) << "a muted loop goes on, so it comes back where it is";
+
+    click(kMusicSwitch);
+    click(kSoundSwitch);
+    EXPECT_EQ(mixer().voiceVolume(voice), 1.f);
+    SoundBase::Instance->PlayOneShot(SoundBase::Instance->click);
+    EXPECT_EQ(mixer().played().back().volume, 1.f);
+    EXPECT_EQ(mixer().voicesOf(clip).size(), 1u) << "switching on does not start a second loop";
 }
+INSTANTIATE_TEST_SUITE_P(SoundScenario, SwitchesReachThePlayingMusicAndTheNextEffectInTheSameFrame,
+                         ::testing::ValuesIn(SwitchesReachThePlayingMusicAndTheNextEffectInTheSameFrameTable::values));
 
-TEST_F(SoundScenario, TheNextSceneStartsWithTheStoredSetting) {
-    struct Case {
-        int music;
-        int sound;
-    };
-    for (const Case c : {Case{0, 1}, Case{1, 0}, Case{0, 0}}) {
-        SCOPED_TRACE("music " + std::to_string(c.music) + ", sound " + std::to_string(c.sound));
-        storeSwitches(c.music, c.sound);
-        loadScene("game");
-        EXPECT_EQ(startVolume("music_game"), float(c.music)) << "the loop starts at the stored volume";
-        EXPECT_EQ(mixer().voiceVolume(musicVoice("music_game")), float(c.music));
-        EXPECT_EQ(SoundBase::Instance->source()->volume(), float(c.sound));
+namespace TheNextSceneStartsWithTheStoredSettingTable {
+struct Case {
+    int music;
+    int sound;
+};
+const Case values[] = {Case{0, 1}, Case{1, 0}, Case{0, 0}};
+} // namespace TheNextSceneStartsWithTheStoredSettingTable
 
-        // Leaving the level for the map: a new scene, the same effects holder.
-        SoundBase* holder = SoundBase::Instance;
-        click("SettingsButton");
-        frames(30);
-        click("Canvas/Settings/Image/Quit");
-        frames(2); // the map is built at the end of the first frame; its own first frame starts the loop
-        ASSERT_EQ(e().sceneName(), "map");
-        EXPECT_EQ(SoundBase::Instance, holder);
-        EXPECT_EQ(startVolume("music_map"), float(c.music));
-        EXPECT_EQ(mixer().voicesOf("music_game").size(), 0u) << "the level's loop ended with its scene";
-        EXPECT_EQ(mixer().voiceVolume(musicVoice("music_map")), float(c.music));
-        SoundBase::Instance->PlayOneShot(SoundBase::Instance->click);
-        EXPECT_EQ(mixer().played().back().volume, float(c.sound));
-        TearDown();
-        SetUp();
-    }
+class TheNextSceneStartsWithTheStoredSetting
+    : public SoundScenario,
+      public ::testing::WithParamInterface<TheNextSceneStartsWithTheStoredSettingTable::Case> {};
+
+TEST_P(TheNextSceneStartsWithTheStoredSetting, EachCase) {
+    using namespace TheNextSceneStartsWithTheStoredSettingTable;
+    const Case c = GetParam();
+    SCOPED_TRACE("music " + std::to_string(c.music) + ", sound " + std::to_string(c.sound));
+    storeSwitches(c.music, c.sound);
+    loadScene("game");
+    EXPECT_EQ(startVolume("music_game"), float(c.music)) << "the loop starts at the stored volume";
+    EXPECT_EQ(mixer().voiceVolume(musicVoice("music_game")), float(c.music));
+    EXPECT_EQ(SoundBase::Instance->source()->volume(), float(c.sound));
+
+    // Leaving the level for the map: a new scene, the same effects holder.
+    SoundBase* holder = SoundBase::Instance;
+    click("SettingsButton");
+    frames(30);
+    click("Canvas/Settings/Image/Quit");
+    frames(2); // the map is built at the end of the first frame; its own first frame starts the loop
+    ASSERT_EQ(e().sceneName(), "map");
+    EXPECT_EQ(SoundBase::Instance, holder);
+    EXPECT_EQ(startVolume("music_map"), float(c.music));
+    EXPECT_EQ(mixer().voicesOf("music_game").size(), 0u) << "the level's loop ended with its scene";
+    EXPECT_EQ(mixer().voiceVolume(musicVoice("music_map")), float(c.music));
+    SoundBase::Instance->PlayOneShot(SoundBase::Instance->click);
+    EXPECT_EQ(mixer().played().back().volume, float(c.sound));
 }
+INSTANTIATE_TEST_SUITE_P(SoundScenario, TheNextSceneStartsWithTheStoredSetting,
+                         ::testing::ValuesIn(TheNextSceneStartsWithTheStoredSettingTable::values));
 
 TEST_F(SoundScenario, AWonLevelSilencesItsMusicForTheRestOfTheScene) {
     storeSwitches(1, 1);
