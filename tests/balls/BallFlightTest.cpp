@@ -58,7 +58,6 @@ struct BallFlightTest : scenario::LevelSceneTest {
         frames(1);
         hx::Input::endFrame();
     }
-    hx::GameObject& cell(int row, int column) { return *builder().GetSquare(row, column); }
     // Frames until the ball has settled in the field (its behaviour switches itself off).
     void untilPlaced(hx::GameObject& b, int maxFrames = 300) {
         for (int i = 0; i < maxFrames && b.getComponent<ball>()->enabled(); ++i) frames(1);

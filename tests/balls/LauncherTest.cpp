@@ -197,7 +197,6 @@ TEST_F(BareLauncher, RateteTurnsClockwiseADegreeAFrame) {
 struct LauncherTest : scenario::LevelSceneTest {
     void startSettled(const Rows& rows = {{1, 2, 3, 1, 2, 3}, {3, 2, 1, 3, 2}, {1, 2, 3, 1}}) { startField(rows); }
     Grid& slotGrid(std::string_view name) { return *named(name).getComponent<Grid>(); }
-    hx::GameObject& cell(int row, int column) { return *builder().GetSquare(row, column); }
 };
 
 namespace TheNextBallIsMadeOnlyWhilePlayingWithMovesLeftTable {

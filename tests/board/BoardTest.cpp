@@ -31,11 +31,6 @@ std::string colorName(int v) {
 }
 
 struct BoardTest : scenario::LevelSceneTest {
-    hx::GameObject& cell(int row, int column) {
-        hx::GameObject* c = builder().GetSquare(row, column);
-        if (!c) throw std::runtime_error("missing cell");
-        return *c;
-    }
     GameState state() { return GamePlay::Instance ? GamePlay::Instance->GameStatus() : GameState::Playing; }
     std::vector<std::string> stateEvents() {
         std::vector<std::string> out;

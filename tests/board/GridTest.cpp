@@ -20,12 +20,6 @@ constexpr int kColumns = 11;
 struct GridTest : scenario::LevelSceneTest {
     // A vertical level with a few balls near the top.
     void startSmallLevel() { startLevel(tileMapLevel({{"GM", "0"}}, {{1, 2, 3}, {0, 4, 5}})); }
-    hx::GameObject& cell(int row, int column) {
-        hx::GameObject* c = builder().GetSquare(row, column);
-        EXPECT_NE(c, nullptr) << "row " << row << " column " << column;
-        if (!c) throw std::runtime_error("missing cell");
-        return *c;
-    }
     // Where the cell of (row, column) belongs relative to "-Meshes", from the builder's position.
     hx::Vec3 expectedLocal(int row, int column) {
         hx::Vec3 origin = named("Creator").localPosition();

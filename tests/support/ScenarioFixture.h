@@ -119,6 +119,13 @@ protected:
         for (auto* o : engine_->findAllOnLayer(Layers::Ball))
             if (auto* b = o->getComponent<ball>()) b->connectNearBalls();
     }
+    // The cell of (row, column), which must exist.
+    hx::GameObject& cell(int row, int column) {
+        hx::GameObject* c = builder().GetSquare(row, column);
+        EXPECT_NE(c, nullptr) << "row " << row << " column " << column;
+        if (!c) throw std::runtime_error("missing cell");
+        return *c;
+    }
     // The ball held by a cell (null when it is free), and the same for a cell that must hold one.
     hx::GameObject* heldAt(int row, int column) {
         return builder().GetSquare(row, column)->getComponent<Grid>()->Busy();
