@@ -121,7 +121,6 @@ class ReleaseLaunchesOnlyWhenEveryConditionHolds : public BallFlightTest,
                                                    public ::testing::WithParamInterface<LaunchCase> {};
 
 TEST_P(ReleaseLaunchesOnlyWhenEveryConditionHolds, EachCase) {
-    using namespace ReleaseLaunchesOnlyWhenEveryConditionHoldsTable;
     const auto& c = GetParam();
     SCOPED_TRACE(c.what);
     startPlaying(kOneBall);
@@ -265,7 +264,6 @@ class TheSnapHappensInThePhysicsStepAndHandsTheBallOver
       public ::testing::WithParamInterface<TheSnapHappensInThePhysicsStepAndHandsTheBallOverTable::Case> {};
 
 TEST_P(TheSnapHappensInThePhysicsStepAndHandsTheBallOver, EachCase) {
-    using namespace TheSnapHappensInThePhysicsStepAndHandsTheBallOverTable;
     const auto& c = GetParam();
     SCOPED_TRACE(c.what);
     startPlaying(kOneBall);
@@ -433,7 +431,6 @@ class ABallOverTheBottomLineOrALauncherBallBurstsOnTheBorderCheck
       public ::testing::WithParamInterface<ABallOverTheBottomLineOrALauncherBallBurstsOnTheBorderCheckTable::Case> {};
 
 TEST_P(ABallOverTheBottomLineOrALauncherBallBurstsOnTheBorderCheck, EachCase) {
-    using namespace ABallOverTheBottomLineOrALauncherBallBurstsOnTheBorderCheckTable;
     const auto& c = GetParam();
     SCOPED_TRACE(c.what);
     startPlaying(kOneBall);

@@ -265,7 +265,6 @@ const char* const values[] = {static_cast<const char*>(nullptr), "0"};
 class OffUnlessTheLevelFileTurnsThemOn : public BonusTimersTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(OffUnlessTheLevelFileTurnsThemOn, EachCase) {
-    using namespace OffUnlessTheLevelFileTurnsThemOnTable;
     const char* value = GetParam();
     SCOPED_TRACE(value ? value : "absent");
     playLevel(value);

@@ -223,7 +223,6 @@ class TheNextBallIsMadeOnlyWhilePlayingWithMovesLeft
       public ::testing::WithParamInterface<TheNextBallIsMadeOnlyWhilePlayingWithMovesLeftTable::Case> {};
 
 TEST_P(TheNextBallIsMadeOnlyWhilePlayingWithMovesLeft, EachCase) {
-    using namespace TheNextBallIsMadeOnlyWhilePlayingWithMovesLeftTable;
     const auto& c = GetParam();
     SCOPED_TRACE(c.what);
     startSettled();
@@ -328,7 +327,6 @@ class APlainMoveDependsOnTheGameState
       public ::testing::WithParamInterface<APlainMoveDependsOnTheGameStateTable::Case> {};
 
 TEST_P(APlainMoveDependsOnTheGameState, EachCase) {
-    using namespace APlainMoveDependsOnTheGameStateTable;
     const auto& c = GetParam();
     SCOPED_TRACE(c.what);
     startSettled();

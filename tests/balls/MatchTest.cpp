@@ -42,7 +42,6 @@ const GroupCase cases[] = {
 class TheGroupDecidesBetweenABurstAndAMiss : public MatchTest, public ::testing::WithParamInterface<GroupCase> {};
 
 TEST_P(TheGroupDecidesBetweenABurstAndAMiss, EachCase) {
-    using namespace TheGroupDecidesBetweenABurstAndAMissTable;
     const auto& c = GetParam();
     SCOPED_TRACE(c.what);
     startField(c.rows);

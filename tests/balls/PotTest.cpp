@@ -69,7 +69,6 @@ class ALandingBallPaysTheDoubledScoreOnceAndTheLabelAgrees
       public ::testing::WithParamInterface<ALandingBallPaysTheDoubledScoreOnceAndTheLabelAgreesTable::Case> {};
 
 TEST_P(ALandingBallPaysTheDoubledScoreOnceAndTheLabelAgrees, EachCase) {
-    using namespace ALandingBallPaysTheDoubledScoreOnceAndTheLabelAgreesTable;
     const auto& k = GetParam();
     SCOPED_TRACE(testing::Message() << "pot " << k.pot << " times " << k.doubled);
     startField({{1, 2}, {3}}); // a top-row ball would be an animal flying to the counter

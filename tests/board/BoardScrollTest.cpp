@@ -104,7 +104,6 @@ class StartLiftLeavesTheLowestBallAt1_2OrLeavesAShortMapAlone
       public ::testing::WithParamInterface<StartLiftLeavesTheLowestBallAt1_2OrLeavesAShortMapAloneTable::Case> {};
 
 TEST_P(StartLiftLeavesTheLowestBallAt1_2OrLeavesAShortMapAlone, EachCase) {
-    using namespace StartLiftLeavesTheLowestBallAt1_2OrLeavesAShortMapAloneTable;
     const auto& c = GetParam();
     SCOPED_TRACE(c.what);
     startLevel(columnLevel(c.lowestRow));
@@ -220,7 +219,6 @@ class LiftInPlayKeepsTheLowestCountedBallAt0_2
       public ::testing::WithParamInterface<LiftInPlayKeepsTheLowestCountedBallAt0_2Table::Case> {};
 
 TEST_P(LiftInPlayKeepsTheLowestCountedBallAt0_2, EachCase) {
-    using namespace LiftInPlayKeepsTheLowestCountedBallAt0_2Table;
     const auto& c = GetParam();
     SCOPED_TRACE(c.what);
     startPlaying(c.lowestRow, 0);
@@ -290,7 +288,6 @@ class LiftInPlayLeavesTheStateAloneUntilItEndsThenOnlyAWinOrALossStays
           LiftInPlayLeavesTheStateAloneUntilItEndsThenOnlyAWinOrALossStaysTable::Case> {};
 
 TEST_P(LiftInPlayLeavesTheStateAloneUntilItEndsThenOnlyAWinOrALossStays, EachCase) {
-    using namespace LiftInPlayLeavesTheStateAloneUntilItEndsThenOnlyAWinOrALossStaysTable;
     const auto& c = GetParam();
     SCOPED_TRACE(GameStates::name(c.during));
     startPlaying(7, 0);
@@ -430,7 +427,6 @@ class AMarkerMadeOutsidePlayCountsOnceAndStaysWithTheField : public MarkerTest,
                                                              public ::testing::WithParamInterface<GameState> {};
 
 TEST_P(AMarkerMadeOutsidePlayCountsOnceAndStaysWithTheField, EachCase) {
-    using namespace AMarkerMadeOutsidePlayCountsOnceAndStaysWithTheFieldTable;
     GameState s = GetParam();
     SCOPED_TRACE(GameStates::name(s));
     startPlaying(7, 0);

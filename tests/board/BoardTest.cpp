@@ -204,7 +204,6 @@ class VerticalAndAnimalLevelsAreHeldUntilTheFieldIsLifted : public BoardTest,
                                                             public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(VerticalAndAnimalLevelsAreHeldUntilTheFieldIsLifted, EachCase) {
-    using namespace VerticalAndAnimalLevelsAreHeldUntilTheFieldIsLiftedTable;
     const std::string mode = GetParam();
     SCOPED_TRACE("GM " + mode);
     startLevel(tileMapLevel({{"GM", mode}}, {{1, 2, 3, 4, 5}, {5, 4, 3, 2, 1}}));

@@ -234,7 +234,6 @@ class TheAimingHintShowsThirtySecondsInOnlyDuringPlay : public ControllerTest,
                                                         public ::testing::WithParamInterface<bool> {};
 
 TEST_P(TheAimingHintShowsThirtySecondsInOnlyDuringPlay, EachCase) {
-    using namespace TheAimingHintShowsThirtySecondsInOnlyDuringPlayTable;
     bool playing = GetParam();
     SCOPED_TRACE(playing);
     startPlaying();

@@ -103,7 +103,6 @@ class SwitchesReachThePlayingMusicAndTheNextEffectInTheSameFrame : public SoundS
                                                                    public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(SwitchesReachThePlayingMusicAndTheNextEffectInTheSameFrame, EachCase) {
-    using namespace SwitchesReachThePlayingMusicAndTheNextEffectInTheSameFrameTable;
     const char* scene = GetParam();
     SCOPED_TRACE(scene);
     storeSwitches(1, 1);
