@@ -13,6 +13,7 @@
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/view/Camera.h"
+#include "support/CaseName.h"
 #include "support/ScenarioFixture.h"
 
 namespace {
@@ -154,7 +155,8 @@ TEST_P(ReleaseLaunchesOnlyWhenEveryConditionHolds, EachCase) {
     mainscript::StopControl = false;
 }
 INSTANTIATE_TEST_SUITE_P(BallFlightTest, ReleaseLaunchesOnlyWhenEveryConditionHolds,
-                         ::testing::ValuesIn(ReleaseLaunchesOnlyWhenEveryConditionHoldsTable::cases));
+                         ::testing::ValuesIn(ReleaseLaunchesOnlyWhenEveryConditionHoldsTable::cases),
+                         scenario::CaseName());
 
 TEST_F(BallFlightTest, ABallIsLaunchedOnceAndOnlyAfterArrivingInTheCatapult) {
     startPlaying(kOneBall);
@@ -285,7 +287,8 @@ TEST_P(TheSnapHappensInThePhysicsStepAndHandsTheBallOver, EachCase) {
     EXPECT_EQ(shot.enabled(), !c.handsOver);
 }
 INSTANTIATE_TEST_SUITE_P(BallFlightTest, TheSnapHappensInThePhysicsStepAndHandsTheBallOver,
-                         ::testing::ValuesIn(TheSnapHappensInThePhysicsStepAndHandsTheBallOverTable::cases));
+                         ::testing::ValuesIn(TheSnapHappensInThePhysicsStepAndHandsTheBallOverTable::cases),
+                         scenario::CaseName());
 
 TEST_F(BallFlightTest, AShotThatReachesTheTopWallTakesAFreeCellOfTheTopRow) {
     startPlaying({{1}});
@@ -351,7 +354,8 @@ TEST_P(ContactRulesStopOnPlacedBallsAndTheTopWallOnly, EachCase) {
     EXPECT_EQ(shot.findMesh || shot.stopedBall, c.stops) << "a cell search started";
 }
 INSTANTIATE_TEST_SUITE_P(BallFlightTest, ContactRulesStopOnPlacedBallsAndTheTopWallOnly,
-                         ::testing::ValuesIn(ContactRulesStopOnPlacedBallsAndTheTopWallOnlyTable::cases));
+                         ::testing::ValuesIn(ContactRulesStopOnPlacedBallsAndTheTopWallOnlyTable::cases),
+                         scenario::CaseName());
 
 TEST_F(BallFlightTest, ABallAimedDownThatReachesTheBottomBurstsWithoutACell) {
     startPlaying(kOneBall);
@@ -444,7 +448,8 @@ TEST_P(ABallOverTheBottomLineOrALauncherBallBurstsOnTheBorderCheck, EachCase) {
     EXPECT_EQ(mainscript::Score(), c.bursts ? 10 : 0);
 }
 INSTANTIATE_TEST_SUITE_P(BallFlightTest, ABallOverTheBottomLineOrALauncherBallBurstsOnTheBorderCheck,
-                         ::testing::ValuesIn(ABallOverTheBottomLineOrALauncherBallBurstsOnTheBorderCheckTable::cases));
+                         ::testing::ValuesIn(ABallOverTheBottomLineOrALauncherBallBurstsOnTheBorderCheckTable::cases),
+                         scenario::CaseName());
 
 TEST(BallState, HitBugKeepsValuesUpToTwo) {
     ball b;

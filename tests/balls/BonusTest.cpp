@@ -13,6 +13,7 @@
 #include "core/Layers.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "play/GamePlay.h"
+#include "support/CaseName.h"
 #include "support/SpecialBallFixture.h"
 
 using namespace special;
@@ -281,7 +282,7 @@ TEST_P(OffUnlessTheLevelFileTurnsThemOn, EachCase) {
     EXPECT_EQ(listed[0]["y"].get<double>(), std::round(listed[0]["y"].get<double>()));
 }
 INSTANTIATE_TEST_SUITE_P(BonusTimersTest, OffUnlessTheLevelFileTurnsThemOn,
-                         ::testing::ValuesIn(OffUnlessTheLevelFileTurnsThemOnTable::values));
+                         ::testing::ValuesIn(OffUnlessTheLevelFileTurnsThemOnTable::values), scenario::CaseName());
 
 TEST_F(BonusTimersTest, OnTheyComeWithinTheirIntervalsWhilePlaying) {
     playLevel("1");

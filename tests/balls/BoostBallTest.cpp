@@ -8,6 +8,7 @@
 #include "platform/physics/CircleCollider2D.h"
 #include "progress/InitScript.h"
 #include "progress/PlayerKeys.h"
+#include "support/CaseName.h"
 #include "support/SpecialBallFixture.h"
 
 using namespace special;
@@ -74,7 +75,8 @@ TEST_P(SetBoostTurnsTheLauncherBallIntoTheBoostBall, EachCase) {
     EXPECT_EQ(o.tag(), c.boost != 0 ? "Ball" : o.tag());
 }
 INSTANTIATE_TEST_SUITE_P(BoostBallTest, SetBoostTurnsTheLauncherBallIntoTheBoostBall,
-                         ::testing::ValuesIn(SetBoostTurnsTheLauncherBallIntoTheBoostBallTable::cases));
+                         ::testing::ValuesIn(SetBoostTurnsTheLauncherBallIntoTheBoostBallTable::cases),
+                         scenario::CaseName());
 
 TEST_F(BoostBallTest, TheFireBallNeverTouchesSolidly) {
     playing({{0, 0, kRed}, {0, 10, kBlue}});
@@ -145,7 +147,8 @@ TEST_P(TheColourBallBurstsItsSurroundingsButSparesTheCentreBallAndAnimals, EachC
 }
 INSTANTIATE_TEST_SUITE_P(
     BoostBallTest, TheColourBallBurstsItsSurroundingsButSparesTheCentreBallAndAnimals,
-    ::testing::ValuesIn(TheColourBallBurstsItsSurroundingsButSparesTheCentreBallAndAnimalsTable::cases));
+    ::testing::ValuesIn(TheColourBallBurstsItsSurroundingsButSparesTheCentreBallAndAnimalsTable::cases),
+    scenario::CaseName());
 
 namespace TheFireBallBurstsNineAndStopsAtTheTenthButPassesAnimalsTable {
 struct Case {
@@ -187,7 +190,8 @@ TEST_P(TheFireBallBurstsNineAndStopsAtTheTenthButPassesAnimals, EachCase) {
     EXPECT_EQ(dumpNow()["moves"], 9);
 }
 INSTANTIATE_TEST_SUITE_P(BoostBallTest, TheFireBallBurstsNineAndStopsAtTheTenthButPassesAnimals,
-                         ::testing::ValuesIn(TheFireBallBurstsNineAndStopsAtTheTenthButPassesAnimalsTable::values));
+                         ::testing::ValuesIn(TheFireBallBurstsNineAndStopsAtTheTenthButPassesAnimalsTable::values),
+                         scenario::CaseName());
 
 // The fire ball has no solid shape, so the side walls do not bounce it: the border rule mirrors it, once
 // per wall, and it flies on until the top wall stops it and it bursts.
@@ -260,7 +264,7 @@ TEST_P(ASpentBoostReachesTheLauncherBall, EachCase) {
     EXPECT_TRUE(eventsOf("seam").empty()) << "no boost is dropped";
 }
 INSTANTIATE_TEST_SUITE_P(BoostBallTest, ASpentBoostReachesTheLauncherBall,
-                         ::testing::ValuesIn(ASpentBoostReachesTheLauncherBallTable::cases));
+                         ::testing::ValuesIn(ASpentBoostReachesTheLauncherBallTable::cases), scenario::CaseName());
 
 TEST_F(BoostBallTest, ShowFireworkPlaysTheHitClipForItsFirstTwoCallsOnly) {
     field({{0, 0, kRed}});

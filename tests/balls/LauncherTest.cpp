@@ -12,6 +12,7 @@
 #include "core/GameState.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/Tween.h"
+#include "support/CaseName.h"
 #include "support/ScenarioFixture.h"
 
 namespace {
@@ -237,7 +238,8 @@ TEST_P(TheNextBallIsMadeOnlyWhilePlayingWithMovesLeft, EachCase) {
     }
 }
 INSTANTIATE_TEST_SUITE_P(LauncherTest, TheNextBallIsMadeOnlyWhilePlayingWithMovesLeft,
-                         ::testing::ValuesIn(TheNextBallIsMadeOnlyWhilePlayingWithMovesLeftTable::cases));
+                         ::testing::ValuesIn(TheNextBallIsMadeOnlyWhilePlayingWithMovesLeftTable::cases),
+                         scenario::CaseName());
 
 TEST_F(LauncherTest, TheBallTravelsIntoTheCatapultInAThirdOfASecondAndOnlyThenIsReady) {
     startSettled();
@@ -341,7 +343,7 @@ TEST_P(APlainMoveDependsOnTheGameState, EachCase) {
     EXPECT_NEAR(b.position().x - from.x, c.afterHalf, 0.01f);
 }
 INSTANTIATE_TEST_SUITE_P(LauncherTest, APlainMoveDependsOnTheGameState,
-                         ::testing::ValuesIn(APlainMoveDependsOnTheGameStateTable::cases));
+                         ::testing::ValuesIn(APlainMoveDependsOnTheGameStateTable::cases), scenario::CaseName());
 
 TEST_F(LauncherTest, TheRowDropLandsOnTheCellBelowShiftedByItsRow) {
     startSettled();

@@ -5,6 +5,7 @@
 #include "balls/ball.h"
 #include "core/GameState.h"
 #include "core/Layers.h"
+#include "support/CaseName.h"
 #include "support/ScenarioFixture.h"
 
 namespace {
@@ -68,7 +69,7 @@ TEST_P(TheGroupDecidesBetweenABurstAndAMiss, EachCase) {
     }
 }
 INSTANTIATE_TEST_SUITE_P(MatchTest, TheGroupDecidesBetweenABurstAndAMiss,
-                         ::testing::ValuesIn(TheGroupDecidesBetweenABurstAndAMissTable::cases));
+                         ::testing::ValuesIn(TheGroupDecidesBetweenABurstAndAMissTable::cases), scenario::CaseName());
 
 TEST_F(MatchTest, RainbowBallsTakeTheShotsColourWhereverTheyStand) {
     startField({{3, 2, 3}, {}, {}, {0, 0, 0, 0, 0, 0, 0, 0, 2}});

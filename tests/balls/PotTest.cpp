@@ -10,6 +10,7 @@
 #include "core/SoundBase.h"
 #include "platform/anim/TextMesh.h"
 #include "platform/physics/Physics2D.h"
+#include "support/CaseName.h"
 #include "support/ScenarioFixture.h"
 
 namespace {
@@ -87,7 +88,8 @@ TEST_P(ALandingBallPaysTheDoubledScoreOnceAndTheLabelAgrees, EachCase) {
     EXPECT_EQ(popsPlayed(), 1);
 }
 INSTANTIATE_TEST_SUITE_P(PotTest, ALandingBallPaysTheDoubledScoreOnceAndTheLabelAgrees,
-                         ::testing::ValuesIn(ALandingBallPaysTheDoubledScoreOnceAndTheLabelAgreesTable::cases));
+                         ::testing::ValuesIn(ALandingBallPaysTheDoubledScoreOnceAndTheLabelAgreesTable::cases),
+                         scenario::CaseName());
 
 // A pot object may carry the second pot behaviour too: it has no rules, so the pot pays as before.
 TEST_F(PotTest, APotThatAlsoCarriesTheSecondPotBehaviourPaysTheSame) {

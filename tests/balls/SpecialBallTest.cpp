@@ -7,6 +7,7 @@
 #include "level/LevelData.h"
 #include "platform/TextAssets.h"
 #include "play/ShotPredictor.h"
+#include "support/CaseName.h"
 #include "support/SpecialBallFixture.h"
 
 using namespace special;
@@ -99,7 +100,7 @@ TEST_P(ALightNextToAShotBlastsItsRow, EachCase) {
     }
 }
 INSTANTIATE_TEST_SUITE_P(SpecialBallTest, ALightNextToAShotBlastsItsRow,
-                         ::testing::ValuesIn(ALightNextToAShotBlastsItsRowTable::values));
+                         ::testing::ValuesIn(ALightNextToAShotBlastsItsRowTable::values), scenario::CaseName());
 
 TEST_F(SpecialBallTest, ACloudTakesAColourInPlayNextToAShotAndNextToABurst) {
     const std::vector<Cell> cells = {{0, 0, kRed}, {0, 1, kCloud}, {0, 2, kGreen}, {0, 4, kCloud}, {0, 5, kRed}};

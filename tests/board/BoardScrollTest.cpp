@@ -14,6 +14,7 @@
 #include "platform/anim/LineRenderer.h"
 #include "platform/view/Camera.h"
 #include "platform/view/SpriteRenderer.h"
+#include "support/CaseName.h"
 #include "support/ScenarioFixture.h"
 
 namespace {
@@ -122,7 +123,8 @@ TEST_P(StartLiftLeavesTheLowestBallAt1_2OrLeavesAShortMapAlone, EachCase) {
     EXPECT_NEAR(fieldY(), expected - before, kEps) << "and stays";
 }
 INSTANTIATE_TEST_SUITE_P(BoardScrollTest, StartLiftLeavesTheLowestBallAt1_2OrLeavesAShortMapAlone,
-                         ::testing::ValuesIn(StartLiftLeavesTheLowestBallAt1_2OrLeavesAShortMapAloneTable::cases));
+                         ::testing::ValuesIn(StartLiftLeavesTheLowestBallAt1_2OrLeavesAShortMapAloneTable::cases),
+                         scenario::CaseName());
 
 TEST_F(BoardScrollTest, StartLiftHoldsBlockedGameUntilTheFieldStandsThenShowsThePanel) {
     startLevel(columnLevel(30));
@@ -248,7 +250,8 @@ TEST_P(LiftInPlayKeepsTheLowestCountedBallAt0_2, EachCase) {
     EXPECT_EQ(state(), GameState::Playing);
 }
 INSTANTIATE_TEST_SUITE_P(BoardScrollTest, LiftInPlayKeepsTheLowestCountedBallAt0_2,
-                         ::testing::ValuesIn(LiftInPlayKeepsTheLowestCountedBallAt0_2Table::cases));
+                         ::testing::ValuesIn(LiftInPlayKeepsTheLowestCountedBallAt0_2Table::cases),
+                         scenario::CaseName());
 
 TEST_F(BoardScrollTest, DownwardMoveInPlayStopsOnceTheTopBorderIsAt5_5) {
     startPlaying(7, 0);
@@ -309,7 +312,8 @@ TEST_P(LiftInPlayLeavesTheStateAloneUntilItEndsThenOnlyAWinOrALossStays, EachCas
 }
 INSTANTIATE_TEST_SUITE_P(
     BoardScrollTest, LiftInPlayLeavesTheStateAloneUntilItEndsThenOnlyAWinOrALossStays,
-    ::testing::ValuesIn(LiftInPlayLeavesTheStateAloneUntilItEndsThenOnlyAWinOrALossStaysTable::cases));
+    ::testing::ValuesIn(LiftInPlayLeavesTheStateAloneUntilItEndsThenOnlyAWinOrALossStaysTable::cases),
+    scenario::CaseName());
 
 // --- two lifts close together --------------------------------------------------------------------
 
@@ -443,7 +447,8 @@ TEST_P(AMarkerMadeOutsidePlayCountsOnceAndStaysWithTheField, EachCase) {
     EXPECT_NEAR(star->position().y, 3.5f, kEps) << "and moves with the field";
 }
 INSTANTIATE_TEST_SUITE_P(MarkerTest, AMarkerMadeOutsidePlayCountsOnceAndStaysWithTheField,
-                         ::testing::ValuesIn(AMarkerMadeOutsidePlayCountsOnceAndStaysWithTheFieldTable::values));
+                         ::testing::ValuesIn(AMarkerMadeOutsidePlayCountsOnceAndStaysWithTheFieldTable::values),
+                         scenario::CaseName());
 
 TEST_F(MarkerTest, TheLevelsMarkersInEmptyTopCellsCountAndRideUpWithTheStartLift) {
     Rows rows(26);

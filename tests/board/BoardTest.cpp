@@ -16,6 +16,7 @@
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/view/Camera.h"
+#include "support/CaseName.h"
 #include "support/ScenarioFixture.h"
 
 namespace {
@@ -128,7 +129,8 @@ TEST_P(TargetStarsMarkOnlyTheEmptyTopCellsOfAVerticalLevel, EachCase) {
     }
 }
 INSTANTIATE_TEST_SUITE_P(BoardTest, TargetStarsMarkOnlyTheEmptyTopCellsOfAVerticalLevel,
-                         ::testing::ValuesIn(TargetStarsMarkOnlyTheEmptyTopCellsOfAVerticalLevelTable::cases));
+                         ::testing::ValuesIn(TargetStarsMarkOnlyTheEmptyTopCellsOfAVerticalLevelTable::cases),
+                         scenario::CaseName());
 
 namespace RandomCellsTakeColoursOfTheLevelPaletteTable {
 struct Case {
@@ -162,7 +164,8 @@ TEST_P(RandomCellsTakeColoursOfTheLevelPalette, EachCase) {
     EXPECT_EQ(seen, c.allowed) << "with this many random cells every palette colour turns up";
 }
 INSTANTIATE_TEST_SUITE_P(BoardTest, RandomCellsTakeColoursOfTheLevelPalette,
-                         ::testing::ValuesIn(RandomCellsTakeColoursOfTheLevelPaletteTable::cases));
+                         ::testing::ValuesIn(RandomCellsTakeColoursOfTheLevelPaletteTable::cases),
+                         scenario::CaseName());
 
 TEST_F(BoardTest, ARoundedLevelIsReadyForItsPanelRightAfterStartUp) {
     const std::string text = tileMapLevel({{"GM", "1"}}, {{}, {}, {}, {}, {0, 0, 0, 0, 1, 7, 2}, {0, 0, 0, 0, 3, 4}});
@@ -221,7 +224,8 @@ TEST_P(VerticalAndAnimalLevelsAreHeldUntilTheFieldIsLifted, EachCase) {
     EXPECT_TRUE(panel->activeInHierarchy()) << "the pre-level panel shows";
 }
 INSTANTIATE_TEST_SUITE_P(BoardTest, VerticalAndAnimalLevelsAreHeldUntilTheFieldIsLifted,
-                         ::testing::ValuesIn(VerticalAndAnimalLevelsAreHeldUntilTheFieldIsLiftedTable::values));
+                         ::testing::ValuesIn(VerticalAndAnimalLevelsAreHeldUntilTheFieldIsLiftedTable::values),
+                         scenario::CaseName());
 
 TEST_F(BoardTest, SetColorWithAColourShowsItsSpriteAndTagsTheBall) {
     startLevel(tileMapLevel({{"GM", "0"}}, {{1}}));
@@ -437,6 +441,6 @@ TEST_P(ABrokenLevelFileBuildsNoBoard, EachCase) {
     EXPECT_NE(state(), GameState::PreTutorial) << "a broken level is not offered for play";
 }
 INSTANTIATE_TEST_SUITE_P(BoardTest, ABrokenLevelFileBuildsNoBoard,
-                         ::testing::ValuesIn(ABrokenLevelFileBuildsNoBoardTable::cases));
+                         ::testing::ValuesIn(ABrokenLevelFileBuildsNoBoardTable::cases), scenario::CaseName());
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "core/DrawingOrder.h"
 #include "core/GameState.h"
 #include "platform/physics/BoxCollider2D.h"
+#include "support/CaseName.h"
 #include "support/ScenarioFixture.h"
 
 namespace {
@@ -266,7 +267,8 @@ TEST_P(BounceFromDoesNothingUnlessBothPlacesHoldABall, EachCase) {
     if (mine) expectNear(mine->position(), mineAt, "the ball stays");
 }
 INSTANTIATE_TEST_SUITE_P(GridSwapTest, BounceFromDoesNothingUnlessBothPlacesHoldABall,
-                         ::testing::ValuesIn(BounceFromDoesNothingUnlessBothPlacesHoldABallTable::cases));
+                         ::testing::ValuesIn(BounceFromDoesNothingUnlessBothPlacesHoldABallTable::cases),
+                         scenario::CaseName());
 
 TEST(GridColorTag, OnlyTheFixedColoursNamedInTheBallAreTaggedFixed) {
     struct Case {

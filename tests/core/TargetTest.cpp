@@ -1,5 +1,6 @@
 // Targets and the end of a level: the rules the controller checks every frame, in their order, and
 // the goal size each mode shows.
+#include "support/CaseName.h"
 #include "support/ShotFixture.h"
 
 #include "balls/ball.h"
@@ -74,7 +75,7 @@ TEST_P(TheFirstEndRuleThatHoldsIsTaken, EachCase) {
     }
 }
 INSTANTIATE_TEST_SUITE_P(TargetTest, TheFirstEndRuleThatHoldsIsTaken,
-                         ::testing::ValuesIn(TheFirstEndRuleThatHoldsIsTakenTable::cases));
+                         ::testing::ValuesIn(TheFirstEndRuleThatHoldsIsTakenTable::cases), scenario::CaseName());
 
 namespace TheGoalShownDependsOnTheModeTable {
 struct Case {
@@ -94,7 +95,7 @@ TEST_P(TheGoalShownDependsOnTheMode, EachCase) {
     EXPECT_EQ(dumpNow()["targets_total"], k.goal);
 }
 INSTANTIATE_TEST_SUITE_P(TargetTest, TheGoalShownDependsOnTheMode,
-                         ::testing::ValuesIn(TheGoalShownDependsOnTheModeTable::values));
+                         ::testing::ValuesIn(TheGoalShownDependsOnTheModeTable::values), scenario::CaseName());
 
 // An animals level shows the controller's own count.
 TEST_F(TargetTest, TheGoalShownOfAnAnimalsLevelIsTheControllersCount) {

@@ -1,5 +1,6 @@
 // The level controller: the level start, the colours in play, the launcher ball's colour, shot
 // resolution against the game state, the sweep's hand-over of the launcher, and the end of a level.
+#include "support/CaseName.h"
 #include "support/ShotFixture.h"
 
 #include <algorithm>
@@ -181,7 +182,7 @@ TEST_P(TheMissLimitFollowsTheStage, EachCase) {
     }
 }
 INSTANTIATE_TEST_SUITE_P(ControllerTest, TheMissLimitFollowsTheStage,
-                         ::testing::ValuesIn(TheMissLimitFollowsTheStageTable::cases));
+                         ::testing::ValuesIn(TheMissLimitFollowsTheStageTable::cases), scenario::CaseName());
 
 namespace TheEndOfALevelFollowsTheRulesInTheirOrderTable {
 struct Case {
@@ -224,7 +225,8 @@ TEST_P(TheEndOfALevelFollowsTheRulesInTheirOrder, EachCase) {
     EXPECT_EQ(state(), c.want);
 }
 INSTANTIATE_TEST_SUITE_P(ControllerTest, TheEndOfALevelFollowsTheRulesInTheirOrder,
-                         ::testing::ValuesIn(TheEndOfALevelFollowsTheRulesInTheirOrderTable::cases));
+                         ::testing::ValuesIn(TheEndOfALevelFollowsTheRulesInTheirOrderTable::cases),
+                         scenario::CaseName());
 
 namespace TheAimingHintShowsThirtySecondsInOnlyDuringPlayTable {
 const bool values[] = {true, false};
@@ -247,6 +249,7 @@ TEST_P(TheAimingHintShowsThirtySecondsInOnlyDuringPlay, EachCase) {
     EXPECT_FALSE(arrows->activeSelf());
 }
 INSTANTIATE_TEST_SUITE_P(ControllerTest, TheAimingHintShowsThirtySecondsInOnlyDuringPlay,
-                         ::testing::ValuesIn(TheAimingHintShowsThirtySecondsInOnlyDuringPlayTable::values));
+                         ::testing::ValuesIn(TheAimingHintShowsThirtySecondsInOnlyDuringPlayTable::values),
+                         scenario::CaseName());
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <algorithm>
 // The level's state holder: entry rules, the wait after a dialog, the losing and winning sequences,
 // what a won level stores, and the development keys.
+#include "support/CaseName.h"
 #include "support/ShotFixture.h"
 
 #include "core/Layers.h"
@@ -90,7 +91,8 @@ TEST_P(TheLosingSequenceOffersMovesOnlyWhenNoneAreLeft, EachCase) {
     EXPECT_EQ(panelShown(ObjectNames::MenuPreGameOver), c.offer);
 }
 INSTANTIATE_TEST_SUITE_P(GamePlayTest, TheLosingSequenceOffersMovesOnlyWhenNoneAreLeft,
-                         ::testing::ValuesIn(TheLosingSequenceOffersMovesOnlyWhenNoneAreLeftTable::values));
+                         ::testing::ValuesIn(TheLosingSequenceOffersMovesOnlyWhenNoneAreLeftTable::values),
+                         scenario::CaseName());
 
 TEST_F(GamePlayTest, WinningTwiceRunsTheSequenceOnce) {
     startPlaying();
@@ -165,7 +167,8 @@ TEST_P(AWonLevelStoresStarsAndBestScoreOnlyWhenHigher, EachCase) {
     EXPECT_EQ(hx::Prefs::getInt(PlayerKeys::ScoreKey(c.level), -1), std::max(c.storedScore, finalScore));
 }
 INSTANTIATE_TEST_SUITE_P(GamePlayTest, AWonLevelStoresStarsAndBestScoreOnlyWhenHigher,
-                         ::testing::ValuesIn(AWonLevelStoresStarsAndBestScoreOnlyWhenHigherTable::cases));
+                         ::testing::ValuesIn(AWonLevelStoresStarsAndBestScoreOnlyWhenHigherTable::cases),
+                         scenario::CaseName());
 
 // The keys those results are stored under.
 TEST_F(GamePlayTest, AWonLevelStoresItsResultUnderTheLevelsKeys) {
@@ -229,7 +232,8 @@ TEST_P(AWinIsStoredInOneTransactionTheMomentItIsWon, EachCase) {
     hx::PreferenceStore::observeSavesForTesting(nullptr);
 }
 INSTANTIATE_TEST_SUITE_P(GamePlayTest, AWinIsStoredInOneTransactionTheMomentItIsWon,
-                         ::testing::ValuesIn(AWinIsStoredInOneTransactionTheMomentItIsWonTable::values));
+                         ::testing::ValuesIn(AWinIsStoredInOneTransactionTheMomentItIsWonTable::values),
+                         scenario::CaseName());
 
 TEST_F(GamePlayTest, DevelopmentKeysActOnlyWhenAllowed) {
     startPlaying();

@@ -4,6 +4,7 @@
 #include "platform/Input.h"
 #include "platform/ui/UiSystem.h"
 #include "play/LevelState.h"
+#include "support/CaseName.h"
 #include "support/SpecialBallFixture.h"
 
 using namespace special;
@@ -108,7 +109,8 @@ TEST_P(NoSwapOutsidePlayOrWithoutTwoRestingBalls, EachCase) {
     EXPECT_FALSE(Grid::waitForAnim);
 }
 INSTANTIATE_TEST_SUITE_P(SwapTest, NoSwapOutsidePlayOrWithoutTwoRestingBalls,
-                         ::testing::ValuesIn(NoSwapOutsidePlayOrWithoutTwoRestingBallsTable::cases));
+                         ::testing::ValuesIn(NoSwapOutsidePlayOrWithoutTwoRestingBallsTable::cases),
+                         scenario::CaseName());
 
 namespace TheChangeButtonSwapsOnlyInPlayTable {
 struct Case {
@@ -143,7 +145,7 @@ TEST_P(TheChangeButtonSwapsOnlyInPlay, EachCase) {
     EXPECT_EQ(eventsOf("swap").size(), c.swaps ? 1u : 0u);
 }
 INSTANTIATE_TEST_SUITE_P(SwapTest, TheChangeButtonSwapsOnlyInPlay,
-                         ::testing::ValuesIn(TheChangeButtonSwapsOnlyInPlayTable::cases));
+                         ::testing::ValuesIn(TheChangeButtonSwapsOnlyInPlayTable::cases), scenario::CaseName());
 
 TEST_F(SwapTest, TheLianaFlipsAndShowsExactlyWhileItIsOn) {
     ASSERT_NE(controller().ElectricLiana.get(), nullptr);

@@ -1,5 +1,6 @@
 // The controller's field upkeep: the sweep's delay and pacing, the launcher hand-over, detached
 // groups falling, removing balls, the arcade rows and the rescue check of a rounded level.
+#include "support/CaseName.h"
 #include "support/ShotFixture.h"
 
 #include "balls/ball.h"
@@ -83,7 +84,7 @@ TEST_P(TheSweepWaitsLongerAfterABigBurst, EachCase) {
     EXPECT_TRUE(c.destringAloneBall);
 }
 INSTANTIATE_TEST_SUITE_P(SweepTest, TheSweepWaitsLongerAfterABigBurst,
-                         ::testing::ValuesIn(TheSweepWaitsLongerAfterABigBurstTable::values));
+                         ::testing::ValuesIn(TheSweepWaitsLongerAfterABigBurstTable::values), scenario::CaseName());
 
 TEST_F(SweepTest, TheNextShotMayLeaveAtOnceAndTheShotEndsWithTheSweep) {
     startPlaying(hanging({{1, 0, 2, 0, 3}}));
@@ -117,7 +118,8 @@ TEST_P(EachExaminedCandidateCostsAFrame, EachCase) {
     const int balls = int(fieldBalls().size());
     EXPECT_GE(framesUntilShotEnds() - single, balls - 1);
 }
-INSTANTIATE_TEST_SUITE_P(SweepTest, EachExaminedCandidateCostsAFrame, ::testing::ValuesIn(kApartBalls));
+INSTANTIATE_TEST_SUITE_P(SweepTest, EachExaminedCandidateCostsAFrame, ::testing::ValuesIn(kApartBalls),
+                         scenario::CaseName());
 
 TEST_F(SweepTest, AGroupThatHangsFromNothingFallsAndFreesItsCells) {
     // Row 0 hangs from the top wall; the pair in row 3 touches nothing that does.
@@ -230,7 +232,8 @@ TEST_P(TheRescueCheckStartsOnlyInARoundedLevelInPlay, EachCase) {
     }
 }
 INSTANTIATE_TEST_SUITE_P(SweepTest, TheRescueCheckStartsOnlyInARoundedLevelInPlay,
-                         ::testing::ValuesIn(TheRescueCheckStartsOnlyInARoundedLevelInPlayTable::values));
+                         ::testing::ValuesIn(TheRescueCheckStartsOnlyInARoundedLevelInPlayTable::values),
+                         scenario::CaseName());
 
 TEST_F(SweepTest, AFieldWithAColouredBallLeftGoesBackToPlayAfterTheWait) {
     startPlaying(rounded({{}, {}, {}, {0, 0, 0, 0, 1, 2}, {0, 0, 0, 0, 1, 7, 2}}));

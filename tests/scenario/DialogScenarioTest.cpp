@@ -1,6 +1,7 @@
 // The dialogs through the real scenes and the script runner: the offer of more moves, the way from a
 // lost level to the map, the win dialog's stars and score, the boost shop, the settings switches,
 // the play dialog and the life shop on the map, leaving a level, and gems for first-time stars.
+#include "support/CaseName.h"
 #include "support/ShotFixture.h"
 
 #include "platform/sound/AudioSource.h"
@@ -96,7 +97,8 @@ TEST_P(TheOfferOfMoreMovesSellsTwelveMovesForTwelveGemsAndNotForEleven, EachCase
 }
 INSTANTIATE_TEST_SUITE_P(
     DialogScenario, TheOfferOfMoreMovesSellsTwelveMovesForTwelveGemsAndNotForEleven,
-    ::testing::ValuesIn(TheOfferOfMoreMovesSellsTwelveMovesForTwelveGemsAndNotForElevenTable::values));
+    ::testing::ValuesIn(TheOfferOfMoreMovesSellsTwelveMovesForTwelveGemsAndNotForElevenTable::values),
+    scenario::CaseName());
 
 TEST_F(DialogScenario, ClosingTheOfferShowsTheGameOverDialogWhoseButtonLeadsToTheMap) {
     startPlaying();
@@ -150,7 +152,8 @@ TEST_P(TheWinDialogCountsTheScoreUpInStepsOfFiveHundred, EachCase) {
     EXPECT_EQ(shown, c.shown);
 }
 INSTANTIATE_TEST_SUITE_P(DialogScenario, TheWinDialogCountsTheScoreUpInStepsOfFiveHundred,
-                         ::testing::ValuesIn(TheWinDialogCountsTheScoreUpInStepsOfFiveHundredTable::cases));
+                         ::testing::ValuesIn(TheWinDialogCountsTheScoreUpInStepsOfFiveHundredTable::cases),
+                         scenario::CaseName());
 
 TEST_F(DialogScenario, TheWinDialogsStarsComeHalfASecondApartEachFollowedByItsHit) {
     startPlaying();
@@ -229,7 +232,8 @@ TEST_P(ABoostBoughtWithExactlyItsPriceActsAtOnceAndLeavesNothing, EachCase) {
     }
 }
 INSTANTIATE_TEST_SUITE_P(DialogScenario, ABoostBoughtWithExactlyItsPriceActsAtOnceAndLeavesNothing,
-                         ::testing::ValuesIn(ABoostBoughtWithExactlyItsPriceActsAtOnceAndLeavesNothingTable::values));
+                         ::testing::ValuesIn(ABoostBoughtWithExactlyItsPriceActsAtOnceAndLeavesNothingTable::values),
+                         scenario::CaseName());
 
 TEST_F(DialogScenario, BoostButtonsSpendAStoredBoostInPlayAndDoNothingWhileTheShopHoldsTheLevel) {
     startPlaying();
@@ -319,7 +323,8 @@ TEST_P(ThePlayDialogSpendsALifeOrOpensTheLifeShop, EachCase) {
     }
 }
 INSTANTIATE_TEST_SUITE_P(DialogScenario, ThePlayDialogSpendsALifeOrOpensTheLifeShop,
-                         ::testing::ValuesIn(ThePlayDialogSpendsALifeOrOpensTheLifeShopTable::values));
+                         ::testing::ValuesIn(ThePlayDialogSpendsALifeOrOpensTheLifeShopTable::values),
+                         scenario::CaseName());
 
 TEST_F(DialogScenario, ALevelPickedOnTheMapIsStoredAndItsPlayDialogShowsItsGoalAndStars) {
     hx::Prefs::setInt(PlayerKeys::StarsKey(1), 3);
@@ -370,7 +375,8 @@ TEST_P(TheLifeShopRefillsLivesForTheGemsOnItsButton, EachCase) {
         << "after a refill the play dialog is still there";
 }
 INSTANTIATE_TEST_SUITE_P(DialogScenario, TheLifeShopRefillsLivesForTheGemsOnItsButton,
-                         ::testing::ValuesIn(TheLifeShopRefillsLivesForTheGemsOnItsButtonTable::values));
+                         ::testing::ValuesIn(TheLifeShopRefillsLivesForTheGemsOnItsButtonTable::values),
+                         scenario::CaseName());
 
 namespace StarsWonForTheFirstTimeEarnOneGemEachTable {
 struct Case {
@@ -409,7 +415,7 @@ TEST_P(StarsWonForTheFirstTimeEarnOneGemEach, EachCase) {
     EXPECT_EQ(e().sceneName(), "map");
 }
 INSTANTIATE_TEST_SUITE_P(DialogScenario, StarsWonForTheFirstTimeEarnOneGemEach,
-                         ::testing::ValuesIn(StarsWonForTheFirstTimeEarnOneGemEachTable::cases));
+                         ::testing::ValuesIn(StarsWonForTheFirstTimeEarnOneGemEachTable::cases), scenario::CaseName());
 
 // A release over an open dialog belongs to the dialog: it never launches the ball.
 TEST_F(DialogScenario, AReleaseOverAnOpenDialogDoesNotShoot) {
@@ -514,7 +520,8 @@ TEST_P(RetrySpendsALifeAndPlaysTheSameLevelOrOpensTheLifeShop, EachCase) {
     }
 }
 INSTANTIATE_TEST_SUITE_P(DialogScenario, RetrySpendsALifeAndPlaysTheSameLevelOrOpensTheLifeShop,
-                         ::testing::ValuesIn(RetrySpendsALifeAndPlaysTheSameLevelOrOpensTheLifeShopTable::values));
+                         ::testing::ValuesIn(RetrySpendsALifeAndPlaysTheSameLevelOrOpensTheLifeShopTable::values),
+                         scenario::CaseName());
 
 // The lives at the top of the map open the life shop (not at full lives). Over the play dialog the
 // shop keeps that dialog's window out of sight, and gives it back when it closes.

@@ -1,6 +1,7 @@
 #include <algorithm>
 // Whole shots through the real level scene and the script runner: bursts and their points, misses,
 // the launcher's colours, a won level's stored result, a level lost on its last move, and replays.
+#include "support/CaseName.h"
 #include "support/ShotFixture.h"
 
 #include "balls/ColorBallScript.h"
@@ -141,7 +142,8 @@ TEST_P(AWonLevelPushesOutItsMovesAndStoresOnlyBetterResults, EachCase) {
     EXPECT_EQ(hx::Prefs::getInt(PlayerKeys::ScoreKey(1), -1), std::max(c.storedScore, score));
 }
 INSTANTIATE_TEST_SUITE_P(ShotScenario, AWonLevelPushesOutItsMovesAndStoresOnlyBetterResults,
-                         ::testing::ValuesIn(AWonLevelPushesOutItsMovesAndStoresOnlyBetterResultsTable::values));
+                         ::testing::ValuesIn(AWonLevelPushesOutItsMovesAndStoresOnlyBetterResultsTable::values),
+                         scenario::CaseName());
 
 TEST_F(ShotScenario, TheLastMoveLosesTheLevelOnlyOnceItsShotIsOver) {
     start(pairAroundTheTarget());

@@ -8,6 +8,7 @@
 #include "platform/sound/AudioSystem.h"
 #include "platform/ui/UiSystem.h"
 #include "progress/PlayerKeys.h"
+#include "support/CaseName.h"
 #include "support/ShotFixture.h"
 
 using namespace scenario;
@@ -93,7 +94,7 @@ TEST_P(EachSceneLoopsItsOwnMusic, EachCase) {
     EXPECT_EQ(loops, 1) << "one music loop per scene, started once";
 }
 INSTANTIATE_TEST_SUITE_P(SoundScenario, EachSceneLoopsItsOwnMusic,
-                         ::testing::ValuesIn(EachSceneLoopsItsOwnMusicTable::values));
+                         ::testing::ValuesIn(EachSceneLoopsItsOwnMusicTable::values), scenario::CaseName());
 
 namespace SwitchesReachThePlayingMusicAndTheNextEffectInTheSameFrameTable {
 const char* const values[] = {"game", "map"};
@@ -131,7 +132,8 @@ TEST_P(SwitchesReachThePlayingMusicAndTheNextEffectInTheSameFrame, EachCase) {
     EXPECT_EQ(mixer().voicesOf(clip).size(), 1u) << "switching on does not start a second loop";
 }
 INSTANTIATE_TEST_SUITE_P(SoundScenario, SwitchesReachThePlayingMusicAndTheNextEffectInTheSameFrame,
-                         ::testing::ValuesIn(SwitchesReachThePlayingMusicAndTheNextEffectInTheSameFrameTable::values));
+                         ::testing::ValuesIn(SwitchesReachThePlayingMusicAndTheNextEffectInTheSameFrameTable::values),
+                         scenario::CaseName());
 
 namespace TheNextSceneStartsWithTheStoredSettingTable {
 struct Case {
@@ -170,7 +172,8 @@ TEST_P(TheNextSceneStartsWithTheStoredSetting, EachCase) {
     EXPECT_EQ(mixer().played().back().volume, float(c.sound));
 }
 INSTANTIATE_TEST_SUITE_P(SoundScenario, TheNextSceneStartsWithTheStoredSetting,
-                         ::testing::ValuesIn(TheNextSceneStartsWithTheStoredSettingTable::values));
+                         ::testing::ValuesIn(TheNextSceneStartsWithTheStoredSettingTable::values),
+                         scenario::CaseName());
 
 TEST_F(SoundScenario, AWonLevelSilencesItsMusicForTheRestOfTheScene) {
     storeSwitches(1, 1);
