@@ -1,8 +1,8 @@
 // The level file's switch for flying bonuses: the map property BONUSES, and "BONUSES=" in plain text.
 #include <gtest/gtest.h>
 
-#include "../scenario/ScenarioFixture.h"
 #include "level/LevelData.h"
+#include "support/ScenarioFixture.h"
 
 namespace {
 

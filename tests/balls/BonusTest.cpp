@@ -7,13 +7,14 @@
 #include <set>
 #include <unordered_set>
 
-#include "../game/SpecialBallFixture.h"
 #include "balls/bonus.h"
 #include "balls/butterfly.h"
 #include "balls/creatorButterFly.h"
 #include "core/Layers.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "play/GamePlay.h"
+#include "support/CaseName.h"
+#include "support/SpecialBallFixture.h"
 
 using namespace special;
 
@@ -98,7 +99,7 @@ TEST_F(BonusTest, AShotThroughAScoreBonusPaysAHundred) {
 TEST_F(BonusTest, OnlyAFlyingShotTakesThem) {
     playLevel();
     hx::GameObject& resting = *slotBall(controller().boxCatapult);
-    hx::GameObject& falling = ballAt(0, 0);
+    hx::GameObject& falling = at(0, 0);
     falling.getComponent<ball>()->StartFall();
     frames(1);
     ASSERT_EQ(falling.layer(), Layers::Falling);
@@ -258,25 +259,30 @@ protected:
     }
 };
 
-TEST_F(BonusTimersTest, OffUnlessTheLevelFileTurnsThemOn) {
-    for (const char* value : {static_cast<const char*>(nullptr), "0"}) {
-        SCOPED_TRACE(value ? value : "absent");
-        playLevel(value);
-        Seen seen;
-        std::unordered_set<hx::ObjectRef> known;
-        watch(125, seen, known);
-        EXPECT_TRUE(seen.times.empty());
-        EXPECT_FALSE(dumpNow().contains("bonuses"));
-        // One sent by hand shows in the dump all the same.
-        sent("score");
-        const auto listed = dumpNow()["bonuses"];
-        ASSERT_EQ(listed.size(), 1u);
-        EXPECT_EQ(listed[0]["name"], "bonus_score");
-        EXPECT_EQ(listed[0]["y"].get<double>(), std::round(listed[0]["y"].get<double>()));
-        TearDown();
-        SetUp();
-    }
+namespace OffUnlessTheLevelFileTurnsThemOnTable {
+const char* const values[] = {static_cast<const char*>(nullptr), "0"};
+} // namespace OffUnlessTheLevelFileTurnsThemOnTable
+
+class OffUnlessTheLevelFileTurnsThemOn : public BonusTimersTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(OffUnlessTheLevelFileTurnsThemOn, EachCase) {
+    const char* value = GetParam();
+    SCOPED_TRACE(value ? value : "absent");
+    playLevel(value);
+    Seen seen;
+    std::unordered_set<hx::ObjectRef> known;
+    watch(125, seen, known);
+    EXPECT_TRUE(seen.times.empty());
+    EXPECT_FALSE(dumpNow().contains("bonuses"));
+    // One sent by hand shows in the dump all the same.
+    sent("score");
+    const auto listed = dumpNow()["bonuses"];
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0]["name"], "bonus_score");
+    EXPECT_EQ(listed[0]["y"].get<double>(), std::round(listed[0]["y"].get<double>()));
 }
+INSTANTIATE_TEST_SUITE_P(BonusTimersTest, OffUnlessTheLevelFileTurnsThemOn,
+                         ::testing::ValuesIn(OffUnlessTheLevelFileTurnsThemOnTable::values), scenario::CaseName());
 
 TEST_F(BonusTimersTest, OnTheyComeWithinTheirIntervalsWhilePlaying) {
     playLevel("1");

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "../scenario/ShotFixture.h"
 #include "core/Tags.h"
 #include "host/AutoPlayer.h"
 #include "play/ShotPredictor.h"
+#include "support/ShotFixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // What follows a shot, through the real level scene: a cluster cut loose falls into the pots, a
 // vertical level is won by its top-row targets, a level is lost on its last move only once the shot
 // is swept, and a rounded level ends with the centre ball's rescue.
-#include "ShotFixture.h"
+#include "support/ShotFixture.h"
 
 #include "balls/ColorBallScript.h"
 #include "balls/ball.h"

@@ -1,6 +1,6 @@
 // The back key through the real scenes: each press closes the dialog on top (what its close or back
 // button does), one dialog per press, and only with nothing open does it leave the game.
-#include "ShotFixture.h"
+#include "support/ShotFixture.h"
 
 #include "platform/ads/AdUnits.h"
 #include "platform/ads/AdsLayer.h"
@@ -28,27 +28,11 @@ protected:
         hx::AdsProvider::reset();
         ShotTest::TearDown();
     }
-    void withTaps() {
-        runner_->setTapHandler([this](std::string_view name, std::string* error) {
-            if (e().system<hx::UiSystem>().clickByPath(name)) return true;
-            *error = "no active button " + std::string(name);
-            return false;
-        });
-    }
     void startPlaying() {
         start(smallLevel());
         withTaps();
         run("play");
         ASSERT_EQ(state(), GameState::Playing);
-    }
-    void startMap() {
-        engine_ = std::make_unique<hx::Engine>();
-        hexpop::registerScenes(*engine_);
-        ASSERT_TRUE(engine_->loadSceneNow("map"));
-        frames(1);
-        runner_ = std::make_unique<hx::ScriptRunner>(e(), out_);
-        hexpop::addGameCommands(*runner_);
-        withTaps();
     }
     // One press of the back key, then time for the dialog to close.
     void back() { run("key ESCAPE\nseconds 0.5"); }
@@ -137,53 +121,49 @@ TEST_F(BackKeyScenario, TheMapsHelpBookClosesByItsCross) {
 
 // The end of a level: the offer of more moves gives way to the game-over dialog, which goes to the
 // map; the win dialog goes to the map; the pre-level panel starts play.
-TEST_F(BackKeyScenario, TheLevelsOwnDialogsDoWhatTheirBackButtonsDo) {
-    {
-        SCOPED_TRACE("out of moves");
-        startPlaying();
-        InitScript::Gems = 30;
-        LevelData::LimitAmount = 0;
-        GamePlay::Instance->GameStatus(GameState::GameOver);
-        seconds(1.7);
-        ASSERT_EQ(dialogs(), List{std::string(ObjectNames::MenuPreGameOver)});
-        back();
-        EXPECT_EQ(dialogs(), List{std::string(ObjectNames::MenuGameOver)})
-            << "the offer gives way, it does not go to the map";
-        EXPECT_EQ(InitScript::Gems, 30) << "no moves bought";
-        back();
-        frames(2);
-        EXPECT_EQ(e().sceneName(), "map");
-        EXPECT_FALSE(quit());
-    }
-    TearDown();
-    SetUp();
-    {
-        SCOPED_TRACE("won");
-        startPlaying();
-        GamePlay::Instance->GameStatus(GameState::Win);
-        ASSERT_TRUE(runner_->advanceUntil([&] { return panelShown(ObjectNames::MenuComplete); }, 20));
-        seconds(0.5);
-        back();
-        frames(2);
-        EXPECT_EQ(e().sceneName(), "map");
-        EXPECT_FALSE(quit());
-    }
-    TearDown();
-    SetUp();
-    {
-        SCOPED_TRACE("the pre-level panel, then the first level's help page");
-        start(smallLevel());
-        ASSERT_TRUE(runner_->advanceUntil([&] { return panelShown(ObjectNames::PreTutorial); }, 30));
-        seconds(0.5);
-        back();
-        EXPECT_FALSE(quit());
-        EXPECT_FALSE(panelShown(ObjectNames::PreTutorial));
-        EXPECT_EQ(dialogs(), List{"Tutorial"});
-        back();
-        EXPECT_FALSE(quit());
-        seconds(1);
-        EXPECT_EQ(state(), GameState::Playing);
-    }
+TEST_F(BackKeyScenario, TheLevelsOwnDialogsDoWhatTheirBackButtonsDoOutOfMoves) {
+    SCOPED_TRACE("out of moves");
+    startPlaying();
+    InitScript::Gems = 30;
+    LevelData::LimitAmount = 0;
+    GamePlay::Instance->GameStatus(GameState::GameOver);
+    seconds(1.7);
+    ASSERT_EQ(dialogs(), List{std::string(ObjectNames::MenuPreGameOver)});
+    back();
+    EXPECT_EQ(dialogs(), List{std::string(ObjectNames::MenuGameOver)})
+        << "the offer gives way, it does not go to the map";
+    EXPECT_EQ(InitScript::Gems, 30) << "no moves bought";
+    back();
+    frames(2);
+    EXPECT_EQ(e().sceneName(), "map");
+    EXPECT_FALSE(quit());
+}
+
+TEST_F(BackKeyScenario, TheLevelsOwnDialogsDoWhatTheirBackButtonsDoWhenWon) {
+    SCOPED_TRACE("won");
+    startPlaying();
+    GamePlay::Instance->GameStatus(GameState::Win);
+    ASSERT_TRUE(runner_->advanceUntil([&] { return panelShown(ObjectNames::MenuComplete); }, 20));
+    seconds(0.5);
+    back();
+    frames(2);
+    EXPECT_EQ(e().sceneName(), "map");
+    EXPECT_FALSE(quit());
+}
+
+TEST_F(BackKeyScenario, TheLevelsOwnDialogsDoWhatTheirBackButtonsDoOnThePreLevelPanel) {
+    SCOPED_TRACE("the pre-level panel, then the first level's help page");
+    start(smallLevel());
+    ASSERT_TRUE(runner_->advanceUntil([&] { return panelShown(ObjectNames::PreTutorial); }, 30));
+    seconds(0.5);
+    back();
+    EXPECT_FALSE(quit());
+    EXPECT_FALSE(panelShown(ObjectNames::PreTutorial));
+    EXPECT_EQ(dialogs(), List{"Tutorial"});
+    back();
+    EXPECT_FALSE(quit());
+    seconds(1);
+    EXPECT_EQ(state(), GameState::Playing);
 }
 
 TEST_F(BackKeyScenario, ABannerWithNothingToPressHoldsThePress) {

@@ -1,7 +1,8 @@
 // The dialogs through the real scenes and the script runner: the offer of more moves, the way from a
 // lost level to the map, the win dialog's stars and score, the boost shop, the settings switches,
 // the play dialog and the life shop on the map, leaving a level, and gems for first-time stars.
-#include "ShotFixture.h"
+#include "support/CaseName.h"
+#include "support/ShotFixture.h"
 
 #include "platform/sound/AudioSource.h"
 #include "platform/ui/UiRect.h"
@@ -31,24 +32,6 @@ protected:
         withTaps();
         run("play");
     }
-    // `tap` clicks through the interface, as the host's runner does.
-    void withTaps() {
-        runner_->setTapHandler([this](std::string_view name, std::string* error) {
-            if (e().system<hx::UiSystem>().clickByPath(name)) return true;
-            *error = "no active button " + std::string(name);
-            return false;
-        });
-    }
-    // The level map, with the runner on it.
-    void startMap() {
-        engine_ = std::make_unique<hx::Engine>();
-        hexpop::registerScenes(*engine_);
-        ASSERT_TRUE(engine_->loadSceneNow("map"));
-        frames(1);
-        runner_ = std::make_unique<hx::ScriptRunner>(e(), out_);
-        hexpop::addGameCommands(*runner_);
-        withTaps();
-    }
     void tap(const std::string& path) { run("tap " + path); }
     // The player's gems, in play and in the store.
     static void setGems(int gems) {
@@ -73,38 +56,49 @@ protected:
 
 using List = std::vector<std::string>;
 
-TEST_F(DialogScenario, TheOfferOfMoreMovesSellsTwelveMovesForTwelveGemsAndNotForEleven) {
-    struct Case {
-        int gems;
-        bool sold;
-    };
-    for (const Case c : {Case{12, true}, Case{11, false}, Case{40, true}}) {
-        SCOPED_TRACE(std::to_string(c.gems) + " gems");
-        startPlaying();
-        setGems(c.gems);
-        loseToTheOffer();
-        ASSERT_EQ(dialogs(), List{"MenuPreGameOver"});
-        tap("Canvas/MenuPreGameOver/Image/Buy");
-        EXPECT_EQ(InitScript::Gems, c.sold ? c.gems - 12 : c.gems);
-        EXPECT_EQ(hx::Prefs::getInt(PlayerKeys::Gems, -1), c.sold ? c.gems - 12 : c.gems) << "a sale is saved at once";
-        EXPECT_EQ(LevelData::LimitAmount.get(), c.sold ? 12.f : 0.f);
-        EXPECT_EQ(countOf(sounds(), "coins"), c.sold ? 1 : 0);
-        if (c.sold) {
-            EXPECT_EQ(dialogs(), List{});
-            EXPECT_EQ(state(), GameState::WaitAfterClose);
-            seconds(1.1);
-            EXPECT_EQ(state(), GameState::Playing) << "play resumes a second after the offer closes";
-        } else {
-            EXPECT_EQ(dialogs(), List{"MenuPreGameOver"});
-            EXPECT_TRUE(under("MenuPreGameOver/Image/NotEnough").activeInHierarchy());
-            EXPECT_EQ(state(), GameState::GameOver);
-            seconds(3.2);
-            EXPECT_FALSE(under("MenuPreGameOver/Image/NotEnough").activeInHierarchy()) << "the note goes again";
-        }
-        TearDown();
-        SetUp();
+namespace TheOfferOfMoreMovesSellsTwelveMovesForTwelveGemsAndNotForElevenTable {
+struct Case {
+    int gems;
+    bool sold;
+};
+const Case values[] = {Case{12, true}, Case{11, false}, Case{40, true}};
+} // namespace TheOfferOfMoreMovesSellsTwelveMovesForTwelveGemsAndNotForElevenTable
+
+class TheOfferOfMoreMovesSellsTwelveMovesForTwelveGemsAndNotForEleven
+    : public DialogScenario,
+      public ::testing::WithParamInterface<TheOfferOfMoreMovesSellsTwelveMovesForTwelveGemsAndNotForElevenTable::Case> {
+};
+
+TEST_P(TheOfferOfMoreMovesSellsTwelveMovesForTwelveGemsAndNotForEleven, EachCase) {
+    using namespace TheOfferOfMoreMovesSellsTwelveMovesForTwelveGemsAndNotForElevenTable;
+    const Case c = GetParam();
+    SCOPED_TRACE(std::to_string(c.gems) + " gems");
+    startPlaying();
+    setGems(c.gems);
+    loseToTheOffer();
+    ASSERT_EQ(dialogs(), List{"MenuPreGameOver"});
+    tap("Canvas/MenuPreGameOver/Image/Buy");
+    EXPECT_EQ(InitScript::Gems, c.sold ? c.gems - 12 : c.gems);
+    EXPECT_EQ(hx::Prefs::getInt(PlayerKeys::Gems, -1), c.sold ? c.gems - 12 : c.gems) << "a sale is saved at once";
+    EXPECT_EQ(LevelData::LimitAmount.get(), c.sold ? 12.f : 0.f);
+    EXPECT_EQ(countOf(sounds(), "coins"), c.sold ? 1 : 0);
+    if (c.sold) {
+        EXPECT_EQ(dialogs(), List{});
+        EXPECT_EQ(state(), GameState::WaitAfterClose);
+        seconds(1.1);
+        EXPECT_EQ(state(), GameState::Playing) << "play resumes a second after the offer closes";
+    } else {
+        EXPECT_EQ(dialogs(), List{"MenuPreGameOver"});
+        EXPECT_TRUE(under("MenuPreGameOver/Image/NotEnough").activeInHierarchy());
+        EXPECT_EQ(state(), GameState::GameOver);
+        seconds(3.2);
+        EXPECT_FALSE(under("MenuPreGameOver/Image/NotEnough").activeInHierarchy()) << "the note goes again";
     }
 }
+INSTANTIATE_TEST_SUITE_P(
+    DialogScenario, TheOfferOfMoreMovesSellsTwelveMovesForTwelveGemsAndNotForEleven,
+    ::testing::ValuesIn(TheOfferOfMoreMovesSellsTwelveMovesForTwelveGemsAndNotForElevenTable::values),
+    scenario::CaseName());
 
 TEST_F(DialogScenario, ClosingTheOfferShowsTheGameOverDialogWhoseButtonLeadsToTheMap) {
     startPlaying();
@@ -128,30 +122,38 @@ TEST_F(DialogScenario, ClosingTheOfferShowsTheGameOverDialogWhoseButtonLeadsToTh
     EXPECT_EQ(dialogs(), List{}) << "the map opens without the play dialog";
 }
 
+namespace TheWinDialogCountsTheScoreUpInStepsOfFiveHundredTable {
+struct Case {
+    int score;
+    List shown;
+};
+const Case cases[] = {{1250, {"0", "500", "1000", "1250"}}, {0, {"0"}}, {1000, {"0", "500", "1000"}}};
+} // namespace TheWinDialogCountsTheScoreUpInStepsOfFiveHundredTable
+
+class TheWinDialogCountsTheScoreUpInStepsOfFiveHundred
+    : public DialogScenario,
+      public ::testing::WithParamInterface<TheWinDialogCountsTheScoreUpInStepsOfFiveHundredTable::Case> {};
+
 // The score counts up by 500 a frame from the end of the opening, then shows the exact score.
-TEST_F(DialogScenario, TheWinDialogCountsTheScoreUpInStepsOfFiveHundred) {
-    struct Case {
-        int score;
-        List shown;
-    };
-    const Case cases[] = {{1250, {"0", "500", "1000", "1250"}}, {0, {"0"}}, {1000, {"0", "500", "1000"}}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.score);
-        startPlaying();
-        mainscript::Score(c.score);
-        hx::GameObject& dialog = under(std::string(ObjectNames::MenuComplete));
-        AnimationManager::Show(dialog);
-        List shown;
-        for (int i = 0; i < 60; ++i) {
-            frames(1);
-            const std::string now = textOf("MenuComplete/Image/Scores");
-            if (shown.empty() || shown.back() != now) shown.push_back(now);
-        }
-        EXPECT_EQ(shown, c.shown);
-        TearDown();
-        SetUp();
+TEST_P(TheWinDialogCountsTheScoreUpInStepsOfFiveHundred, EachCase) {
+    using namespace TheWinDialogCountsTheScoreUpInStepsOfFiveHundredTable;
+    const Case& c = GetParam();
+    SCOPED_TRACE(c.score);
+    startPlaying();
+    mainscript::Score(c.score);
+    hx::GameObject& dialog = under(std::string(ObjectNames::MenuComplete));
+    AnimationManager::Show(dialog);
+    List shown;
+    for (int i = 0; i < 60; ++i) {
+        frames(1);
+        const std::string now = textOf("MenuComplete/Image/Scores");
+        if (shown.empty() || shown.back() != now) shown.push_back(now);
     }
+    EXPECT_EQ(shown, c.shown);
 }
+INSTANTIATE_TEST_SUITE_P(DialogScenario, TheWinDialogCountsTheScoreUpInStepsOfFiveHundred,
+                         ::testing::ValuesIn(TheWinDialogCountsTheScoreUpInStepsOfFiveHundredTable::cases),
+                         scenario::CaseName());
 
 TEST_F(DialogScenario, TheWinDialogsStarsComeHalfASecondApartEachFollowedByItsHit) {
     startPlaying();
@@ -173,10 +175,10 @@ TEST_F(DialogScenario, TheWinDialogsStarsComeHalfASecondApartEachFollowedByItsHi
             EXPECT_NEAR(starFrames[i] - starFrames[i - 1], 30, 1);
         }
     }
+}
 
-    // With no stars won nothing is shown or played.
-    TearDown();
-    SetUp();
+// With no stars won nothing is shown or played.
+TEST_F(DialogScenario, TheWinDialogsStarsStayHiddenAndSilentWithNoStarsWon) {
     startPlaying();
     LevelData::star1 = LevelData::star2 = LevelData::star3 = 1 << 30;
     controller().stars = 0;
@@ -186,43 +188,52 @@ TEST_F(DialogScenario, TheWinDialogsStarsComeHalfASecondApartEachFollowedByItsHi
     for (int i = 1; i <= 3; ++i) EXPECT_FALSE(under("MenuComplete/Image/Star" + std::to_string(i)).activeSelf());
 }
 
-TEST_F(DialogScenario, ABoostBoughtWithExactlyItsPriceActsAtOnceAndLeavesNothing) {
-    struct Case {
-        int gems;
-        bool sold;
-    };
-    for (const Case c : {Case{4, true}, Case{3, false}}) {
-        SCOPED_TRACE(std::to_string(c.gems) + " gems");
-        startPlaying();
-        setGems(c.gems);
-        const float moves = LevelData::LimitAmount.get();
-        canvasHandlers().FiveBallsBoost(); // none left: the shop opens
-        ASSERT_EQ(dialogs(), List{"BoostShop"});
-        EXPECT_EQ(state(), GameState::Pause);
-        EXPECT_EQ(textOf("BoostShop/Image/Title"), "Five moves");
-        EXPECT_EQ(textOf("BoostShop/Image/Buy/Price"), "4");
-        const int clicks = countOf(sounds(), "click");
-        tap("Canvas/BoostShop/Image/Buy");
-        if (c.sold) {
-            EXPECT_EQ(InitScript::Gems, 0);
-            EXPECT_EQ(LevelData::LimitAmount.get(), moves + 5);
-            EXPECT_EQ(hx::Prefs::getInt(PlayerKeys::FiveBallsBoost, -1), 0) << "bought and spent at once";
-            EXPECT_EQ(dialogs(), List{});
-            seconds(1.1);
-            EXPECT_EQ(state(), GameState::Playing);
-        } else {
-            EXPECT_EQ(InitScript::Gems, 3);
-            EXPECT_EQ(LevelData::LimitAmount.get(), moves);
-            EXPECT_EQ(hx::Prefs::getInt(PlayerKeys::FiveBallsBoost, 0), 0);
-            EXPECT_EQ(countOf(sounds(), "click") - clicks, 2) << "a short purse clicks twice";
-            EXPECT_TRUE(under("BoostShop/Image/NotEnough").activeInHierarchy());
-            seconds(1.1);
-            EXPECT_EQ(state(), GameState::Pause) << "the open shop holds the level";
-        }
-        TearDown();
-        SetUp();
+namespace ABoostBoughtWithExactlyItsPriceActsAtOnceAndLeavesNothingTable {
+struct Case {
+    int gems;
+    bool sold;
+};
+const Case values[] = {Case{4, true}, Case{3, false}};
+} // namespace ABoostBoughtWithExactlyItsPriceActsAtOnceAndLeavesNothingTable
+
+class ABoostBoughtWithExactlyItsPriceActsAtOnceAndLeavesNothing
+    : public DialogScenario,
+      public ::testing::WithParamInterface<ABoostBoughtWithExactlyItsPriceActsAtOnceAndLeavesNothingTable::Case> {};
+
+TEST_P(ABoostBoughtWithExactlyItsPriceActsAtOnceAndLeavesNothing, EachCase) {
+    using namespace ABoostBoughtWithExactlyItsPriceActsAtOnceAndLeavesNothingTable;
+    const Case c = GetParam();
+    SCOPED_TRACE(std::to_string(c.gems) + " gems");
+    startPlaying();
+    setGems(c.gems);
+    const float moves = LevelData::LimitAmount.get();
+    canvasHandlers().FiveBallsBoost(); // none left: the shop opens
+    ASSERT_EQ(dialogs(), List{"BoostShop"});
+    EXPECT_EQ(state(), GameState::Pause);
+    EXPECT_EQ(textOf("BoostShop/Image/Title"), "Five moves");
+    EXPECT_EQ(textOf("BoostShop/Image/Buy/Price"), "4");
+    const int clicks = countOf(sounds(), "click");
+    tap("Canvas/BoostShop/Image/Buy");
+    if (c.sold) {
+        EXPECT_EQ(InitScript::Gems, 0);
+        EXPECT_EQ(LevelData::LimitAmount.get(), moves + 5);
+        EXPECT_EQ(hx::Prefs::getInt(PlayerKeys::FiveBallsBoost, -1), 0) << "bought and spent at once";
+        EXPECT_EQ(dialogs(), List{});
+        seconds(1.1);
+        EXPECT_EQ(state(), GameState::Playing);
+    } else {
+        EXPECT_EQ(InitScript::Gems, 3);
+        EXPECT_EQ(LevelData::LimitAmount.get(), moves);
+        EXPECT_EQ(hx::Prefs::getInt(PlayerKeys::FiveBallsBoost, 0), 0);
+        EXPECT_EQ(countOf(sounds(), "click") - clicks, 2) << "a short purse clicks twice";
+        EXPECT_TRUE(under("BoostShop/Image/NotEnough").activeInHierarchy());
+        seconds(1.1);
+        EXPECT_EQ(state(), GameState::Pause) << "the open shop holds the level";
     }
 }
+INSTANTIATE_TEST_SUITE_P(DialogScenario, ABoostBoughtWithExactlyItsPriceActsAtOnceAndLeavesNothing,
+                         ::testing::ValuesIn(ABoostBoughtWithExactlyItsPriceActsAtOnceAndLeavesNothingTable::values),
+                         scenario::CaseName());
 
 TEST_F(DialogScenario, BoostButtonsSpendAStoredBoostInPlayAndDoNothingWhileTheShopHoldsTheLevel) {
     startPlaying();
@@ -283,28 +294,37 @@ TEST_F(DialogScenario, TheSoundSwitchesActAtOnceAreStoredAndShowInTheNextScene) 
     EXPECT_EQ(SoundBase::Instance->source()->volume(), 0.f) << "the next scene starts with the stored setting";
 }
 
-TEST_F(DialogScenario, ThePlayDialogSpendsALifeOrOpensTheLifeShop) {
-    struct Case {
-        int lives;
-        bool starts;
-    };
-    for (const Case c : {Case{1, true}, Case{0, false}}) {
-        SCOPED_TRACE(std::to_string(c.lives) + " lives");
-        startMap();
-        InitScript::Lifes = c.lives;
-        run("maplevel 1");
-        ASSERT_EQ(dialogs(), List{"MenuPlay"});
-        tap("Canvas/MenuPlay/Image/PlayButton");
-        frames(1);
-        EXPECT_EQ(InitScript::Lifes, 0);
-        EXPECT_EQ(e().sceneName(), c.starts ? "game" : "map");
-        if (!c.starts) {
-            EXPECT_EQ(dialogs(), (List{"MenuPlay", "LiveShop"}));
-        }
-        TearDown();
-        SetUp();
+namespace ThePlayDialogSpendsALifeOrOpensTheLifeShopTable {
+struct Case {
+    int lives;
+    bool starts;
+};
+const Case values[] = {Case{1, true}, Case{0, false}};
+} // namespace ThePlayDialogSpendsALifeOrOpensTheLifeShopTable
+
+class ThePlayDialogSpendsALifeOrOpensTheLifeShop
+    : public DialogScenario,
+      public ::testing::WithParamInterface<ThePlayDialogSpendsALifeOrOpensTheLifeShopTable::Case> {};
+
+TEST_P(ThePlayDialogSpendsALifeOrOpensTheLifeShop, EachCase) {
+    using namespace ThePlayDialogSpendsALifeOrOpensTheLifeShopTable;
+    const Case c = GetParam();
+    SCOPED_TRACE(std::to_string(c.lives) + " lives");
+    startMap();
+    InitScript::Lifes = c.lives;
+    run("maplevel 1");
+    ASSERT_EQ(dialogs(), List{"MenuPlay"});
+    tap("Canvas/MenuPlay/Image/PlayButton");
+    frames(1);
+    EXPECT_EQ(InitScript::Lifes, 0);
+    EXPECT_EQ(e().sceneName(), c.starts ? "game" : "map");
+    if (!c.starts) {
+        EXPECT_EQ(dialogs(), (List{"MenuPlay", "LiveShop"}));
     }
 }
+INSTANTIATE_TEST_SUITE_P(DialogScenario, ThePlayDialogSpendsALifeOrOpensTheLifeShop,
+                         ::testing::ValuesIn(ThePlayDialogSpendsALifeOrOpensTheLifeShopTable::values),
+                         scenario::CaseName());
 
 TEST_F(DialogScenario, ALevelPickedOnTheMapIsStoredAndItsPlayDialogShowsItsGoalAndStars) {
     hx::Prefs::setInt(PlayerKeys::StarsKey(1), 3);
@@ -326,60 +346,76 @@ TEST_F(DialogScenario, ALevelPickedOnTheMapIsStoredAndItsPlayDialogShowsItsGoalA
     EXPECT_FALSE(under("MenuPlay/Image/Star3").activeSelf());
 }
 
-TEST_F(DialogScenario, TheLifeShopRefillsLivesForTheGemsOnItsButton) {
-    struct Case {
-        int gems;
-        bool sold;
-    };
-    for (const Case c : {Case{6, true}, Case{5, false}}) {
-        SCOPED_TRACE(std::to_string(c.gems) + " gems");
-        startMap();
-        InitScript::Lifes = 0;
-        setGems(c.gems);
-        run("maplevel 1");
-        tap("Canvas/MenuPlay/Image/PlayButton");
-        ASSERT_EQ(dialogs(), (List{"MenuPlay", "LiveShop"}));
-        tap("Canvas/LiveShop/Image/Refill");
-        EXPECT_EQ(InitScript::Lifes, c.sold ? 5 : 0);
-        EXPECT_EQ(InitScript::Gems, c.sold ? 0 : 5);
-        EXPECT_EQ(dialogs(), c.sold ? List{"MenuPlay"} : (List{"MenuPlay", "LiveShop"}))
-            << "after a refill the play dialog is still there";
-        TearDown();
-        SetUp();
-    }
+namespace TheLifeShopRefillsLivesForTheGemsOnItsButtonTable {
+struct Case {
+    int gems;
+    bool sold;
+};
+const Case values[] = {Case{6, true}, Case{5, false}};
+} // namespace TheLifeShopRefillsLivesForTheGemsOnItsButtonTable
+
+class TheLifeShopRefillsLivesForTheGemsOnItsButton
+    : public DialogScenario,
+      public ::testing::WithParamInterface<TheLifeShopRefillsLivesForTheGemsOnItsButtonTable::Case> {};
+
+TEST_P(TheLifeShopRefillsLivesForTheGemsOnItsButton, EachCase) {
+    using namespace TheLifeShopRefillsLivesForTheGemsOnItsButtonTable;
+    const Case c = GetParam();
+    SCOPED_TRACE(std::to_string(c.gems) + " gems");
+    startMap();
+    InitScript::Lifes = 0;
+    setGems(c.gems);
+    run("maplevel 1");
+    tap("Canvas/MenuPlay/Image/PlayButton");
+    ASSERT_EQ(dialogs(), (List{"MenuPlay", "LiveShop"}));
+    tap("Canvas/LiveShop/Image/Refill");
+    EXPECT_EQ(InitScript::Lifes, c.sold ? 5 : 0);
+    EXPECT_EQ(InitScript::Gems, c.sold ? 0 : 5);
+    EXPECT_EQ(dialogs(), c.sold ? List{"MenuPlay"} : (List{"MenuPlay", "LiveShop"}))
+        << "after a refill the play dialog is still there";
 }
+INSTANTIATE_TEST_SUITE_P(DialogScenario, TheLifeShopRefillsLivesForTheGemsOnItsButton,
+                         ::testing::ValuesIn(TheLifeShopRefillsLivesForTheGemsOnItsButtonTable::values),
+                         scenario::CaseName());
+
+namespace StarsWonForTheFirstTimeEarnOneGemEachTable {
+struct Case {
+    int stored, won, gems;
+    const char* line;
+};
+const Case cases[] = {{0, 3, 3, "+3 gems"}, {1, 2, 1, "+1 gem"}, {3, 2, 0, nullptr}};
+} // namespace StarsWonForTheFirstTimeEarnOneGemEachTable
+
+class StarsWonForTheFirstTimeEarnOneGemEach
+    : public DialogScenario,
+      public ::testing::WithParamInterface<StarsWonForTheFirstTimeEarnOneGemEachTable::Case> {};
 
 // Each star won for the first time on a level gives one gem, shown in the win dialog.
-TEST_F(DialogScenario, StarsWonForTheFirstTimeEarnOneGemEach) {
-    struct Case {
-        int stored, won, gems;
-        const char* line;
-    };
-    const Case cases[] = {{0, 3, 3, "+3 gems"}, {1, 2, 1, "+1 gem"}, {3, 2, 0, nullptr}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.stored) + " stored, " + std::to_string(c.won) + " won");
-        hx::Prefs::setInt(PlayerKeys::StarsKey(1), c.stored);
-        startPlaying();
-        setGems(0);
-        LevelData::star1 = LevelData::star2 = LevelData::star3 = 1 << 30;
-        controller().stars = c.won;
-        LevelData::LimitAmount = 0;
-        GamePlay::Instance->GameStatus(GameState::Win);
-        seconds(8);
-        ASSERT_EQ(dialogs(), List{"MenuComplete"});
-        EXPECT_EQ(InitScript::Gems, c.gems);
-        EXPECT_EQ(hx::Prefs::getInt(PlayerKeys::Gems, -1), c.gems);
-        EXPECT_EQ(under("MenuComplete/Image/GemsWon").activeSelf(), c.line != nullptr);
-        if (c.line) {
-            EXPECT_EQ(textOf("MenuComplete/Image/GemsWon/Text"), c.line);
-        }
-        tap("Canvas/MenuComplete/Image/Next");
-        frames(1);
-        EXPECT_EQ(e().sceneName(), "map");
-        TearDown();
-        SetUp();
+TEST_P(StarsWonForTheFirstTimeEarnOneGemEach, EachCase) {
+    using namespace StarsWonForTheFirstTimeEarnOneGemEachTable;
+    const Case& c = GetParam();
+    SCOPED_TRACE(std::to_string(c.stored) + " stored, " + std::to_string(c.won) + " won");
+    hx::Prefs::setInt(PlayerKeys::StarsKey(1), c.stored);
+    startPlaying();
+    setGems(0);
+    LevelData::star1 = LevelData::star2 = LevelData::star3 = 1 << 30;
+    controller().stars = c.won;
+    LevelData::LimitAmount = 0;
+    GamePlay::Instance->GameStatus(GameState::Win);
+    seconds(8);
+    ASSERT_EQ(dialogs(), List{"MenuComplete"});
+    EXPECT_EQ(InitScript::Gems, c.gems);
+    EXPECT_EQ(hx::Prefs::getInt(PlayerKeys::Gems, -1), c.gems);
+    EXPECT_EQ(under("MenuComplete/Image/GemsWon").activeSelf(), c.line != nullptr);
+    if (c.line) {
+        EXPECT_EQ(textOf("MenuComplete/Image/GemsWon/Text"), c.line);
     }
+    tap("Canvas/MenuComplete/Image/Next");
+    frames(1);
+    EXPECT_EQ(e().sceneName(), "map");
 }
+INSTANTIATE_TEST_SUITE_P(DialogScenario, StarsWonForTheFirstTimeEarnOneGemEach,
+                         ::testing::ValuesIn(StarsWonForTheFirstTimeEarnOneGemEachTable::cases), scenario::CaseName());
 
 // A release over an open dialog belongs to the dialog: it never launches the ball.
 TEST_F(DialogScenario, AReleaseOverAnOpenDialogDoesNotShoot) {
@@ -437,46 +473,55 @@ TEST(DialogProfile, TheSoundSwitchIsKeptAcrossARestart) {
 
 namespace {
 
+namespace RetrySpendsALifeAndPlaysTheSameLevelOrOpensTheLifeShopTable {
+struct Case {
+    int lives;
+    bool starts;
+};
+const Case values[] = {Case{3, true}, Case{0, false}};
+} // namespace RetrySpendsALifeAndPlaysTheSameLevelOrOpensTheLifeShopTable
+
+class RetrySpendsALifeAndPlaysTheSameLevelOrOpensTheLifeShop
+    : public DialogScenario,
+      public ::testing::WithParamInterface<RetrySpendsALifeAndPlaysTheSameLevelOrOpensTheLifeShopTable::Case> {};
+
 // Retry on the game-over dialog: with a life left it is spent and the same level starts again; with
 // none the life shop opens in the level and nothing loads.
-TEST_F(DialogScenario, RetrySpendsALifeAndPlaysTheSameLevelOrOpensTheLifeShop) {
-    struct Case {
-        int lives;
-        bool starts;
-    };
-    for (const Case c : {Case{3, true}, Case{0, false}}) {
-        SCOPED_TRACE(std::to_string(c.lives) + " lives");
-        startPlaying();
-        const int level = hx::Prefs::getInt(PlayerKeys::OpenLevel, 0);
-        setGems(0);
-        loseToTheOffer();
-        tap("Canvas/MenuPreGameOver/Image/Close");
-        ASSERT_EQ(dialogs(), List{"MenuGameOver"});
-        InitScript::Lifes = c.lives;
+TEST_P(RetrySpendsALifeAndPlaysTheSameLevelOrOpensTheLifeShop, EachCase) {
+    using namespace RetrySpendsALifeAndPlaysTheSameLevelOrOpensTheLifeShopTable;
+    const Case c = GetParam();
+    SCOPED_TRACE(std::to_string(c.lives) + " lives");
+    startPlaying();
+    const int level = hx::Prefs::getInt(PlayerKeys::OpenLevel, 0);
+    setGems(0);
+    loseToTheOffer();
+    tap("Canvas/MenuPreGameOver/Image/Close");
+    ASSERT_EQ(dialogs(), List{"MenuGameOver"});
+    InitScript::Lifes = c.lives;
+    tap("Canvas/MenuGameOver/Image/Retry");
+    frames(1);
+    EXPECT_EQ(InitScript::Lifes, c.starts ? c.lives - 1 : 0);
+    EXPECT_EQ(hx::Prefs::getInt(PlayerKeys::OpenLevel, 0), level) << "the same level";
+    if (c.starts) {
+        EXPECT_EQ(e().sceneName(), "game");
+        EXPECT_EQ(dumpNow().at("state"), "BlockedGame") << "the level starts afresh";
+        EXPECT_EQ(dialogs(), List{});
+    } else {
+        EXPECT_EQ(dialogs(), (List{"MenuGameOver", "LiveShop"}));
+        // Lives bought there let Retry start the level.
+        setGems(6);
+        tap("Canvas/LiveShop/Image/Refill");
+        EXPECT_EQ(InitScript::Lifes, 5);
+        seconds(0.5);
         tap("Canvas/MenuGameOver/Image/Retry");
         frames(1);
-        EXPECT_EQ(InitScript::Lifes, c.starts ? c.lives - 1 : 0);
-        EXPECT_EQ(hx::Prefs::getInt(PlayerKeys::OpenLevel, 0), level) << "the same level";
-        if (c.starts) {
-            EXPECT_EQ(e().sceneName(), "game");
-            EXPECT_EQ(dumpNow().at("state"), "BlockedGame") << "the level starts afresh";
-            EXPECT_EQ(dialogs(), List{});
-        } else {
-            EXPECT_EQ(dialogs(), (List{"MenuGameOver", "LiveShop"}));
-            // Lives bought there let Retry start the level.
-            setGems(6);
-            tap("Canvas/LiveShop/Image/Refill");
-            EXPECT_EQ(InitScript::Lifes, 5);
-            seconds(0.5);
-            tap("Canvas/MenuGameOver/Image/Retry");
-            frames(1);
-            EXPECT_EQ(InitScript::Lifes, 4);
-            EXPECT_EQ(dialogs(), List{});
-        }
-        TearDown();
-        SetUp();
+        EXPECT_EQ(InitScript::Lifes, 4);
+        EXPECT_EQ(dialogs(), List{});
     }
 }
+INSTANTIATE_TEST_SUITE_P(DialogScenario, RetrySpendsALifeAndPlaysTheSameLevelOrOpensTheLifeShop,
+                         ::testing::ValuesIn(RetrySpendsALifeAndPlaysTheSameLevelOrOpensTheLifeShopTable::values),
+                         scenario::CaseName());
 
 // The lives at the top of the map open the life shop (not at full lives). Over the play dialog the
 // shop keeps that dialog's window out of sight, and gives it back when it closes.

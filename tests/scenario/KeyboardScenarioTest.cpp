@@ -1,7 +1,7 @@
 // Playing with the keyboard alone, through the real level scene: the turn keys aim (faster the longer
 // they are held), space shoots where the aim points, tab swaps the launcher balls, 1 reaches the first
 // boost; the arrows and Enter take the player through the level's first dialog.
-#include "ShotFixture.h"
+#include "support/ShotFixture.h"
 
 #include "core/FieldPlaces.h"
 #include "platform/ui/KeyFocus.h"

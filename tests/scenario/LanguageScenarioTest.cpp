@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <optional>
 
-#include "ShotFixture.h"
 #include "platform/Translate.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
+#include "support/ShotFixture.h"
 
 using namespace scenario;
 

@@ -7,7 +7,6 @@
 #include <sstream>
 #include <streambuf>
 
-#include "ScenarioFixture.h"
 #include "board/Grid.h"
 #include "board/LockLevelRounded.h"
 #include "core/SceneNames.h"
@@ -24,6 +23,7 @@
 #include "play/mainscript.h"
 #include "progress/InitScript.h"
 #include "scenes/Scenes.h"
+#include "support/ScenarioFixture.h"
 
 namespace {
 

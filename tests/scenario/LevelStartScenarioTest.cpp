@@ -5,7 +5,7 @@
 #include <map>
 #include <utility>
 
-#include "ScenarioFixture.h"
+#include "support/ScenarioFixture.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include <sstream>
 
-#include "ScenarioFixture.h"
 #include "host/AutoPlayer.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -14,6 +13,7 @@
 #include "progress/InitScript.h"
 #include "progress/LIFESAddCounter.h"
 #include "scenes/Scenes.h"
+#include "support/ScenarioFixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include "ScenarioFixture.h"
+#include "support/ScenarioFixture.h"
 
 namespace {
 

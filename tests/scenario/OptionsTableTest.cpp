@@ -8,7 +8,7 @@
 #include <set>
 #include <sstream>
 
-#include "ScenarioFixture.h"
+#include "support/ScenarioFixture.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include <random>
 #include <sstream>
 
-#include "ShotFixture.h"
 #include "balls/Pot.h"
 #include "balls/ball.h"
 #include "board/Grid.h"
@@ -20,6 +19,7 @@
 #include "platform/view/Camera.h"
 #include "play/BestShot.h"
 #include "play/ShotPredictor.h"
+#include "support/ShotFixture.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "ScenarioFixture.h"
 #include "platform/PreferenceStore.h"
+#include "support/ScenarioFixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
-#include "ScenarioFixture.h"
+#include "support/ScenarioFixture.h"
 
 namespace {
 

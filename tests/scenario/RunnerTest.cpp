@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 
-#include "ScenarioFixture.h"
+#include "support/ScenarioFixture.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 #include <algorithm>
 // Whole shots through the real level scene and the script runner: bursts and their points, misses,
 // the launcher's colours, a won level's stored result, a level lost on its last move, and replays.
-#include "ShotFixture.h"
+#include "support/CaseName.h"
+#include "support/ShotFixture.h"
 
 #include "balls/ColorBallScript.h"
 #include "platform/Input.h"
@@ -109,31 +110,40 @@ TEST_F(ShotScenario, TheLauncherBallChangesColourWhenItsColourLeavesTheField) {
     EXPECT_EQ(d["launcher"]["catapult"], "green");
 }
 
-TEST_F(ShotScenario, AWonLevelPushesOutItsMovesAndStoresOnlyBetterResults) {
-    // The burst pays 60; the pushed-out moves then land in the pots and pay on top. What is stored is
-    // the better of the stored results and the level's final ones.
-    struct Case {
-        int storedStars, storedScore;
-    };
-    for (const Case c : {Case{0, 0}, Case{3, 50000}, Case{1, 10}}) {
-        SCOPED_TRACE(c.storedScore);
-        hx::Prefs::setInt(PlayerKeys::StarsKey(1), c.storedStars);
-        hx::Prefs::setInt(PlayerKeys::ScoreKey(1), c.storedScore);
-        start(pairAroundTheTarget());
-        hx::Input::setDevKeysAllowed(true);
-        run("play\nidle 10\nshoot -0.17 3\nidle 10\nkey W\nseconds 12");
-        EXPECT_EQ(LevelData::LimitAmount.get(), 0.f) << "every move left is pushed out";
-        EXPECT_TRUE(panelShown(ObjectNames::MenuComplete));
-        const int score = mainscript::Score();
-        const int stars = score >= 200 ? 3 : score >= 100 ? 2 : score >= 50 ? 1 : 0; // STAR1..3 of the level
-        EXPECT_GE(score, 60);
-        EXPECT_EQ(controller().stars, stars);
-        EXPECT_EQ(hx::Prefs::getInt(PlayerKeys::StarsKey(1), -1), std::max(c.storedStars, stars));
-        EXPECT_EQ(hx::Prefs::getInt(PlayerKeys::ScoreKey(1), -1), std::max(c.storedScore, score));
-        TearDown();
-        SetUp();
-    }
+namespace AWonLevelPushesOutItsMovesAndStoresOnlyBetterResultsTable {
+// The burst pays 60; the pushed-out moves then land in the pots and pay on top. What is stored is
+// the better of the stored results and the level's final ones.
+struct Case {
+    int storedStars, storedScore;
+};
+const Case values[] = {Case{0, 0}, Case{3, 50000}, Case{1, 10}};
+} // namespace AWonLevelPushesOutItsMovesAndStoresOnlyBetterResultsTable
+
+class AWonLevelPushesOutItsMovesAndStoresOnlyBetterResults
+    : public ShotScenario,
+      public ::testing::WithParamInterface<AWonLevelPushesOutItsMovesAndStoresOnlyBetterResultsTable::Case> {};
+
+TEST_P(AWonLevelPushesOutItsMovesAndStoresOnlyBetterResults, EachCase) {
+    using namespace AWonLevelPushesOutItsMovesAndStoresOnlyBetterResultsTable;
+    const Case c = GetParam();
+    SCOPED_TRACE(c.storedScore);
+    hx::Prefs::setInt(PlayerKeys::StarsKey(1), c.storedStars);
+    hx::Prefs::setInt(PlayerKeys::ScoreKey(1), c.storedScore);
+    start(pairAroundTheTarget());
+    hx::Input::setDevKeysAllowed(true);
+    run("play\nidle 10\nshoot -0.17 3\nidle 10\nkey W\nseconds 12");
+    EXPECT_EQ(LevelData::LimitAmount.get(), 0.f) << "every move left is pushed out";
+    EXPECT_TRUE(panelShown(ObjectNames::MenuComplete));
+    const int score = mainscript::Score();
+    const int stars = score >= 200 ? 3 : score >= 100 ? 2 : score >= 50 ? 1 : 0; // STAR1..3 of the level
+    EXPECT_GE(score, 60);
+    EXPECT_EQ(controller().stars, stars);
+    EXPECT_EQ(hx::Prefs::getInt(PlayerKeys::StarsKey(1), -1), std::max(c.storedStars, stars));
+    EXPECT_EQ(hx::Prefs::getInt(PlayerKeys::ScoreKey(1), -1), std::max(c.storedScore, score));
 }
+INSTANTIATE_TEST_SUITE_P(ShotScenario, AWonLevelPushesOutItsMovesAndStoresOnlyBetterResults,
+                         ::testing::ValuesIn(AWonLevelPushesOutItsMovesAndStoresOnlyBetterResultsTable::values),
+                         scenario::CaseName());
 
 TEST_F(ShotScenario, TheLastMoveLosesTheLevelOnlyOnceItsShotIsOver) {
     start(pairAroundTheTarget());

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "../platform/ui/FakeBackend.h"
-#include "ShotFixture.h"
 #include "core/Gettext.h"
 #include "core/ObjectNames.h"
 #include "platform/Translate.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
 #include "platform/view/RenderSystem.h"
+#include "support/ShotFixture.h"
 #include "ui/AnimationManager.h"
 #include "ui/BoostShop.h"
 #include "ui/Tutorial.h"
@@ -167,13 +167,6 @@ protected:
         frames(2);
     }
     hx::GameObject& canvas() { return named(ObjectNames::Canvas); }
-    void withTaps() {
-        runner_->setTapHandler([this](std::string_view name, std::string* error) {
-            if (e().system<hx::UiSystem>().clickByPath(name)) return true;
-            *error = "no active button " + std::string(name);
-            return false;
-        });
-    }
     void freshScene(const char* scene) {
         runner_.reset();
         engine_ = std::make_unique<hx::Engine>();

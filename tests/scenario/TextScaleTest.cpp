@@ -4,9 +4,9 @@
 #include <map>
 
 #include "../platform/ui/FakeBackend.h"
-#include "ShotFixture.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/view/RenderSystem.h"
+#include "support/ShotFixture.h"
 
 using namespace scenario;
 

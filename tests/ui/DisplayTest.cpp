@@ -1,6 +1,6 @@
 // The level's display: the labels and what they show, the low-moves warning, the score bar with its
 // star markers, the praise popup and the dump's "hud".
-#include "../scenario/ShotFixture.h"
+#include "support/ShotFixture.h"
 
 #include <algorithm>
 #include <set>

@@ -1,6 +1,6 @@
 // The hint: the best shot drawn along the aim line for two seconds, free once a level and a gem after
 // that, never while a shot is under way, and the aim point in the dump while it is drawn.
-#include "../scenario/ShotFixture.h"
+#include "support/ShotFixture.h"
 
 #include "platform/ui/UiSystem.h"
 #include "play/DrawLine.h"

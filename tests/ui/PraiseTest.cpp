@@ -1,6 +1,6 @@
 // The praise after a big burst is not drawn while a banner of the level's end covers it (it would
 // peek out round "Level cleared!"), and is drawn again when the banner goes.
-#include "../scenario/ShotFixture.h"
+#include "support/ShotFixture.h"
 
 #include "core/ObjectNames.h"
 #include "platform/ui/UiImage.h"

@@ -1,6 +1,6 @@
 // The help: which levels have a page, the way a level starts through the pre-level panel and its
 // page, the mode pictures, and the "?" button in a level and on the map.
-#include "../scenario/ShotFixture.h"
+#include "support/ShotFixture.h"
 
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiSystem.h"

@@ -3,7 +3,6 @@
 // start within a fifth of a second.
 #include <gtest/gtest.h>
 
-#include "../scenario/ScenarioFixture.h"
 #include "balls/HotPot.h"
 #include "balls/Pot.h"
 #include "balls/ball.h"
@@ -11,6 +10,8 @@
 #include "core/SoundBase.h"
 #include "platform/anim/TextMesh.h"
 #include "platform/physics/Physics2D.h"
+#include "support/CaseName.h"
+#include "support/ScenarioFixture.h"
 
 namespace {
 
@@ -28,13 +29,6 @@ struct PotTest : scenario::LevelSceneTest {
         mainscript::Score(0);
         mainscript::doubleScore = 1;
     }
-    void startField(const Rows& rows) {
-        startLevel(tileMapLevel({{"GM", "2"}, {"LMT", "30"}}, rows));
-        for (int i = 0; i < 900 && state() != GameState::PreTutorial; ++i) frames(1);
-        ASSERT_EQ(state(), GameState::PreTutorial);
-    }
-    GameState state() { return GamePlay::Status(); }
-    hx::GameObject& at(int row, int column) { return *builder().GetSquare(row, column)->getComponent<Grid>()->Busy(); }
     Pot& pot(int i) { return *named("Pot" + std::to_string(i)).getComponent<Pot>(); }
     std::string label(int i) { return pot(i).label.get()->getComponent<hx::TextMesh>()->text; }
     int popsPlayed() {
@@ -64,28 +58,38 @@ TEST_F(PotTest, TheSceneHasFivePotsWithTheirPointsAndLabels) {
     }
 }
 
-TEST_F(PotTest, ALandingBallPaysTheDoubledScoreOnceAndTheLabelAgrees) {
-    const struct { int doubled, pot, paid; } cases[] = {{1, 2, 100}, {2, 2, 200}, {2, 0, 20}, {1, 3, 50}};
-    for (const auto& k : cases) {
-        SCOPED_TRACE(testing::Message() << "pot " << k.pot << " times " << k.doubled);
-        startField({{1, 2}, {3}}); // a top-row ball would be an animal flying to the counter
-        mainscript::doubleScore = k.doubled;
-        frames(1);
-        EXPECT_EQ(label(k.pot), std::to_string(k.paid));
-        const int before = mainscript::Score();
-        const auto popupsBefore = eventsOf("popup").size();
-        hx::ObjectRef falling = dropInto(at(1, 0), k.pot);
-        for (int i = 0; i < 120 && falling.get(); ++i) frames(1);
-        EXPECT_EQ(falling.get(), nullptr) << "the ball is gone once it has landed";
-        frames(60);
-        EXPECT_EQ(mainscript::Score() - before, k.paid) << "paid once";
-        ASSERT_EQ(eventsOf("popup").size(), popupsBefore + 1);
-        EXPECT_EQ(eventsOf("popup").back().value("value", 0), k.paid);
-        EXPECT_EQ(popsPlayed(), 1);
-        TearDown();
-        SetUp();
-    }
+namespace ALandingBallPaysTheDoubledScoreOnceAndTheLabelAgreesTable {
+struct Case {
+    int doubled, pot, paid;
+};
+const Case cases[] = {{1, 2, 100}, {2, 2, 200}, {2, 0, 20}, {1, 3, 50}};
+} // namespace ALandingBallPaysTheDoubledScoreOnceAndTheLabelAgreesTable
+
+class ALandingBallPaysTheDoubledScoreOnceAndTheLabelAgrees
+    : public PotTest,
+      public ::testing::WithParamInterface<ALandingBallPaysTheDoubledScoreOnceAndTheLabelAgreesTable::Case> {};
+
+TEST_P(ALandingBallPaysTheDoubledScoreOnceAndTheLabelAgrees, EachCase) {
+    const auto& k = GetParam();
+    SCOPED_TRACE(testing::Message() << "pot " << k.pot << " times " << k.doubled);
+    startField({{1, 2}, {3}}); // a top-row ball would be an animal flying to the counter
+    mainscript::doubleScore = k.doubled;
+    frames(1);
+    EXPECT_EQ(label(k.pot), std::to_string(k.paid));
+    const int before = mainscript::Score();
+    const auto popupsBefore = eventsOf("popup").size();
+    hx::ObjectRef falling = dropInto(at(1, 0), k.pot);
+    for (int i = 0; i < 120 && falling.get(); ++i) frames(1);
+    EXPECT_EQ(falling.get(), nullptr) << "the ball is gone once it has landed";
+    frames(60);
+    EXPECT_EQ(mainscript::Score() - before, k.paid) << "paid once";
+    ASSERT_EQ(eventsOf("popup").size(), popupsBefore + 1);
+    EXPECT_EQ(eventsOf("popup").back().value("value", 0), k.paid);
+    EXPECT_EQ(popsPlayed(), 1);
 }
+INSTANTIATE_TEST_SUITE_P(PotTest, ALandingBallPaysTheDoubledScoreOnceAndTheLabelAgrees,
+                         ::testing::ValuesIn(ALandingBallPaysTheDoubledScoreOnceAndTheLabelAgreesTable::cases),
+                         scenario::CaseName());
 
 // A pot object may carry the second pot behaviour too: it has no rules, so the pot pays as before.
 TEST_F(PotTest, APotThatAlsoCarriesTheSecondPotBehaviourPaysTheSame) {

@@ -4,11 +4,11 @@
 
 #include <set>
 
-#include "../scenario/ScenarioFixture.h"
 #include "balls/ball.h"
 #include "core/BallColor.h"
 #include "core/GameState.h"
 #include "core/Layers.h"
+#include "support/ScenarioFixture.h"
 
 namespace {
 
@@ -17,21 +17,6 @@ using scenario::Rows;
 using scenario::tileMapLevel;
 
 struct FieldUpkeepTest : scenario::LevelSceneTest {
-    mainscript& controller() { return *mainscript::Instance; }
-
-    void startField(const Rows& rows) {
-        startLevel(tileMapLevel({{"GM", "2"}, {"LMT", "30"}}, rows));
-        for (int i = 0; i < 900 && state() != GameState::PreTutorial; ++i) frames(1);
-        ASSERT_EQ(state(), GameState::PreTutorial);
-        for (auto* o : e().findAllOnLayer(Layers::Ball))
-            if (auto* b = o->getComponent<ball>()) b->connectNearBalls();
-    }
-    GameState state() { return GamePlay::Status(); }
-    hx::GameObject& at(int row, int column) {
-        hx::GameObject* held = builder().GetSquare(row, column)->getComponent<Grid>()->Busy();
-        if (!held) throw std::runtime_error("no ball in that cell");
-        return *held;
-    }
     std::vector<BallColor> colours() {
         std::vector<BallColor> out;
         int key = 0;
@@ -56,7 +41,7 @@ TEST(FieldUpkeepTags, NamesThatShareALengthAndFirstLetterWithAColourAreNoColour)
 }
 
 TEST_F(FieldUpkeepTest, TheColoursInPlayAreRebuiltWhenTheirOrderOrTheMapItselfNoLongerMatches) {
-    startField({{1, 2, 3, 1, 1, 2, 2}});
+    startLinkedField({{1, 2, 3, 1, 1, 2, 2}});
     auto balls = fieldBalls();
     ASSERT_EQ(balls.size(), 7u);
     using C = BallColor;
@@ -99,7 +84,7 @@ TEST_F(FieldUpkeepTest, TheColoursInPlayAreRebuiltWhenTheirOrderOrTheMapItselfNo
 }
 
 TEST_F(FieldUpkeepTest, TheIndexOfAnchoredBallsFollowsTheListHoweverItIsRefilled) {
-    startField({{1, 2, 3, 4, 5}});
+    startLinkedField({{1, 2, 3, 4, 5}});
     mainscript& c = controller();
     hx::GameObject &A = at(0, 0), &B = at(0, 1), &C = at(0, 2), &D = at(0, 3), &E = at(0, 4);
     struct Step {
@@ -147,7 +132,7 @@ TEST_F(FieldUpkeepTest, ALongDetachedChainComesBackWholeWithEachBallOnce) {
         rows[std::size_t(r)][std::size_t(5)] = 2;
         rows[std::size_t(r)][std::size_t(6)] = 2;
     }
-    startField(rows);
+    startLinkedField(rows);
     mainscript& c = controller();
     c.controlArray.clear();
 

@@ -1,5 +1,5 @@
 // Score popups, the combo rules and the stars reached against the level's thresholds.
-#include "../scenario/ShotFixture.h"
+#include "support/ShotFixture.h"
 
 #include "platform/anim/TextMesh.h"
 
@@ -150,9 +150,10 @@ TEST_F(ScoreTest, StarsFollowTheThresholdsAndNeverGoBack) {
     }
 }
 
-TEST_F(ScoreTest, AFirstThresholdOfZeroGivesTheFirstStarAtOnce) {
-    TearDown();
-    ShotTest::SetUp();
+// A level of its own, without the small field the score tests start with.
+class ScoreThresholdTest : public ShotTest {};
+
+TEST_F(ScoreThresholdTest, AFirstThresholdOfZeroGivesTheFirstStarAtOnce) {
     start(tileMapLevel({{"GM", "0"}, {"STAR1", "0"}, {"STAR2", "10"}, {"STAR3", "20"}}, {{1, 2}}));
     frames(1);
     EXPECT_EQ(controller().stars, 1);

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <map>
 
-#include "../scenario/ScenarioFixture.h"
 #include "balls/ColorBallScript.h"
 #include "balls/Ratete.h"
 #include "balls/ball.h"
@@ -13,6 +12,8 @@
 #include "core/GameState.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/Tween.h"
+#include "support/CaseName.h"
+#include "support/ScenarioFixture.h"
 
 namespace {
 
@@ -195,49 +196,50 @@ TEST_F(BareLauncher, RateteTurnsClockwiseADegreeAFrame) {
 
 // The launcher of a real level.
 struct LauncherTest : scenario::LevelSceneTest {
-    GameState state() { return GamePlay::Status(); }
-    void startSettled(const Rows& rows = {{1, 2, 3, 1, 2, 3}, {3, 2, 1, 3, 2}, {1, 2, 3, 1}}) {
-        startLevel(tileMapLevel({{"GM", "2"}, {"LMT", "30"}}, rows));
-        for (int i = 0; i < 900 && state() != GameState::PreTutorial; ++i) frames(1);
-        ASSERT_EQ(state(), GameState::PreTutorial);
-    }
+    void startSettled(const Rows& rows = {{1, 2, 3, 1, 2, 3}, {3, 2, 1, 3, 2}, {1, 2, 3, 1}}) { startField(rows); }
     Grid& slotGrid(std::string_view name) { return *named(name).getComponent<Grid>(); }
-    hx::GameObject& cell(int row, int column) { return *builder().GetSquare(row, column); }
 };
 
-TEST_F(LauncherTest, TheNextBallIsMadeOnlyWhilePlayingWithMovesLeft) {
-    struct Case {
-        const char* what;
-        float limit;
-        GameState state;
-        bool makes;
-    };
-    const Case cases[] = {
-        {"no moves left", 0.f, GameState::Playing, false},
-        {"half a move left", 0.5f, GameState::Playing, true},
-        {"playing", 30.f, GameState::Playing, true},
-        {"won, the last balls fly out", 30.f, GameState::Win, true},
-        {"a round field's last ball", 30.f, GameState::WaitForTarget2, true},
-        {"the pre-level panel", 30.f, GameState::PreTutorial, false},
-        {"the boost shop", 30.f, GameState::Pause, false},
-        {"lost", 30.f, GameState::GameOver, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        startSettled();
-        LevelData::LimitAmount = c.limit;
-        GamePlay::Instance->GameStatusDirect(c.state);
-        frames(3);
-        hx::GameObject* made = slotGrid("boxSecond").Busy();
-        EXPECT_EQ(made != nullptr, c.makes);
-        if (made) {
-            EXPECT_NEAR(hx::Vec2::distance(made->position().xy(), named("boxSecond").position().xy()), 0.f, 0.3f);
-            EXPECT_EQ(slotGrid("boxCatapult").Busy(), made) << "the catapult takes it at once";
-        }
-        TearDown();
-        SetUp();
+namespace TheNextBallIsMadeOnlyWhilePlayingWithMovesLeftTable {
+struct Case {
+    const char* what;
+    float limit;
+    GameState state;
+    bool makes;
+};
+const Case cases[] = {
+    {"no moves left", 0.f, GameState::Playing, false},
+    {"half a move left", 0.5f, GameState::Playing, true},
+    {"playing", 30.f, GameState::Playing, true},
+    {"won, the last balls fly out", 30.f, GameState::Win, true},
+    {"a round field's last ball", 30.f, GameState::WaitForTarget2, true},
+    {"the pre-level panel", 30.f, GameState::PreTutorial, false},
+    {"the boost shop", 30.f, GameState::Pause, false},
+    {"lost", 30.f, GameState::GameOver, false},
+};
+} // namespace TheNextBallIsMadeOnlyWhilePlayingWithMovesLeftTable
+
+class TheNextBallIsMadeOnlyWhilePlayingWithMovesLeft
+    : public LauncherTest,
+      public ::testing::WithParamInterface<TheNextBallIsMadeOnlyWhilePlayingWithMovesLeftTable::Case> {};
+
+TEST_P(TheNextBallIsMadeOnlyWhilePlayingWithMovesLeft, EachCase) {
+    const auto& c = GetParam();
+    SCOPED_TRACE(c.what);
+    startSettled();
+    LevelData::LimitAmount = c.limit;
+    GamePlay::Instance->GameStatusDirect(c.state);
+    frames(3);
+    hx::GameObject* made = slotGrid("boxSecond").Busy();
+    EXPECT_EQ(made != nullptr, c.makes);
+    if (made) {
+        EXPECT_NEAR(hx::Vec2::distance(made->position().xy(), named("boxSecond").position().xy()), 0.f, 0.3f);
+        EXPECT_EQ(slotGrid("boxCatapult").Busy(), made) << "the catapult takes it at once";
     }
 }
+INSTANTIATE_TEST_SUITE_P(LauncherTest, TheNextBallIsMadeOnlyWhilePlayingWithMovesLeft,
+                         ::testing::ValuesIn(TheNextBallIsMadeOnlyWhilePlayingWithMovesLeftTable::cases),
+                         scenario::CaseName());
 
 TEST_F(LauncherTest, TheBallTravelsIntoTheCatapultInAThirdOfASecondAndOnlyThenIsReady) {
     startSettled();
@@ -307,35 +309,41 @@ TEST_F(LauncherTest, ABallMadeOutsidePlayDoesNotBreathe) {
     EXPECT_EQ(b->localScale().x, 1.f);
 }
 
-TEST_F(LauncherTest, APlainMoveDependsOnTheGameState) {
-    struct Case {
-        const char* what;
-        GameState state;
-        float afterOneFrame;
-        float afterHalf;
-    };
-    // The fraction of the way done after one frame and after 0.15 s.
-    const Case cases[] = {
-        {"playing: a third of a second", GameState::Playing, 1.f / 18, 0.5f},
-        {"won: at once", GameState::Win, 1.f, 1.f},
-        {"the boost shop: no move", GameState::Pause, 0.f, 0.f},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        startSettled();
-        GamePlay::Instance->GameStatusDirect(c.state);
-        hx::GameObject& b = *fieldBalls().front();
-        const hx::Vec3 from = b.position(), to = from + hx::Vec3{1, -1, 0};
-        b.getComponent<bouncer>()->bounceTo(to);
-        EXPECT_EQ(b.getComponent<bouncer>()->targetPrepare, (hx::Vec3{to.x, to.y, from.z}));
-        frames(1);
-        EXPECT_NEAR(b.position().x - from.x, c.afterOneFrame, 0.01f);
-        frames(8);
-        EXPECT_NEAR(b.position().x - from.x, c.afterHalf, 0.01f);
-        TearDown();
-        SetUp();
-    }
+namespace APlainMoveDependsOnTheGameStateTable {
+struct Case {
+    const char* what;
+    GameState state;
+    float afterOneFrame;
+    float afterHalf;
+};
+// The fraction of the way done after one frame and after 0.15 s.
+const Case cases[] = {
+    {"playing: a third of a second", GameState::Playing, 1.f / 18, 0.5f},
+    {"won: at once", GameState::Win, 1.f, 1.f},
+    {"the boost shop: no move", GameState::Pause, 0.f, 0.f},
+};
+} // namespace APlainMoveDependsOnTheGameStateTable
+
+class APlainMoveDependsOnTheGameState
+    : public LauncherTest,
+      public ::testing::WithParamInterface<APlainMoveDependsOnTheGameStateTable::Case> {};
+
+TEST_P(APlainMoveDependsOnTheGameState, EachCase) {
+    const auto& c = GetParam();
+    SCOPED_TRACE(c.what);
+    startSettled();
+    GamePlay::Instance->GameStatusDirect(c.state);
+    hx::GameObject& b = *fieldBalls().front();
+    const hx::Vec3 from = b.position(), to = from + hx::Vec3{1, -1, 0};
+    b.getComponent<bouncer>()->bounceTo(to);
+    EXPECT_EQ(b.getComponent<bouncer>()->targetPrepare, (hx::Vec3{to.x, to.y, from.z}));
+    frames(1);
+    EXPECT_NEAR(b.position().x - from.x, c.afterOneFrame, 0.01f);
+    frames(8);
+    EXPECT_NEAR(b.position().x - from.x, c.afterHalf, 0.01f);
 }
+INSTANTIATE_TEST_SUITE_P(LauncherTest, APlainMoveDependsOnTheGameState,
+                         ::testing::ValuesIn(APlainMoveDependsOnTheGameStateTable::cases), scenario::CaseName());
 
 TEST_F(LauncherTest, TheRowDropLandsOnTheCellBelowShiftedByItsRow) {
     startSettled();

@@ -2,11 +2,11 @@
 // emitter on screen, and it runs headless for a script's screenshots.
 #include <set>
 
-#include "ScenarioFixture.h"
 #include "platform/anim/ParticleSystem.h"
 #include "platform/ui/UiText.h"
 #include "scenes/ParticleEffects.h"
 #include "scenes/ParticlesScene.h"
+#include "support/ScenarioFixture.h"
 
 using namespace scenario;
 

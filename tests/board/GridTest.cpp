@@ -4,11 +4,12 @@
 
 #include <set>
 
-#include "../scenario/ScenarioFixture.h"
 #include "balls/ball.h"
 #include "core/DrawingOrder.h"
 #include "core/GameState.h"
 #include "platform/physics/BoxCollider2D.h"
+#include "support/CaseName.h"
+#include "support/ScenarioFixture.h"
 
 namespace {
 
@@ -20,12 +21,6 @@ constexpr int kColumns = 11;
 struct GridTest : scenario::LevelSceneTest {
     // A vertical level with a few balls near the top.
     void startSmallLevel() { startLevel(tileMapLevel({{"GM", "0"}}, {{1, 2, 3}, {0, 4, 5}})); }
-    hx::GameObject& cell(int row, int column) {
-        hx::GameObject* c = builder().GetSquare(row, column);
-        EXPECT_NE(c, nullptr) << "row " << row << " column " << column;
-        if (!c) throw std::runtime_error("missing cell");
-        return *c;
-    }
     // Where the cell of (row, column) belongs relative to "-Meshes", from the builder's position.
     hx::Vec3 expectedLocal(int row, int column) {
         hx::Vec3 origin = named("Creator").localPosition();
@@ -238,34 +233,42 @@ TEST_F(GridSwapTest, BounceFromSendsTheBallAcrossAndSwapsWhatThePlacesHold) {
     expectNear(theirs.position(), theirsAt, "the other ball stays where it is");
 }
 
-TEST_F(GridSwapTest, BounceFromDoesNothingUnlessBothPlacesHoldABall) {
-    struct Case {
-        const char* what;
-        bool here, there, otherIsAPlace;
-    };
-    const Case cases[] = {
-        {"this place is free", false, true, true},
-        {"the other place is free", true, false, true},
-        {"both free", false, false, true},
-        {"the other is no place", true, true, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        startPlaying();
-        hx::GameObject &here = cell(10, 2), &there = cell(12, 7);
-        hx::GameObject* mine = c.here ? &ballAt(here) : nullptr;
-        hx::GameObject* theirs = c.there ? &ballAt(there) : nullptr;
-        hx::GameObject& other = c.otherIsAPlace ? there : *theirs;
-        const hx::Vec3 mineAt = mine ? mine->position() : hx::Vec3{};
-        here.getComponent<Grid>()->BounceFrom(other);
-        frames(60);
-        EXPECT_EQ(here.getComponent<Grid>()->Busy(), mine);
-        EXPECT_EQ(there.getComponent<Grid>()->Busy(), theirs);
-        if (mine) expectNear(mine->position(), mineAt, "the ball stays");
-        TearDown();
-        SetUp();
-    }
+namespace BounceFromDoesNothingUnlessBothPlacesHoldABallTable {
+struct Case {
+    const char* what;
+    bool here, there, otherIsAPlace;
+};
+const Case cases[] = {
+    {"this place is free", false, true, true},
+    {"the other place is free", true, false, true},
+    {"both free", false, false, true},
+    {"the other is no place", true, true, false},
+};
+} // namespace BounceFromDoesNothingUnlessBothPlacesHoldABallTable
+
+class BounceFromDoesNothingUnlessBothPlacesHoldABall
+    : public GridSwapTest,
+      public ::testing::WithParamInterface<BounceFromDoesNothingUnlessBothPlacesHoldABallTable::Case> {};
+
+TEST_P(BounceFromDoesNothingUnlessBothPlacesHoldABall, EachCase) {
+    using namespace BounceFromDoesNothingUnlessBothPlacesHoldABallTable;
+    const Case& c = GetParam();
+    SCOPED_TRACE(c.what);
+    startPlaying();
+    hx::GameObject &here = cell(10, 2), &there = cell(12, 7);
+    hx::GameObject* mine = c.here ? &ballAt(here) : nullptr;
+    hx::GameObject* theirs = c.there ? &ballAt(there) : nullptr;
+    hx::GameObject& other = c.otherIsAPlace ? there : *theirs;
+    const hx::Vec3 mineAt = mine ? mine->position() : hx::Vec3{};
+    here.getComponent<Grid>()->BounceFrom(other);
+    frames(60);
+    EXPECT_EQ(here.getComponent<Grid>()->Busy(), mine);
+    EXPECT_EQ(there.getComponent<Grid>()->Busy(), theirs);
+    if (mine) expectNear(mine->position(), mineAt, "the ball stays");
 }
+INSTANTIATE_TEST_SUITE_P(GridSwapTest, BounceFromDoesNothingUnlessBothPlacesHoldABall,
+                         ::testing::ValuesIn(BounceFromDoesNothingUnlessBothPlacesHoldABallTable::cases),
+                         scenario::CaseName());
 
 TEST(GridColorTag, OnlyTheFixedColoursNamedInTheBallAreTaggedFixed) {
     struct Case {

@@ -2,10 +2,11 @@
 // the decision, the paced group burst and its scale, rainbow balls, and the single ways to burst.
 #include <gtest/gtest.h>
 
-#include "../scenario/ScenarioFixture.h"
 #include "balls/ball.h"
 #include "core/GameState.h"
 #include "core/Layers.h"
+#include "support/CaseName.h"
+#include "support/ScenarioFixture.h"
 
 namespace {
 
@@ -13,20 +14,6 @@ using scenario::Rows;
 using scenario::tileMapLevel;
 
 struct MatchTest : scenario::LevelSceneTest {
-    GameState state() { return GamePlay::Status(); }
-    mainscript& controller() { return *mainscript::Instance; }
-
-    // A level hanging from the top whose field has settled; no launcher ball is made before play.
-    void startField(const Rows& rows) {
-        startLevel(tileMapLevel({{"GM", "2"}, {"LMT", "30"}}, rows));
-        for (int i = 0; i < 900 && state() != GameState::PreTutorial; ++i) frames(1);
-        ASSERT_EQ(state(), GameState::PreTutorial);
-    }
-    hx::GameObject& ballAt(int row, int column) {
-        hx::GameObject* held = builder().GetSquare(row, column)->getComponent<Grid>()->Busy();
-        if (!held) throw std::runtime_error("no ball in that cell");
-        return *held;
-    }
     int destroyedCount() {
         int n = 0;
         for (auto* o : fieldBalls()) n += o->getComponent<ball>()->Destroyed();
@@ -43,50 +30,54 @@ struct GroupCase {
     int score;
 };
 
-TEST_F(MatchTest, TheGroupDecidesBetweenABurstAndAMiss) {
-    const GroupCase cases[] = {
-        {"a lone ball", {{3, 2}}, 0, 0, 1, 0, 0},
-        {"one neighbour of its colour", {{3, 3, 2}}, 0, 0, 2, 0, 0},
-        {"two neighbours that do not touch", {{3, 3, 3}}, 0, 1, 3, 3, 60},
-        {"two neighbours that touch: the second is listed twice", {{0, 3, 3}, {0, 3}}, 1, 1, 4, 3, 100},
-        {"a line of five from its end", {{3, 3, 3, 3, 3, 2}}, 0, 0, 5, 5, 150},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        startField(c.rows);
-        controller().ComboCount(2);
-        controller().bounceCounter = 1;
-        controller().dropingDown = true;
-        ball& shot = *ballAt(c.shotRow, c.shotColumn).getComponent<ball>();
+namespace TheGroupDecidesBetweenABurstAndAMissTable {
+const GroupCase cases[] = {
+    {"a lone ball", {{3, 2}}, 0, 0, 1, 0, 0},
+    {"one neighbour of its colour", {{3, 3, 2}}, 0, 0, 2, 0, 0},
+    {"two neighbours that do not touch", {{3, 3, 3}}, 0, 1, 3, 3, 60},
+    {"two neighbours that touch: the second is listed twice", {{0, 3, 3}, {0, 3}}, 1, 1, 4, 3, 100},
+    {"a line of five from its end", {{3, 3, 3, 3, 3, 2}}, 0, 0, 5, 5, 150},
+};
+} // namespace TheGroupDecidesBetweenABurstAndAMissTable
 
-        shot.checkNearestColor();
-        frames(10);
+class TheGroupDecidesBetweenABurstAndAMiss : public MatchTest, public ::testing::WithParamInterface<GroupCase> {};
 
-        EXPECT_EQ(controller().countOfPreparedToDestroy, c.size);
-        EXPECT_FALSE(controller().dropingDown);
-        EXPECT_EQ(destroyedCount(), c.bursting);
-        EXPECT_EQ(mainscript::Score(), c.score);
-        if (c.bursting > 0) {
-            EXPECT_EQ(controller().ComboCount(), 3);
-            EXPECT_EQ(controller().bounceCounter, 0);
-            EXPECT_EQ(shot.gameObject().layer(), Layers::Default);
-        } else {
-            EXPECT_EQ(controller().ComboCount(), 0);
-            EXPECT_EQ(controller().bounceCounter, 2) << "one more shot without a burst";
-            EXPECT_EQ(shot.gameObject().layer(), Layers::Ball);
-        }
-        TearDown();
-        SetUp();
+TEST_P(TheGroupDecidesBetweenABurstAndAMiss, EachCase) {
+    const auto& c = GetParam();
+    SCOPED_TRACE(c.what);
+    startField(c.rows);
+    controller().ComboCount(2);
+    controller().bounceCounter = 1;
+    controller().dropingDown = true;
+    ball& shot = *at(c.shotRow, c.shotColumn).getComponent<ball>();
+
+    shot.checkNearestColor();
+    frames(10);
+
+    EXPECT_EQ(controller().countOfPreparedToDestroy, c.size);
+    EXPECT_FALSE(controller().dropingDown);
+    EXPECT_EQ(destroyedCount(), c.bursting);
+    EXPECT_EQ(mainscript::Score(), c.score);
+    if (c.bursting > 0) {
+        EXPECT_EQ(controller().ComboCount(), 3);
+        EXPECT_EQ(controller().bounceCounter, 0);
+        EXPECT_EQ(shot.gameObject().layer(), Layers::Default);
+    } else {
+        EXPECT_EQ(controller().ComboCount(), 0);
+        EXPECT_EQ(controller().bounceCounter, 2) << "one more shot without a burst";
+        EXPECT_EQ(shot.gameObject().layer(), Layers::Ball);
     }
 }
+INSTANTIATE_TEST_SUITE_P(MatchTest, TheGroupDecidesBetweenABurstAndAMiss,
+                         ::testing::ValuesIn(TheGroupDecidesBetweenABurstAndAMissTable::cases), scenario::CaseName());
 
 TEST_F(MatchTest, RainbowBallsTakeTheShotsColourWhereverTheyStand) {
     startField({{3, 2, 3}, {}, {}, {0, 0, 0, 0, 0, 0, 0, 0, 2}});
-    hx::GameObject& near = ballAt(0, 1);
-    hx::GameObject& far = ballAt(3, 8);
+    hx::GameObject& near = at(0, 1);
+    hx::GameObject& far = at(3, 8);
     near.setName("ballRainbow_near");
     far.setName("ballRainbow_far");
-    ballAt(0, 0).getComponent<ball>()->checkNearestColor();
+    at(0, 0).getComponent<ball>()->checkNearestColor();
     frames(10);
     EXPECT_EQ(far.tag(), "red") << "recoloured though it touches nothing";
     EXPECT_FALSE(far.getComponent<ball>()->Destroyed());
@@ -108,7 +99,7 @@ TEST_F(MatchTest, ABigGroupBurstsTwentyAtOnceThenOnePerFrameAndScoresOnceAtTheEn
     ASSERT_NE(perfect, nullptr);
     ASSERT_FALSE(perfect->activeSelf());
 
-    ballAt(4, 0).getComponent<ball>()->checkNearestColor();
+    at(4, 0).getComponent<ball>()->checkNearestColor();
     EXPECT_EQ(controller().countOfPreparedToDestroy, 25);
     EXPECT_EQ(destroyedCount(), 20) << "the first twenty within the call";
     EXPECT_TRUE(perfect->activeSelf()) << "twenty chances of 40 % in a group of more than ten";
@@ -124,7 +115,7 @@ TEST_F(MatchTest, ABigGroupBurstsTwentyAtOnceThenOnePerFrameAndScoresOnceAtTheEn
 
 TEST_F(MatchTest, AGroupOfTenBurstsWithinTheCallAndNeverShowsPerfect) {
     startField({{3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 2}});
-    ballAt(0, 0).getComponent<ball>()->checkNearestColor();
+    at(0, 0).getComponent<ball>()->checkNearestColor();
     EXPECT_EQ(destroyedCount(), 10);
     EXPECT_EQ(mainscript::Score(), 550);
     EXPECT_FALSE(controller().perfect.get()->activeSelf());
@@ -133,8 +124,8 @@ TEST_F(MatchTest, AGroupOfTenBurstsWithinTheCallAndNeverShowsPerfect) {
 TEST_F(MatchTest, BurstBallsPopAndLeaveTheirCellsFree) {
     startField({{3, 3, 3}});
     hx::GameObject& cell = *builder().GetSquare(0, 2);
-    const hx::ObjectRef victim = ballAt(0, 2).ref();
-    ballAt(0, 0).getComponent<ball>()->DestroySingle(*victim.get(), 0);
+    const hx::ObjectRef victim = at(0, 2).ref();
+    at(0, 0).getComponent<ball>()->DestroySingle(*victim.get(), 0);
     EXPECT_EQ(mainscript::Score(), 10);
     EXPECT_EQ(victim->layer(), Layers::Default);
     EXPECT_TRUE(victim->getComponent<ball>()->Destroyed());
@@ -151,7 +142,7 @@ TEST_F(MatchTest, BurstBallsPopAndLeaveTheirCellsFree) {
 
 TEST_F(MatchTest, ASplashedShotLetsTheNextShotGoAtOnce) {
     startField({{3}});
-    hx::GameObject& b = ballAt(0, 0);
+    hx::GameObject& b = at(0, 0);
     b.getComponent<ball>()->setTarget = true;
     controller().newBall2 = b.ref();
     b.getComponent<ball>()->SplashDestroy();

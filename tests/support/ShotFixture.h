@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "ScenarioFixture.h"
 #include "core/GameState.h"
 #include "core/ObjectNames.h"
 #include "core/SoundBase.h"
 #include "platform/Script.h"
 #include "platform/ScriptRunner.h"
+#include "platform/ui/UiSystem.h"
 #include "progress/GameSeams.h"
+#include "support/ScenarioFixture.h"
 
 namespace scenario {
 
@@ -51,12 +52,26 @@ protected:
     }
     nlohmann::json dumpNow() { return run("dump").at(0); }
 
-    void seconds(double s) { runner_->advanceSeconds(s); }
-    GameState state() const { return GamePlay::Status(); }
-    mainscript& controller() {
-        EXPECT_NE(mainscript::Instance, nullptr);
-        return *mainscript::Instance;
+    // `tap` clicks through the interface, as the host's runner does.
+    void withTaps() {
+        runner_->setTapHandler([this](std::string_view name, std::string* error) {
+            if (e().system<hx::UiSystem>().clickByPath(name)) return true;
+            *error = "no active button " + std::string(name);
+            return false;
+        });
     }
+    // The level map, with the runner on it.
+    void startMap() {
+        engine_ = std::make_unique<hx::Engine>();
+        hexpop::registerScenes(*engine_);
+        ASSERT_TRUE(engine_->loadSceneNow("map"));
+        frames(1);
+        runner_ = std::make_unique<hx::ScriptRunner>(e(), out_);
+        hexpop::addGameCommands(*runner_);
+        withTaps();
+    }
+
+    void seconds(double s) { runner_->advanceSeconds(s); }
     hx::GameObject* panel(std::string_view name) { return named(ObjectNames::Canvas).findChild(name); }
     bool panelShown(std::string_view name) {
         hx::GameObject* p = panel(name);

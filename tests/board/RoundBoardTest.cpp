@@ -4,13 +4,13 @@
 #include <cmath>
 #include <numbers>
 
-#include "../scenario/ShotFixture.h"
 #include "balls/ball.h"
 #include "board/LockLevelRounded.h"
 #include "core/Layers.h"
 #include "core/ModeGame.h"
 #include "core/ObjectNames.h"
 #include "host/AutoPlayer.h"
+#include "support/ShotFixture.h"
 
 namespace {
 

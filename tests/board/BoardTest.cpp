@@ -7,7 +7,6 @@
 #include <optional>
 #include <set>
 
-#include "../scenario/ScenarioFixture.h"
 #include "balls/ColorBallScript.h"
 #include "balls/ball.h"
 #include "board/LockLevelRounded.h"
@@ -17,6 +16,8 @@
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/view/Camera.h"
+#include "support/CaseName.h"
+#include "support/ScenarioFixture.h"
 
 namespace {
 
@@ -31,11 +32,6 @@ std::string colorName(int v) {
 }
 
 struct BoardTest : scenario::LevelSceneTest {
-    hx::GameObject& cell(int row, int column) {
-        hx::GameObject* c = builder().GetSquare(row, column);
-        if (!c) throw std::runtime_error("missing cell");
-        return *c;
-    }
     GameState state() { return GamePlay::Instance ? GamePlay::Instance->GameStatus() : GameState::Playing; }
     std::vector<std::string> stateEvents() {
         std::vector<std::string> out;
@@ -95,65 +91,81 @@ TEST_F(BoardTest, EveryBallOfTheMapStandsInItsCellAndKnowsIt) {
     EXPECT_EQ(int(fieldBalls().size()), expected) << "one ball per coloured cell, nothing else under -Ball";
 }
 
-TEST_F(BoardTest, TargetStarsMarkOnlyTheEmptyTopCellsOfAVerticalLevel) {
-    struct Case {
-        std::string mode;
-        std::vector<int> starColumns;
-    };
-    const Case cases[] = {{"0", {1, 3, 6, 7, 8, 9, 10}}, {"1", {}}, {"2", {}}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE("GM " + c.mode);
-        TearDown();
-        SetUp();
-        // Row 0: empty in columns 1, 3 and 6 to 10, nothing (negative) in 4; row 1 mostly empty.
-        startLevel(tileMapLevel({{"GM", c.mode}}, {{1, 0, 2, 0, -1, 3}, {0, 4, 0}, {7}}));
-        auto stars = targetStars();
-        ASSERT_EQ(stars.size(), c.starColumns.size());
-        std::set<int> found;
-        // Made without a parent; the marker's own behaviour may then hang it on the field.
-        for (auto* star : stars) {
-            EXPECT_TRUE(star->parent() == nullptr || star->parent() == &named("-Meshes")) << star->parent()->name();
-            for (int col = 0; col < kColumns; ++col) {
-                const hx::Vec3 p = cell(0, col).position();
-                if (std::abs(star->position().x - p.x) < kEps && std::abs(star->position().y - p.y) < kEps)
-                    found.insert(col);
-            }
-        }
-        EXPECT_EQ(found, std::set<int>(c.starColumns.begin(), c.starColumns.end()));
-        // Only a vertical level makes its top balls targets.
-        for (auto* b : fieldBalls()) {
-            const bool topRow = std::abs(b->position().y - cell(0, 0).position().y) < kEps;
-            EXPECT_EQ(b->getComponent<ball>()->isTarget, (c.mode == "0" || c.mode == "2") && topRow) << b->name();
-        }
-    }
-}
+namespace TargetStarsMarkOnlyTheEmptyTopCellsOfAVerticalLevelTable {
+struct Case {
+    std::string mode;
+    std::vector<int> starColumns;
+};
+const Case cases[] = {{"0", {1, 3, 6, 7, 8, 9, 10}}, {"1", {}}, {"2", {}}};
+} // namespace TargetStarsMarkOnlyTheEmptyTopCellsOfAVerticalLevelTable
 
-TEST_F(BoardTest, RandomCellsTakeColoursOfTheLevelPalette) {
-    struct Case {
-        Rows rows;
-        std::string colors;
-        std::set<std::string> allowed;
-    };
-    const std::vector<int> sixes(kColumns, 6);
-    const Case cases[] = {
-        {{{3, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6}, sixes, sixes}, "4", {"red"}},
-        {{{6, 6, 6, 1, 6, 6, 3}, sixes, sixes, sixes}, "5", {"blue", "red"}},
-        {{sixes, sixes, {6, 0, 6}}, "2", {"yellow", "red"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE("palette " + *c.allowed.begin() + (c.allowed.size() > 1 ? " and more" : ""));
-        TearDown();
-        SetUp();
-        startLevel(tileMapLevel({{"GM", "0"}, {"COLORS", c.colors}}, c.rows));
-        std::set<std::string> seen;
-        for (auto* b : fieldBalls()) {
-            EXPECT_TRUE(c.allowed.count(b->tag())) << b->name() << " is " << b->tag();
-            EXPECT_EQ(std::string(BallColors::name(b->getComponent<ColorBallScript>()->mainColor)), b->tag());
-            seen.insert(b->tag());
+class TargetStarsMarkOnlyTheEmptyTopCellsOfAVerticalLevel
+    : public BoardTest,
+      public ::testing::WithParamInterface<TargetStarsMarkOnlyTheEmptyTopCellsOfAVerticalLevelTable::Case> {};
+
+TEST_P(TargetStarsMarkOnlyTheEmptyTopCellsOfAVerticalLevel, EachCase) {
+    using namespace TargetStarsMarkOnlyTheEmptyTopCellsOfAVerticalLevelTable;
+    const Case& c = GetParam();
+    SCOPED_TRACE("GM " + c.mode);
+    // Row 0: empty in columns 1, 3 and 6 to 10, nothing (negative) in 4; row 1 mostly empty.
+    startLevel(tileMapLevel({{"GM", c.mode}}, {{1, 0, 2, 0, -1, 3}, {0, 4, 0}, {7}}));
+    auto stars = targetStars();
+    ASSERT_EQ(stars.size(), c.starColumns.size());
+    std::set<int> found;
+    // Made without a parent; the marker's own behaviour may then hang it on the field.
+    for (auto* star : stars) {
+        EXPECT_TRUE(star->parent() == nullptr || star->parent() == &named("-Meshes")) << star->parent()->name();
+        for (int col = 0; col < kColumns; ++col) {
+            const hx::Vec3 p = cell(0, col).position();
+            if (std::abs(star->position().x - p.x) < kEps && std::abs(star->position().y - p.y) < kEps)
+                found.insert(col);
         }
-        EXPECT_EQ(seen, c.allowed) << "with this many random cells every palette colour turns up";
+    }
+    EXPECT_EQ(found, std::set<int>(c.starColumns.begin(), c.starColumns.end()));
+    // Only a vertical level makes its top balls targets.
+    for (auto* b : fieldBalls()) {
+        const bool topRow = std::abs(b->position().y - cell(0, 0).position().y) < kEps;
+        EXPECT_EQ(b->getComponent<ball>()->isTarget, (c.mode == "0" || c.mode == "2") && topRow) << b->name();
     }
 }
+INSTANTIATE_TEST_SUITE_P(BoardTest, TargetStarsMarkOnlyTheEmptyTopCellsOfAVerticalLevel,
+                         ::testing::ValuesIn(TargetStarsMarkOnlyTheEmptyTopCellsOfAVerticalLevelTable::cases),
+                         scenario::CaseName());
+
+namespace RandomCellsTakeColoursOfTheLevelPaletteTable {
+struct Case {
+    Rows rows;
+    std::string colors;
+    std::set<std::string> allowed;
+};
+const std::vector<int> sixes(kColumns, 6);
+const Case cases[] = {
+    {{{3, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6}, sixes, sixes}, "4", {"red"}},
+    {{{6, 6, 6, 1, 6, 6, 3}, sixes, sixes, sixes}, "5", {"blue", "red"}},
+    {{sixes, sixes, {6, 0, 6}}, "2", {"yellow", "red"}},
+};
+} // namespace RandomCellsTakeColoursOfTheLevelPaletteTable
+
+class RandomCellsTakeColoursOfTheLevelPalette
+    : public BoardTest,
+      public ::testing::WithParamInterface<RandomCellsTakeColoursOfTheLevelPaletteTable::Case> {};
+
+TEST_P(RandomCellsTakeColoursOfTheLevelPalette, EachCase) {
+    using namespace RandomCellsTakeColoursOfTheLevelPaletteTable;
+    const Case& c = GetParam();
+    SCOPED_TRACE("palette " + *c.allowed.begin() + (c.allowed.size() > 1 ? " and more" : ""));
+    startLevel(tileMapLevel({{"GM", "0"}, {"COLORS", c.colors}}, c.rows));
+    std::set<std::string> seen;
+    for (auto* b : fieldBalls()) {
+        EXPECT_TRUE(c.allowed.count(b->tag())) << b->name() << " is " << b->tag();
+        EXPECT_EQ(std::string(BallColors::name(b->getComponent<ColorBallScript>()->mainColor)), b->tag());
+        seen.insert(b->tag());
+    }
+    EXPECT_EQ(seen, c.allowed) << "with this many random cells every palette colour turns up";
+}
+INSTANTIATE_TEST_SUITE_P(BoardTest, RandomCellsTakeColoursOfTheLevelPalette,
+                         ::testing::ValuesIn(RandomCellsTakeColoursOfTheLevelPaletteTable::cases),
+                         scenario::CaseName());
 
 TEST_F(BoardTest, ARoundedLevelIsReadyForItsPanelRightAfterStartUp) {
     const std::string text = tileMapLevel({{"GM", "1"}}, {{}, {}, {}, {}, {0, 0, 0, 0, 1, 7, 2}, {0, 0, 0, 0, 3, 4}});
@@ -187,26 +199,33 @@ TEST_F(BoardTest, ARoundedLevelIsReadyForItsPanelRightAfterStartUp) {
     EXPECT_EQ(centre->getComponent<hx::SpriteRenderer>()->sortingOrder, 100);
 }
 
-TEST_F(BoardTest, VerticalAndAnimalLevelsAreHeldUntilTheFieldIsLifted) {
-    for (const std::string mode : {"0", "2"}) {
-        SCOPED_TRACE("GM " + mode);
-        TearDown();
-        SetUp();
-        startLevel(tileMapLevel({{"GM", mode}}, {{1, 2, 3, 4, 5}, {5, 4, 3, 2, 1}}));
-        EXPECT_EQ(state(), GameState::BlockedGame) << "the lift holds the game at first";
-        EXPECT_NE(named("TopBorder").parent(), nullptr);
-        EXPECT_EQ(named("-Meshes").getComponent<LockLevelRounded>(), nullptr);
-        for (int i = 0; i < 600 && state() != GameState::PreTutorial; ++i) frames(1);
-        EXPECT_EQ(state(), GameState::PreTutorial) << "within ten seconds";
-        const auto seen = stateEvents();
-        ASSERT_GE(seen.size(), 2u);
-        EXPECT_EQ(seen.front(), "BlockedGame");
-        EXPECT_EQ(seen.back(), "PreTutorial");
-        hx::GameObject* panel = named("Canvas").findChild("PreTutorial");
-        ASSERT_NE(panel, nullptr);
-        EXPECT_TRUE(panel->activeInHierarchy()) << "the pre-level panel shows";
-    }
+namespace VerticalAndAnimalLevelsAreHeldUntilTheFieldIsLiftedTable {
+const std::string values[] = {"0", "2"};
+} // namespace VerticalAndAnimalLevelsAreHeldUntilTheFieldIsLiftedTable
+
+class VerticalAndAnimalLevelsAreHeldUntilTheFieldIsLifted : public BoardTest,
+                                                            public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(VerticalAndAnimalLevelsAreHeldUntilTheFieldIsLifted, EachCase) {
+    const std::string mode = GetParam();
+    SCOPED_TRACE("GM " + mode);
+    startLevel(tileMapLevel({{"GM", mode}}, {{1, 2, 3, 4, 5}, {5, 4, 3, 2, 1}}));
+    EXPECT_EQ(state(), GameState::BlockedGame) << "the lift holds the game at first";
+    EXPECT_NE(named("TopBorder").parent(), nullptr);
+    EXPECT_EQ(named("-Meshes").getComponent<LockLevelRounded>(), nullptr);
+    for (int i = 0; i < 600 && state() != GameState::PreTutorial; ++i) frames(1);
+    EXPECT_EQ(state(), GameState::PreTutorial) << "within ten seconds";
+    const auto seen = stateEvents();
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen.front(), "BlockedGame");
+    EXPECT_EQ(seen.back(), "PreTutorial");
+    hx::GameObject* panel = named("Canvas").findChild("PreTutorial");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->activeInHierarchy()) << "the pre-level panel shows";
 }
+INSTANTIATE_TEST_SUITE_P(BoardTest, VerticalAndAnimalLevelsAreHeldUntilTheFieldIsLifted,
+                         ::testing::ValuesIn(VerticalAndAnimalLevelsAreHeldUntilTheFieldIsLiftedTable::values),
+                         scenario::CaseName());
 
 TEST_F(BoardTest, SetColorWithAColourShowsItsSpriteAndTagsTheBall) {
     startLevel(tileMapLevel({{"GM", "0"}}, {{1}}));
@@ -378,40 +397,50 @@ TEST_F(BoardTest, RandomColourNamesWidenWithTheStage) {
     }
 }
 
-TEST_F(BoardTest, ABrokenLevelFileBuildsNoBoard) {
-    const std::string good = tileMapLevel({{"GM", "0"}, {"LMT", "30"}}, {{1, 2, 3, 3}, {2, 2}});
-    struct Case {
-        std::string what;
-        std::optional<std::string> text;
-        int level;
-        std::string reason;
-    };
-    const Case cases[] = {
-        {"missing file", std::nullopt, 9876, "cannot be loaded"},
-        {"not XML", std::string("this is not a level at all <map"), 1, "not well-formed XML"},
-        {"too few tiles", tileMapLevel({{"GM", "0"}}, {{1, 2, 3}}, 700), 1, "700 tiles"},
-        {"gid not a number", scenario::replacedOnce(good, "gid=\"3\"", "gid=\"three\""), 1, "three"},
-        {"cell value outside the table", scenario::replacedOnce(good, "gid=\"2\"", "gid=\"13\""), 1, "value 13"},
-        {"unknown mode", scenario::replacedOnce(good, "value=\"0\"", "value=\"5\""), 1, "GM"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        startLevel(c.text ? &*c.text : nullptr, c.level, 3);
-        EXPECT_TRUE(fieldBalls().empty());
-        EXPECT_TRUE(e().findAllOnLayer(9).empty());
-        EXPECT_TRUE(targetStars().empty());
-        const auto errors = eventsOf("level_error");
-        ASSERT_EQ(errors.size(), 1u);
-        const std::string message = errors[0].value("message", "");
-        EXPECT_EQ(errors[0].value("level", 0), c.level);
-        EXPECT_NE(message.find("level " + std::to_string(c.level)), std::string::npos) << message;
-        EXPECT_NE(message.find(c.reason), std::string::npos) << message;
-        EXPECT_EQ(e().exitCode(), 1);
-        EXPECT_NE(e().failureMessage().find(c.reason), std::string::npos) << e().failureMessage();
-        EXPECT_NE(state(), GameState::PreTutorial) << "a broken level is not offered for play";
-    }
+namespace ABrokenLevelFileBuildsNoBoardTable {
+const std::string good = tileMapLevel({{"GM", "0"}, {"LMT", "30"}}, {{1, 2, 3, 3}, {2, 2}});
+struct Case {
+    std::string what;
+    std::optional<std::string> text;
+    int level;
+    std::string reason;
+    // For a text made from the good one: its first `from` replaced by `to`.
+    const char* from = nullptr;
+    const char* to = nullptr;
+};
+const Case cases[] = {
+    {"missing file", std::nullopt, 9876, "cannot be loaded"},
+    {"not XML", std::string("this is not a level at all <map"), 1, "not well-formed XML"},
+    {"too few tiles", tileMapLevel({{"GM", "0"}}, {{1, 2, 3}}, 700), 1, "700 tiles"},
+    {"gid not a number", std::nullopt, 1, "three", "gid=\"3\"", "gid=\"three\""},
+    {"cell value outside the table", std::nullopt, 1, "value 13", "gid=\"2\"", "gid=\"13\""},
+    {"unknown mode", std::nullopt, 1, "GM", "value=\"0\"", "value=\"5\""},
+};
+} // namespace ABrokenLevelFileBuildsNoBoardTable
+
+class ABrokenLevelFileBuildsNoBoard : public BoardTest,
+                                      public ::testing::WithParamInterface<ABrokenLevelFileBuildsNoBoardTable::Case> {};
+
+TEST_P(ABrokenLevelFileBuildsNoBoard, EachCase) {
+    using namespace ABrokenLevelFileBuildsNoBoardTable;
+    const Case& c = GetParam();
+    SCOPED_TRACE(c.what);
+    const std::optional<std::string> text = c.from ? scenario::replacedOnce(good, c.from, c.to) : c.text;
+    startLevel(text ? &*text : nullptr, c.level, 3);
+    EXPECT_TRUE(fieldBalls().empty());
+    EXPECT_TRUE(e().findAllOnLayer(9).empty());
+    EXPECT_TRUE(targetStars().empty());
+    const auto errors = eventsOf("level_error");
+    ASSERT_EQ(errors.size(), 1u);
+    const std::string message = errors[0].value("message", "");
+    EXPECT_EQ(errors[0].value("level", 0), c.level);
+    EXPECT_NE(message.find("level " + std::to_string(c.level)), std::string::npos) << message;
+    EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+    EXPECT_EQ(e().exitCode(), 1);
+    EXPECT_NE(e().failureMessage().find(c.reason), std::string::npos) << e().failureMessage();
+    EXPECT_NE(state(), GameState::PreTutorial) << "a broken level is not offered for play";
 }
+INSTANTIATE_TEST_SUITE_P(BoardTest, ABrokenLevelFileBuildsNoBoard,
+                         ::testing::ValuesIn(ABrokenLevelFileBuildsNoBoardTable::cases), scenario::CaseName());
 
 } // namespace

@@ -1,6 +1,6 @@
 // Spiders: their arrival at level start and with the combo, the upgrade when the places are full,
 // hits by balls (points, sounds, the ball a colour 2 spider drops), and their departure.
-#include "../scenario/ShotFixture.h"
+#include "support/ShotFixture.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "../scenario/ShotFixture.h"
 #include "balls/ball.h"
 #include "core/GameState.h"
+#include "support/ShotFixture.h"
 
 namespace special {
 
@@ -43,14 +43,8 @@ protected:
         run("play\nidle 10");
         ASSERT_EQ(state(), GameState::Playing);
     }
-    hx::GameObject* at(int row, int col) { return builder().GetSquare(row, col)->getComponent<Grid>()->Busy(); }
-    hx::GameObject& ballAt(int row, int col) {
-        hx::GameObject* held = at(row, col);
-        if (!held) throw std::runtime_error("no ball in that cell");
-        return *held;
-    }
     bool gone(int row, int col) {
-        hx::GameObject* held = at(row, col);
+        hx::GameObject* held = heldAt(row, col);
         if (!held || held->destroyPending() || held->layer() != 9) return true;
         auto* b = held->getComponent<ball>();
         return b && (b->Destroyed() || b->falling);

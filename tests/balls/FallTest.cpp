@@ -5,7 +5,6 @@
 
 #include <set>
 
-#include "../scenario/ScenarioFixture.h"
 #include "balls/ball.h"
 #include "core/GameState.h"
 #include "core/Layers.h"
@@ -13,6 +12,7 @@
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Physics2D.h"
+#include "support/ScenarioFixture.h"
 
 namespace {
 
@@ -21,26 +21,6 @@ using scenario::Rows;
 using scenario::tileMapLevel;
 
 struct FallTest : scenario::LevelSceneTest {
-    mainscript& controller() { return *mainscript::Instance; }
-
-    // A level hanging from the top (mode 2: no pre-won top cells) whose field has settled.
-    void startField(const Rows& rows, std::string mode = "2") {
-        startLevel(tileMapLevel({{"GM", mode}, {"LMT", "30"}}, rows));
-        for (int i = 0; i < 900 && state() != GameState::PreTutorial; ++i) frames(1);
-        ASSERT_EQ(state(), GameState::PreTutorial);
-        relink();
-    }
-    GameState state() { return GamePlay::Status(); }
-    // Every placed ball rebuilds its neighbour list, as the sweep does before it searches.
-    void relink() {
-        for (auto* o : e().findAllOnLayer(Layers::Ball))
-            if (auto* b = o->getComponent<ball>()) b->connectNearBalls();
-    }
-    hx::GameObject& at(int row, int column) {
-        hx::GameObject* held = builder().GetSquare(row, column)->getComponent<Grid>()->Busy();
-        if (!held) throw std::runtime_error("no ball in that cell");
-        return *held;
-    }
     ball& ballAt(int row, int column) { return *at(row, column).getComponent<ball>(); }
     static std::set<const hx::GameObject*> asSet(const Refs& list) {
         std::set<const hx::GameObject*> out;
@@ -54,7 +34,7 @@ struct FallTest : scenario::LevelSceneTest {
 const Rows kTwoClusters = {{1, 1}, {1}, {}, {0, 0, 0, 0, 2, 2}, {0, 0, 0, 0, 2}};
 
 TEST_F(FallTest, ADetachedClusterComesBackWholeAndAnAnchoredOneIsRecorded) {
-    startField(kTwoClusters);
+    startLinkedField(kTwoClusters);
     mainscript& c = controller();
     c.controlArray.clear();
 
@@ -87,7 +67,7 @@ TEST_F(FallTest, ADetachedClusterComesBackWholeAndAnAnchoredOneIsRecorded) {
 }
 
 TEST_F(FallTest, TheHeightAnchorEndsHalfAUnitBelowTheTopWall) {
-    startField({{}, {}, {}, {3}});
+    startLinkedField({{}, {}, {}, {3}});
     hx::GameObject& lone = at(3, 0);
     const float topY = controller().TopBorder.get()->position().y;
     const struct {
@@ -106,7 +86,7 @@ TEST_F(FallTest, TheHeightAnchorEndsHalfAUnitBelowTheTopWall) {
 
 TEST_F(FallTest, OnARoundFieldOnlyTheCentreBallAnchors) {
     // The top row would hang from the wall on a hanging field; on a round one height means nothing.
-    startField({{1, 1}, {1}, {}, {0, 0, 0, 0, 2, 2}, {0, 0, 0, 0, 2}});
+    startLinkedField({{1, 1}, {1}, {}, {0, 0, 0, 0, 2, 2}, {0, 0, 0, 0, 2}});
     LevelData::mode = ModeGame::Rounded;
     at(3, 5).setTag("centerball");
     controller().controlArray.clear();
@@ -124,7 +104,7 @@ TEST_F(FallTest, OnARoundFieldOnlyTheCentreBallAnchors) {
 
 TEST_F(FallTest, ABallThatHasBurstNoLongerCarriesTheClusterBelowIt) {
     // Three balls hang only from (1, 0), which hangs from the top.
-    startField({{1}, {2}, {3, 3}, {0, 3}});
+    startLinkedField({{1}, {2}, {3, 3}, {0, 3}});
     hx::GameObject& link = at(1, 0);
     link.getComponent<ball>()->Destroyed(true);
     link.setLayer(Layers::Default);
@@ -135,7 +115,7 @@ TEST_F(FallTest, ABallThatHasBurstNoLongerCarriesTheClusterBelowIt) {
 
 TEST_F(FallTest, TheNeighbourListHoldsEachTouchingBallOnceAndAtMostEight) {
     Rows full(5, std::vector<int>(11, 1));
-    startField(full);
+    startLinkedField(full);
     ball& inner = ballAt(2, 5);
     EXPECT_EQ(inner.countNEarBalls, 7) << "itself and six touching neighbours, each once";
     EXPECT_TRUE(findInArray(inner.nearBalls, &inner.gameObject()));
@@ -155,7 +135,7 @@ TEST_F(FallTest, TheNeighbourListHoldsEachTouchingBallOnceAndAtMostEight) {
 }
 
 TEST_F(FallTest, AddFromAppendsInOrderWithoutDoublesAndDestroyedObjectsAreInNoList) {
-    startField({{1, 2, 3}});
+    startLinkedField({{1, 2, 3}});
     const hx::ObjectRef A = at(0, 0).ref(), B = at(0, 1).ref(), C = at(0, 2).ref();
     Refs into{B};
     Refs& result = ball::addFrom({A, B, A}, into);
@@ -176,7 +156,7 @@ TEST_F(FallTest, AddFromAppendsInOrderWithoutDoublesAndDestroyedObjectsAreInNoLi
 }
 
 TEST_F(FallTest, AFallingBallLeavesTheFieldUnderGravity) {
-    startField({{1, 2, 3}, {4}});
+    startLinkedField({{1, 2, 3}, {4}});
     hx::GameObject& o = at(1, 0);
     hx::GameObject* cell = builder().GetSquare(1, 0);
     ball& b = *o.getComponent<ball>();
@@ -208,7 +188,7 @@ TEST_F(FallTest, AFallingBallLeavesTheFieldUnderGravity) {
 
 TEST_F(FallTest, TheSidewaysKickIsAWholeNumberFromMinusTwoToOne) {
     Rows full(4, std::vector<int>(11, 2));
-    startField(full);
+    startLinkedField(full);
     std::set<int> kicks;
     for (int r = 0; r < 4; ++r)
         for (int col = 0; col < 11; ++col) {
@@ -224,7 +204,7 @@ TEST_F(FallTest, TheSidewaysKickIsAWholeNumberFromMinusTwoToOne) {
 }
 
 TEST_F(FallTest, AFallOfAGoneBallOnlyFreesItsCell) {
-    startField({{1, 2}});
+    startLinkedField({{1, 2}});
     hx::GameObject& o = at(0, 1);
     hx::GameObject* cell = builder().GetSquare(0, 1);
     e().destroy(o);
@@ -235,7 +215,7 @@ TEST_F(FallTest, AFallOfAGoneBallOnlyFreesItsCell) {
 }
 
 TEST_F(FallTest, AFallingTargetBallOfAHangingLevelLeavesAStarWhereItWas) {
-    startField({std::vector<int>(11, 1), {2}}, "0");
+    startLinkedField({std::vector<int>(11, 1), {2}}, "0");
     const auto before = e().liveCount();
     ball& target = ballAt(0, 3);
     ASSERT_TRUE(target.isTarget);
@@ -255,7 +235,7 @@ TEST_F(FallTest, AFallingTargetBallOfAHangingLevelLeavesAStarWhereItWas) {
 }
 
 TEST_F(FallTest, AnAnimalLevelsTargetBallFliesToTheCounterAndCountsUpToTheTotal) {
-    startField({{1, 1, 1}});
+    startLinkedField({{1, 1, 1}});
     mainscript& c = controller();
     c.TotalTargets = 2;
     ball& first = ballAt(0, 0);
@@ -284,7 +264,7 @@ TEST_F(FallTest, AnAnimalLevelsTargetBallFliesToTheCounterAndCountsUpToTheTotal)
 }
 
 TEST_F(FallTest, APushedOutBallFallsFourTenthsOfASecondLater) {
-    startField({{1, 2}});
+    startLinkedField({{1, 2}});
     hx::GameObject& o = at(0, 1);
     ball& b = *o.getComponent<ball>();
     o.getComponent<hx::BoxCollider2D>()->setSize({0.6f, 0.6f});

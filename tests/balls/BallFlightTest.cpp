@@ -5,7 +5,6 @@
 #include <cmath>
 #include <set>
 
-#include "../scenario/ScenarioFixture.h"
 #include "balls/ColorBallScript.h"
 #include "balls/ball.h"
 #include "core/GameState.h"
@@ -14,6 +13,8 @@
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/view/Camera.h"
+#include "support/CaseName.h"
+#include "support/ScenarioFixture.h"
 
 namespace {
 
@@ -23,15 +24,11 @@ using scenario::tileMapLevel;
 constexpr float kEps = 1e-4f;
 
 struct BallFlightTest : scenario::LevelSceneTest {
-    GameState state() { return GamePlay::Status(); }
-    mainscript& controller() { return *mainscript::Instance; }
-
     // Starts a level that hangs from the top (without the target stars of a vertical one, which
     // would win it), waits for its field to settle and begins play.
     void startPlaying(const Rows& rows) {
-        startLevel(tileMapLevel({{"GM", "2"}, {"LMT", "30"}}, rows));
-        for (int i = 0; i < 900 && state() != GameState::PreTutorial; ++i) frames(1);
-        ASSERT_EQ(state(), GameState::PreTutorial);
+        startField(rows);
+        if (HasFatalFailure()) return;
         // As the panel's button does: the panel goes (a release over it would belong to it) and play begins.
         named("Canvas").findChild("PreTutorial")->setActive(false);
         GamePlay::Instance->GameStatus(GameState::Playing);
@@ -62,7 +59,6 @@ struct BallFlightTest : scenario::LevelSceneTest {
         frames(1);
         hx::Input::endFrame();
     }
-    hx::GameObject& cell(int row, int column) { return *builder().GetSquare(row, column); }
     // Frames until the ball has settled in the field (its behaviour switches itself off).
     void untilPlaced(hx::GameObject& b, int maxFrames = 300) {
         for (int i = 0; i < maxFrames && b.getComponent<ball>()->enabled(); ++i) frames(1);
@@ -105,57 +101,62 @@ TEST_F(BallFlightTest, AShotBallStopsBreathingAtItsOwnSize) {
     }
 }
 
-TEST_F(BallFlightTest, ReleaseLaunchesOnlyWhenEveryConditionHolds) {
-    const LaunchCase cases[] = {
-        {"playing, aimed up the field", GameState::Playing, 2.0f, false, false, false, true, true},
-        {"just above the launch line", GameState::Playing, -1.4f, false, false, false, true, true},
-        {"on the launch line", GameState::Playing, -1.5f, false, false, false, true, false},
-        {"below the launch line", GameState::Playing, -3.0f, false, false, false, true, false},
-        {"another shot in progress", GameState::Playing, 2.0f, true, false, false, false, false},
-        {"touch launching blocked", GameState::Playing, 2.0f, false, true, false, true, false},
-        {"the controller's game over flag", GameState::Playing, 2.0f, false, false, true, false, false},
-        {"looking for the last ball of a round field", GameState::WaitForTarget2, 2.0f, false, false, false, true,
-         true},
-        {"the pre-level panel", GameState::PreTutorial, 2.0f, false, false, false, false, false},
-        {"the boost shop", GameState::Pause, 2.0f, false, false, false, false, false},
-        {"the field moving", GameState::BlockedGame, 2.0f, false, false, false, false, false},
-        {"lost", GameState::GameOver, 2.0f, false, false, false, false, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        startPlaying(kOneBall);
-        hx::GameObject& b = readyBall();
-        ball& flight = *b.getComponent<ball>();
-        GamePlay::Instance->GameStatusDirect(c.state);
-        hx::GameObject& other = *fieldBalls().front();
-        if (c.otherShot) controller().newBall2 = other.ref();
-        mainscript::StopControl = c.stopControl;
-        controller().gameOver = c.gameOver;
-        const int swishBefore = swishes();
+namespace ReleaseLaunchesOnlyWhenEveryConditionHoldsTable {
+const LaunchCase cases[] = {
+    {"playing, aimed up the field", GameState::Playing, 2.0f, false, false, false, true, true},
+    {"just above the launch line", GameState::Playing, -1.4f, false, false, false, true, true},
+    {"on the launch line", GameState::Playing, -1.5f, false, false, false, true, false},
+    {"below the launch line", GameState::Playing, -3.0f, false, false, false, true, false},
+    {"another shot in progress", GameState::Playing, 2.0f, true, false, false, false, false},
+    {"touch launching blocked", GameState::Playing, 2.0f, false, true, false, true, false},
+    {"the controller's game over flag", GameState::Playing, 2.0f, false, false, true, false, false},
+    {"looking for the last ball of a round field", GameState::WaitForTarget2, 2.0f, false, false, false, true, true},
+    {"the pre-level panel", GameState::PreTutorial, 2.0f, false, false, false, false, false},
+    {"the boost shop", GameState::Pause, 2.0f, false, false, false, false, false},
+    {"the field moving", GameState::BlockedGame, 2.0f, false, false, false, false, false},
+    {"lost", GameState::GameOver, 2.0f, false, false, false, false, false},
+};
+} // namespace ReleaseLaunchesOnlyWhenEveryConditionHoldsTable
 
-        release({0.5f, c.releaseY});
+class ReleaseLaunchesOnlyWhenEveryConditionHolds : public BallFlightTest,
+                                                   public ::testing::WithParamInterface<LaunchCase> {};
 
-        EXPECT_EQ(flight.launched, c.launches);
-        EXPECT_EQ(flight.setTarget, c.launches);
-        EXPECT_EQ(swishes() - swishBefore, c.launches ? 1 : 0);
-        if (c.storesPoint) {
-            EXPECT_NEAR(flight.worldPos.y, c.releaseY, 1e-3f);
-        } else {
-            EXPECT_EQ(flight.worldPos.y, 0.f) << "the point is read only after the earlier conditions";
-        }
-        if (c.launches) {
-            EXPECT_EQ(controller().newBall2.get(), &b);
-            EXPECT_EQ(controller().newBall.get(), &b);
-            EXPECT_NEAR(flight.target.x, 0.5f, 1e-3f);
-        } else {
-            EXPECT_EQ(controller().newBall2.get(), c.otherShot ? &other : nullptr);
-            EXPECT_TRUE(flight.newBall) << "the ball stays ready";
-        }
-        mainscript::StopControl = false;
-        TearDown();
-        SetUp();
+TEST_P(ReleaseLaunchesOnlyWhenEveryConditionHolds, EachCase) {
+    const auto& c = GetParam();
+    SCOPED_TRACE(c.what);
+    startPlaying(kOneBall);
+    hx::GameObject& b = readyBall();
+    ball& flight = *b.getComponent<ball>();
+    GamePlay::Instance->GameStatusDirect(c.state);
+    hx::GameObject& other = *fieldBalls().front();
+    if (c.otherShot) controller().newBall2 = other.ref();
+    mainscript::StopControl = c.stopControl;
+    controller().gameOver = c.gameOver;
+    const int swishBefore = swishes();
+
+    release({0.5f, c.releaseY});
+
+    EXPECT_EQ(flight.launched, c.launches);
+    EXPECT_EQ(flight.setTarget, c.launches);
+    EXPECT_EQ(swishes() - swishBefore, c.launches ? 1 : 0);
+    if (c.storesPoint) {
+        EXPECT_NEAR(flight.worldPos.y, c.releaseY, 1e-3f);
+    } else {
+        EXPECT_EQ(flight.worldPos.y, 0.f) << "the point is read only after the earlier conditions";
     }
+    if (c.launches) {
+        EXPECT_EQ(controller().newBall2.get(), &b);
+        EXPECT_EQ(controller().newBall.get(), &b);
+        EXPECT_NEAR(flight.target.x, 0.5f, 1e-3f);
+    } else {
+        EXPECT_EQ(controller().newBall2.get(), c.otherShot ? &other : nullptr);
+        EXPECT_TRUE(flight.newBall) << "the ball stays ready";
+    }
+    mainscript::StopControl = false;
 }
+INSTANTIATE_TEST_SUITE_P(BallFlightTest, ReleaseLaunchesOnlyWhenEveryConditionHolds,
+                         ::testing::ValuesIn(ReleaseLaunchesOnlyWhenEveryConditionHoldsTable::cases),
+                         scenario::CaseName());
 
 TEST_F(BallFlightTest, ABallIsLaunchedOnceAndOnlyAfterArrivingInTheCatapult) {
     startPlaying(kOneBall);
@@ -248,39 +249,46 @@ TEST_F(BallFlightTest, AShotStoppedByAPlacedBallSettlesInTheNearestFreeCell) {
     EXPECT_FALSE(cell(1, 4).getComponent<hx::BoxCollider2D>()->enabled());
 }
 
-TEST_F(BallFlightTest, TheSnapHappensInThePhysicsStepAndHandsTheBallOver) {
-    struct Case {
-        const char* what;
-        bool newBall, gameOver, moves, handsOver;
-    };
-    const Case cases[] = {
-        {"a shot ball", true, false, true, true},
-        {"a ball that is no shot", false, false, true, false},
-        {"after the game is over", true, true, false, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        startPlaying(kOneBall);
-        hx::GameObject& b = readyBall();
-        ball& shot = *b.getComponent<ball>();
-        shot.newBall = c.newBall;
-        shot.stopedBall = true;
-        shot.meshPos = {1.25f, 2.5f, 0};
-        controller().gameOver = c.gameOver;
-        const hx::Vec3 before = b.position();
-        shot.fixedUpdate();
-        EXPECT_EQ(b.position() == shot.meshPos, c.moves);
-        if (!c.moves) {
-            EXPECT_EQ(b.position(), before);
-        }
-        EXPECT_EQ(shot.stopedBall, c.gameOver);
-        EXPECT_EQ(controller().checkBall.get(), c.handsOver ? &b : nullptr);
-        EXPECT_EQ(b.layer(), c.handsOver ? Layers::Ball : Layers::Launcher);
-        EXPECT_EQ(shot.enabled(), !c.handsOver);
-        TearDown();
-        SetUp();
+namespace TheSnapHappensInThePhysicsStepAndHandsTheBallOverTable {
+struct Case {
+    const char* what;
+    bool newBall, gameOver, moves, handsOver;
+};
+const Case cases[] = {
+    {"a shot ball", true, false, true, true},
+    {"a ball that is no shot", false, false, true, false},
+    {"after the game is over", true, true, false, false},
+};
+} // namespace TheSnapHappensInThePhysicsStepAndHandsTheBallOverTable
+
+class TheSnapHappensInThePhysicsStepAndHandsTheBallOver
+    : public BallFlightTest,
+      public ::testing::WithParamInterface<TheSnapHappensInThePhysicsStepAndHandsTheBallOverTable::Case> {};
+
+TEST_P(TheSnapHappensInThePhysicsStepAndHandsTheBallOver, EachCase) {
+    const auto& c = GetParam();
+    SCOPED_TRACE(c.what);
+    startPlaying(kOneBall);
+    hx::GameObject& b = readyBall();
+    ball& shot = *b.getComponent<ball>();
+    shot.newBall = c.newBall;
+    shot.stopedBall = true;
+    shot.meshPos = {1.25f, 2.5f, 0};
+    controller().gameOver = c.gameOver;
+    const hx::Vec3 before = b.position();
+    shot.fixedUpdate();
+    EXPECT_EQ(b.position() == shot.meshPos, c.moves);
+    if (!c.moves) {
+        EXPECT_EQ(b.position(), before);
     }
+    EXPECT_EQ(shot.stopedBall, c.gameOver);
+    EXPECT_EQ(controller().checkBall.get(), c.handsOver ? &b : nullptr);
+    EXPECT_EQ(b.layer(), c.handsOver ? Layers::Ball : Layers::Launcher);
+    EXPECT_EQ(shot.enabled(), !c.handsOver);
 }
+INSTANTIATE_TEST_SUITE_P(BallFlightTest, TheSnapHappensInThePhysicsStepAndHandsTheBallOver,
+                         ::testing::ValuesIn(TheSnapHappensInThePhysicsStepAndHandsTheBallOverTable::cases),
+                         scenario::CaseName());
 
 TEST_F(BallFlightTest, AShotThatReachesTheTopWallTakesAFreeCellOfTheTopRow) {
     startPlaying({{1}});
@@ -295,50 +303,59 @@ TEST_F(BallFlightTest, AShotThatReachesTheTopWallTakesAFreeCellOfTheTopRow) {
     EXPECT_NEAR(b.position().y, cell(0, 0).position().y, kEps);
 }
 
-TEST_F(BallFlightTest, ContactRulesStopOnPlacedBallsAndTheTopWallOnly) {
-    enum class Other { PlacedBall, NextLauncherBall, TopWall, SideWall };
-    struct Case {
-        const char* what;
-        Other other;
-        bool stops;
-    };
-    const Case cases[] = {
-        {"a placed ball", Other::PlacedBall, true},
-        {"the next ball in the launcher", Other::NextLauncherBall, false},
-        {"the top wall of a vertical level", Other::TopWall, true},
-        {"a side wall", Other::SideWall, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        startPlaying(kOneBall);
-        hx::GameObject& b = readyBall();
-        release({0, 2});
-        frames(20); // the next ball waits in "boxSecond"
-        ball& shot = *b.getComponent<ball>();
-        ASSERT_TRUE(shot.setTarget);
-        hx::GameObject* other = nullptr;
-        switch (c.other) {
-        case Other::PlacedBall:
-            other = fieldBalls().front();
-            break;
-        case Other::NextLauncherBall:
-            other = named("boxSecond").getComponent<Grid>()->Busy();
-            break;
-        case Other::TopWall:
-            other = &named("TopBorder");
-            break;
-        case Other::SideWall:
-            other = &named("Border");
-            break;
-        }
-        ASSERT_NE(other, nullptr);
-        shot.onTriggerEnter(*other->getComponent<hx::Collider2D>());
-        EXPECT_EQ(!shot.setTarget, c.stops);
-        EXPECT_EQ(shot.findMesh || shot.stopedBall, c.stops) << "a cell search started";
-        TearDown();
-        SetUp();
+namespace ContactRulesStopOnPlacedBallsAndTheTopWallOnlyTable {
+enum class Other { PlacedBall, NextLauncherBall, TopWall, SideWall };
+struct Case {
+    const char* what;
+    Other other;
+    bool stops;
+};
+const Case cases[] = {
+    {"a placed ball", Other::PlacedBall, true},
+    {"the next ball in the launcher", Other::NextLauncherBall, false},
+    {"the top wall of a vertical level", Other::TopWall, true},
+    {"a side wall", Other::SideWall, false},
+};
+} // namespace ContactRulesStopOnPlacedBallsAndTheTopWallOnlyTable
+
+class ContactRulesStopOnPlacedBallsAndTheTopWallOnly
+    : public BallFlightTest,
+      public ::testing::WithParamInterface<
+          std::remove_cvref_t<decltype(ContactRulesStopOnPlacedBallsAndTheTopWallOnlyTable::cases[0])>> {};
+
+TEST_P(ContactRulesStopOnPlacedBallsAndTheTopWallOnly, EachCase) {
+    using namespace ContactRulesStopOnPlacedBallsAndTheTopWallOnlyTable;
+    const auto& c = GetParam();
+    SCOPED_TRACE(c.what);
+    startPlaying(kOneBall);
+    hx::GameObject& b = readyBall();
+    release({0, 2});
+    frames(20); // the next ball waits in "boxSecond"
+    ball& shot = *b.getComponent<ball>();
+    ASSERT_TRUE(shot.setTarget);
+    hx::GameObject* other = nullptr;
+    switch (c.other) {
+    case Other::PlacedBall:
+        other = fieldBalls().front();
+        break;
+    case Other::NextLauncherBall:
+        other = named("boxSecond").getComponent<Grid>()->Busy();
+        break;
+    case Other::TopWall:
+        other = &named("TopBorder");
+        break;
+    case Other::SideWall:
+        other = &named("Border");
+        break;
     }
+    ASSERT_NE(other, nullptr);
+    shot.onTriggerEnter(*other->getComponent<hx::Collider2D>());
+    EXPECT_EQ(!shot.setTarget, c.stops);
+    EXPECT_EQ(shot.findMesh || shot.stopedBall, c.stops) << "a cell search started";
 }
+INSTANTIATE_TEST_SUITE_P(BallFlightTest, ContactRulesStopOnPlacedBallsAndTheTopWallOnly,
+                         ::testing::ValuesIn(ContactRulesStopOnPlacedBallsAndTheTopWallOnlyTable::cases),
+                         scenario::CaseName());
 
 TEST_F(BallFlightTest, ABallAimedDownThatReachesTheBottomBurstsWithoutACell) {
     startPlaying(kOneBall);
@@ -400,32 +417,39 @@ TEST_F(BallFlightTest, TheWobbleMovesAtMostFiftyBallsAndPutsThemBack) {
     }
 }
 
-TEST_F(BallFlightTest, ABallOverTheBottomLineOrALauncherBallBurstsOnTheBorderCheck) {
-    struct Case {
-        const char* what;
-        const char* near;
-        bool bursts;
-    };
-    const Case cases[] = {
-        {"on the line the field must not cross", "GameOverBorder", true},
-        {"on a ball waiting in the launcher", "boxSecond", true},
-        {"in its own cell", nullptr, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        startPlaying(kOneBall);
-        readyBall();
-        frames(20);
-        hx::GameObject& placed = *fieldBalls().front();
-        if (c.near) placed.setPosition(named(c.near).position());
-        placed.getComponent<ball>()->CheckBallCrossedBorder();
-        EXPECT_EQ(placed.getComponent<ball>()->Destroyed(), c.bursts);
-        EXPECT_EQ(placed.layer(), c.bursts ? Layers::Default : Layers::Ball);
-        EXPECT_EQ(mainscript::Score(), c.bursts ? 10 : 0);
-        TearDown();
-        SetUp();
-    }
+namespace ABallOverTheBottomLineOrALauncherBallBurstsOnTheBorderCheckTable {
+struct Case {
+    const char* what;
+    const char* near;
+    bool bursts;
+};
+const Case cases[] = {
+    {"on the line the field must not cross", "GameOverBorder", true},
+    {"on a ball waiting in the launcher", "boxSecond", true},
+    {"in its own cell", nullptr, false},
+};
+} // namespace ABallOverTheBottomLineOrALauncherBallBurstsOnTheBorderCheckTable
+
+class ABallOverTheBottomLineOrALauncherBallBurstsOnTheBorderCheck
+    : public BallFlightTest,
+      public ::testing::WithParamInterface<ABallOverTheBottomLineOrALauncherBallBurstsOnTheBorderCheckTable::Case> {};
+
+TEST_P(ABallOverTheBottomLineOrALauncherBallBurstsOnTheBorderCheck, EachCase) {
+    const auto& c = GetParam();
+    SCOPED_TRACE(c.what);
+    startPlaying(kOneBall);
+    readyBall();
+    frames(20);
+    hx::GameObject& placed = *fieldBalls().front();
+    if (c.near) placed.setPosition(named(c.near).position());
+    placed.getComponent<ball>()->CheckBallCrossedBorder();
+    EXPECT_EQ(placed.getComponent<ball>()->Destroyed(), c.bursts);
+    EXPECT_EQ(placed.layer(), c.bursts ? Layers::Default : Layers::Ball);
+    EXPECT_EQ(mainscript::Score(), c.bursts ? 10 : 0);
 }
+INSTANTIATE_TEST_SUITE_P(BallFlightTest, ABallOverTheBottomLineOrALauncherBallBurstsOnTheBorderCheck,
+                         ::testing::ValuesIn(ABallOverTheBottomLineOrALauncherBallBurstsOnTheBorderCheckTable::cases),
+                         scenario::CaseName());
 
 TEST(BallState, HitBugKeepsValuesUpToTwo) {
     ball b;

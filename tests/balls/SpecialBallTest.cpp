@@ -3,11 +3,12 @@
 // shot predictor knows of them.
 #include <gtest/gtest.h>
 
-#include "SpecialBallFixture.h"
 #include "balls/ColorBallScript.h"
 #include "level/LevelData.h"
 #include "platform/TextAssets.h"
 #include "play/ShotPredictor.h"
+#include "support/CaseName.h"
+#include "support/SpecialBallFixture.h"
 
 using namespace special;
 
@@ -35,7 +36,7 @@ TEST_F(SpecialBallTest, EachCellValueMakesItsSpecialBall) {
     field(cells);
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(cases[i].tag);
-        hx::GameObject& o = ballAt(0, 2 * i);
+        hx::GameObject& o = at(0, 2 * i);
         EXPECT_EQ(o.tag(), cases[i].tag);
         EXPECT_EQ(o.name().rfind("ball", 0), 0u) << o.name();
         EXPECT_NE(o.name().find(cases[i].nameHas), std::string::npos) << o.name();
@@ -62,55 +63,61 @@ TEST_F(SpecialBallTest, ThePlainTextFormatTakesTheSpecialValuesToo) {
         << LevelData::lastError();
 }
 
+namespace ALightNextToAShotBlastsItsRowTable {
+const std::vector<Cell> cells = {
+    {0, 0, kBlue},   {0, 1, kBlue},  {0, 2, kBlue}, {0, 3, kBlue}, {0, 4, kBlue},  {0, 5, kBlue},
+    {1, 0, kGreen},  {1, 1, kLight}, {1, 2, kRed},  {1, 4, kRed},  {1, 5, kGreen}, // row 1, column 3 is the shot's
+    {2, 5, kYellow},                                                               // hangs only from row 1
+};
+const bool values[] = {true, false};
+} // namespace ALightNextToAShotBlastsItsRowTable
+
+class ALightNextToAShotBlastsItsRow : public SpecialBallTest, public ::testing::WithParamInterface<bool> {};
+
 // A shot placed next to a light while Playing: the light and the shot burst (10 points each), every other
 // ball of the light's row falls, and the second sweep this starts drops what hung only from that row.
-TEST_F(SpecialBallTest, ALightNextToAShotBlastsItsRow) {
-    const std::vector<Cell> cells = {
-        {0, 0, kBlue},   {0, 1, kBlue},  {0, 2, kBlue}, {0, 3, kBlue}, {0, 4, kBlue},  {0, 5, kBlue},
-        {1, 0, kGreen},  {1, 1, kLight}, {1, 2, kRed},  {1, 4, kRed},  {1, 5, kGreen}, // row 1, column 3 is the shot's
-        {2, 5, kYellow},                                                               // hangs only from row 1
-    };
-    for (bool inPlay : {true, false}) {
-        SCOPED_TRACE(inPlay ? "Playing" : "before play");
-        field(cells);
-        if (inPlay) setPlaying();
-        // The shot: the red ball beside the light, with nothing red next to it.
-        ball& shot = *ballAt(1, 2).getComponent<ball>();
-        shot.FindLight(shot.gameObject());
-        EXPECT_EQ(popupsOf(10), inPlay ? 2 : 0) << "the light and the shot, at once";
-        EXPECT_EQ(shot.Destroyed(), inPlay);
-        frames(90);
-        if (inPlay) {
-            EXPECT_EQ(countOf(sounds(), "spark"), 1);
-            for (int col : {0, 4, 5}) EXPECT_TRUE(gone(1, col)) << "row 1, column " << col;
-            EXPECT_TRUE(gone(2, 5)) << "left hanging from nothing";
-            for (int col = 0; col < 6; ++col) EXPECT_FALSE(gone(0, col)) << "row 0 stays";
-        } else {
-            EXPECT_EQ(countOf(sounds(), "spark"), 0);
-            EXPECT_FALSE(gone(1, 1));
-            EXPECT_FALSE(gone(1, 0));
-        }
-        TearDown();
-        SetUp();
+TEST_P(ALightNextToAShotBlastsItsRow, EachCase) {
+    using namespace ALightNextToAShotBlastsItsRowTable;
+    bool inPlay = GetParam();
+    SCOPED_TRACE(inPlay ? "Playing" : "before play");
+    field(cells);
+    if (inPlay) setPlaying();
+    // The shot: the red ball beside the light, with nothing red next to it.
+    ball& shot = *at(1, 2).getComponent<ball>();
+    shot.FindLight(shot.gameObject());
+    EXPECT_EQ(popupsOf(10), inPlay ? 2 : 0) << "the light and the shot, at once";
+    EXPECT_EQ(shot.Destroyed(), inPlay);
+    frames(90);
+    if (inPlay) {
+        EXPECT_EQ(countOf(sounds(), "spark"), 1);
+        for (int col : {0, 4, 5}) EXPECT_TRUE(gone(1, col)) << "row 1, column " << col;
+        EXPECT_TRUE(gone(2, 5)) << "left hanging from nothing";
+        for (int col = 0; col < 6; ++col) EXPECT_FALSE(gone(0, col)) << "row 0 stays";
+    } else {
+        EXPECT_EQ(countOf(sounds(), "spark"), 0);
+        EXPECT_FALSE(gone(1, 1));
+        EXPECT_FALSE(gone(1, 0));
     }
 }
+INSTANTIATE_TEST_SUITE_P(SpecialBallTest, ALightNextToAShotBlastsItsRow,
+                         ::testing::ValuesIn(ALightNextToAShotBlastsItsRowTable::values), scenario::CaseName());
 
 TEST_F(SpecialBallTest, ACloudTakesAColourInPlayNextToAShotAndNextToABurst) {
     const std::vector<Cell> cells = {{0, 0, kRed}, {0, 1, kCloud}, {0, 2, kGreen}, {0, 4, kCloud}, {0, 5, kRed}};
     field(cells);
     // Outside play a placed shot leaves it; a burst beside it changes it whatever the state.
-    ball& green = *ballAt(0, 2).getComponent<ball>();
+    ball& green = *at(0, 2).getComponent<ball>();
     green.FindLight(green.gameObject());
-    EXPECT_EQ(ballAt(0, 1).tag(), "cloud");
+    EXPECT_EQ(at(0, 1).tag(), "cloud");
     green.CheckNearCloud();
-    const std::string first = ballAt(0, 1).tag();
+    const std::string first = at(0, 1).tag();
     EXPECT_TRUE(first == "red" || first == "green") << first;
-    EXPECT_EQ(ballAt(0, 4).tag(), "cloud") << "more than 1 away";
+    EXPECT_EQ(at(0, 4).tag(), "cloud") << "more than 1 away";
     // While Playing a shot placed beside the other cloud gives it a colour too.
     setPlaying();
-    ball& red = *ballAt(0, 5).getComponent<ball>();
+    ball& red = *at(0, 5).getComponent<ball>();
     red.FindLight(red.gameObject());
-    const std::string second = ballAt(0, 4).tag();
+    const std::string second = at(0, 4).tag();
     EXPECT_TRUE(second == "red" || second == "green") << second;
 }
 
@@ -134,7 +141,7 @@ TEST_F(SpecialBallTest, ABlackHoleSwallowsAShot) {
 
 TEST_F(SpecialBallTest, ARainbowBallFromTheLevelFileJoinsTheShotsColour) {
     field({{0, 0, kRed}, {0, 1, kRainbow}, {0, 2, kRed}, {0, 6, kGreen}});
-    ball& shot = *ballAt(0, 2).getComponent<ball>();
+    ball& shot = *at(0, 2).getComponent<ball>();
     shot.checkNearestColor();
     frames(10);
     EXPECT_EQ(controller().countOfPreparedToDestroy, 3);

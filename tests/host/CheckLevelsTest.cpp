@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <sstream>
 
-#include "ScenarioFixture.h"
 #include "host/LevelChecker.h"
+#include "support/ScenarioFixture.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The controller's field upkeep: the sweep's delay and pacing, the launcher hand-over, detached
 // groups falling, removing balls, the arcade rows and the rescue check of a rounded level.
-#include "../scenario/ShotFixture.h"
+#include "support/CaseName.h"
+#include "support/ShotFixture.h"
 
 #include "balls/ball.h"
 #include "core/Layers.h"
@@ -56,26 +57,34 @@ protected:
     }
 };
 
-TEST_F(SweepTest, TheSweepWaitsLongerAfterABigBurst) {
-    struct Case {
-        int burst;
-        double delay;
-    };
-    for (const Case k : {Case{0, 0.6}, Case{30, 0.6}, Case{45, 0.9}, Case{60, 1.2}}) {
-        SCOPED_TRACE(k.burst);
-        // Six balls that do not touch keep the sweep busy for six frames once it begins.
-        startPlaying(hanging({{1, 0, 2, 0, 1, 0, 2, 0, 1, 0, 2}}));
-        mainscript& c = controller();
-        c.countOfPreparedToDestroy = k.burst;
-        c.destroyAloneBall();
-        seconds(k.delay - 0.05);
-        EXPECT_FALSE(c.destringAloneBall);
-        seconds(0.06);
-        EXPECT_TRUE(c.destringAloneBall);
-        TearDown();
-        SetUp();
-    }
+namespace TheSweepWaitsLongerAfterABigBurstTable {
+struct Case {
+    int burst;
+    double delay;
+};
+const Case values[] = {Case{0, 0.6}, Case{30, 0.6}, Case{45, 0.9}, Case{60, 1.2}};
+} // namespace TheSweepWaitsLongerAfterABigBurstTable
+
+class TheSweepWaitsLongerAfterABigBurst
+    : public SweepTest,
+      public ::testing::WithParamInterface<TheSweepWaitsLongerAfterABigBurstTable::Case> {};
+
+TEST_P(TheSweepWaitsLongerAfterABigBurst, EachCase) {
+    using namespace TheSweepWaitsLongerAfterABigBurstTable;
+    const Case k = GetParam();
+    SCOPED_TRACE(k.burst);
+    // Six balls that do not touch keep the sweep busy for six frames once it begins.
+    startPlaying(hanging({{1, 0, 2, 0, 1, 0, 2, 0, 1, 0, 2}}));
+    mainscript& c = controller();
+    c.countOfPreparedToDestroy = k.burst;
+    c.destroyAloneBall();
+    seconds(k.delay - 0.05);
+    EXPECT_FALSE(c.destringAloneBall);
+    seconds(0.06);
+    EXPECT_TRUE(c.destringAloneBall);
 }
+INSTANTIATE_TEST_SUITE_P(SweepTest, TheSweepWaitsLongerAfterABigBurst,
+                         ::testing::ValuesIn(TheSweepWaitsLongerAfterABigBurstTable::values), scenario::CaseName());
 
 TEST_F(SweepTest, TheNextShotMayLeaveAtOnceAndTheShotEndsWithTheSweep) {
     startPlaying(hanging({{1, 0, 2, 0, 3}}));
@@ -92,21 +101,25 @@ TEST_F(SweepTest, TheNextShotMayLeaveAtOnceAndTheShotEndsWithTheSweep) {
     EXPECT_FALSE(c.newBall);
 }
 
-TEST_F(SweepTest, EachExaminedCandidateCostsAFrame) {
+// Balls that do not touch: each is a candidate of its own.
+const Rows kApartBalls[] = {Rows{{1, 0, 1}}, Rows{{1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1}},
+                            Rows{{1, 0, 1, 0, 1}, {}, {2, 0, 2}}};
+
+class EachExaminedCandidateCostsAFrame : public SweepTest, public ::testing::WithParamInterface<Rows> {};
+
+// Against a field of one ball, measured in a scene of its own first.
+TEST_P(EachExaminedCandidateCostsAFrame, EachCase) {
     startPlaying(hanging({{1}}));
     const int single = framesUntilShotEnds();
     TearDown();
     SetUp();
-    // Balls that do not touch: each is a candidate of its own.
-    for (const Rows& rows :
-         {Rows{{1, 0, 1}}, Rows{{1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1}}, Rows{{1, 0, 1, 0, 1}, {}, {2, 0, 2}}}) {
-        startPlaying(hanging(rows));
-        const int balls = int(fieldBalls().size());
-        EXPECT_GE(framesUntilShotEnds() - single, balls - 1);
-        TearDown();
-        SetUp();
-    }
+    const Rows& rows = GetParam();
+    startPlaying(hanging(rows));
+    const int balls = int(fieldBalls().size());
+    EXPECT_GE(framesUntilShotEnds() - single, balls - 1);
 }
+INSTANTIATE_TEST_SUITE_P(SweepTest, EachExaminedCandidateCostsAFrame, ::testing::ValuesIn(kApartBalls),
+                         scenario::CaseName());
 
 TEST_F(SweepTest, AGroupThatHangsFromNothingFallsAndFreesItsCells) {
     // Row 0 hangs from the top wall; the pair in row 3 touches nothing that does.
@@ -191,28 +204,36 @@ TEST_F(SweepTest, TheArcadeDropMarksTheFieldMovingAndAddsATopRow) {
     EXPECT_FALSE(c.dropingDown) << "cleared when the sweep ends";
 }
 
-TEST_F(SweepTest, TheRescueCheckStartsOnlyInARoundedLevelInPlay) {
-    struct Case {
-        std::string mode;
-        bool playing;
-        bool starts;
-    };
-    for (const Case& k :
-         {Case{"1", true, true}, Case{"1", false, false}, Case{"0", true, false}, Case{"2", true, false}}) {
-        SCOPED_TRACE(k.mode);
-        startPlaying(
-            hanging({{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, {}, {}, {0, 0, 0, 0, 1, 2}, {0, 0, 0, 0, 1, 7, 2}}, k.mode));
-        if (!k.playing) GamePlay::Instance->GameStatus(GameState::Pause);
-        const GameState before = state();
-        controller().CheckFreeChicken();
-        EXPECT_EQ(state() == GameState::WaitForTarget2, k.starts);
-        if (!k.starts) {
-            EXPECT_EQ(state(), before);
-        }
-        TearDown();
-        SetUp();
+namespace TheRescueCheckStartsOnlyInARoundedLevelInPlayTable {
+struct Case {
+    std::string mode;
+    bool playing;
+    bool starts;
+};
+const Case values[] = {Case{"1", true, true}, Case{"1", false, false}, Case{"0", true, false}, Case{"2", true, false}};
+} // namespace TheRescueCheckStartsOnlyInARoundedLevelInPlayTable
+
+class TheRescueCheckStartsOnlyInARoundedLevelInPlay
+    : public SweepTest,
+      public ::testing::WithParamInterface<TheRescueCheckStartsOnlyInARoundedLevelInPlayTable::Case> {};
+
+TEST_P(TheRescueCheckStartsOnlyInARoundedLevelInPlay, EachCase) {
+    using namespace TheRescueCheckStartsOnlyInARoundedLevelInPlayTable;
+    const Case& k = GetParam();
+    SCOPED_TRACE(k.mode);
+    startPlaying(
+        hanging({{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, {}, {}, {0, 0, 0, 0, 1, 2}, {0, 0, 0, 0, 1, 7, 2}}, k.mode));
+    if (!k.playing) GamePlay::Instance->GameStatus(GameState::Pause);
+    const GameState before = state();
+    controller().CheckFreeChicken();
+    EXPECT_EQ(state() == GameState::WaitForTarget2, k.starts);
+    if (!k.starts) {
+        EXPECT_EQ(state(), before);
     }
 }
+INSTANTIATE_TEST_SUITE_P(SweepTest, TheRescueCheckStartsOnlyInARoundedLevelInPlay,
+                         ::testing::ValuesIn(TheRescueCheckStartsOnlyInARoundedLevelInPlayTable::values),
+                         scenario::CaseName());
 
 TEST_F(SweepTest, AFieldWithAColouredBallLeftGoesBackToPlayAfterTheWait) {
     startPlaying(rounded({{}, {}, {}, {0, 0, 0, 0, 1, 2}, {0, 0, 0, 0, 1, 7, 2}}));

@@ -2,10 +2,10 @@
 // flight), what it chooses to shoot at, and a whole level played by it.
 #include <cmath>
 
-#include "../scenario/ShotFixture.h"
 #include "balls/ball.h"
 #include "host/AutoPlayer.h"
 #include "play/ShotPredictor.h"
+#include "support/ShotFixture.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <functional>
 #include <optional>
 
-#include "../scenario/ScenarioFixture.h"
 #include "balls/ball.h"
 #include "board/RemainLine.h"
 #include "board/SmoothMove.h"
@@ -15,6 +14,8 @@
 #include "platform/anim/LineRenderer.h"
 #include "platform/view/Camera.h"
 #include "platform/view/SpriteRenderer.h"
+#include "support/CaseName.h"
+#include "support/ScenarioFixture.h"
 
 namespace {
 
@@ -86,37 +87,44 @@ struct BoardScrollTest : scenario::LevelSceneTest {
 
 // --- the start lift ------------------------------------------------------------------------------
 
-TEST_F(BoardScrollTest, StartLiftLeavesTheLowestBallAt1_2OrLeavesAShortMapAlone) {
-    struct Case {
-        const char* what;
-        int lowestRow;
-    };
-    const Case cases[] = {
-        {"lowest ball just under the line", 11},
-        {"a third of the map below the screen", 20},
-        {"the tallest map", 69},
-        {"every ball above the line", 5},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        startLevel(columnLevel(c.lowestRow));
-        const float before = rowY(c.lowestRow);
-        ASSERT_NEAR(lowestBallY(), before, kEps) << "built where the grid puts it";
-        const std::size_t cells = builder().squares.size();
-        framesUntil([&] { return state() == GameState::PreTutorial; });
-        const float expected = before < -1.3f ? 1.2f : before;
-        EXPECT_NEAR(lowestBallY(), expected, kEps);
-        EXPECT_NEAR(fieldY(), expected - before, kEps) << "the whole field moved with it";
-        EXPECT_NEAR(top().position().y, fieldY() + kRow0Y + kTopAboveRow0, kEps) << "the top border rides along";
-        EXPECT_EQ(builder().squares.size(), cells) << "the start lift adds no cells";
-        const float view = hx::Camera::main()->orthographicSize;
-        EXPECT_LT(std::fabs(lowestBallY()), view) << "the lowest row is in view";
-        frames(120);
-        EXPECT_NEAR(fieldY(), expected - before, kEps) << "and stays";
-        TearDown();
-        SetUp();
-    }
+namespace StartLiftLeavesTheLowestBallAt1_2OrLeavesAShortMapAloneTable {
+struct Case {
+    const char* what;
+    int lowestRow;
+};
+const Case cases[] = {
+    {"lowest ball just under the line", 11},
+    {"a third of the map below the screen", 20},
+    {"the tallest map", 69},
+    {"every ball above the line", 5},
+};
+} // namespace StartLiftLeavesTheLowestBallAt1_2OrLeavesAShortMapAloneTable
+
+class StartLiftLeavesTheLowestBallAt1_2OrLeavesAShortMapAlone
+    : public BoardScrollTest,
+      public ::testing::WithParamInterface<StartLiftLeavesTheLowestBallAt1_2OrLeavesAShortMapAloneTable::Case> {};
+
+TEST_P(StartLiftLeavesTheLowestBallAt1_2OrLeavesAShortMapAlone, EachCase) {
+    const auto& c = GetParam();
+    SCOPED_TRACE(c.what);
+    startLevel(columnLevel(c.lowestRow));
+    const float before = rowY(c.lowestRow);
+    ASSERT_NEAR(lowestBallY(), before, kEps) << "built where the grid puts it";
+    const std::size_t cells = builder().squares.size();
+    framesUntil([&] { return state() == GameState::PreTutorial; });
+    const float expected = before < -1.3f ? 1.2f : before;
+    EXPECT_NEAR(lowestBallY(), expected, kEps);
+    EXPECT_NEAR(fieldY(), expected - before, kEps) << "the whole field moved with it";
+    EXPECT_NEAR(top().position().y, fieldY() + kRow0Y + kTopAboveRow0, kEps) << "the top border rides along";
+    EXPECT_EQ(builder().squares.size(), cells) << "the start lift adds no cells";
+    const float view = hx::Camera::main()->orthographicSize;
+    EXPECT_LT(std::fabs(lowestBallY()), view) << "the lowest row is in view";
+    frames(120);
+    EXPECT_NEAR(fieldY(), expected - before, kEps) << "and stays";
 }
+INSTANTIATE_TEST_SUITE_P(BoardScrollTest, StartLiftLeavesTheLowestBallAt1_2OrLeavesAShortMapAlone,
+                         ::testing::ValuesIn(StartLiftLeavesTheLowestBallAt1_2OrLeavesAShortMapAloneTable::cases),
+                         scenario::CaseName());
 
 TEST_F(BoardScrollTest, StartLiftHoldsBlockedGameUntilTheFieldStandsThenShowsThePanel) {
     startLevel(columnLevel(30));
@@ -187,57 +195,63 @@ TEST_F(BoardScrollTest, ABallMarkedDestroyedStillCountsAtLevelStart) {
 
 // --- lifts during play ---------------------------------------------------------------------------
 
-TEST_F(BoardScrollTest, LiftInPlayKeepsTheLowestCountedBallAt0_2) {
-    // Map A: column down to row 7 (0.94), short enough that the top border sits 4.51 above the lowest
-    // ball. Map B: down to row 12; the start lift puts it at 1.2 with the top border far above 5.
-    struct Case {
-        const char* what;
-        int lowestRow;
-        float lowestBefore;   // where the test puts the lowest ball before asking for the lift
-        bool destroyLowest;   // mark the lowest ball destroyed first
-        float expectedLowest; // the lowest ball afterwards
-        bool rowAdded;
-    };
-    const float b12Start = 1.2f;
-    const Case cases[] = {
-        {"top border at 4.0, lowest ball at -0.5: up 0.7", 7, -0.5f, false, 0.2f, true},
-        {"lowest ball at -0.2, inside the band: no move", 7, -0.2f, false, -0.2f, false},
-        {"lowest ball at -1.08 destroyed, the next at -0.5 counts", 7, -1.08f, true, 0.2f - kRowPitch, true},
-        {"top border hidden above 5: down to 0.2", 12, b12Start, false, 0.2f, false},
-        {"top border hidden, lowest ball under the line: up, with a row", 12, -1.5f, false, 0.2f, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        startPlaying(c.lowestRow, 0);
-        field().translate({0, c.lowestBefore - lowestBallY(), 0});
-        ASSERT_NEAR(lowestBallY(), c.lowestBefore, kEps);
-        if (c.destroyLowest) ballAt(c.lowestRow)->getComponent<ball>()->Destroyed(true);
-        hx::GameObject* lowest = ballAt(c.lowestRow);
-        ASSERT_NE(lowest, nullptr);
-        const std::size_t cells = builder().squares.size();
-        const float before = fieldY();
+namespace LiftInPlayKeepsTheLowestCountedBallAt0_2Table {
+// Map A: column down to row 7 (0.94), short enough that the top border sits 4.51 above the lowest
+// ball. Map B: down to row 12; the start lift puts it at 1.2 with the top border far above 5.
+struct Case {
+    const char* what;
+    int lowestRow;
+    float lowestBefore;   // where the test puts the lowest ball before asking for the lift
+    bool destroyLowest;   // mark the lowest ball destroyed first
+    float expectedLowest; // the lowest ball afterwards
+    bool rowAdded;
+};
+const float b12Start = 1.2f;
+const Case cases[] = {
+    {"top border at 4.0, lowest ball at -0.5: up 0.7", 7, -0.5f, false, 0.2f, true},
+    {"lowest ball at -0.2, inside the band: no move", 7, -0.2f, false, -0.2f, false},
+    {"lowest ball at -1.08 destroyed, the next at -0.5 counts", 7, -1.08f, true, 0.2f - kRowPitch, true},
+    {"top border hidden above 5: down to 0.2", 12, b12Start, false, 0.2f, false},
+    {"top border hidden, lowest ball under the line: up, with a row", 12, -1.5f, false, 0.2f, true},
+};
+} // namespace LiftInPlayKeepsTheLowestCountedBallAt0_2Table
 
-        builder().MoveLevelDown();
-        frames(3);
-        EXPECT_EQ(builder().squares.size(), cells) << "nothing happens during the first tenth";
-        settle();
-        EXPECT_NEAR(lowest->position().y, c.expectedLowest, kEps);
-        EXPECT_EQ(builder().squares.size(), cells + (c.rowAdded ? 11u : 0u));
-        if (c.rowAdded) {
-            hx::GameObject* added = builder().GetSquare(builder().lastRow, 0);
-            ASSERT_NE(added, nullptr);
-            EXPECT_NEAR(added->position().y, builder().GetSquare(builder().lastRow - 1, 0)->position().y - kRowPitch,
-                        kEps)
-                << "the new row lines up under the last one";
-        }
-        if (c.expectedLowest == c.lowestBefore) {
-            EXPECT_NEAR(fieldY(), before, 1e-6f);
-        }
-        EXPECT_EQ(state(), GameState::Playing);
-        TearDown();
-        SetUp();
+class LiftInPlayKeepsTheLowestCountedBallAt0_2
+    : public BoardScrollTest,
+      public ::testing::WithParamInterface<LiftInPlayKeepsTheLowestCountedBallAt0_2Table::Case> {};
+
+TEST_P(LiftInPlayKeepsTheLowestCountedBallAt0_2, EachCase) {
+    const auto& c = GetParam();
+    SCOPED_TRACE(c.what);
+    startPlaying(c.lowestRow, 0);
+    field().translate({0, c.lowestBefore - lowestBallY(), 0});
+    ASSERT_NEAR(lowestBallY(), c.lowestBefore, kEps);
+    if (c.destroyLowest) ballAt(c.lowestRow)->getComponent<ball>()->Destroyed(true);
+    hx::GameObject* lowest = ballAt(c.lowestRow);
+    ASSERT_NE(lowest, nullptr);
+    const std::size_t cells = builder().squares.size();
+    const float before = fieldY();
+
+    builder().MoveLevelDown();
+    frames(3);
+    EXPECT_EQ(builder().squares.size(), cells) << "nothing happens during the first tenth";
+    settle();
+    EXPECT_NEAR(lowest->position().y, c.expectedLowest, kEps);
+    EXPECT_EQ(builder().squares.size(), cells + (c.rowAdded ? 11u : 0u));
+    if (c.rowAdded) {
+        hx::GameObject* added = builder().GetSquare(builder().lastRow, 0);
+        ASSERT_NE(added, nullptr);
+        EXPECT_NEAR(added->position().y, builder().GetSquare(builder().lastRow - 1, 0)->position().y - kRowPitch, kEps)
+            << "the new row lines up under the last one";
     }
+    if (c.expectedLowest == c.lowestBefore) {
+        EXPECT_NEAR(fieldY(), before, 1e-6f);
+    }
+    EXPECT_EQ(state(), GameState::Playing);
 }
+INSTANTIATE_TEST_SUITE_P(BoardScrollTest, LiftInPlayKeepsTheLowestCountedBallAt0_2,
+                         ::testing::ValuesIn(LiftInPlayKeepsTheLowestCountedBallAt0_2Table::cases),
+                         scenario::CaseName());
 
 TEST_F(BoardScrollTest, DownwardMoveInPlayStopsOnceTheTopBorderIsAt5_5) {
     startPlaying(7, 0);
@@ -258,39 +272,48 @@ TEST_F(BoardScrollTest, DownwardMoveInPlayStopsOnceTheTopBorderIsAt5_5) {
     EXPECT_EQ(state(), GameState::Playing);
 }
 
-TEST_F(BoardScrollTest, LiftInPlayLeavesTheStateAloneUntilItEndsThenOnlyAWinOrALossStays) {
-    struct Case {
-        GameState during, after;
-    };
-    const Case cases[] = {
-        {GameState::Playing, GameState::Playing},
-        {GameState::WaitForTarget2, GameState::Playing},
-        {GameState::WaitAfterClose, GameState::Playing},
-        {GameState::GameOver, GameState::GameOver},
-        {GameState::Win, GameState::Win},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(GameStates::name(c.during));
-        startPlaying(7, 0);
-        field().translate({0, -0.8f - lowestBallY(), 0});
-        GamePlay::Instance->GameStatusDirect(c.during);
-        builder().MoveLevelDown();
-        const float before = fieldY();
-        bool moved = false;
-        for (int n = 0; n < 200 && !moved; ++n) {
-            frames(1);
-            moved = std::fabs(fieldY() - before) > 0.05f;
-        }
-        ASSERT_TRUE(moved);
-        EXPECT_EQ(state(), c.during) << "unchanged while the field moves";
-        GamePlay::Instance->GameStatusDirect(c.during); // whatever else ran meanwhile, this is the state at the end
-        settle();
-        EXPECT_NEAR(lowestBallY(), 0.2f, kEps);
-        EXPECT_EQ(state(), c.after);
-        TearDown();
-        SetUp();
+namespace LiftInPlayLeavesTheStateAloneUntilItEndsThenOnlyAWinOrALossStaysTable {
+struct Case {
+    GameState during, after;
+};
+const Case cases[] = {
+    {GameState::Playing, GameState::Playing},
+    {GameState::WaitForTarget2, GameState::Playing},
+    {GameState::WaitAfterClose, GameState::Playing},
+    {GameState::GameOver, GameState::GameOver},
+    {GameState::Win, GameState::Win},
+};
+} // namespace LiftInPlayLeavesTheStateAloneUntilItEndsThenOnlyAWinOrALossStaysTable
+
+class LiftInPlayLeavesTheStateAloneUntilItEndsThenOnlyAWinOrALossStays
+    : public BoardScrollTest,
+      public ::testing::WithParamInterface<
+          LiftInPlayLeavesTheStateAloneUntilItEndsThenOnlyAWinOrALossStaysTable::Case> {};
+
+TEST_P(LiftInPlayLeavesTheStateAloneUntilItEndsThenOnlyAWinOrALossStays, EachCase) {
+    const auto& c = GetParam();
+    SCOPED_TRACE(GameStates::name(c.during));
+    startPlaying(7, 0);
+    field().translate({0, -0.8f - lowestBallY(), 0});
+    GamePlay::Instance->GameStatusDirect(c.during);
+    builder().MoveLevelDown();
+    const float before = fieldY();
+    bool moved = false;
+    for (int n = 0; n < 200 && !moved; ++n) {
+        frames(1);
+        moved = std::fabs(fieldY() - before) > 0.05f;
     }
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(state(), c.during) << "unchanged while the field moves";
+    GamePlay::Instance->GameStatusDirect(c.during); // whatever else ran meanwhile, this is the state at the end
+    settle();
+    EXPECT_NEAR(lowestBallY(), 0.2f, kEps);
+    EXPECT_EQ(state(), c.after);
 }
+INSTANTIATE_TEST_SUITE_P(
+    BoardScrollTest, LiftInPlayLeavesTheStateAloneUntilItEndsThenOnlyAWinOrALossStays,
+    ::testing::ValuesIn(LiftInPlayLeavesTheStateAloneUntilItEndsThenOnlyAWinOrALossStaysTable::cases),
+    scenario::CaseName());
 
 // --- two lifts close together --------------------------------------------------------------------
 
@@ -400,25 +423,32 @@ TEST_F(MarkerTest, AMarkerMadeInPlayCountsOnceAndFliesToItsTarget) {
     EXPECT_EQ(targets(), before + 1) << "one target for the whole flight";
 }
 
-TEST_F(MarkerTest, AMarkerMadeOutsidePlayCountsOnceAndStaysWithTheField) {
-    for (GameState s : {GameState::PreTutorial, GameState::BlockedGame, GameState::WaitForTarget2}) {
-        SCOPED_TRACE(GameStates::name(s));
-        startPlaying(7, 0);
-        GamePlay::Instance->GameStatusDirect(s);
-        hx::GameObject& tmpl = markerTemplate({2.5f, 7.0f, 0});
-        const int before = targets();
-        hx::GameObject& root = e().instantiate(tmpl, hx::Vec3{1.0f, 2.0f, 0});
-        hx::ObjectRef star = root.child(0)->ref();
-        frames(200);
-        ASSERT_TRUE(star) << "it is not destroyed";
-        EXPECT_EQ(targets(), before + 1);
-        EXPECT_NEAR(star->position().y, 2.0f, kEps) << "it stays in place";
-        field().translate({0, 1.5f, 0});
-        EXPECT_NEAR(star->position().y, 3.5f, kEps) << "and moves with the field";
-        TearDown();
-        SetUp();
-    }
+namespace AMarkerMadeOutsidePlayCountsOnceAndStaysWithTheFieldTable {
+const GameState values[] = {GameState::PreTutorial, GameState::BlockedGame, GameState::WaitForTarget2};
+} // namespace AMarkerMadeOutsidePlayCountsOnceAndStaysWithTheFieldTable
+
+class AMarkerMadeOutsidePlayCountsOnceAndStaysWithTheField : public MarkerTest,
+                                                             public ::testing::WithParamInterface<GameState> {};
+
+TEST_P(AMarkerMadeOutsidePlayCountsOnceAndStaysWithTheField, EachCase) {
+    GameState s = GetParam();
+    SCOPED_TRACE(GameStates::name(s));
+    startPlaying(7, 0);
+    GamePlay::Instance->GameStatusDirect(s);
+    hx::GameObject& tmpl = markerTemplate({2.5f, 7.0f, 0});
+    const int before = targets();
+    hx::GameObject& root = e().instantiate(tmpl, hx::Vec3{1.0f, 2.0f, 0});
+    hx::ObjectRef star = root.child(0)->ref();
+    frames(200);
+    ASSERT_TRUE(star) << "it is not destroyed";
+    EXPECT_EQ(targets(), before + 1);
+    EXPECT_NEAR(star->position().y, 2.0f, kEps) << "it stays in place";
+    field().translate({0, 1.5f, 0});
+    EXPECT_NEAR(star->position().y, 3.5f, kEps) << "and moves with the field";
 }
+INSTANTIATE_TEST_SUITE_P(MarkerTest, AMarkerMadeOutsidePlayCountsOnceAndStaysWithTheField,
+                         ::testing::ValuesIn(AMarkerMadeOutsidePlayCountsOnceAndStaysWithTheFieldTable::values),
+                         scenario::CaseName());
 
 TEST_F(MarkerTest, TheLevelsMarkersInEmptyTopCellsCountAndRideUpWithTheStartLift) {
     Rows rows(26);

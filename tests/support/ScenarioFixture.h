@@ -18,8 +18,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "balls/ball.h"
 #include "board/Grid.h"
 #include "board/creatorBall.h"
+#include "core/GameState.h"
+#include "core/Layers.h"
 #include "level/LevelData.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -94,6 +97,44 @@ protected:
         for (int i = 0; i < n; ++i) engine_->frame(1.f / 60);
     }
     hx::Engine& e() { return *engine_; }
+    GameState state() const { return GamePlay::Status(); }
+    mainscript& controller() {
+        EXPECT_NE(mainscript::Instance, nullptr);
+        return *mainscript::Instance;
+    }
+
+    // A level hanging from the top (mode 2: no pre-won top cells) whose field has settled; no
+    // launcher ball is made before play.
+    void startField(const Rows& rows, const std::string& mode = "2") {
+        startLevel(tileMapLevel({{"GM", mode}, {"LMT", "30"}}, rows));
+        for (int i = 0; i < 900 && state() != GameState::PreTutorial; ++i) frames(1);
+        ASSERT_EQ(state(), GameState::PreTutorial);
+    }
+    // The same, then every placed ball rebuilds its neighbour list, as the sweep does before it searches.
+    void startLinkedField(const Rows& rows, const std::string& mode = "2") {
+        startField(rows, mode);
+        if (!HasFatalFailure()) relink();
+    }
+    void relink() {
+        for (auto* o : engine_->findAllOnLayer(Layers::Ball))
+            if (auto* b = o->getComponent<ball>()) b->connectNearBalls();
+    }
+    // The cell of (row, column), which must exist.
+    hx::GameObject& cell(int row, int column) {
+        hx::GameObject* c = builder().GetSquare(row, column);
+        EXPECT_NE(c, nullptr) << "row " << row << " column " << column;
+        if (!c) throw std::runtime_error("missing cell");
+        return *c;
+    }
+    // The ball held by a cell (null when it is free), and the same for a cell that must hold one.
+    hx::GameObject* heldAt(int row, int column) {
+        return builder().GetSquare(row, column)->getComponent<Grid>()->Busy();
+    }
+    hx::GameObject& at(int row, int column) {
+        hx::GameObject* held = heldAt(row, column);
+        if (!held) throw std::runtime_error("no ball in that cell");
+        return *held;
+    }
     creatorBall& builder() {
         EXPECT_NE(creatorBall::Instance, nullptr);
         return *creatorBall::Instance;

@@ -1,6 +1,7 @@
 // The level controller: the level start, the colours in play, the launcher ball's colour, shot
 // resolution against the game state, the sweep's hand-over of the launcher, and the end of a level.
-#include "../scenario/ShotFixture.h"
+#include "support/CaseName.h"
+#include "support/ShotFixture.h"
 
 #include <algorithm>
 
@@ -145,90 +146,110 @@ TEST_F(ControllerTest, AShotAtRestWaitsForPlayThenCostsAMoveAndHandsTheLauncherB
     EXPECT_FALSE(c.newBall);
 }
 
+namespace TheMissLimitFollowsTheStageTable {
+struct Case {
+    int stage, missesBefore;
+    bool refreshes;
+};
+const Case cases[] = {
+    {1, 0, true}, {2, 0, true}, {3, 0, false}, {3, 1, true}, {8, 0, false}, {8, 1, true}, {9, 0, true}, {0, 0, true},
+};
+} // namespace TheMissLimitFollowsTheStageTable
+
+class TheMissLimitFollowsTheStage : public ControllerTest,
+                                    public ::testing::WithParamInterface<TheMissLimitFollowsTheStageTable::Case> {};
+
 // Misses in a row before the field is refreshed at once: one, or two from stage 3 to 8.
-TEST_F(ControllerTest, TheMissLimitFollowsTheStage) {
-    struct Case {
-        int stage, missesBefore;
-        bool refreshes;
-    };
-    const Case cases[] = {
-        {1, 0, true},  {2, 0, true}, {3, 0, false}, {3, 1, true},
-        {8, 0, false}, {8, 1, true}, {9, 0, true},  {0, 0, true},
-    };
-    for (const Case& k : cases) {
-        SCOPED_TRACE("stage " + std::to_string(k.stage) + ", " + std::to_string(k.missesBefore) + " misses before");
-        startPlaying();
-        mainscript& c = controller();
-        mainscript::stage = k.stage;
-        c.bounceCounter = k.missesBefore;
-        hx::GameObject* shot = fieldBalls().at(3); // a lone blue ball: the shot bursts nothing
-        c.checkBall = c.newBall = c.newBall2 = shot->ref();
-        frames(1);
-        ASSERT_FALSE(c.checkBall);
-        if (k.refreshes) {
-            EXPECT_EQ(c.bounceCounter, 0);
-            EXPECT_NEAR(c.dropDownTime, float(e().time()) + 0.5f, 0.05f);
-        } else {
-            EXPECT_EQ(c.bounceCounter, k.missesBefore + 1);
-            EXPECT_EQ(c.dropDownTime, 0.f);
-            EXPECT_TRUE(c.destringAloneBall);
-        }
-        TearDown();
-        SetUp();
+TEST_P(TheMissLimitFollowsTheStage, EachCase) {
+    using namespace TheMissLimitFollowsTheStageTable;
+    const Case& k = GetParam();
+    SCOPED_TRACE("stage " + std::to_string(k.stage) + ", " + std::to_string(k.missesBefore) + " misses before");
+    startPlaying();
+    mainscript& c = controller();
+    mainscript::stage = k.stage;
+    c.bounceCounter = k.missesBefore;
+    hx::GameObject* shot = fieldBalls().at(3); // a lone blue ball: the shot bursts nothing
+    c.checkBall = c.newBall = c.newBall2 = shot->ref();
+    frames(1);
+    ASSERT_FALSE(c.checkBall);
+    if (k.refreshes) {
+        EXPECT_EQ(c.bounceCounter, 0);
+        EXPECT_NEAR(c.dropDownTime, float(e().time()) + 0.5f, 0.05f);
+    } else {
+        EXPECT_EQ(c.bounceCounter, k.missesBefore + 1);
+        EXPECT_EQ(c.dropDownTime, 0.f);
+        EXPECT_TRUE(c.destringAloneBall);
     }
 }
+INSTANTIATE_TEST_SUITE_P(ControllerTest, TheMissLimitFollowsTheStage,
+                         ::testing::ValuesIn(TheMissLimitFollowsTheStageTable::cases), scenario::CaseName());
 
-TEST_F(ControllerTest, TheEndOfALevelFollowsTheRulesInTheirOrder) {
-    struct Case {
-        std::string mode;
-        int targets;
-        GameState from;
-        float moves;
-        bool shotUnderWay;
-        GameState want;
-    };
-    const Case cases[] = {
-        {"0", 6, GameState::Playing, 0, false, GameState::Win}, // the win is checked first
-        {"0", 5, GameState::Playing, 3, false, GameState::Playing},
-        {"0", 6, GameState::Pause, 3, false, GameState::Pause},
-        {"1", 1, GameState::Playing, 3, false, GameState::Playing}, // rounded: only from WaitForTarget2
-        {"1", 1, GameState::WaitForTarget2, 0, false, GameState::Win},
-        {"1", 0, GameState::WaitForTarget2, 0, false, GameState::WaitForTarget2},
-        {"0", 0, GameState::Playing, 0, true, GameState::Playing}, // not lost while a shot is under way
-        {"0", 0, GameState::Playing, 0, false, GameState::GameOver},
-        {"2", 0, GameState::Playing, 0, false, GameState::GameOver},
-        {"2", 0, GameState::Pause, 0, false, GameState::Pause},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE("mode " + c.mode + " targets " + std::to_string(c.targets) + " moves " + std::to_string(c.moves));
-        startPlaying(smallField(c.mode));
-        mainscript& m = controller();
-        m.TargetCounter1(c.targets);
-        LevelData::LimitAmount = c.moves;
-        if (c.shotUnderWay) m.newBall = fieldBalls().at(0)->ref();
-        GamePlay::Instance->GameStatusDirect(c.from);
-        frames(1);
-        EXPECT_EQ(state(), c.want);
-        TearDown();
-        SetUp();
-    }
-}
+namespace TheEndOfALevelFollowsTheRulesInTheirOrderTable {
+struct Case {
+    std::string mode;
+    int targets;
+    GameState from;
+    float moves;
+    bool shotUnderWay;
+    GameState want;
+};
+const Case cases[] = {
+    {"0", 6, GameState::Playing, 0, false, GameState::Win}, // the win is checked first
+    {"0", 5, GameState::Playing, 3, false, GameState::Playing},
+    {"0", 6, GameState::Pause, 3, false, GameState::Pause},
+    {"1", 1, GameState::Playing, 3, false, GameState::Playing}, // rounded: only from WaitForTarget2
+    {"1", 1, GameState::WaitForTarget2, 0, false, GameState::Win},
+    {"1", 0, GameState::WaitForTarget2, 0, false, GameState::WaitForTarget2},
+    {"0", 0, GameState::Playing, 0, true, GameState::Playing}, // not lost while a shot is under way
+    {"0", 0, GameState::Playing, 0, false, GameState::GameOver},
+    {"2", 0, GameState::Playing, 0, false, GameState::GameOver},
+    {"2", 0, GameState::Pause, 0, false, GameState::Pause},
+};
+} // namespace TheEndOfALevelFollowsTheRulesInTheirOrderTable
 
-TEST_F(ControllerTest, TheAimingHintShowsThirtySecondsInOnlyDuringPlay) {
-    for (bool playing : {true, false}) {
-        SCOPED_TRACE(playing);
-        startPlaying();
-        if (!playing) GamePlay::Instance->GameStatusDirect(GameState::Pause);
-        hx::ObjectRef arrows = controller().arrows;
-        seconds(29.5);
-        EXPECT_FALSE(arrows->activeSelf());
-        seconds(1);
-        EXPECT_EQ(arrows->activeSelf(), playing);
-        seconds(3);
-        EXPECT_FALSE(arrows->activeSelf());
-        TearDown();
-        SetUp();
-    }
+class TheEndOfALevelFollowsTheRulesInTheirOrder
+    : public ControllerTest,
+      public ::testing::WithParamInterface<TheEndOfALevelFollowsTheRulesInTheirOrderTable::Case> {};
+
+TEST_P(TheEndOfALevelFollowsTheRulesInTheirOrder, EachCase) {
+    using namespace TheEndOfALevelFollowsTheRulesInTheirOrderTable;
+    const Case& c = GetParam();
+    SCOPED_TRACE("mode " + c.mode + " targets " + std::to_string(c.targets) + " moves " + std::to_string(c.moves));
+    startPlaying(smallField(c.mode));
+    mainscript& m = controller();
+    m.TargetCounter1(c.targets);
+    LevelData::LimitAmount = c.moves;
+    if (c.shotUnderWay) m.newBall = fieldBalls().at(0)->ref();
+    GamePlay::Instance->GameStatusDirect(c.from);
+    frames(1);
+    EXPECT_EQ(state(), c.want);
 }
+INSTANTIATE_TEST_SUITE_P(ControllerTest, TheEndOfALevelFollowsTheRulesInTheirOrder,
+                         ::testing::ValuesIn(TheEndOfALevelFollowsTheRulesInTheirOrderTable::cases),
+                         scenario::CaseName());
+
+namespace TheAimingHintShowsThirtySecondsInOnlyDuringPlayTable {
+const bool values[] = {true, false};
+} // namespace TheAimingHintShowsThirtySecondsInOnlyDuringPlayTable
+
+class TheAimingHintShowsThirtySecondsInOnlyDuringPlay : public ControllerTest,
+                                                        public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TheAimingHintShowsThirtySecondsInOnlyDuringPlay, EachCase) {
+    bool playing = GetParam();
+    SCOPED_TRACE(playing);
+    startPlaying();
+    if (!playing) GamePlay::Instance->GameStatusDirect(GameState::Pause);
+    hx::ObjectRef arrows = controller().arrows;
+    seconds(29.5);
+    EXPECT_FALSE(arrows->activeSelf());
+    seconds(1);
+    EXPECT_EQ(arrows->activeSelf(), playing);
+    seconds(3);
+    EXPECT_FALSE(arrows->activeSelf());
+}
+INSTANTIATE_TEST_SUITE_P(ControllerTest, TheAimingHintShowsThirtySecondsInOnlyDuringPlay,
+                         ::testing::ValuesIn(TheAimingHintShowsThirtySecondsInOnlyDuringPlayTable::values),
+                         scenario::CaseName());
 
 } // namespace
