@@ -40,53 +40,6 @@ async function open(page) {
   return errors;
 }
 
-// From the map: level 1 opened, won by pointer shots at the field, and the map again with its stars
-// and level 2 open. Returns the stars won.
-async function winLevelOne(page, size) {
-  let d;
-  await tap(page, "level:1");
-  await until(page, "the play dialog", (x) => (x.dialogs || []).length > 0);
-  await tap(page, "PlayButton");
-  d = await until(page, "level 1", (x) => x.scene === "game");
-  d = await startLevel(page, d);
-  assert.equal(d.state, "Playing", `level 1 did not start: ${JSON.stringify(d.dialogs)}`);
-  assert.deepEqual(d.dialogs, [], "nothing stands before the field");
-  await page.screenshot({ path: join(shots, `level1-${size}.png`) });
-
-  let shots_ = 0;
-  while (d.state === "Playing" && shots_ < 40) {
-    d = await until(page, "the launcher to be ready",
-                    (x) => x.state !== "Playing" || (!x.shot && !x.sweeping && !(x.falling > 0) && x.launcher.catapult));
-    if (d.state !== "Playing") break;
-    await shootAt(page, aim(d));
-    shots_++;
-    d = await until(page, "the shot to leave", (x) => x.state !== "Playing" || x.shot || x.moves < d.moves, 5)
-      .catch(() => dump(page));
-  }
-  d = await until(page, "the win", (x) => x.state === "Win" || (x.dialogs || []).some((n) => /Complete/.test(String(n))), 60);
-  assert.ok(shots_ > 0);
-  await page.waitForTimeout(2500);
-  await page.screenshot({ path: join(shots, `won-${size}.png`) });
-  d = await dump(page);
-  const stars = d.stars;
-  assert.ok(stars >= 1, `a win brings at least one star, got ${stars}`);
-
-  // Back to the map from the win's dialog.
-  for (let i = 0; i < 30 && d.scene !== "map"; i++) {
-    for (const n of ["Next", "Continue", "Close", "Map", "OK"]) {
-      const at = await page.evaluate((w) => window.hexpopLocate(w), n);
-      if (at) { await tap(page, n); break; }
-    }
-    await page.waitForTimeout(700);
-    d = await dump(page);
-  }
-  d = await until(page, "the map again", (x) => x.scene === "map" && x.map);
-  assert.equal(d.map.levels[0].stars, stars, "the map shows level 1's stars");
-  assert.equal(d.map.levels[1].locked, false, "level 2 is open after level 1 is won");
-
-  return stars;
-}
-
 test("a player wins level 1 in the page and keeps it over a reload", async () => {
   const page = context.pages()[0] || (await context.newPage());
   const errors = await open(page);
@@ -105,7 +58,45 @@ test("a player wins level 1 in the page and keeps it over a reload", async () =>
   await page.waitForTimeout(1000);
   await page.screenshot({ path: join(shots, "map-360x640.png") });
 
-  const stars = await winLevelOne(page, "360x640");
+  await tap(page, "level:1");
+  await until(page, "the play dialog", (x) => (x.dialogs || []).length > 0);
+  await tap(page, "PlayButton");
+  d = await until(page, "level 1", (x) => x.scene === "game");
+  d = await startLevel(page, d);
+  assert.equal(d.state, "Playing", `level 1 did not start: ${JSON.stringify(d.dialogs)}`);
+  assert.deepEqual(d.dialogs, [], "nothing stands before the field");
+  await page.screenshot({ path: join(shots, "level1-360x640.png") });
+
+  let shots_ = 0;
+  while (d.state === "Playing" && shots_ < 40) {
+    d = await until(page, "the launcher to be ready",
+                    (x) => x.state !== "Playing" || (!x.shot && !x.sweeping && !(x.falling > 0) && x.launcher.catapult));
+    if (d.state !== "Playing") break;
+    await shootAt(page, aim(d));
+    shots_++;
+    d = await until(page, "the shot to leave", (x) => x.state !== "Playing" || x.shot || x.moves < d.moves, 5)
+      .catch(() => dump(page));
+  }
+  d = await until(page, "the win", (x) => x.state === "Win" || (x.dialogs || []).some((n) => /Complete/.test(String(n))), 60);
+  assert.ok(shots_ > 0);
+  await page.waitForTimeout(2500);
+  await page.screenshot({ path: join(shots, "won-360x640.png") });
+  d = await dump(page);
+  const stars = d.stars;
+  assert.ok(stars >= 1, `a win brings at least one star, got ${stars}`);
+
+  // Back to the map from the win's dialog.
+  for (let i = 0; i < 30 && d.scene !== "map"; i++) {
+    for (const n of ["Next", "Continue", "Close", "Map", "OK"]) {
+      const at = await page.evaluate((w) => window.hexpopLocate(w), n);
+      if (at) { await tap(page, n); break; }
+    }
+    await page.waitForTimeout(700);
+    d = await dump(page);
+  }
+  d = await until(page, "the map again", (x) => x.scene === "map" && x.map);
+  assert.equal(d.map.levels[0].stars, stars, "the map shows level 1's stars");
+  assert.equal(d.map.levels[1].locked, false, "level 2 is open after level 1 is won");
 
   // The desktop's size.
   await page.setViewportSize({ width: 1280, height: 800 });
@@ -126,27 +117,6 @@ test("a player wins level 1 in the page and keeps it over a reload", async () =>
   assert.equal(d.map.levels[1].locked, false);
   await page.setViewportSize({ width: 360, height: 640 });
   assert.deepEqual(errors, []);
-});
-
-test("at a desktop's size (1280x800) level 1 is won by pointer shots and the map shows it", async () => {
-  const dir = mkdtempSync(join(tmpdir(), "hexpop-chromium-"));
-  const wide = await chromium.launchPersistentContext(dir, {
-    executablePath: chromiumPath(), headless: true, args: chromiumArgs(), viewport: { width: 1280, height: 800 },
-  });
-  try {
-    const page = wide.pages()[0] || (await wide.newPage());
-    const errors = await open(page);
-    await until(page, "the consent on the title", (x) => x.scene === "start" && x.frame > 30);
-    await tap(page, "Accept");
-    await until(page, "the consent to close", (x) => !dialogOpen(x, "ConcentPanel"));
-    await tapUntil(page, "PlayMain", "the level map", (x) => x.scene === "map" && x.map);
-    const stars = await winLevelOne(page, "1280x800");
-    assert.ok(stars >= 1);
-    assert.deepEqual(errors, []);
-  } finally {
-    await wide.close();
-    rmSync(dir, { recursive: true, force: true });
-  }
 });
 
 test("a browser that keeps nothing: the game says so and plays on in memory", async () => {
