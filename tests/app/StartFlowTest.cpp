@@ -34,6 +34,7 @@ namespace {
 // The start scene, the map and a stand-in level scene, built in-process.
 struct StartFlowTest : ::testing::Test {
     std::unique_ptr<hx::Engine> engine;
+    std::filesystem::path storeDir; // a file-backed store's folder, when a test uses one
 
     void SetUp() override {
         Prefs::useMemoryStore();
@@ -48,6 +49,10 @@ struct StartFlowTest : ::testing::Test {
     }
     void TearDown() override {
         engine.reset();
+        if (!storeDir.empty()) {
+            Prefs::useMemoryStore();
+            std::filesystem::remove_all(storeDir);
+        }
         hx::AdsProvider::reset();
         hx::LevelMap::levelSelected.clear();
         InitScriptName::InitScript::ResetStatics();
@@ -75,15 +80,21 @@ struct StartFlowTest : ::testing::Test {
     }
     bool tap(const char* path) { return engine->system<hx::UiSystem>().clickByPath(path); }
     hx::AdsLayer& ads() { return hx::AdsLayer::of(*engine); }
+    // A store kept in a file of its own (fresh for this run), so a test sees what is saved at once.
+    // The folder is removed when the test ends.
+    void useFileStore(const std::string& name) {
+        storeDir = std::filesystem::path(::testing::TempDir()) / (name + "-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(storeDir);
+        std::string error;
+        auto store = hx::PreferenceStore::open(storeDir / "prefs.sqlite", &error);
+        ASSERT_TRUE(store) << error;
+        Prefs::install(std::move(store));
+    }
 };
 
 TEST_F(StartFlowTest, AFreshProfileIsAskedOnceAndNoAdIsRequestedBeforeAccepting) {
-    const auto dir = std::filesystem::path(::testing::TempDir()) / ("hexpop-start-flow-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::string error;
-    auto store = hx::PreferenceStore::open(dir / "prefs.sqlite", &error);
-    ASSERT_TRUE(store) << error;
-    Prefs::install(std::move(store));
+    useFileStore("hexpop-start-flow");
+    if (HasFatalFailure()) return;
     launch();
     seconds(0.1f);
     EXPECT_TRUE(shown("ConcentPanel"));
@@ -109,9 +120,6 @@ TEST_F(StartFlowTest, AFreshProfileIsAskedOnceAndNoAdIsRequestedBeforeAccepting)
     EXPECT_TRUE(shown("Startgame"));
     seconds(2.1f);
     EXPECT_FALSE(shown("Startgame"));
-    engine.reset();
-    Prefs::useMemoryStore();
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(StartFlowTest, TheLinksOpenTheirAddressesInTheBrowser) {
@@ -304,12 +312,8 @@ TEST_F(StartFlowTest, NoInterstitialBeforeTheFirstWinThenOneInThreeMinutesAtMost
 // The player's switch in the settings: stored, it drops the banner and every request at once, holds
 // on the next launch, and turned back on orders the ads again.
 TEST_F(StartFlowTest, TheHouseAdsSwitchIsStoredAndStopsTheAds) {
-    const auto dir = std::filesystem::path(::testing::TempDir()) / ("hexpop-ads-switch-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::string error;
-    auto store = hx::PreferenceStore::open(dir / "prefs.sqlite", &error);
-    ASSERT_TRUE(store) << error;
-    Prefs::install(std::move(store));
+    useFileStore("hexpop-ads-switch");
+    if (HasFatalFailure()) return;
     launch();
     Prefs::setInt("Level.001.StarsCount", 1);
     hx::AdsProvider::setInterstitialIntervalSeconds(0);
@@ -345,9 +349,6 @@ TEST_F(StartFlowTest, TheHouseAdsSwitchIsStoredAndStopsTheAds) {
     AdsScript::SetHouseAdsOn(true);
     seconds(2);
     EXPECT_TRUE(ads().bannerShown()) << "turned on again, the ads come back";
-    engine.reset();
-    Prefs::useMemoryStore();
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(StartFlowTest, ALevelChosenOnTheMapIsStoredAndItsStarsOpenTheNext) {

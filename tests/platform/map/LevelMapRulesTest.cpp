@@ -11,6 +11,7 @@
 #include "platform/map/LevelMap.h"
 #include "platform/view/Camera.h"
 #include "platform/view/SpriteRenderer.h"
+#include "support/MapFixture.h"
 
 // The map shows whatever stars and locks it is handed: it has no rule and no stored key of its own.
 namespace {
@@ -18,31 +19,12 @@ namespace {
 using hx::GameObject;
 using hx::LevelMap;
 
-struct LevelMapRulesTest : ::testing::Test {
-    hx::Engine engine;
+struct LevelMapRulesTest : support::MapFixture {
     LevelMap* map = nullptr;
 
-    void SetUp() override {
-        hx::Prefs::useMemoryStore();
-        hx::Input::reset();
-        LevelMap::levelSelected.clear();
-        LevelMap::rememberedMarkerLevel = 0;
-        GameObject& cam = engine.create("Main Camera");
-        cam.setTag("MainCamera");
-        cam.setLocalPosition({0, 0, -10});
-        cam.addComponent<hx::Camera>().orthographicSize = 7.1f;
-    }
-    void TearDown() override {
-        LevelMap::levelSelected.clear();
-        LevelMap::rememberedMarkerLevel = 0;
-        hx::Input::reset();
-    }
     // Six levels; `hand` gives the map its stars and locks before it starts.
     template <class Hand> void build(Hand hand) {
-        GameObject& t = engine.createTemplate("Button");
-        t.addComponent<hx::SpriteRenderer>().sprite = {"level_button", {1.1f, 1.1f}};
-        engine.create("Lock", &t);
-        for (int k = 1; k <= 3; ++k) engine.create(fmt::format("Star{}", k), &t).setActive(false);
+        GameObject& t = buttonTemplate();
         GameObject& root = engine.create("LevelMap");
         map = &root.addComponent<LevelMap>();
         map->levelCount = 6;

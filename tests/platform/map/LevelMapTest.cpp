@@ -16,6 +16,7 @@
 #include "platform/ui/UiSystem.h"
 #include "platform/view/Camera.h"
 #include "platform/view/SpriteRenderer.h"
+#include "support/MapFixture.h"
 #include "ui/LevelProgress.h"
 
 namespace {
@@ -30,34 +31,18 @@ void stars(int level, int n) {
 
 // A map of 12 levels under a 8 x 14.2 unit camera (540x960 output), with buttons that have a lock and
 // three stars, and a marker.
-struct LevelMapTest : ::testing::Test {
-    hx::Engine engine;
+struct LevelMapTest : support::MapFixture {
     LevelMap* map = nullptr;
     GameObject* marker = nullptr;
     std::vector<int> picked;
 
     void SetUp() override {
-        Prefs::useMemoryStore();
-        hx::Input::reset();
-        LevelMap::levelSelected.clear();
-        LevelMap::rememberedMarkerLevel = 0;
+        MapFixture::SetUp();
         LevelMap::levelSelected.subscribe(this, [this](int n) { picked.push_back(n); });
-        GameObject& cam = engine.create("Main Camera");
-        cam.setTag("MainCamera");
-        cam.setLocalPosition({0, 0, -10});
-        cam.addComponent<hx::Camera>().orthographicSize = 7.1f;
-    }
-    void TearDown() override {
-        LevelMap::levelSelected.clear();
-        LevelMap::rememberedMarkerLevel = 0;
-        hx::Input::reset();
     }
 
     void build(int levels = 12) {
-        GameObject& t = engine.createTemplate("Button");
-        t.addComponent<hx::SpriteRenderer>().sprite = {"level_button", {1.1f, 1.1f}};
-        engine.create("Lock", &t);
-        for (int k = 1; k <= 3; ++k) engine.create(fmt::format("Star{}", k), &t).setActive(false);
+        GameObject& t = buttonTemplate();
         GameObject& root = engine.create("LevelMap");
         map = &root.addComponent<LevelMap>();
         map->levelCount = levels;
