@@ -94,6 +94,9 @@ bool spawnDetached(const std::vector<std::string>& args) {
 #endif
 
 // The launcher tests put in place answers at once; the real one reports when xdg-open has exited.
+// SDL_OpenURL is not used on the desktop: SDL 2.26 hands the address to xdg-open through a second
+// fork and reports success before xdg-open has run, even when it is missing or exits with an error,
+// so the player would never hear that no browser opened.
 bool launch(const std::vector<std::string>& argv) {
     if (testLauncher()) {
         const bool ok = testLauncher()(argv);
