@@ -59,6 +59,7 @@ protected:
     enum class Fate { Stays, Burst, Fell };
     struct Watched {
         hx::ObjectRef ref;
+        int cell = -1;
         Fate fate = Fate::Stays;
     };
 
@@ -119,7 +120,7 @@ protected:
             if ((a[i] - b[i]).length() > 1e-3f) return true;
         return false;
     }
-    bool fieldMoved_ = false, spiderMoved_ = false;
+    bool fieldMoved_ = false, spiderMoved_ = false, aloneStayed_ = false;
 
     static int spidersNow() {
         int n = 0;
@@ -191,7 +192,7 @@ protected:
             hx::GameObject* c = cell.get();
             Grid* grid = c ? c->getComponent<Grid>() : nullptr;
             if (hx::GameObject* b = grid ? grid->Busy() : nullptr)
-                if (!b->destroyPending()) balls.push_back({b->ref()});
+                if (!b->destroyPending()) balls.push_back({b->ref(), int(&cell - cells.data())});
         }
         // The pots score where a falling ball happens to land, which the predictor does not foresee.
         // So do the spiders a shot bounces off (what a spider pays is no rule of the field).
@@ -242,9 +243,30 @@ protected:
         for (std::size_t i = bonusesBefore; i < bonuses.size(); ++i)
             if (ObjectNames::contains(bonuses[i].value("name", ""), ObjectNames::BonusScore))
                 done.points -= bonus::kScorePoints;
-        // A path that meets a spider is foreseen as lost, and the spider's points with it: what the
-        // spider pays is no rule of the field.
+        // A ball lost on both sides (a black hole, out below) is foreseen to score nothing.
         if (landing.cell < 0 && done.cell < 0) done.points = 0;
+        // Of the balls foreseen to fall, those the game left where they were: all of them with no
+        // ball left within touching distance (the game's sweep passes over a ball with no neighbour).
+        aloneStayed_ = false;
+        if (landing.cell >= 0 && foreseen.fallen > done.fallen) {
+            const ShotPredictor::Field after = prepared.resolve(landing.cell, color);
+            std::vector<hx::Vec2> left;
+            for (const Watched& w : balls)
+                if (w.fate == Fate::Stays)
+                    if (hx::GameObject* o = w.ref.get()) left.push_back(o->position().xy());
+            if (shotFate == Fate::Stays && shot.get()) left.push_back(shot.get()->position().xy());
+            bool all = true, any = false;
+            for (const Watched& w : balls) {
+                const std::size_t i = std::size_t(w.cell);
+                if (w.fate != Fate::Stays || field.slots[i].tag.empty() || !after.slots[i].tag.empty()) continue;
+                hx::GameObject* o = w.ref.get();
+                if (!o) continue;
+                any = true;
+                for (const hx::Vec2& q : left)
+                    if (q != o->position().xy() && (q - o->position().xy()).length() <= 0.9f) all = false;
+            }
+            aloneStayed_ = any && all;
+        }
         std::ostringstream where;
         where << "    foreseen to stop at (" << landing.stop.x << ", " << landing.stop.y << "), came to rest at ("
               << mainscript::lastBall.x << ", " << mainscript::lastBall.y << ")\n";
@@ -263,10 +285,12 @@ enum class Cause {
     Moving,  // a spider moved (came, went, or walked) while the ball flew
     Spider,  // one side lost the ball (or not) with spiders in the field
     Lost,    // one side lost the ball without spiders: a black hole, the bottom, the top of a round field
+    Alone,   // the same cell, but balls foreseen to fall stayed, each with no ball left next to it
     Outcome, // the same cell, another burst, fall or score
 };
-constexpr const char* kCauseNames[] = {"cell search", "contact point", "field moved", "spider moving",
-                                       "spider",      "lost",          "outcome"};
+constexpr const char* kCauseNames[] = {"cell search", "contact point", "field moved",     "spider moving",
+                                       "spider",      "lost",          "lone ball stays", "outcome"};
+static_assert(std::size(kCauseNames) == std::size_t(Cause::Outcome) + 1, "a name for every cause");
 
 // Measured over the 100 shipped levels (6 random and 2 aimed shots each while the level lasts, 423
 // shots): the landing cell agrees on 411 (97.2 %); of those 411 the outcome (burst, fallen, points)
@@ -315,7 +339,7 @@ TEST_F(PredictorAgreementTest, ThePredictorForeseesWhatTheGameDoesOnEveryShipped
                 pointsAgreed += foreseen.points == done.points;
             }
             if (foreseen == done) continue;
-            Cause cause = Cause::Outcome;
+            Cause cause = aloneStayed_ ? Cause::Alone : Cause::Outcome;
             if (!sameCell && fieldMoved_)
                 cause = Cause::Field;
             else if (!sameCell && spiderMoved_)
