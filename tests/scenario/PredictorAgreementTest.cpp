@@ -286,10 +286,12 @@ enum class Cause {
     Spider,  // one side lost the ball (or not) with spiders in the field
     Lost,    // one side lost the ball without spiders: a black hole, the bottom, the top of a round field
     Alone,   // the same cell, but balls foreseen to fall stayed, each with no ball left next to it
+    Late,    // the same cell and as many balls gone, but some foreseen to burst fell: a big group bursts
+             // ball by ball, and the sweep for loose balls may begin before its last ones burst
     Outcome, // the same cell, another burst, fall or score
 };
-constexpr const char* kCauseNames[] = {"cell search", "contact point", "field moved",     "spider moving",
-                                       "spider",      "lost",          "lone ball stays", "outcome"};
+constexpr const char* kCauseNames[] = {"cell search", "contact point",   "field moved",    "spider moving", "spider",
+                                       "lost",        "lone ball stays", "burst too slow", "outcome"};
 static_assert(std::size(kCauseNames) == std::size_t(Cause::Outcome) + 1, "a name for every cause");
 
 // Measured over the 100 shipped levels (6 random and 2 aimed shots each while the level lasts, 423
@@ -340,6 +342,8 @@ TEST_F(PredictorAgreementTest, ThePredictorForeseesWhatTheGameDoesOnEveryShipped
             }
             if (foreseen == done) continue;
             Cause cause = aloneStayed_ ? Cause::Alone : Cause::Outcome;
+            if (sameCell && foreseen.burst > done.burst && foreseen.burst + foreseen.fallen == done.burst + done.fallen)
+                cause = Cause::Late;
             if (!sameCell && fieldMoved_)
                 cause = Cause::Field;
             else if (!sameCell && spiderMoved_)
