@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "balls/ball.h"
-#include "board/Grid.h"
-#include "core/BallColor.h"
 #include "platform/GameObject.h"
 #include "platform/view/Camera.h"
 #include "play/ShotPredictor.h"
@@ -23,14 +21,10 @@ constexpr double kLowAngle = 12, kHighAngle = 168; // flatter climbs are steepen
 constexpr float kReleaseHeight = 2.0f;             // above 0, so a round field turns the ball at its top
 constexpr float kLaunchLine = -1.5f;               // releases at or below it aim at nothing
 constexpr float kScreenMargin = 0.05f;
-constexpr std::size_t kLookahead = 6; // best shots looked at again with the next ball
-constexpr double kNextWeight = 0.5;   // the next shot counts, but is less sure
-
-hx::GameObject* heldIn(const hx::ObjectRef& slotRef) {
-    hx::GameObject* slot = slotRef.get();
-    Grid* grid = slot ? slot->getComponent<Grid>() : nullptr;
-    return grid ? grid->Busy() : nullptr;
-}
+// Of shots alike, the straighter one: each side-wall bounce costs this much of a shot's worth. A
+// bank shot is foreseen as well as a straight one, but the field it flies into is the one the
+// player saw, and a field still being lifted after the last shot has moved on by then.
+constexpr double kBounceCost = 0.2;
 
 struct Direction {
     hx::Vec2 dir, release;
@@ -55,37 +49,6 @@ std::vector<Direction> directions(hx::Vec2 from) {
         if (release) out.push_back({dir, *release, release->y > 0});
     }
     return out;
-}
-
-// The best value a ball of `color` can get on `field`, or 0 when it reaches nothing.
-// The shots of every direction on the field as it is now: where each lands and the path it takes.
-struct Sweep {
-    std::vector<ShotPredictor::Landing> landings;
-    std::vector<std::vector<hx::Vec2>> paths;
-};
-
-// The best value a ball of `color` can get on `after`, a field that differs from the one of `sweep`
-// in a few cells, or 0 when it reaches nothing. A direction whose path passes none of the changed
-// cells lands as it did.
-double bestValue(const ShotPredictor::Field& before, const ShotPredictor::Field& field, const Sweep& sweep,
-                 hx::Vec2 from, const std::vector<Direction>& dirs, const std::string& color) {
-    std::vector<hx::Vec2> changed;
-    for (std::size_t i = 0; i < field.slots.size(); ++i)
-        if (field.slots[i].tag != before.slots[i].tag) changed.push_back(field.slots[i].pos);
-    std::optional<double> best;
-    std::vector<char> tried(field.slots.size(), 0);
-    const ShotPredictor::Prepared prepared(field);
-    for (std::size_t j = 0; j < dirs.size(); ++j) {
-        const Direction& d = dirs[j];
-        const ShotPredictor::Landing landing = ShotPredictor::unaffected(sweep.landings[j], sweep.paths[j], changed)
-                                                   ? sweep.landings[j]
-                                                   : prepared.predict(from, d.dir, d.topTurn);
-        if (landing.cell < 0 || tried[std::size_t(landing.cell)]) continue;
-        tried[std::size_t(landing.cell)] = 1;
-        const double v = prepared.evaluate(landing.cell, color).value;
-        if (!best || v > *best) best = v;
-    }
-    return best.value_or(0);
 }
 
 } // namespace
@@ -128,18 +91,12 @@ std::optional<Aim> choose(const std::vector<int>& avoid) {
     std::vector<Aim> candidates;
     std::vector<int> byCell(field.slots.size(), -1);
     std::vector<double> worth(field.slots.size(), 0); // what a cell is worth, once it has been reached
-    Sweep sweep;
-    sweep.landings.resize(dirs.size());
-    sweep.paths.resize(dirs.size());
-    for (std::size_t j = 0; j < dirs.size(); ++j) {
-        const Direction& d = dirs[j];
-        const ShotPredictor::Landing landing = sweep.landings[j] =
-            prepared.predict(from, d.dir, d.topTurn, &sweep.paths[j]);
+    for (const Direction& d : dirs) {
+        const ShotPredictor::Landing landing = prepared.predict(from, d.dir, d.topTurn);
         if (landing.cell < 0) continue;
         int& k = byCell[std::size_t(landing.cell)];
         if (k < 0) worth[std::size_t(landing.cell)] = prepared.evaluate(landing.cell, color).value;
-        // Of equal shots, the straighter one: fewer bounces, fewer surprises.
-        const double value = worth[std::size_t(landing.cell)] - 0.05 * landing.bounces;
+        const double value = worth[std::size_t(landing.cell)] - kBounceCost * landing.bounces;
         if (k >= 0 && candidates[std::size_t(k)].value >= value) continue;
         if (k < 0) {
             k = int(candidates.size());
@@ -154,25 +111,9 @@ std::optional<Aim> choose(const std::vector<int>& avoid) {
             if (std::find(avoid.begin(), avoid.end(), a.cell) == avoid.end()) others.push_back(a);
         if (!others.empty()) candidates.swap(others);
     }
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Aim& a, const Aim& b) { return a.value > b.value; });
-
-    // A player also sees the next ball: of the best few shots, the one that leaves it the most.
-    hx::GameObject* next = heldIn(controller->boxSecond);
-    if (!next || !BallColors::fromTag(next->tag())) return candidates.front();
-    const std::size_t look = std::min(candidates.size(), kLookahead);
-    std::size_t chosen = 0;
-    double chosenTotal = 0;
-    for (std::size_t i = 0; i < look; ++i) {
-        const Aim& a = candidates[i];
-        const ShotPredictor::Field after = prepared.resolve(a.cell, color);
-        const double total = a.value + kNextWeight * bestValue(field, after, sweep, from, dirs, next->tag());
-        if (i == 0 || total > chosenTotal) {
-            chosen = i;
-            chosenTotal = total;
-        }
-    }
-    return candidates[chosen];
+    // The best; of equal ones, the first direction that reached it.
+    return *std::max_element(candidates.begin(), candidates.end(),
+                             [](const Aim& a, const Aim& b) { return a.value < b.value; });
 }
 
 } // namespace hexpop::BestShot

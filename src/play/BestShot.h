@@ -7,8 +7,8 @@
 namespace hexpop {
 
 // The best shot for the ball in the launcher now, as a good player would choose it: every direction
-// a finger on the screen can give, each landing foreseen on the field as it stands, the shots liked
-// best looked at again with the next ball. The built-in player shoots it; the hint draws it.
+// a finger on the screen can give, each landing foreseen on the field as it stands, the straighter
+// of shots alike. The built-in player shoots it; the hint draws it.
 namespace BestShot {
 
 struct Aim {

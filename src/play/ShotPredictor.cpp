@@ -17,6 +17,7 @@
 #include "core/Tags.h"
 #include "level/LevelData.h"
 #include "platform/Engine.h"
+#include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "play/mainscript.h"
 
@@ -25,8 +26,19 @@ namespace hexpop {
 namespace {
 
 constexpr int kColumns = creatorBall::columns;
-constexpr float kMarchStep = 0.02f; // path resolution
-constexpr float kMaxPath = 80;      // longer paths are lost
+constexpr float kMarchStep = 0.02f; // path resolution of the fire ball
+// The flight's steps: the physics steps 50 times a second and the ball flies at the slowest speed
+// the flight allows, 15 a second. The launch pushes it toward the release point for one step first,
+// which moves it a few thousandths.
+constexpr float kStepLength = 15 * hx::Engine::kFixedDeltaTime;
+constexpr float kFirstStep = 0.0028f;
+// A step is looked at in pieces this long, each against the balls of the buckets around its start.
+constexpr float kPieceLength = 0.06f;
+// Where the physics stops a ball at a touch: the circles 0.015 closer than touching, the wall's
+// face (it has a skin of 0.01) 0.295 from the ball's centre.
+constexpr float kTouchApart = 2 * 0.3f - 0.015f;
+constexpr float kWallReach = 0.3f + 0.01f - 0.015f;
+constexpr float kMaxPath = 80; // longer paths are lost
 constexpr float kBottomY = -6.5f;
 constexpr float kLostHigh = 8.0f;
 // The search follows the ball's own rule; it gives up at kSearchMax.
@@ -55,13 +67,16 @@ bool squaresOverlap(hx::Vec2 a, float halfA, hx::Vec2 b, float halfB, Turn turn)
     return std::abs(du) <= halfA * spread + halfB && std::abs(dv) <= halfA * spread + halfB;
 }
 
-// Whether a circle touches a square turned by `turn` about its centre.
-bool touchesSquare(hx::Vec2 c, float radius, hx::Vec2 centre, float half, Turn turn = {}) {
+// Whether a circle touches a box of half extents `half` turned by `turn` about its centre.
+bool touchesBox(hx::Vec2 c, float radius, hx::Vec2 centre, hx::Vec2 half, Turn turn = {}) {
     const hx::Vec2 w = c - centre;
-    const hx::Vec2 v{w.x * turn.c + w.y * turn.s, -w.x * turn.s + w.y * turn.c}; // into the square's frame
-    float dx = std::max(std::abs(v.x) - half, 0.f);
-    float dy = std::max(std::abs(v.y) - half, 0.f);
+    const hx::Vec2 v{w.x * turn.c + w.y * turn.s, -w.x * turn.s + w.y * turn.c}; // into the box's frame
+    float dx = std::max(std::abs(v.x) - half.x, 0.f);
+    float dy = std::max(std::abs(v.y) - half.y, 0.f);
     return dx * dx + dy * dy <= radius * radius;
+}
+bool touchesSquare(hx::Vec2 c, float radius, hx::Vec2 centre, float half, Turn turn = {}) {
+    return touchesBox(c, radius, centre, {half, half}, turn);
 }
 
 bool isColour(const std::string& tag) {
@@ -149,6 +164,14 @@ public:
             clear = std::min(clear, std::max(std::abs(p.x - q.x), std::abs(p.y - q.y)) - kSize);
         }
         return clear;
+    }
+    // Calls f(cell) for every ball of the nine buckets around `p`: all those within kSize of it
+    // along both axes, and some more.
+    template <class F> void eachNear(hx::Vec2 p, F&& f) const {
+        const int* b = nullptr;
+        const int* e = nullptr;
+        if (!around(p, b, e)) return;
+        for (; b != e; ++b) f(*b);
     }
     // Every ball a flying ball at `p` touches.
     void touching(hx::Vec2 p, std::vector<int>& out) const {
@@ -259,8 +282,8 @@ int searchCell(const ShotPredictor::Field& field, const FreeCells& freeCells, hx
     // As the ball does it: the highest free cell touching a small circle, the circle growing until
     // one is found; of equal heights the later cell.
     const Turn turn(field.angle);
-    // A cell's square reaches no farther from its centre than its corner.
-    constexpr float kCorner = ShotPredictor::kCellHalf * std::numbers::sqrt2_v<float> + 0.01f;
+    // A cell's box reaches no farther from its centre than its corner.
+    const float kCorner = field.cellHalf.length() + 0.01f;
     for (float radius = kSearchStart; radius <= kSearchMax;
          radius += (radius == kSearchStart ? kSearchStep - kSearchStart : kSearchStep)) {
         int best = -1;
@@ -269,7 +292,7 @@ int searchCell(const ShotPredictor::Field& field, const FreeCells& freeCells, hx
         freeCells.within(stop, reach, [&](int i) {
             const ShotPredictor::Slot& s = field.slots[std::size_t(i)];
             if (std::abs(s.pos.x - stop.x) > reach || std::abs(s.pos.y - stop.y) > reach) return;
-            if (!touchesSquare(stop, radius, s.pos, ShotPredictor::kCellHalf, turn)) return;
+            if (!touchesBox(stop, radius, s.pos, field.cellHalf, turn)) return;
             if (best < 0) {
                 best = i;
                 return;
@@ -587,9 +610,13 @@ ShotPredictor::Field ShotPredictor::capture() {
         if (cell) {
             s.pos = cell->position().xy();
             if (!turnSeen) {
-                f.angle = cell->rotation();
+                f.angle = cell->rotation(); // the cells turn with the field
+                if (auto* box = cell->getComponent<hx::BoxCollider2D>()) {
+                    const hx::Vec3 scale = cell->lossyScale();
+                    f.cellHalf = {std::abs(box->size().x * scale.x) / 2, std::abs(box->size().y * scale.y) / 2};
+                }
                 turnSeen = true;
-            } // the cells turn with the field
+            }
             Grid* grid = cell->getComponent<Grid>();
             hx::GameObject* held = grid ? grid->Busy() : nullptr;
             if (held && !held->destroyPending()) {
@@ -649,30 +676,31 @@ ShotPredictor::Landing ShotPredictor::predict(const Field& field, hx::Vec2 from,
 
 namespace {
 
-// How many steps of kMarchStep a ball at `p` flying along `d` can take for sure before it comes near
-// the height `limit` (above it when rising, below when falling), a side wall or a spider (three steps
-// short of each, for the rounding of the sums).
-int quietSteps(const std::vector<ShotPredictor::Obstacle>& obstacles, hx::Vec2 p, hx::Vec2 d, float limit, float side) {
-    float room = (limit - p.y) / d.y;
-    if (d.x > 0) room = std::min(room, (side - p.x) / d.x);
-    if (d.x < 0) room = std::min(room, (p.x + side) / -d.x);
-    for (const ShotPredictor::Obstacle& o : obstacles) {
-        const float reach = o.radius + ShotPredictor::kBallRadius;
-        room = std::min(room, std::max(std::abs(p.x - o.pos.x), std::abs(p.y - o.pos.y)) - reach);
-    }
-    return room > 0 ? int(room / kMarchStep) - 3 : 0;
+// How far a ball at `w` from a circle's centre flies along `d` before it comes within `apart` of
+// it; infinity when it never does, or is that near already, or flies away.
+float toTouch(hx::Vec2 w, hx::Vec2 d, float apart) {
+    const float b = w.x * d.x + w.y * d.y;
+    const float c = w.x * w.x + w.y * w.y - apart * apart;
+    const float disc = b * b - c;
+    if (b >= 0 || c < 0 || disc < 0) return std::numeric_limits<float>::infinity();
+    return -b - std::sqrt(disc);
 }
 
-// How many steps of kMarchStep surely stay within `clear` along each axis: a step moves the ball by
-// at most its length along either axis, a little more is kept back for the rounding of the sums.
-int stepsWithin(float clear) {
-    constexpr float kKeptBack = 0.002f, kStepReach = kMarchStep * 1.005f;
-    if (!(clear > kKeptBack + kStepReach)) return 0;
-    return int(std::min((clear - kKeptBack) / kStepReach, 1e6f)) - 1;
+// The direction `d` turned back off a round thing whose centre lies along -`away` (both shapes
+// give all of the touch back).
+hx::Vec2 mirrored(hx::Vec2 d, hx::Vec2 away) {
+    const hx::Vec2 n = away / away.length();
+    return d - n * (2 * (d.x * n.x + d.y * n.y));
 }
 
 } // namespace
 
+// The flight as the physics steps it. Every step the ball moves kStepLength (the launch's push is
+// far below the slowest speed the flight allows, so the ball flies at that speed), the first one
+// only the push's own step. A side wall or a field ball's circle met on the way turns the ball back
+// where they touch, and it flies the rest of the step on; the touch of a field ball's circle, and a
+// touch of the shapes found at the start of a step (the touch squares report only then), stops the
+// ball at the end of that step, where it searches its cell.
 ShotPredictor::Landing ShotPredictor::Prepared::predict(hx::Vec2 from, hx::Vec2 direction, bool topTurn,
                                                         std::vector<hx::Vec2>* corners) const {
     const Field& field = field_;
@@ -689,76 +717,101 @@ ShotPredictor::Landing ShotPredictor::Prepared::predict(hx::Vec2 from, hx::Vec2 
         if (corners) corners->push_back(p);
         return out;
     };
-    const float side = field.wallX - kBallRadius;
+    const float side = field.wallX - kWallReach;
     const float topStop = field.topWallY - 0.15f - kBallRadius;
+    const bool round = field.mode == ModeGame::Rounded;
     bool turnedAtTop = !topTurn;
     const BallBuckets& balls = parts_->ballsNow();
-    // Steps to come that surely touch no ball: their test is left out.
-    int untouchedSteps = 0;
-    for (float walked = 0; walked < kMaxPath; walked += kMarchStep) {
-        // The steps in which none of the tests below can fire (no ball near, no wall, no spider, not
-        // the top or the bottom) are taken as they are (the same sums, so the same path), without
-        // the tests: a rising ball comes to the top wall, or to the top of a round field where it
-        // turns back or is lost; a falling one to the bottom.
-        if (untouchedSteps > 0 && d.y != 0) {
-            const float rounded = turnedAtTop ? kLostHigh : std::min(field.roundedTopY, kLostHigh);
-            const float limit = d.y < 0 ? kBottomY : field.mode == ModeGame::Rounded ? rounded : topStop;
-            for (int k = std::min(untouchedSteps, quietSteps(field.obstacles, p, d, limit, side)); k > 0; --k) {
-                --untouchedSteps;
-                p += d * kMarchStep;
-                walked += kMarchStep;
-                if (!(walked < kMaxPath)) return end();
+    static thread_local std::vector<int> touched;
+    // Whether the ball at p meets a black hole among what it touches: what the game meets first, as
+    // far as the predictor can tell, and the ball is lost.
+    const auto swallowedAt = [&](hx::Vec2 at) {
+        balls.touching(at, touched);
+        for (int i : touched)
+            if (field.slots[std::size_t(i)].tag == Tags::BlackHole) return true;
+        return false;
+    };
+    for (float walked = 0; walked < kMaxPath;) {
+        const float stepLength = walked == 0 ? kFirstStep : kStepLength;
+        // What the ball touches where the last step left it is found as this step begins.
+        const bool near = balls.clearance(p) <= stepLength + 0.05f;
+        bool contact = near && balls.touches(p);
+        if (contact && swallowedAt(p)) {
+            out.swallowed = true;
+            out.stop = p;
+            return end();
+        }
+        if (!round && p.y >= topStop) contact = true;
+        for (float left = stepLength; left > 0;) {
+            const float piece = std::min(left, kPieceLength);
+            float t = piece;
+            int hitBall = -1;
+            bool hitWall = false;
+            if (d.x > 0 && p.x + d.x * piece >= side) {
+                t = std::max((side - p.x) / d.x, 0.f);
+                hitWall = true;
+            } else if (d.x < 0 && p.x + d.x * piece <= -side) {
+                t = std::max((-side - p.x) / d.x, 0.f);
+                hitWall = true;
+            }
+            if (near)
+                balls.eachNear(p, [&](int i) {
+                    const float s = toTouch(p - field.slots[std::size_t(i)].pos, d, kTouchApart);
+                    if (s <= t) {
+                        t = std::max(s, 0.f);
+                        hitBall = i;
+                        hitWall = false;
+                    }
+                });
+            // A spider sitting on its place turns the ball back as a wall does.
+            int hitSpider = -1;
+            for (std::size_t k = 0; k < field.obstacles.size(); ++k) {
+                const Obstacle& o = field.obstacles[k];
+                const float apart = o.radius + kBallRadius - 0.015f;
+                const float s = toTouch(p - o.pos, d, apart);
+                if (s <= t) {
+                    t = std::max(s, 0.f);
+                    hitSpider = int(k);
+                    hitBall = -1;
+                    hitWall = false;
+                }
+            }
+            const hx::Vec2 q = p + d * t;
+            p = q;
+            left -= t;
+            if (hitWall) {
+                d.x = -d.x;
+                ++out.bounces;
+                turn();
+            } else if (hitSpider >= 0) {
+                d = mirrored(d, p - field.obstacles[std::size_t(hitSpider)].pos);
+                turn();
+            } else if (hitBall >= 0) {
+                contact = true;
+                if (field.slots[std::size_t(hitBall)].tag == Tags::BlackHole) {
+                    out.swallowed = true;
+                    out.stop = p;
+                    return end();
+                }
+                d = mirrored(d, p - field.slots[std::size_t(hitBall)].pos);
+                turn();
             }
         }
-        p += d * kMarchStep;
-        if (p.x <= -side && d.x < 0) {
-            d.x = -d.x;
-            ++out.bounces;
-            turn();
-        }
-        if (p.x >= side && d.x > 0) {
-            d.x = -d.x;
-            ++out.bounces;
-            turn();
+        walked += stepLength;
+        if (contact) {
+            out.stop = p;
+            out.cell = searchCell(field, parts_->freeCellsNow(), p, out.searched);
+            return end();
         }
         if (p.y <= kBottomY && d.y < 0) return end();
-        // Past the top of a round field nothing stops the ball any more.
-        if (field.mode == ModeGame::Rounded && p.y >= kLostHigh && d.y > 0) return end();
-        bool stop = false;
-        if (field.mode == ModeGame::Rounded) {
+        if (round) {
+            // Past the top of a round field nothing stops the ball any more.
+            if (p.y >= kLostHigh && d.y > 0) return end();
             if (p.y >= field.roundedTopY && d.y > 0 && !turnedAtTop) {
                 d.y = -d.y;
                 turnedAtTop = true;
                 turn();
             }
-        } else if (p.y >= topStop) {
-            stop = true;
-        }
-        for (const Obstacle& o : field.obstacles) {
-            const float reach = o.radius + kBallRadius;
-            if (std::abs(p.x - o.pos.x) > reach || std::abs(p.y - o.pos.y) > reach) continue;
-            if ((p - o.pos).length() <= reach) return end();
-        }
-        if (untouchedSteps > 0) {
-            --untouchedSteps;
-        } else if (balls.touches(p)) {
-            stop = true;
-            // A black hole among what it touches may well be what the game meets first: counted as lost.
-            static thread_local std::vector<int> touched;
-            balls.touching(p, touched);
-            for (int i : touched)
-                if (field.slots[std::size_t(i)].tag == Tags::BlackHole) {
-                    out.swallowed = true;
-                    out.stop = p;
-                    return end();
-                }
-        } else {
-            untouchedSteps = stepsWithin(balls.clearance(p));
-        }
-        if (stop) {
-            out.stop = p;
-            out.cell = searchCell(field, parts_->freeCellsNow(), p, out.searched);
-            return end();
         }
     }
     return end();
@@ -771,7 +824,7 @@ bool ShotPredictor::unaffected(const Landing& landing, const std::vector<hx::Vec
     // the circle that found one, and its square reaches out to its corner. A little more for the
     // rounding of the sums of the march.
     constexpr float kTouch = 0.93f + 0.05f;
-    constexpr float kCorner = kCellHalf * std::numbers::sqrt2_v<float> + 0.05f;
+    constexpr float kCorner = 0.5f * std::numbers::sqrt2_v<float> + 0.05f; // no cell's box reaches farther
     if (corners.empty()) return false;
     const bool stopped = landing.cell >= 0 || landing.searched > 0;
     for (const hx::Vec2& q : changed) {

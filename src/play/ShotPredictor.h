@@ -13,6 +13,13 @@ namespace hexpop {
 // a copy of the field: it never touches the scene or the random source.
 class ShotPredictor {
 public:
+    static constexpr float kBallRadius = 0.3f;
+    static constexpr float kBallHalf = 0.3f;      // a flying ball touches on a 0.6 square and a 0.3 circle
+    static constexpr float kFieldBoxHalf = 0.25f; // a placed ball's box is 0.5 wide and turns with the field
+    // A cell's box, searched for a stopped ball: 0.67 wide and 0.58 high (the pitch of the field),
+    // turned with the field.
+    static constexpr hx::Vec2 kCellHalf{0.335f, 0.29f};
+
     struct Slot {
         hx::Vec2 pos;
         std::string tag;      // empty: a free cell
@@ -25,8 +32,7 @@ public:
     };
     struct Field {
         std::vector<Slot> slots; // row r, column c is entry c + 11 r
-        // Round things a shot bounces off somewhere a player cannot well foresee (the spiders): a
-        // path that meets one is counted as lost.
+        // Round things a shot bounces off (the spiders sitting on their places).
         std::vector<Obstacle> obstacles;
         ModeGame mode = ModeGame::Vertical;
         float topWallY = FieldPlaces::TopBorderY; // world height of the top wall's centre (it moves with the field)
@@ -34,6 +40,7 @@ public:
         float wallX = FieldPlaces::WallX;         // inner faces of the side walls at -wallX and +wallX
         float angle = 0;                          // the field's turn in degrees (a round field): the boxes of its
                                                   // cells and balls turn with it about their centres
+        hx::Vec2 cellHalf = kCellHalf;            // half the size of a cell's box, as the field has it
     };
     struct Landing {
         int cell = -1;          // the cell the ball takes; -1: lost (no free cell, out below, swallowed)
@@ -49,11 +56,6 @@ public:
         int points = 0;   // what the burst scores (the points of the pots the falling balls reach are not foreseen)
         double value = 0; // the player's liking of the shot
     };
-
-    static constexpr float kBallRadius = 0.3f;
-    static constexpr float kBallHalf = 0.3f;      // a flying ball touches on a 0.6 square and a 0.3 circle
-    static constexpr float kFieldBoxHalf = 0.25f; // a placed ball's box is 0.5 wide and turns with the field
-    static constexpr float kCellHalf = 0.5f;      // cells are searched on a 1 x 1 square
 
     // The field of the level scene as it is now (empty when there is none).
     static Field capture();
