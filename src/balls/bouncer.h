@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -22,8 +23,10 @@ public:
     void newBall();
     // A plain move: 0.3 s while playing, at once after a win, no move in any other state.
     void bounceTo(hx::Vec3 v);
-    // One row down into the cell below, if there is one.
-    void dropDown();
+    // One row down into the cell below, if there is one: the ball travels to it and the place it goes
+    // to is returned (none when it stays, as in a state where bounceTo moves nothing). Of the cells below within reach,
+    // the one nearest to the ball taken back by its row's shift is its cell below (the same column one row down).
+    std::optional<hx::Vec3> dropDown();
 
     void checkNextNearestColor(std::vector<hx::ObjectRef>& b, int counter);
     // The ball's own neighbour operations, reached from here too. Membership of a list of balls is

@@ -280,6 +280,25 @@ void creatorBall::OffGridColliders() {
     setGridColliders(false);
 }
 
+bool creatorBall::gridCollidersEnabled() const {
+    const hx::GameObject* first = squares.empty() ? nullptr : squares.front().get();
+    const auto* box = first ? first->getComponent<hx::BoxCollider2D>() : nullptr;
+    return box && box->enabled();
+}
+
+Grid* creatorBall::cellAt(hx::Vec3 p, float reach) const {
+    Grid* found = nullptr;
+    float nearest = reach;
+    for (const hx::ObjectRef& ref : squares)
+        if (hx::GameObject* cell = ref.get())
+            if (const float d = hx::Vec2::distance(cell->position().xy(), p.xy()); d <= nearest)
+                if (Grid* grid = cell->getComponent<Grid>()) {
+                    found = grid;
+                    nearest = d;
+                }
+    return found;
+}
+
 void creatorBall::CreateEmptyBall(hx::Vec3 p) {
     hx::Engine& e = gameObject().engine();
     hx::GameObject* tmpl = ball.get();

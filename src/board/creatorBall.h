@@ -9,6 +9,8 @@
 #include "level/LevelData.h"
 #include "platform/GameObject.h"
 
+class Grid;
+
 // The board builder of the level scene: reads the level, lays out the grid of cells, creates the
 // starting balls, and makes every ball the launcher shoots.
 //
@@ -50,6 +52,9 @@ public:
     static void bindBallsToCells(hx::Engine& e, float reach, bool takeCellOffset);
     void EnableGridColliders();
     void OffGridColliders();
+    bool gridCollidersEnabled() const; // whether the cells' shapes answer queries (by the first cell)
+    // The cell whose centre lies within `reach` of `p` (the nearest), or none.
+    Grid* cellAt(hx::Vec3 p, float reach) const;
     // An inert placeholder in the field at `position`: the sleepy cat (frame 11) tagged "empty", on the
     // ball layer but with its ball behaviour off, dozing in its "cat_idle" clip.
     void CreateEmptyBall(hx::Vec3 position);
