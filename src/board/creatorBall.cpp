@@ -64,7 +64,6 @@ void creatorBall::start() {
         reportLoadFailure(level);
         return;
     }
-    loaded_ = true;
     createMesh();
     LoadMap(LevelData::map);
     if (LevelData::mode != ModeGame::Vertical && LevelData::mode != ModeGame::Animals) {
@@ -88,12 +87,12 @@ void creatorBall::start() {
 
 void creatorBall::reportLoadFailure(int level) {
     // A broken level builds nothing: the player gets the reason instead of half a board.
-    loadError_ = LevelData::lastError();
-    if (loadError_.empty()) loadError_ = "level " + std::to_string(level) + " could not be read";
-    std::fprintf(stderr, "hexpop: %s\n", loadError_.c_str());
+    std::string error = LevelData::lastError();
+    if (error.empty()) error = "level " + std::to_string(level) + " could not be read";
+    std::fprintf(stderr, "hexpop: %s\n", error.c_str());
     hx::Engine& e = gameObject().engine();
-    e.events().add("level_error", {{"level", level}, {"message", loadError_}});
-    e.fail(loadError_);
+    e.events().add("level_error", {{"level", level}, {"message", error}});
+    e.fail(error);
 }
 
 hx::Vec3 creatorBall::cellPosition(hx::Vec3 origin, int row, int column, hx::Vec3 pitch) const {

@@ -79,10 +79,6 @@ public:
     void ShowBugs();
     void CreateBug(hx::Vec3 position, int value);
 
-    // Whether the level file could be read; when not, nothing was built and loadError says why.
-    bool levelLoaded() const { return loaded_; }
-    const std::string& loadError() const { return loadError_; }
-
 private:
     void buildRow(int row, bool asWorldPosition);
     hx::Vec3 cellPosition(hx::Vec3 origin, int row, int column, hx::Vec3 pitch) const;
@@ -90,8 +86,6 @@ private:
     BallColor paletteColor() const;
     void reportLoadFailure(int level);
 
-    bool loaded_ = false;
-    std::string loadError_;
     // Bumped by every lift that begins: a lift whose number is no longer the latest stops where it is.
     unsigned liftGeneration_ = 0;
 };
