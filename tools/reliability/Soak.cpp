@@ -227,8 +227,8 @@ int main(int argc, char** argv) {
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             ++failed;
             if (!WIFEXITED(status) || WEXITSTATUS(status) != 1)
-                std::printf("FAIL level %d seed %llu: the process ended with status %d (a sanitizer report or a "
-                            "crash; see above)\n",
+                std::printf("FAIL level %d seed %llu: the process ended with status %d (a broken assert, a "
+                            "sanitizer report or a crash; see above)\n",
                             game.first, static_cast<unsigned long long>(game.second), status);
         }
     };
