@@ -50,25 +50,16 @@ void bouncer::bounceTo(hx::Vec3 v) {
 std::optional<hx::Vec3> bouncer::dropDown() {
     const hx::Vec3 p = gameObject().position();
     const hx::Vec3 q{p.x - offset, p.y, p.z}; // the ball taken back by its own row's shift
-    // Both cells below a ball are within reach of it; the nearer one is in its column. Taking the
-    // first the query names instead could send two neighbours into one cell.
-    hx::GameObject* below = nullptr;
-    float nearest = kRowReach;
     for (hx::GameObject* cell : BallLinks::shapesNear(p.xy(), kCellSearch, hx::Physics2D::layerMask(Layers::Mesh))) {
         const hx::Vec3 c = cell->position();
-        const float d = BallLinks::planeDistance(q, c);
-        if (d > nearest || !(c.y + 0.1f < p.y)) continue;
-        if (below && d == nearest) continue; // of equally near cells, the first
-        below = cell;
-        nearest = d;
+        if (BallLinks::planeDistance(q, c) > kRowReach || !(c.y + 0.1f < p.y)) continue;
+        const Grid* grid = cell->getComponent<Grid>();
+        const float cellOffset = grid ? grid->offset : 0.f;
+        bounceTo(cellOffset > 0 ? hx::Vec3{p.x + cellOffset, c.y, p.z} : hx::Vec3{c.x, c.y, p.z});
+        if (!movesIn(BallLinks::state())) return std::nullopt;
+        return targetPrepare;
     }
-    if (!below) return std::nullopt;
-    const hx::Vec3 c = below->position();
-    const Grid* grid = below->getComponent<Grid>();
-    const float cellOffset = grid ? grid->offset : 0.f;
-    bounceTo(cellOffset > 0 ? hx::Vec3{p.x + cellOffset, c.y, p.z} : hx::Vec3{c.x, c.y, p.z});
-    if (!movesIn(BallLinks::state())) return std::nullopt;
-    return targetPrepare;
+    return std::nullopt;
 }
 
 void bouncer::checkNextNearestColor(std::vector<hx::ObjectRef>& b, int counter) {

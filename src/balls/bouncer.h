@@ -23,9 +23,9 @@ public:
     void newBall();
     // A plain move: 0.3 s while playing, at once after a win, no move in any other state.
     void bounceTo(hx::Vec3 v);
-    // One row down into the cell below, if there is one: the ball travels to it and the place it goes
-    // to is returned (none when it stays, as in a state where bounceTo moves nothing). Of the cells below within reach,
-    // the one nearest to the ball taken back by its row's shift is its cell below (the same column one row down).
+    // One row down into the cell below, if there is one (the cells' shapes must answer queries): the
+    // ball travels there and the place it goes to is returned; none when it stays (no cell below, or a
+    // state in which bounceTo moves nothing).
     std::optional<hx::Vec3> dropDown();
 
     void checkNextNearestColor(std::vector<hx::ObjectRef>& b, int counter);

@@ -210,14 +210,8 @@ void mainscript::dropDown() {
     };
     std::vector<Move> moves;
     for (auto* o : gameObject().engine().findAllOnLayer(Layers::Ball)) {
-        auto* move = o->getComponent<bouncer>();
-        if (!move) continue;
-        // The search starts from the row shift of the ball's own cell (the binding at level start
-        // leaves the ball's offset at 0 on every row).
-        if (auto* b = o->getComponent<ball>())
-            if (hx::GameObject* cell = b->mesh.get())
-                if (auto* grid = cell->getComponent<Grid>(); grid && grid->Busy() == o) move->offset = grid->offset;
-        if (const auto to = move->dropDown()) moves.push_back({o->ref(), *to});
+        if (auto* move = o->getComponent<bouncer>())
+            if (const auto to = move->dropDown()) moves.push_back({o->ref(), *to});
     }
     if (builder && !shapesWereOn) builder->OffGridColliders();
     // Each ball takes its cell below at once, so that no shot takes a cell a ball is on its way to: every

@@ -244,6 +244,14 @@ TEST_F(SweepTest, TheArcadeDropTakesEveryBallOneRowDownItsColumnWithItsCell) {
     }
     for (std::size_t i = 0; i < dropped.size(); ++i)
         EXPECT_EQ(ballAt(from[i][0] + 1, from[i][1]), dropped[i]) << "the sweep's binding agrees: " << i;
+    // The next drop goes on from there: each ball another row down in its column.
+    c.dropDown();
+    seconds(0.5);
+    for (std::size_t i = 0; i < dropped.size(); ++i) {
+        const int row = from[i][0] + 2, col = from[i][1];
+        EXPECT_EQ(ballAt(row, col), dropped[i]) << row << "," << col;
+        EXPECT_NEAR(dropped[i]->position().x, cell(row, col).position().x, 1e-3f) << i;
+    }
 }
 
 namespace TheRescueCheckStartsOnlyInARoundedLevelInPlayTable {
