@@ -25,6 +25,13 @@ void bouncer::newBall() {
     Grid::waitForAnim = false;
 }
 
+namespace {
+// bounceTo moves a ball only in these states.
+bool movesIn(GameState s) {
+    return s == GameState::Playing || s == GameState::Win;
+}
+} // namespace
+
 void bouncer::bounceTo(hx::Vec3 v) {
     hx::GameObject& b = gameObject();
     targetPrepare = {v.x, v.y, b.position().z};
@@ -40,7 +47,7 @@ void bouncer::bounceTo(hx::Vec3 v) {
     }
 }
 
-void bouncer::dropDown() {
+std::optional<hx::Vec3> bouncer::dropDown() {
     const hx::Vec3 p = gameObject().position();
     const hx::Vec3 q{p.x - offset, p.y, p.z}; // the ball taken back by its own row's shift
     for (hx::GameObject* cell : BallLinks::shapesNear(p.xy(), kCellSearch, hx::Physics2D::layerMask(Layers::Mesh))) {
@@ -49,8 +56,10 @@ void bouncer::dropDown() {
         const Grid* grid = cell->getComponent<Grid>();
         const float cellOffset = grid ? grid->offset : 0.f;
         bounceTo(cellOffset > 0 ? hx::Vec3{p.x + cellOffset, c.y, p.z} : hx::Vec3{c.x, c.y, p.z});
-        return;
+        if (!movesIn(BallLinks::state())) return std::nullopt;
+        return targetPrepare;
     }
+    return std::nullopt;
 }
 
 void bouncer::checkNextNearestColor(std::vector<hx::ObjectRef>& b, int counter) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -22,8 +23,10 @@ public:
     void newBall();
     // A plain move: 0.3 s while playing, at once after a win, no move in any other state.
     void bounceTo(hx::Vec3 v);
-    // One row down into the cell below, if there is one.
-    void dropDown();
+    // One row down into the cell below, if there is one (the cells' shapes must answer queries): the
+    // ball travels there and the place it goes to is returned; none when it stays (no cell below, or a
+    // state in which bounceTo moves nothing).
+    std::optional<hx::Vec3> dropDown();
 
     void checkNextNearestColor(std::vector<hx::ObjectRef>& b, int counter);
     // The ball's own neighbour operations, reached from here too. Membership of a list of balls is

@@ -11,13 +11,32 @@
 #include "core/ObjectNames.h"
 #include "core/Tags.h"
 #include "level/LevelData.h"
+#include "platform/Assert.h"
 #include "platform/Engine.h"
 #include "platform/physics/Collision2D.h"
 #include "play/mainscript.h"
 
 bool Grid::waitForAnim = false;
 
+namespace {
+
+// Whether a field cell other than `cell` holds `value` (through the cell the ball knows as its own).
+[[maybe_unused]] bool heldElsewhere(const hx::GameObject& value, const hx::GameObject& cell) {
+    const ball* b = value.getComponent<ball>();
+    const hx::GameObject* own = b ? b->mesh.get() : nullptr;
+    const Grid* grid = own && own != &cell ? own->getComponent<Grid>() : nullptr;
+    return grid && grid->Busy() == &value;
+}
+
+} // namespace
+
 void Grid::Busy(hx::GameObject* value) {
+    // A field cell holds one ball: it takes one only when free (a ball that is gone counts as none) or
+    // when the ball is the one it holds already. The launcher's places hand a ball on while both hold it.
+    HX_ASSERT(!value || !busy || busy.get() == value || slotKind() != Slot::None,
+              "a field cell takes a ball only while it holds none");
+    HX_ASSERT(!value || slotKind() != Slot::None || !heldElsewhere(*value, gameObject()),
+              "a ball is held by one field cell at a time");
     if (value)
         if (auto* b = value->getComponent<ball>(); b && !b->NotSorting) {
             if (auto* sprite = value->getComponent<hx::SpriteRenderer>()) {

@@ -15,7 +15,9 @@ public:
 
     hx::GameObject* Busy() const { return busy.get(); }
     // Takes the ball: its drawing order follows this place's height and the ball learns its cell
-    // (unless the ball opts out with NotSorting). None frees the place.
+    // (unless the ball opts out with NotSorting). None frees the place. A field cell takes a ball only
+    // while it is free or holds that ball already, and a ball that another field cell still holds is
+    // never taken (both asserted): one ball per cell, one cell per ball.
     void Busy(hx::GameObject* value);
 
     // Tags this object "Mesh", destroys the ball it holds and frees the place.

@@ -64,7 +64,6 @@ void creatorBall::start() {
         reportLoadFailure(level);
         return;
     }
-    loaded_ = true;
     createMesh();
     LoadMap(LevelData::map);
     if (LevelData::mode != ModeGame::Vertical && LevelData::mode != ModeGame::Animals) {
@@ -88,12 +87,12 @@ void creatorBall::start() {
 
 void creatorBall::reportLoadFailure(int level) {
     // A broken level builds nothing: the player gets the reason instead of half a board.
-    loadError_ = LevelData::lastError();
-    if (loadError_.empty()) loadError_ = "level " + std::to_string(level) + " could not be read";
-    std::fprintf(stderr, "hexpop: %s\n", loadError_.c_str());
+    std::string error = LevelData::lastError();
+    if (error.empty()) error = "level " + std::to_string(level) + " could not be read";
+    std::fprintf(stderr, "hexpop: %s\n", error.c_str());
     hx::Engine& e = gameObject().engine();
-    e.events().add("level_error", {{"level", level}, {"message", loadError_}});
-    e.fail(loadError_);
+    e.events().add("level_error", {{"level", level}, {"message", error}});
+    e.fail(error);
 }
 
 hx::Vec3 creatorBall::cellPosition(hx::Vec3 origin, int row, int column, hx::Vec3 pitch) const {
@@ -278,6 +277,25 @@ void creatorBall::EnableGridColliders() {
 }
 void creatorBall::OffGridColliders() {
     setGridColliders(false);
+}
+
+bool creatorBall::gridCollidersEnabled() const {
+    const hx::GameObject* first = squares.empty() ? nullptr : squares.front().get();
+    const auto* box = first ? first->getComponent<hx::BoxCollider2D>() : nullptr;
+    return box && box->enabled();
+}
+
+Grid* creatorBall::cellAt(hx::Vec3 p, float reach) const {
+    Grid* found = nullptr;
+    float nearest = reach;
+    for (const hx::ObjectRef& ref : squares)
+        if (hx::GameObject* cell = ref.get())
+            if (const float d = hx::Vec2::distance(cell->position().xy(), p.xy()); d <= nearest)
+                if (Grid* grid = cell->getComponent<Grid>()) {
+                    found = grid;
+                    nearest = d;
+                }
+    return found;
 }
 
 void creatorBall::CreateEmptyBall(hx::Vec3 p) {

@@ -9,6 +9,8 @@
 #include "level/LevelData.h"
 #include "platform/GameObject.h"
 
+class Grid;
+
 // The board builder of the level scene: reads the level, lays out the grid of cells, creates the
 // starting balls, and makes every ball the launcher shoots.
 //
@@ -50,6 +52,9 @@ public:
     static void bindBallsToCells(hx::Engine& e, float reach, bool takeCellOffset);
     void EnableGridColliders();
     void OffGridColliders();
+    bool gridCollidersEnabled() const; // whether the cells' shapes answer queries (by the first cell)
+    // The cell whose centre lies within `reach` of `p` (the nearest), or none.
+    Grid* cellAt(hx::Vec3 p, float reach) const;
     // An inert placeholder in the field at `position`: the sleepy cat (frame 11) tagged "empty", on the
     // ball layer but with its ball behaviour off, dozing in its "cat_idle" clip.
     void CreateEmptyBall(hx::Vec3 position);
@@ -74,10 +79,6 @@ public:
     void ShowBugs();
     void CreateBug(hx::Vec3 position, int value);
 
-    // Whether the level file could be read; when not, nothing was built and loadError says why.
-    bool levelLoaded() const { return loaded_; }
-    const std::string& loadError() const { return loadError_; }
-
 private:
     void buildRow(int row, bool asWorldPosition);
     hx::Vec3 cellPosition(hx::Vec3 origin, int row, int column, hx::Vec3 pitch) const;
@@ -85,8 +86,6 @@ private:
     BallColor paletteColor() const;
     void reportLoadFailure(int level);
 
-    bool loaded_ = false;
-    std::string loadError_;
     // Bumped by every lift that begins: a lift whose number is no longer the latest stops where it is.
     unsigned liftGeneration_ = 0;
 };

@@ -224,6 +224,9 @@ void mainscript::updateStars() {
 // --- score and combo -----------------------------------------------------------------------------
 
 void mainscript::PopupScore(int value, hx::Vec3 pos) {
+    // Points are only ever added: within a level the score never falls (it is set back to 0 only when
+    // a level starts).
+    HX_ASSERT(value >= 0, "points are added, never taken away");
     score += value;
     hx::Engine& e = gameObject().engine();
     e.events().add("popup", {{"value", value}});

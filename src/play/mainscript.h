@@ -121,7 +121,6 @@ public:
     // takes it now; when there is none that can (the slot empty, its ball on its way or already a boost
     // ball) the boost waits for the next ball that arrives there.
     void ApplyBoost(int boostType);
-    const std::vector<int>& pendingBoosts() const { return pendingBoosts_; }
     void destroyAllballs(); // every field ball but the centre ball (development key)
     // Flying bonuses and butterflies (mainscriptBonus.cpp). In a level whose file turns them on, three
     // timers run while the state is Playing: a liana bonus every 30 to 119 s, a score bonus every 5 to

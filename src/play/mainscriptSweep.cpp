@@ -198,9 +198,36 @@ void mainscript::destroyAllballs() {
 void mainscript::dropDown() {
     dropingDown = true;
     CheckLosing();
-    for (auto* o : gameObject().engine().findAllOnLayer(Layers::Ball))
-        if (auto* move = o->getComponent<bouncer>()) move->dropDown();
-    if (creatorBall* builder = creatorBallRef ? creatorBallRef : creatorBall::Instance) builder->createRow(0);
+    creatorBall* builder = creatorBallRef ? creatorBallRef : creatorBall::Instance;
+    // The row search asks the cells' shapes, which are off between shots: they answer for the search,
+    // then are left as they were. Without them no ball would move and the new top row would be made
+    // over the old one.
+    const bool shapesWereOn = builder && builder->gridCollidersEnabled();
+    if (builder) builder->EnableGridColliders();
+    struct Move {
+        hx::ObjectRef ball;
+        hx::Vec3 to;
+    };
+    std::vector<Move> moves;
+    for (auto* o : gameObject().engine().findAllOnLayer(Layers::Ball)) {
+        if (auto* move = o->getComponent<bouncer>())
+            if (const auto to = move->dropDown()) moves.push_back({o->ref(), *to});
+    }
+    if (builder && !shapesWereOn) builder->OffGridColliders();
+    // Each ball takes its cell below at once, so that no shot takes a cell a ball is on its way to: every
+    // moved ball first leaves its cell, then takes the one it travels to.
+    for (const Move& m : moves)
+        if (hx::GameObject* o = m.ball.get())
+            if (auto* b = o->getComponent<ball>())
+                if (hx::GameObject* cell = b->mesh.get())
+                    if (auto* grid = cell->getComponent<Grid>(); grid && grid->Busy() == o) grid->Busy(nullptr);
+    for (const Move& m : moves)
+        if (hx::GameObject* o = m.ball.get())
+            if (Grid* below = builder ? builder->cellAt(m.to, kCellReach) : nullptr) {
+                below->Busy(o);
+                if (auto* move = o->getComponent<bouncer>()) move->offset = below->offset;
+            }
+    if (builder) builder->createRow(0);
 }
 
 namespace {

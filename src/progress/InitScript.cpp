@@ -282,6 +282,7 @@ void InitScript::BuyBoost(BoostType boostType, int count, int price) {
         writeCount(Gems, syncedGems, PlayerKeys::Gems, kMaxGems);
         hx::Prefs::setInt(key, std::clamp(count, 0, kMaxBoosts));
     });
+    HX_ASSERT(Gems >= 0, "the gems never go below 0");
     ReloadBoosts();
 }
 

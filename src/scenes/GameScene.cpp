@@ -100,7 +100,7 @@ hx::GameObject& targetStarTemplate(hx::Engine& e) {
     return t;
 }
 
-void buildField(hx::Engine& e, hx::GameObject& camera) {
+void buildField(hx::Engine& e) {
     sprite(object(e, "Background", nullptr, {0, 0, 10}), "background_game", {9.2f, 16.4f}, -1000, -1);
 
     hx::GameObject& meshes = object(e, std::string(ObjectNames::Meshes));
@@ -174,7 +174,6 @@ void buildField(hx::Engine& e, hx::GameObject& camera) {
 
     sceneMusic(e, "music_game");
 
-    (void)camera;
     hx::GameObject& ballT = ballTemplate(e);
     hx::GameObject& cellT = cellTemplate(e);
     e.registerTemplate(GoalFlight::TargetStarTemplate, targetStarTemplate(e));
@@ -291,7 +290,7 @@ void buildGameScene(hx::Engine& e) {
     camera.addComponent<CameraFit>();
     camera.addComponent<GamePlay>();
     auto& controller = camera.addComponent<mainscript>();
-    buildField(e, camera);
+    buildField(e);
     buildAimLine(e);
     buildInterface(e);
     wireController(e, controller);

@@ -7,6 +7,7 @@
 #include "balls/ball.h"
 #include "core/DrawingOrder.h"
 #include "core/GameState.h"
+#include "platform/Assert.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "support/CaseName.h"
 #include "support/ScenarioFixture.h"
@@ -167,6 +168,7 @@ TEST_F(GridTest, BusyRulesForTheCentreBallAnOptedOutBallAndNone) {
     grid.Busy(centre);
     EXPECT_EQ(centre->getComponent<hx::SpriteRenderer>()->sortingOrder, 100);
     EXPECT_EQ(centre->getComponent<ball>()->mesh, place.ref());
+    grid.Busy(nullptr); // one ball per cell: the place is freed before it takes the next one
 
     hx::GameObject* aside = builder().createBall({0, 2, 0}, BallColor::red, false, 3);
     ASSERT_NE(aside, nullptr);
@@ -181,12 +183,32 @@ TEST_F(GridTest, BusyRulesForTheCentreBallAnOptedOutBallAndNone) {
     EXPECT_EQ(b->mesh, other.ref());
 
     // An object without a ball behaviour is stored untouched; none frees the place.
+    grid.Busy(nullptr);
     hx::GameObject& plain = e().create("plain");
     grid.Busy(&plain);
     EXPECT_EQ(grid.Busy(), &plain);
     grid.Busy(nullptr);
     EXPECT_EQ(grid.Busy(), nullptr);
 }
+
+#if HX_ASSERTS_ON
+// One ball per cell, one cell per ball: a held cell does not take another ball, and a ball another
+// cell holds is not taken by a second one. The builds with asserts stop there.
+TEST_F(GridTest, AFieldCellTakesNoSecondBallAndABallNoSecondCell) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    startSmallLevel();
+    frames(2);
+    Grid& held = *cell(0, 0).getComponent<Grid>();
+    ASSERT_NE(held.Busy(), nullptr) << "row 0 column 0 holds a blue ball";
+    hx::GameObject* other = builder().createBall(cell(4, 4).position(), BallColor::red, false, 3);
+    ASSERT_NE(other, nullptr);
+    EXPECT_DEATH(held.Busy(other), "a field cell takes a ball only while it holds none");
+    EXPECT_DEATH(cell(4, 4).getComponent<Grid>()->Busy(held.Busy()), "a ball is held by one field cell at a time");
+    held.Busy(held.Busy()); // taking the ball it holds again changes nothing
+    cell(4, 4).getComponent<Grid>()->Busy(other);
+    EXPECT_EQ(cell(4, 4).getComponent<Grid>()->Busy(), other);
+}
+#endif
 
 TEST_F(GridTest, ABusyBallThatIsDestroyedLeavesTheCellFree) {
     startSmallLevel();

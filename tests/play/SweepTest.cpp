@@ -3,6 +3,8 @@
 #include "support/CaseName.h"
 #include "support/ShotFixture.h"
 
+#include <algorithm>
+
 #include "balls/ball.h"
 #include "core/Layers.h"
 #include "core/Tags.h"
@@ -202,6 +204,54 @@ TEST_F(SweepTest, TheArcadeDropMarksTheFieldMovingAndAddsATopRow) {
     c.destroyAloneBall();
     sweepFrames();
     EXPECT_FALSE(c.dropingDown) << "cleared when the sweep ends";
+}
+
+// The cells' shapes are off between shots, as in play: the drop still finds every ball's cell below,
+// in its own column on the shifted and the plain rows, and the cell takes the ball at once; the new top
+// row is made in the cells the old one left.
+TEST_F(SweepTest, TheArcadeDropTakesEveryBallOneRowDownItsColumnWithItsCell) {
+    startPlaying(hanging({{1, 0, 2}, {3, 4}}));
+    mainscript& c = controller();
+    builder().OffGridColliders();
+    const int from[][2] = {{0, 0}, {0, 2}, {1, 0}, {1, 1}};
+    std::vector<hx::GameObject*> dropped;
+    for (auto [row, col] : from) {
+        dropped.push_back(ballAt(row, col));
+        ASSERT_NE(dropped.back(), nullptr) << row << "," << col;
+    }
+    c.dropDown();
+    EXPECT_FALSE(builder().gridCollidersEnabled()) << "the shapes are left as they were";
+    for (std::size_t i = 0; i < dropped.size(); ++i) {
+        const int row = from[i][0] + 1, col = from[i][1];
+        EXPECT_EQ(ballAt(row, col), dropped[i]) << "held by the cell below from the drop on: " << row << "," << col;
+        EXPECT_EQ(dropped[i]->getComponent<ball>()->mesh, cell(row, col).ref());
+    }
+    EXPECT_EQ(ballAt(0, 0), nullptr) << "left by its ball, not yet taken by the new row";
+    seconds(0.5);
+    for (std::size_t i = 0; i < dropped.size(); ++i) {
+        const hx::Vec3 want = cell(from[i][0] + 1, from[i][1]).position(), got = dropped[i]->position();
+        EXPECT_NEAR(got.x, want.x, 1e-3f) << i;
+        EXPECT_NEAR(got.y, want.y, 1e-3f) << i;
+    }
+    c.destroyAloneBall();
+    sweepFrames();
+    frames(2);
+    for (int col = 0; col < 11; ++col) {
+        hx::GameObject* top = ballAt(0, col);
+        ASSERT_NE(top, nullptr) << "the new top row, column " << col;
+        EXPECT_EQ(std::count(dropped.begin(), dropped.end(), top), 0) << col;
+        EXPECT_NEAR(top->position().x, cell(0, col).position().x, 1e-3f) << col;
+    }
+    for (std::size_t i = 0; i < dropped.size(); ++i)
+        EXPECT_EQ(ballAt(from[i][0] + 1, from[i][1]), dropped[i]) << "the sweep's binding agrees: " << i;
+    // The next drop goes on from there: each ball another row down in its column.
+    c.dropDown();
+    seconds(0.5);
+    for (std::size_t i = 0; i < dropped.size(); ++i) {
+        const int row = from[i][0] + 2, col = from[i][1];
+        EXPECT_EQ(ballAt(row, col), dropped[i]) << row << "," << col;
+        EXPECT_NEAR(dropped[i]->position().x, cell(row, col).position().x, 1e-3f) << i;
+    }
 }
 
 namespace TheRescueCheckStartsOnlyInARoundedLevelInPlayTable {

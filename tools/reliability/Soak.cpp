@@ -5,9 +5,14 @@
 //   hexpop_soak [--seeds N] [--first-seed S] [--levels A-B] [--jobs J]
 //
 // Checked every frame: moves never below 0 while the level is played, lives 0 to 5, gems never
-// below 0, the score never falls, no ball searches for a cell (flies) longer than 10 s of game time,
-// the number of live objects stays under a bound. And every level ends (won or lost) within 900 s
-// of game time. Exit 0 when every game passed.
+// below 0, the score never falls, no field cell holds a ball another cell holds, every ball at rest in
+// the field is held by its own cell, no ball searches for a cell (flies) longer than 10 s of game
+// time, the number of live objects stays under a bound. And every level ends (won or lost) within
+// 900 s of game time. Exit 0 when every game passed.
+//
+// The game states the first six where they are kept (HX_ASSERT, on in this build), so a broken one
+// stops the game where it breaks; the checks here also catch a state reached without passing an
+// assert. The last three are bounds of this run (a game that stalls or grows), not rules of the game.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +25,10 @@
 #include <vector>
 
 #include "balls/ball.h"
+#include "board/Grid.h"
+#include "board/creatorBall.h"
 #include "core/GameState.h"
+#include "core/Layers.h"
 #include "host/AutoPlayer.h"
 #include "level/LevelData.h"
 #include "platform/Engine.h"
@@ -50,6 +58,40 @@ struct Watch {
     double longestSearch = 0;
     std::string broken; // the first invariant that failed
 };
+
+// The field's cells and balls: a cell holds one ball and a ball is held by one cell; a ball at rest
+// in the field (not flying, searching, falling or bursting) is held by the cell it knows as its own.
+// Empty when both hold, else what broke.
+std::string fieldBindingBroken() {
+    const creatorBall* builder = creatorBall::Instance;
+    const mainscript* controller = mainscript::Instance;
+    if (!builder || !controller) return {};
+    std::map<const hx::GameObject*, const hx::GameObject*> heldBy;
+    for (const hx::ObjectRef& ref : builder->squares) {
+        const hx::GameObject* cell = ref.get();
+        const Grid* grid = cell ? cell->getComponent<Grid>() : nullptr;
+        const hx::GameObject* held = grid ? grid->Busy() : nullptr;
+        if (!held) continue;
+        const auto [at, first] = heldBy.emplace(held, cell);
+        if (!first)
+            return "a ball (" + held->name() + ") is held by two cells, " + at->second->name() + " and " + cell->name();
+    }
+    const hx::GameObject* balls = controller->Balls.get();
+    if (!balls) return {};
+    for (const hx::GameObject* o : balls->children()) {
+        const ball* b = o->getComponent<ball>();
+        if (!b || b->NotSorting || o->layer() != Layers::Ball || b->Destroyed() || b->falling || b->setTarget ||
+            b->findMesh)
+            continue;
+        const hx::GameObject* cell = b->mesh.get();
+        const Grid* grid = cell ? cell->getComponent<Grid>() : nullptr;
+        if (!grid) return "a ball at rest (" + o->name() + ") knows no cell";
+        if (grid->Busy() != o)
+            return "a ball at rest (" + o->name() + ") is not held by its cell " + cell->name() + " (it holds " +
+                   (grid->Busy() ? grid->Busy()->name() : std::string("none")) + ")";
+    }
+    return {};
+}
 
 void check(hx::Engine& e, Watch& w) {
     ++w.frames;
@@ -85,6 +127,7 @@ void check(hx::Engine& e, Watch& w) {
     }
     w.framesWithFlight += !still.empty();
     w.searchingSince = std::move(still);
+    if (std::string broken = fieldBindingBroken(); !broken.empty()) return fail(broken);
 }
 
 // One game, in this process; prints one line: "ok ..." or "FAIL ...".
@@ -184,8 +227,8 @@ int main(int argc, char** argv) {
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             ++failed;
             if (!WIFEXITED(status) || WEXITSTATUS(status) != 1)
-                std::printf("FAIL level %d seed %llu: the process ended with status %d (a sanitizer report or a "
-                            "crash; see above)\n",
+                std::printf("FAIL level %d seed %llu: the process ended with status %d (a broken assert, a "
+                            "sanitizer report or a crash; see above)\n",
                             game.first, static_cast<unsigned long long>(game.second), status);
         }
     };
