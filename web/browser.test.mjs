@@ -10,7 +10,7 @@ import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
-import { serve, chromiumArgs, chromiumPath, site, dump, until, locate, tap, tapUntil, shown, dialogOpen, aim, startLevel, shootAt } from "./page-host.mjs";
+import { serve, chromiumArgs, chromiumPath, site, watch, dump, until, locate, tap, tapUntil, shown, dialogOpen, aim, startLevel, shootAt } from "./page-host.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const shots = resolve(process.env.HEXPOP_WEB_SHOTS || join(here, "..", "build-web", "shots"));
@@ -35,9 +35,57 @@ after(async () => {
 async function open(page) {
   const errors = [];
   page.on("pageerror", (e) => errors.push(e.message));
+  await watch(page);
   await page.goto(base + "?no-ads"); // the house ads come at moments of their own; the test plays without
   await page.waitForFunction(() => window.hexpopReady === true, null, { timeout: 60000 });
   return errors;
+}
+
+// From the map: level 1 opened, won by pointer shots at the field, and the map again with its stars
+// and level 2 open. Returns the stars won.
+async function winLevelOne(page, size) {
+  let d;
+  await tap(page, "level:1");
+  await until(page, "the play dialog", (x) => (x.dialogs || []).length > 0);
+  await tap(page, "PlayButton");
+  d = await until(page, "level 1", (x) => x.scene === "game");
+  d = await startLevel(page, d);
+  assert.equal(d.state, "Playing", `level 1 did not start: ${JSON.stringify(d.dialogs)}`);
+  assert.deepEqual(d.dialogs, [], "nothing stands before the field");
+  await page.screenshot({ path: join(shots, `level1-${size}.png`) });
+
+  let shots_ = 0;
+  while (d.state === "Playing" && shots_ < 40) {
+    d = await until(page, "the launcher to be ready",
+                    (x) => x.state !== "Playing" || (!x.shot && !x.sweeping && !(x.falling > 0) && x.launcher.catapult));
+    if (d.state !== "Playing") break;
+    await shootAt(page, aim(d));
+    shots_++;
+    d = await until(page, "the shot to leave", (x) => x.state !== "Playing" || x.shot || x.moves < d.moves, 5)
+      .catch(() => dump(page));
+  }
+  d = await until(page, "the win", (x) => x.state === "Win" || (x.dialogs || []).some((n) => /Complete/.test(String(n))), 60);
+  assert.ok(shots_ > 0);
+  await page.waitForTimeout(2500);
+  await page.screenshot({ path: join(shots, `won-${size}.png`) });
+  d = await dump(page);
+  const stars = d.stars;
+  assert.ok(stars >= 1, `a win brings at least one star, got ${stars}`);
+
+  // Back to the map from the win's dialog.
+  for (let i = 0; i < 30 && d.scene !== "map"; i++) {
+    for (const n of ["Next", "Continue", "Close", "Map", "OK"]) {
+      const at = await page.evaluate((w) => window.hexpopLocate(w), n);
+      if (at) { await tap(page, n); break; }
+    }
+    await page.waitForTimeout(700);
+    d = await dump(page);
+  }
+  d = await until(page, "the map again", (x) => x.scene === "map" && x.map);
+  assert.equal(d.map.levels[0].stars, stars, "the map shows level 1's stars");
+  assert.equal(d.map.levels[1].locked, false, "level 2 is open after level 1 is won");
+
+  return stars;
 }
 
 test("a player wins level 1 in the page and keeps it over a reload", async () => {
@@ -58,45 +106,7 @@ test("a player wins level 1 in the page and keeps it over a reload", async () =>
   await page.waitForTimeout(1000);
   await page.screenshot({ path: join(shots, "map-360x640.png") });
 
-  await tap(page, "level:1");
-  await until(page, "the play dialog", (x) => (x.dialogs || []).length > 0);
-  await tap(page, "PlayButton");
-  d = await until(page, "level 1", (x) => x.scene === "game");
-  d = await startLevel(page, d);
-  assert.equal(d.state, "Playing", `level 1 did not start: ${JSON.stringify(d.dialogs)}`);
-  assert.deepEqual(d.dialogs, [], "nothing stands before the field");
-  await page.screenshot({ path: join(shots, "level1-360x640.png") });
-
-  let shots_ = 0;
-  while (d.state === "Playing" && shots_ < 40) {
-    d = await until(page, "the launcher to be ready",
-                    (x) => x.state !== "Playing" || (!x.shot && !x.sweeping && !(x.falling > 0) && x.launcher.catapult));
-    if (d.state !== "Playing") break;
-    await shootAt(page, aim(d));
-    shots_++;
-    d = await until(page, "the shot to leave", (x) => x.state !== "Playing" || x.shot || x.moves < d.moves, 5)
-      .catch(() => dump(page));
-  }
-  d = await until(page, "the win", (x) => x.state === "Win" || (x.dialogs || []).some((n) => /Complete/.test(String(n))), 60);
-  assert.ok(shots_ > 0);
-  await page.waitForTimeout(2500);
-  await page.screenshot({ path: join(shots, "won-360x640.png") });
-  d = await dump(page);
-  const stars = d.stars;
-  assert.ok(stars >= 1, `a win brings at least one star, got ${stars}`);
-
-  // Back to the map from the win's dialog.
-  for (let i = 0; i < 30 && d.scene !== "map"; i++) {
-    for (const n of ["Next", "Continue", "Close", "Map", "OK"]) {
-      const at = await page.evaluate((w) => window.hexpopLocate(w), n);
-      if (at) { await tap(page, n); break; }
-    }
-    await page.waitForTimeout(700);
-    d = await dump(page);
-  }
-  d = await until(page, "the map again", (x) => x.scene === "map" && x.map);
-  assert.equal(d.map.levels[0].stars, stars, "the map shows level 1's stars");
-  assert.equal(d.map.levels[1].locked, false, "level 2 is open after level 1 is won");
+  const stars = await winLevelOne(page, "360x640");
 
   // The desktop's size.
   await page.setViewportSize({ width: 1280, height: 800 });
@@ -119,11 +129,33 @@ test("a player wins level 1 in the page and keeps it over a reload", async () =>
   assert.deepEqual(errors, []);
 });
 
+test("at a desktop's size (1280x800) level 1 is won by pointer shots and the map shows it", async () => {
+  const dir = mkdtempSync(join(tmpdir(), "hexpop-chromium-"));
+  const wide = await chromium.launchPersistentContext(dir, {
+    executablePath: chromiumPath(), headless: true, args: chromiumArgs(), viewport: { width: 1280, height: 800 },
+  });
+  try {
+    const page = wide.pages()[0] || (await wide.newPage());
+    const errors = await open(page);
+    await until(page, "the consent on the title", (x) => x.scene === "start" && x.frame > 30);
+    await tap(page, "Accept");
+    await until(page, "the consent to close", (x) => !dialogOpen(x, "ConcentPanel"));
+    await tapUntil(page, "PlayMain", "the level map", (x) => x.scene === "map" && x.map);
+    const stars = await winLevelOne(page, "1280x800");
+    assert.ok(stars >= 1);
+    assert.deepEqual(errors, []);
+  } finally {
+    await wide.close();
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
 test("a browser that keeps nothing: the game says so and plays on in memory", async () => {
   const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true, args: chromiumArgs() });
   const page = await browser.newPage({ viewport: { width: 360, height: 640 } });
   // As in a private window whose storage is blocked: no IndexedDB at all.
   await page.addInitScript(() => { Object.defineProperty(window, "indexedDB", { value: undefined }); });
+  await watch(page);
   const messages = [];
   page.on("console", (m) => messages.push(m.text()));
   await page.goto(base + "?no-ads");
@@ -147,6 +179,7 @@ test("?level=1&autoplay: the built-in player wins the level in the page", async 
   const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true, args: chromiumArgs() });
   try {
     const page = await browser.newPage({ viewport: { width: 360, height: 640 } });
+    await watch(page);
     const lines = [];
     page.on("console", (m) => lines.push(m.text()));
     await page.goto(base + "?level=1&autoplay&no-ads&seed=3");

@@ -58,10 +58,77 @@ export async function until(page, what, check, seconds = 30) {
   let last;
   while (Date.now() < end) {
     last = await dump(page);
-    if (check(last)) return last;
+    if (check(last)) {
+      if (process.env.HEXPOP_WEB_TRACE) console.log(`# ${new Date().toISOString()} ${what}: frame ${last.frame}`);
+      return last;
+    }
     await page.waitForTimeout(100);
   }
-  assert.fail(`timed out waiting for ${what}; last dump: ${JSON.stringify(last).slice(0, 1500)}`);
+  assert.fail(`timed out waiting for ${what}; last dump: ${JSON.stringify(last).slice(0, 1500)}\n${await report(page)}`);
+}
+
+// What a page did, for the report of a test that failed on it: its errors, its last console lines,
+// the focus, blur and visibility changes it saw, and the animation frames it was given, counted by
+// the page itself beside the game's loop.
+export async function watch(page) {
+  const w = (page.hexpopWatch = { errors: [], console: [], crashed: false, opened: Date.now() });
+  const stamp = () => ((Date.now() - w.opened) / 1000).toFixed(1) + " s";
+  page.on("pageerror", (e) => w.errors.push(`${stamp()} ${e.stack || e.message}`));
+  page.on("console", (m) => {
+    w.console.push(`${stamp()} ${m.type()}: ${m.text()}`.slice(0, 400));
+    if (w.console.length > 30) w.console.shift();
+  });
+  page.on("crash", () => { w.crashed = true; });
+  // A link the game opens comes up as a tab of its own in front of the game's, whose frames then stop.
+  w.popups = [];
+  page.on("popup", (p) => w.popups.push(`${stamp()} ${p.url()}`));
+  await page.addInitScript(() => {
+    window.hexpopAnimationFrames = 0;
+    const tick = () => { window.hexpopAnimationFrames++; requestAnimationFrame(tick); };
+    requestAnimationFrame(tick);
+    const log = (window.hexpopPageLog = []);
+    const note = (what) => {
+      log.push(`${Math.round(performance.now())} ms ${what} (hidden ${document.hidden}, focus ${document.hasFocus()}, ` +
+               `frames ${window.hexpopAnimationFrames})`);
+      if (log.length > 40) log.shift();
+    };
+    for (const type of ["focus", "blur"])
+      window.addEventListener(type, (e) => { if (e.target === window) note(type); }, true);
+    document.addEventListener("visibilitychange", () => note("visibility " + document.visibilityState));
+    for (const type of ["freeze", "resume"]) document.addEventListener(type, () => note(type));
+    window.addEventListener("pagehide", () => note("pagehide"));
+    for (const type of ["webglcontextlost", "webglcontextrestored"])
+      window.addEventListener(type, () => note(type), true);
+  });
+  return w;
+}
+export async function report(page) {
+  const w = page.hexpopWatch || {};
+  const sample = () => Promise.race([
+    page.evaluate(() => ({
+      animationFrames: window.hexpopAnimationFrames,
+      loop: window.hexpopLoopState ? window.hexpopLoopState() : null,
+      hidden: document.hidden,
+      focus: document.hasFocus(),
+      status: (document.getElementById("status") || {}).textContent,
+      log: window.hexpopPageLog,
+    })),
+    new Promise((ok) => setTimeout(() => ok("the page did not answer in 5 s"), 5000)),
+  ]).catch((e) => `the page could not be read: ${e.message}`);
+  const first = await sample();
+  await new Promise((ok) => setTimeout(ok, 1000));
+  const second = await sample();
+  const line = (s) => (typeof s === "string" ? s :
+    `animation frames ${s.animationFrames}, loop ${JSON.stringify(s.loop)}, hidden ${s.hidden}, focus ${s.focus}`);
+  return [
+    `the page now: ${line(first)}; a second later: ${line(second)}`,
+    `status: ${typeof second === "object" ? JSON.stringify(second.status) : "?"}${w.crashed ? "; the page crashed" : ""}`,
+    `focus and visibility: ${typeof second === "object" ? JSON.stringify(second.log) : "?"}`,
+    `page errors: ${JSON.stringify((w.errors || []).slice(-5))}`,
+    `tabs the page opened: ${JSON.stringify(w.popups || [])}; addresses the game opened: ` +
+      JSON.stringify((page.hexpopEvents || []).filter((e) => e.type === "open_url")),
+    `last console lines:\n  ${(w.console || []).join("\n  ")}`,
+  ].join("\n");
 }
 export async function locate(page, what, seconds = 15) {
   const end = Date.now() + seconds * 1000;
