@@ -10,7 +10,7 @@ import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
-import { serve, chromiumArgs, chromiumPath, site, watch, dump, until, locate, tap, tapUntil, shown, dialogOpen, aim, startLevel, shootAt } from "./page-host.mjs";
+import { serve, chromiumArgs, chromiumPath, site, watch, ready, dump, until, locate, tap, tapUntil, shown, hidden, aim, startLevel, shootAt } from "./page-host.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const shots = resolve(process.env.HEXPOP_WEB_SHOTS || join(here, "..", "build-web", "shots"));
@@ -37,7 +37,7 @@ async function open(page) {
   page.on("pageerror", (e) => errors.push(e.message));
   await watch(page);
   await page.goto(base + "?no-ads"); // the house ads come at moments of their own; the test plays without
-  await page.waitForFunction(() => window.hexpopReady === true, null, { timeout: 60000 });
+  await ready(page);
   return errors;
 }
 
@@ -45,10 +45,8 @@ async function open(page) {
 // and level 2 open. Returns the stars won.
 async function winLevelOne(page, size) {
   let d;
-  await tap(page, "level:1");
-  await until(page, "the play dialog", (x) => (x.dialogs || []).length > 0);
-  await tap(page, "PlayButton");
-  d = await until(page, "level 1", (x) => x.scene === "game");
+  await tapUntil(page, "level:1", "the play dialog", (x) => (x.dialogs || []).length > 0);
+  d = await tapUntil(page, "PlayButton", "level 1", (x) => x.scene === "game");
   d = await startLevel(page, d);
   assert.equal(d.state, "Playing", `level 1 did not start: ${JSON.stringify(d.dialogs)}`);
   assert.deepEqual(d.dialogs, [], "nothing stands before the field");
@@ -61,7 +59,7 @@ async function winLevelOne(page, size) {
     if (d.state !== "Playing") break;
     await shootAt(page, aim(d));
     shots_++;
-    d = await until(page, "the shot to leave", (x) => x.state !== "Playing" || x.shot || x.moves < d.moves, 5)
+    d = await until(page, "the shot to leave", (x) => x.state !== "Playing" || x.shot || x.moves < d.moves, 5, { quiet: true })
       .catch(() => dump(page));
   }
   d = await until(page, "the win", (x) => x.state === "Win" || (x.dialogs || []).some((n) => /Complete/.test(String(n))), 60);
@@ -93,8 +91,7 @@ test("a player wins level 1 in the page and keeps it over a reload", async () =>
   const errors = await open(page);
 
   let d = await until(page, "the consent on the title", (x) => x.scene === "start" && x.frame > 30);
-  await tap(page, "Accept");
-  d = await until(page, "the consent to close", (x) => !dialogOpen(x, "ConcentPanel"));
+  d = await tapUntil(page, "Accept", "the consent to close", () => hidden(page, "ConcentPanel"));
   d = await until(page, "the title to finish loading",
                   () => (page.hexpopEvents || []).some((e) => e.type === "loading_done"));
   await page.waitForTimeout(1000);
@@ -117,7 +114,7 @@ test("a player wins level 1 in the page and keeps it over a reload", async () =>
   await page.waitForFunction(() => !window.hexpopFlushBusy, null, { timeout: 10000 });
   page.hexpopEvents = [];
   await page.reload();
-  await page.waitForFunction(() => window.hexpopReady === true, null, { timeout: 60000 });
+  await ready(page);
   d = await until(page, "the title after the reload", (x) => x.scene === "start" && x.frame > 60);
   assert.ok(!shown(page, "ConcentPanel"), "the consent is not asked again");
   assert.equal(await page.evaluate(() => window.hexpopLocate("Accept")), null);
@@ -138,8 +135,7 @@ test("at a desktop's size (1280x800) level 1 is won by pointer shots and the map
     const page = wide.pages()[0] || (await wide.newPage());
     const errors = await open(page);
     await until(page, "the consent on the title", (x) => x.scene === "start" && x.frame > 30);
-    await tap(page, "Accept");
-    await until(page, "the consent to close", (x) => !dialogOpen(x, "ConcentPanel"));
+    await tapUntil(page, "Accept", "the consent to close", () => hidden(page, "ConcentPanel"));
     await tapUntil(page, "PlayMain", "the level map", (x) => x.scene === "map" && x.map);
     const stars = await winLevelOne(page, "1280x800");
     assert.ok(stars >= 1);
@@ -159,14 +155,14 @@ test("a browser that keeps nothing: the game says so and plays on in memory", as
   const messages = [];
   page.on("console", (m) => messages.push(m.text()));
   await page.goto(base + "?no-ads");
-  await page.waitForFunction(() => window.hexpopReady === true, null, { timeout: 60000 });
+  await ready(page);
   let d = await until(page, "the title", (x) => x.scene === "start" && x.frame > 30);
   assert.ok(messages.some((m) => /goes on without saving/.test(m)), `the game says it cannot save: ${messages}`);
   const notice = await page.evaluate(() => document.getElementById("notice").textContent);
   assert.match(notice, /goes on without saving/);
   // The consent is asked (nothing was kept for this page) and taking it works as anywhere.
   assert.ok(shown(page, "ConcentPanel"), "the consent is asked");
-  await tap(page, "Accept");
+  await tapUntil(page, "Accept", "the consent to close", () => hidden(page, "ConcentPanel"));
   await until(page, "the title to finish loading",
               () => (page.hexpopEvents || []).some((e) => e.type === "loading_done"));
   await page.waitForTimeout(1000);
@@ -183,7 +179,7 @@ test("?level=1&autoplay: the built-in player wins the level in the page", async 
     const lines = [];
     page.on("console", (m) => lines.push(m.text()));
     await page.goto(base + "?level=1&autoplay&no-ads&seed=3");
-    await page.waitForFunction(() => window.hexpopReady === true, null, { timeout: 60000 });
+    await ready(page);
     const d = await until(page, "the built-in player's win", (x) => x.state === "Win", 90);
     assert.equal(d.level, 1);
     const result = await (async () => {
