@@ -6,7 +6,7 @@ set_target_properties(hexpop PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${HEXPOP_WEB_O
 target_link_options(hexpop PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sENVIRONMENT=web
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
-  -sEXPORTED_FUNCTIONS=_main,_hexpop_dump,_hexpop_locate,_hexpop_frame_times -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString
+  -sEXPORTED_FUNCTIONS=_main,_hexpop_dump,_hexpop_locate,_hexpop_frame_times,_hexpop_loop_state -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString
   -sFORCE_FILESYSTEM=1 -lidbfs.js
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/runtime-helpers.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/Levels@/data/Levels"

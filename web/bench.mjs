@@ -18,8 +18,10 @@ const median = (v) => [...v].sort((a, b) => a - b)[Math.floor((v.length - 1) / 2
 
 // Everything the page loads is the folder's files.
 let raw = 0, gz = 0, br = 0;
-for (const f of readdirSync(site)) {
-  const data = readFileSync(join(site, f));
+const files = (dir) => readdirSync(dir, { withFileTypes: true })
+  .flatMap((e) => (e.isDirectory() ? files(join(dir, e.name)) : [join(dir, e.name)]));
+for (const f of files(site)) {
+  const data = readFileSync(f);
   raw += data.length;
   gz += gzipSync(data, { level: 9 }).length;
   br += brotliCompressSync(data, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;

@@ -148,6 +148,8 @@
   window.hexpopDump = () => JSON.parse(Module.UTF8ToString(Module._hexpop_dump()));
   // The benchmark's hook: the game frames' times since the last call.
   window.hexpopFrameTimes = () => JSON.parse(Module.UTF8ToString(Module._hexpop_frame_times()));
+  // The loop's own state (animation frames reached, game frames, paused), for a test's report.
+  window.hexpopLoopState = () => JSON.parse(Module.UTF8ToString(Module._hexpop_loop_state()));
   // Where a thing is on the page, in CSS pixels: "level:N", "world:X,Y" or a button's name; null if
   // it is not there.
   window.hexpopLocate = (what) => {

@@ -31,6 +31,9 @@ namespace {
 struct Loop {
     Engine* engine = nullptr;
     double last = 0;
+    std::uint64_t calls = 0;    // the animation frames that reached the loop
+    std::uint64_t pausedAt = 0; // the call on which the engine last went from running to paused
+    bool wasPaused = false;
     std::vector<float> frameMs; // how long each game frame took, for the page's benchmark
 };
 
@@ -103,6 +106,7 @@ std::deque<std::function<bool()>>& idleWork() {
 void frame(void*) {
     Loop& l = loop();
     Engine& engine = *l.engine;
+    ++l.calls;
     SdlEventPump::pump(engine); // a quit has no meaning in a page: the page stays
     auto pending = std::move(nextFrameWork());
     nextFrameWork().clear();
@@ -110,6 +114,8 @@ void frame(void*) {
     const double now = emscripten_get_now() / 1000.0;
     const double dt = now - l.last;
     l.last = now;
+    if (engine.paused() && !l.wasPaused) l.pausedAt = l.calls;
+    l.wasPaused = engine.paused();
     if (!engine.paused()) {
         engine.frame(float(dt > 0.1 ? 0.1 : dt));
         Input::endFrame();
@@ -174,6 +180,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* hexpop_frame_times() {
     text =
         nlohmann::json{{"frames", sorted.size()}, {"median_ms", at(0.5)}, {"p99_ms", at(0.99)}, {"worst_ms", at(1.0)}}
             .dump();
+    return text.c_str();
+}
+
+// The page loop's own state, for a test that finds the game's frames standing still: the animation
+// frames that reached the loop, the game's frames, whether the engine is paused and since which call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* hexpop_loop_state() {
+    static std::string text;
+    const auto& l = hx::WebPage::loop();
+    text = nlohmann::json{{"loop_calls", l.calls},
+                          {"frame", l.engine ? l.engine->frameCount() : 0},
+                          {"paused", l.engine && l.engine->paused()},
+                          {"paused_at_call", l.pausedAt}}
+               .dump();
     return text.c_str();
 }
 
