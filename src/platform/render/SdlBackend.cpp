@@ -316,12 +316,110 @@ void SdlBackend::drawSpriteNow(const DrawList::Command& c, const SDL_Rect* box) 
                 return;
             }
     }
-    clipTo(nullptr);
     // Turn about the whole sprite's centre, not the shown part's.
     const SDL_FPoint pivot{d.center.x - dst.x, d.center.y - dst.y};
     const int flip = (d.flipX ? SDL_FLIP_HORIZONTAL : 0) | (d.flipY ? SDL_FLIP_VERTICAL : 0);
+    const double turn = -d.angle;
+    if (preStretch_ && (flip != 0 || static_cast<int>(turn / 360) != turn / 360))
+        if (const Turned* t = turned(c.texture, tex, src, dst, d.angle, pivot, flip)) {
+            clipTo(box);
+            tintTexture(t->texture, d.tint);
+            const SDL_Rect at{static_cast<int>(dst.x) + t->at.x, static_cast<int>(dst.y) + t->at.y, t->at.w, t->at.h};
+            SDL_RenderCopy(renderer_, t->texture, nullptr, &at);
+            return;
+        }
+    clipTo(nullptr);
     tintTexture(tex, d.tint);
-    SDL_RenderCopyExF(renderer_, tex, &src, &dst, -d.angle, &pivot, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(renderer_, tex, &src, &dst, turn, &pivot, static_cast<SDL_RendererFlip>(flip));
+}
+
+namespace {
+
+std::uint32_t floatBits(float f) {
+    std::uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
+// Where SDL's software renderer puts a w x h raster turned by `angle` degrees about `center`,
+// from the drawn rectangle's corner: the same sums in the same order as its rotozoom sizing, so
+// the box is the one it makes.
+SDL_Rect turnedBox(int w, int h, double angle, SDL_FPoint center) {
+    const double rad = angle * (M_PI / 180.0), sn = std::sin(rad), cs = std::cos(rad);
+    double xs[4], ys[4];
+    const double px[4] = {0.5, w - 0.5, 0.5, w - 0.5}, py[4] = {0.5, 0.5, h - 0.5, h - 0.5};
+    for (int i = 0; i < 4; ++i) {
+        const double sx = px[i] - center.x, sy = py[i] - center.y;
+        xs[i] = cs * sx - sn * sy + center.x;
+        ys[i] = sn * sx + cs * sy + center.y;
+    }
+    const int minx = static_cast<int>(std::floor(std::min(std::min(xs[0], xs[1]), std::min(xs[2], xs[3]))));
+    const int maxx = static_cast<int>(std::ceil(std::max(std::max(xs[0], xs[1]), std::max(xs[2], xs[3]))));
+    const int miny = static_cast<int>(std::floor(std::min(std::min(ys[0], ys[1]), std::min(ys[2], ys[3]))));
+    const int maxy = static_cast<int>(std::ceil(std::max(std::max(ys[0], ys[1]), std::max(ys[2], ys[3]))));
+    SDL_Rect r{minx, miny, maxx - minx, maxy - miny};
+    const int quarter = static_cast<int>(angle / 90);
+    if (quarter == angle / 90) { // a multiple of 90 degrees: SDL takes the size from the raster
+        if (((quarter % 4) + 4) % 4 & 1) {
+            r.w = h;
+            r.h = w;
+        } else {
+            r.w = w;
+            r.h = h;
+        }
+    }
+    return r;
+}
+
+} // namespace
+
+// A turned (or mirrored) sprite kept as SDL's software renderer makes it: the art scaled to the drawn
+// size into a raster of the target's format, then turned. The kept raster is that turned raster
+// itself, drawn by the renderer on a clear target (its three-step copy for unblended rasters writes
+// the turned pixels as they are), so blending it unscaled at the box SDL would use gives the same
+// pixels without scaling and turning every frame. Only where the turn's intermediate raster has
+// the target's format (always, when the art is scaled or cut), so the final blend is the same one.
+const SdlBackend::Turned* SdlBackend::turned(TextureId id, SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst,
+                                             float angle, SDL_FPoint pivot, int flip) {
+    const int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
+    if (dw <= 0 || dh <= 0) return nullptr;
+    const TurnKey key{
+        id, src.x, src.y, src.w, src.h, dw, dh, flip, floatBits(angle), floatBits(pivot.x), floatBits(pivot.y)};
+    Turned& t = turned_[key];
+    t.lastUsed = frameNo_;
+    if (t.texture) return &t;
+    if (t.asks < 0 || ++t.asks < 2) return nullptr;
+    Uint32 format = 0;
+    int tw = 0, th = 0;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    if (SDL_QueryTexture(tex, &format, nullptr, &tw, &th) != 0) return nullptr;
+    SDL_GetTextureBlendMode(tex, &blend);
+    const bool whole8888 = SDL_BITSPERPIXEL(format) == 32 && SDL_PIXELLAYOUT(format) == SDL_PACKEDLAYOUT_8888 &&
+                           SDL_ISPIXELFORMAT_ALPHA(format);
+    const bool converted = !whole8888 || !(src.x == 0 && src.y == 0 && src.w == dw && src.h == dh) ||
+                           !(src.x == 0 && src.y == 0 && src.w == tw && src.h == th);
+    const double turn = -angle;
+    const SDL_Rect box = turnedBox(dw, dh, turn, pivot);
+    if (blend != SDL_BLENDMODE_BLEND || (!converted && format != SDL_PIXELFORMAT_ARGB8888) || box.w <= 0 ||
+        box.h <= 0) {
+        t.asks = -1; // never kept
+        return nullptr;
+    }
+    t.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, box.w, box.h);
+    if (!t.texture) return nullptr;
+    clipTo(nullptr); // a change of target drops the clip
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, t.texture);
+    clearTarget({0, 0, 0, 0});
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    tintTexture(tex, Color::white());
+    const SDL_FRect at{static_cast<float>(-box.x), static_cast<float>(-box.y), dst.w, dst.h};
+    SDL_RenderCopyExF(renderer_, tex, &src, &at, turn, &pivot, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureBlendMode(tex, blend);
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(renderer_, target);
+    t.at = box;
+    return &t;
 }
 
 // The art stretched to the size it is drawn at, kept while it is drawn at that size. SDL's software
@@ -359,6 +457,14 @@ void SdlBackend::dropStretched(bool all) {
         if (all || frameNo_ - it->second.lastUsed > kStretchKeep) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = stretched_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = turned_.begin(); it != turned_.end();) {
+        if (all || frameNo_ - it->second.lastUsed > kStretchKeep) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = turned_.erase(it);
         } else {
             ++it;
         }
@@ -421,7 +527,8 @@ void SdlBackend::replay(const DrawList& list, std::size_t from, std::size_t to, 
             break;
         case DrawList::Kind::Rect: {
             clipTo(only);
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            // An opaque fill blended gives exactly its own colour: filled straight, it costs far less.
+            SDL_SetRenderDrawBlendMode(renderer_, byte(c.color.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(renderer_, byte(c.color.r), byte(c.color.g), byte(c.color.b), byte(c.color.a));
             const SDL_FRect r{c.a.x, c.a.y, c.b.x, c.b.y};
             SDL_RenderFillRectF(renderer_, &r);

@@ -77,6 +77,9 @@ private:
     void drawTextNow(const DrawList& list, const DrawList::Command& c);
     void clearTarget(Color c);
     SDL_Texture* stretched(TextureId id, SDL_Texture* tex, const SDL_Rect& src, int w, int h);
+    struct Turned;
+    const Turned* turned(TextureId id, SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, float angle,
+                         SDL_FPoint pivot, int flip);
     void dropStretched(bool all);
     void present(const std::vector<SDL_Rect>* boxes = nullptr);
     static int onEvent(void* self, SDL_Event* e);
@@ -129,6 +132,33 @@ private:
         std::uint64_t lastUsed = 0;
         int asks = 0;
     };
+    // A turned or mirrored sprite as SDL's software renderer draws it (scaled, then turned about its
+    // pivot), kept so that drawing it again is one unscaled copy; `at` is where its top left lies
+    // from the drawn rectangle's whole-pixel corner.
+    struct TurnKey {
+        int id, x, y, w, h, dw, dh, flip;
+        std::uint32_t angle, px, py; // float bits: the turn depends on their exact values
+        bool operator==(const TurnKey&) const = default;
+    };
+    struct TurnHash {
+        std::size_t operator()(const TurnKey& k) const {
+            std::uint64_t h = 1469598103934665603ull;
+            for (std::uint64_t v :
+                 {std::uint64_t(unsigned(k.id)), std::uint64_t(unsigned(k.x)), std::uint64_t(unsigned(k.y)),
+                  std::uint64_t(unsigned(k.w)), std::uint64_t(unsigned(k.h)), std::uint64_t(unsigned(k.dw)),
+                  std::uint64_t(unsigned(k.dh)), std::uint64_t(unsigned(k.flip)), std::uint64_t(k.angle),
+                  std::uint64_t(k.px), std::uint64_t(k.py)})
+                h = (h ^ v) * 1099511628211ull;
+            return static_cast<std::size_t>(h ^ (sizeof(std::size_t) < 8 ? h >> 32 : 0));
+        }
+    };
+    struct Turned {
+        SDL_Texture* texture = nullptr;
+        SDL_Rect at{};
+        std::uint64_t lastUsed = 0;
+        int asks = 0;
+    };
+    std::unordered_map<TurnKey, Turned, TurnHash> turned_;
     static constexpr std::uint64_t kStretchKeep = 120; // frames a stretched raster outlives its last use
     bool software_ = false;                            // SDL's software renderer
     bool preStretch_ = false;

@@ -128,6 +128,28 @@ const std::vector<Case>& cases() {
              b.drawSprite(sprite(b, "glass", {80, 60}, {20.f + 6.3f * k, 20.f + 6.3f * k}));
              b.drawSprite(sprite(b, "glass", {-30, 60}, {40, 40})); // wholly outside
          }},
+        // Turned and mirrored sprites come from kept rasters once drawn twice alike: at rest, moving,
+        // tinted, half off the output, turned by a hair (as physics leaves a ball at rest) and by
+        // quarters.
+        {"turned and mirrored sprites at rest and moving", 12,
+         [](RenderBackend& b, int k) {
+             ground(b);
+             const float angles[] = {5.865644e-05f, 13.f, -37.5f, 90.f, 180.f, 271.f};
+             for (int i = 0; i < 6; ++i) {
+                 SpriteDraw s = sprite(b, i % 2 ? "glass" : "updown", {15.f + 26.3f * i, 30.f + 9.7f * (i % 3)},
+                                       {29.7f, 25.3f + i}, angles[i], {1, 0.8f, 0.6f, 0.5f + 0.1f * i});
+                 s.flipX = i == 2;
+                 s.flipY = i == 5;
+                 b.drawSprite(s);
+             }
+             SpriteDraw m = sprite(b, "glass", {-6.f + 4.1f * (k / 3), 90.3f}, {33.7f, 33.7f}, 5.865644e-05f);
+             b.drawSprite(m);
+             SpriteDraw f = sprite(b, "updown", {120, 100}, {30, 30});
+             f.flipX = true;
+             f.fill = 1 - 0.05f * (k / 4);
+             b.drawSprite(f);
+             b.drawSprite(sprite(b, "glass", {150.f + (k % 2), 112}, {31.2f, 31.2f}, 47.f));
+         }},
         // Long enough still for the still layer to grow over the settled sprites, then something
         // early in the order moves.
         {"a long still stretch, then the first sprites move", 44,
