@@ -91,7 +91,7 @@ SdlBackend::~SdlBackend() {
     dropStretched(true);
     texts_.clear();
     textures_.clear();
-    for (SDL_Texture* t : {frame_, still_, scratch_})
+    for (SDL_Texture* t : {frame_, still_, scratch_, back_})
         if (t) SDL_DestroyTexture(t);
     SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -155,8 +155,10 @@ bool SdlBackend::ensureTargets() {
     SDL_SetRenderTarget(renderer_, nullptr);
     const int w = std::max(1, width()), h = std::max(1, height());
     if (frame_ && still_ && w == targetW_ && h == targetH_) return true;
-    if (scratch_) SDL_DestroyTexture(scratch_);
-    scratch_ = nullptr; // made when first needed
+    for (SDL_Texture** t : {&scratch_, &back_}) {
+        if (*t) SDL_DestroyTexture(*t);
+        *t = nullptr; // made when first needed
+    }
     screenInSync_ = false;
     for (SDL_Texture** t : {&frame_, &still_}) {
         if (*t) SDL_DestroyTexture(*t);
@@ -203,8 +205,11 @@ void SdlBackend::drawSprite(const SpriteDraw& s) {
 
 // Sets the bounds of the command just recorded, with a margin for rounding and filtering, and drops
 // it when it lies wholly outside the output.
+namespace {
+constexpr float kMargin = 2;
+} // namespace
+
 void SdlBackend::keep(DrawList::Command& c, float left, float top, float right, float bottom) {
-    constexpr float kMargin = 2;
     c.left = left - kMargin;
     c.top = top - kMargin;
     c.right = right + kMargin;
@@ -629,12 +634,19 @@ void SdlBackend::endFrame() {
         stillCount_ = want;
     }
     lastDamage_ = 0;
-    if (incremental_ && sameStart && findDamage() && drawDamage()) {
+    if (incremental_ && sameStart && findDamage() && drawDamage(frame_)) {
         shown_.swap(recording_);
         ++drawn_;
         present(&damage_);
         return;
     }
+    if (incremental_ && sameStart && software_ && findScroll() && drawScroll()) {
+        shown_.swap(recording_);
+        ++drawn_;
+        present();
+        return;
+    }
+    lastDamage_ = 0;
     SDL_SetRenderTarget(renderer_, frame_);
     std::size_t from = 0;
     if (stillValid_) {
@@ -691,31 +703,210 @@ bool SdlBackend::findDamage() {
     }
     for (; i < n; ++i) add(recording_[i]);
     for (; j < m; ++j) add(shown_[j]);
-    // Boxes that overlap or lie close are merged, so a moving sprite is one box, not two.
+    mergeDamage();
+    long total = 0;
+    for (const SDL_Rect& r : damage_) total += static_cast<long>(r.w) * r.h;
+    lastDamage_ = total;
+    return total * 2 < static_cast<long>(outW_) * outH_;
+}
+
+// Boxes that overlap or lie close are merged, so a moving sprite is one box, not two. Then, while
+// there are more than a few, the two whose union adds the least area are merged (each box costs a
+// pass over the commands and a few copies).
+void SdlBackend::mergeDamage() {
     auto area = [](const SDL_Rect& r) { return static_cast<long>(r.w) * r.h; };
+    auto unite = [&](std::size_t a, std::size_t b) {
+        SDL_Rect u;
+        SDL_UnionRect(&damage_[a], &damage_[b], &u);
+        damage_[a] = u;
+        damage_.erase(damage_.begin() + static_cast<long>(b));
+    };
+    constexpr std::size_t kMany = 64, kFew = 16;
     for (bool merged = true; merged;) {
         merged = false;
         for (std::size_t a = 0; a < damage_.size() && !merged; ++a)
             for (std::size_t b = a + 1; b < damage_.size() && !merged; ++b) {
                 SDL_Rect u;
                 SDL_UnionRect(&damage_[a], &damage_[b], &u);
-                if (area(u) <= area(damage_[a]) + area(damage_[b]) + 32 * 32 || damage_.size() > 12) {
-                    damage_[a] = u;
-                    damage_.erase(damage_.begin() + static_cast<long>(b));
+                if (area(u) <= area(damage_[a]) + area(damage_[b]) + 32 * 32 || damage_.size() > kMany) {
+                    unite(a, b);
                     merged = true;
                 }
             }
     }
+    while (damage_.size() > kFew) {
+        std::size_t bestA = 0, bestB = 1;
+        long bestCost = -1;
+        for (std::size_t a = 0; a < damage_.size(); ++a)
+            for (std::size_t b = a + 1; b < damage_.size(); ++b) {
+                SDL_Rect u;
+                SDL_UnionRect(&damage_[a], &damage_[b], &u);
+                const long cost = area(u) - area(damage_[a]) - area(damage_[b]);
+                if (bestCost < 0 || cost < bestCost) {
+                    bestCost = cost;
+                    bestA = a;
+                    bestB = b;
+                }
+            }
+        unite(bestA, bestB);
+    }
+}
+
+// The whole-pixel corner SDL's software renderer draws a command at, for those whose pixels are
+// the same wherever that corner lies (unturned, unmirrored sprites, kept stretches included;
+// rectangles; texts): moved by whole pixels they draw the same pixels moved.
+bool SdlBackend::placement(const DrawList::Command& c, int& x, int& y) const {
+    switch (c.kind) {
+    case DrawList::Kind::Sprite: {
+        if (c.angle != 0 || c.flipX || c.flipY || !(c.b.x > 0) || !(c.b.y > 0)) return false;
+        const float fill = std::clamp(std::isfinite(c.fill) ? c.fill : 1.f, 0.f, 1.f);
+        if (c.fillMode == 2 && fill < 1) return false;
+        const float x0 = c.a.x - c.b.x / 2, y0 = c.a.y - c.b.y / 2;
+        float top = y0;
+        if (fill < 1 && c.fillMode == 1) top = y0 + c.b.y - c.b.y * fill;
+        if (!(std::fabs(x0) < 1e8f) || !(std::fabs(top) < 1e8f)) return false;
+        x = static_cast<int>(x0);
+        y = static_cast<int>(top);
+        return true;
+    }
+    case DrawList::Kind::Rect:
+        if (!(c.b.x > 0) || !(c.b.y > 0) || !(std::fabs(c.a.x) < 1e8f) || !(std::fabs(c.a.y) < 1e8f)) return false;
+        x = static_cast<int>(c.a.x);
+        y = static_cast<int>(c.a.y);
+        return true;
+    case DrawList::Kind::Text: // drawn at its box's whole-pixel corner
+        x = static_cast<int>(std::lround(c.left + kMargin));
+        y = static_cast<int>(std::lround(c.top + kMargin));
+        return true;
+    case DrawList::Kind::Line:
+        return false;
+    }
+    return false;
+}
+
+// A frame that is the shown one moved up or down by whole pixels in most of its commands (the map
+// scrolled): finds how far (the move most of the commands that are drawn alike made), then the
+// boxes where the moved copy of the shown frame would be wrong: the strip that comes into view,
+// every command that did not make the move (drawn in the new frame, or drawn in the shown one and so
+// in the copy), and the edges of filled rectangles that stayed. Any other pixel is covered by the
+// same commands in the same order in both frames, each moved by the same whole pixels, so the moved
+// copy has it right. False when there is no such move or so much is left that a full frame is cheaper.
+bool SdlBackend::findScroll() {
+    const std::size_t n = recording_.size(), m = shown_.size();
+    if (n == 0 || m == 0) return false;
+    constexpr std::size_t kNear = 24;
+    std::vector<std::pair<int, int>> votes; // move, commands that made it
+    for (std::size_t i = 0; i < n; ++i) {
+        int xi = 0, yi = 0;
+        if (!placement(recording_[i], xi, yi)) continue;
+        for (std::size_t j = i > kNear ? i - kNear : 0; j < std::min(m, i + kNear + 1); ++j) {
+            int xj = 0, yj = 0;
+            if (!recording_.sameShape(i, shown_, j) || !placement(shown_[j], xj, yj) || xj != xi || yj == yi) continue;
+            auto v = std::find_if(votes.begin(), votes.end(), [&](const auto& p) { return p.first == yi - yj; });
+            if (v == votes.end())
+                votes.emplace_back(yi - yj, 1);
+            else
+                ++v->second;
+        }
+    }
+    if (votes.empty()) return false;
+    const auto best =
+        std::max_element(votes.begin(), votes.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    const int dy = best->first;
+    if (best->second < 4 || std::abs(dy) * 2 >= outH_) return false;
+
+    damage_.clear();
+    auto add = [&](float l, float t, float r, float b) {
+        const int il = std::max(0, static_cast<int>(std::floor(l))), it = std::max(0, static_cast<int>(std::floor(t)));
+        const int ir = std::min(outW_, static_cast<int>(std::ceil(r)));
+        const int ib = std::min(outH_, static_cast<int>(std::ceil(b)));
+        if (ir > il && ib > it) damage_.push_back({il, it, ir - il, ib - it});
+    };
+    auto addNew = [&](const DrawList::Command& c) { add(c.left, c.top, c.right, c.bottom); };
+    auto addShown = [&](const DrawList::Command& c) { // where the copy carries it
+        add(c.left, c.top + float(dy), c.right, c.bottom + float(dy));
+    };
+    // 1: moved with the rest; 2: the same in the same place.
+    auto match = [&](std::size_t i, std::size_t j) {
+        int xi = 0, yi = 0, xj = 0, yj = 0;
+        if (recording_.sameShape(i, shown_, j) && placement(recording_[i], xi, yi) && placement(shown_[j], xj, yj) &&
+            xi == xj && yi - yj == dy)
+            return 1;
+        return recording_.same(i, shown_, j) ? 2 : 0;
+    };
+    auto stayed = [&](std::size_t i) {
+        const DrawList::Command& c = recording_[i];
+        int x = 0, y = 0;
+        if (c.kind == DrawList::Kind::Rect && placement(c, x, y)) {
+            // One colour all over: only where it and its moved copy differ, its top and bottom edges.
+            const int h = std::max(static_cast<int>(c.b.y), 1), w = std::max(static_cast<int>(c.b.x), 1);
+            const int lo = std::min(0, dy), hi = std::max(0, dy);
+            for (int edge : {y, y + h}) add(float(x - 1), float(edge + lo - 1), float(x + w + 1), float(edge + hi + 1));
+            return;
+        }
+        addNew(c);
+        addShown(c); // the same command, where the copy carries it
+    };
+    constexpr std::size_t kLook = 16;
+    std::size_t i = 0, j = 0;
+    while (i < n && j < m) {
+        if (const int k = match(i, j)) {
+            if (k == 2) stayed(i);
+            ++i;
+            ++j;
+        } else {
+            std::size_t gone = 0, come = 0;
+            for (std::size_t g = 1; g <= kLook && j + g < m && !gone; ++g)
+                if (match(i, j + g)) gone = g;
+            for (std::size_t g = 1; g <= kLook && i + g < n && !come; ++g)
+                if (match(i + g, j)) come = g;
+            if (gone && (!come || gone <= come)) {
+                for (; gone; --gone) addShown(shown_[j++]);
+            } else if (come) {
+                for (; come; --come) addNew(recording_[i++]);
+            } else {
+                addNew(recording_[i++]);
+                addShown(shown_[j++]);
+            }
+        }
+        if (damage_.size() > 512) return false;
+    }
+    for (; i < n; ++i) addNew(recording_[i]);
+    for (; j < m; ++j) addShown(shown_[j]);
+    if (dy > 0)
+        add(0, 0, float(outW_), float(dy));
+    else
+        add(0, float(outH_ + dy), float(outW_), float(outH_));
+    mergeDamage();
     long total = 0;
-    for (const SDL_Rect& r : damage_) total += area(r);
+    for (const SDL_Rect& r : damage_) total += static_cast<long>(r.w) * r.h;
     lastDamage_ = total;
+    scrollDy_ = dy;
     return total * 2 < static_cast<long>(outW_) * outH_;
+}
+
+// The shown frame copied moved into the next frame's target, the boxes findScroll found drawn anew
+// over it, and the two targets swap.
+bool SdlBackend::drawScroll() {
+    if (!back_) {
+        back_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, targetW_, targetH_);
+        if (!back_) return false;
+        SDL_SetTextureBlendMode(back_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(back_, SDL_ScaleModeNearest);
+    }
+    const int dy = scrollDy_, h = targetH_ - std::abs(dy);
+    SDL_SetRenderTarget(renderer_, back_);
+    const SDL_Rect from{0, std::max(0, -dy), targetW_, h}, to{0, std::max(0, dy), targetW_, h};
+    SDL_RenderCopy(renderer_, frame_, &from, &to);
+    if (!drawDamage(back_)) return false;
+    std::swap(frame_, back_);
+    return true;
 }
 
 // Draws each damaged box on the scratch target: the still layer (or the clear colour) under it,
 // then every later command that reaches into it, whole and unclipped, so each pixel in the box gets
 // exactly the value a full frame gives it; the box is then copied into the frame.
-bool SdlBackend::drawDamage() {
+bool SdlBackend::drawDamage(SDL_Texture* into) {
     if (!scratch_) {
         scratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, targetW_, targetH_);
         if (!scratch_) return false;
@@ -733,7 +924,7 @@ bool SdlBackend::drawDamage() {
             SDL_RenderFillRect(renderer_, &r);
         }
         replay(recording_, from, recording_.size(), &r);
-        SDL_SetRenderTarget(renderer_, frame_);
+        SDL_SetRenderTarget(renderer_, into);
         SDL_RenderCopy(renderer_, scratch_, &r, &r);
     }
     lastStill_ = from;

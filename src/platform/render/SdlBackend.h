@@ -21,7 +21,10 @@ namespace hx {
 // neither drawn nor presented. Otherwise only the boxes where the two differ are drawn anew (see
 // findDamage), over the "still" layer: a cached raster of the commands the frame shares with the
 // shown one from its start (the background and whatever lies below the first thing that moved).
-// When most of the output changed, the frame is drawn whole over the still layer. Every raster is
+// When most of the output changed because what is drawn moved up or down by whole pixels (a scroll),
+// the shown frame is copied moved and only what comes into view, and what did not move with the
+// rest, is drawn anew (see findScroll). Otherwise, when most of the output changed, the frame is
+// drawn whole over the still layer. Every raster is
 // drawn by the same renderer at the output's size and copied unscaled without blending, and each
 // command is drawn whole, never clipped, so a frame looks exactly as if drawn in full.
 // The frame is kept in a target texture, which savePng reads.
@@ -69,7 +72,11 @@ private:
     Box textBox(const DrawList& list, const DrawList::Command& c);
     const TextCache::Entry* textEntry(const DrawList& list, const DrawList::Command& c);
     bool findDamage();
-    bool drawDamage();
+    void mergeDamage();
+    bool drawDamage(SDL_Texture* into);
+    bool placement(const DrawList::Command& c, int& x, int& y) const;
+    bool findScroll();
+    bool drawScroll();
     void drawSpriteNow(const DrawList::Command& c, const SDL_Rect* box = nullptr);
     void clipTo(const SDL_Rect* box);
     void drawRadial(SDL_Texture* tex, const SpriteDraw& s);
@@ -94,6 +101,8 @@ private:
     SDL_Texture* frame_ = nullptr;   // the shown frame
     SDL_Texture* still_ = nullptr;   // the shown frame's first stillCount_ commands
     SDL_Texture* scratch_ = nullptr; // where damaged boxes are drawn
+    SDL_Texture* back_ = nullptr;    // the next frame, when it is the shown one moved
+    int scrollDy_ = 0;               // how far the frame being drawn moved the shown one down
     std::vector<SDL_Rect> damage_;
     const SDL_Rect* clip_ = nullptr; // the clip set on the renderer
     long lastDamage_ = 0;
