@@ -72,6 +72,12 @@ bool finite(Vec2f v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
 }
 
+std::uint32_t floatBits(float f) {
+    std::uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
 } // namespace
 
 SdlBackend::SdlBackend(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* surface, bool ownsVideo)
@@ -274,12 +280,13 @@ const TextCache::Entry* SdlBackend::textEntry(const DrawList& list, const DrawLi
     return texts_.get(list.text(c), size, c.bold, ring, c.align);
 }
 
-void SdlBackend::drawSpriteNow(const DrawList::Command& c, const SDL_Rect* box) {
-    SDL_Texture* tex = textures_.texture(c.texture);
-    if (!tex) return;
+// How a sprite command is drawn: the art, the part of it and where (a negative size is a flip).
+bool SdlBackend::planSprite(const DrawList::Command& c, SpritePlan& p) const {
+    p.tex = textures_.texture(c.texture);
+    if (!p.tex) return false;
     const float fill = std::clamp(std::isfinite(c.fill) ? c.fill : 1.f, 0.f, 1.f);
     const float sw = std::fabs(c.b.x), sh = std::fabs(c.b.y);
-    SpriteDraw d; // a negative size is a flip
+    SpriteDraw& d = p.d;
     d.texture = c.texture;
     d.center = c.a;
     d.size = {sw, sh};
@@ -289,26 +296,64 @@ void SdlBackend::drawSpriteNow(const DrawList::Command& c, const SDL_Rect* box) 
     d.flipY = c.flipY != (c.b.y < 0);
     d.fill = fill;
     d.fillMode = c.fillMode;
-    if (d.fillMode == 2 && fill < 1) {
+    p.radial = d.fillMode == 2 && fill < 1;
+    if (p.radial) return true;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(p.tex, nullptr, nullptr, &tw, &th);
+    const float x0 = d.center.x - sw / 2, y0 = d.center.y - sh / 2;
+    p.dst = {x0, y0, sw, sh};
+    p.src = {0, 0, tw, th};
+    if (fill < 1 && d.fillMode == 0) { // the left part of the quad as seen on screen
+        p.dst.w = sw * fill;
+        p.src.w = std::max(1, static_cast<int>(std::lround(tw * fill)));
+        if (d.flipX) p.src.x = tw - p.src.w;
+    } else if (fill < 1 && d.fillMode == 1) { // the bottom part
+        p.dst.h = sh * fill;
+        p.dst.y = y0 + sh - p.dst.h;
+        p.src.h = std::max(1, static_cast<int>(std::lround(th * fill)));
+        if (!d.flipY) p.src.y = th - p.src.h;
+    }
+    // Turn about the whole sprite's centre, not the shown part's.
+    p.pivot = {d.center.x - p.dst.x, d.center.y - p.dst.y};
+    p.flip = (d.flipX ? SDL_FLIP_HORIZONTAL : 0) | (d.flipY ? SDL_FLIP_VERTICAL : 0);
+    const double turn = -d.angle;
+    p.plain = p.flip == 0 && static_cast<int>(turn / 360) == turn / 360; // SDL copies it unturned
+    return true;
+}
+
+// Whether the command draws only through the clip, so cutting it to a box gives each pixel in the
+// box the value the whole command gives it: filled rectangles, texts, unscaled copies (kept
+// stretched or turned rasters among them). Asks no cache to make anything.
+bool SdlBackend::clipSafe(const DrawList::Command& c) const {
+    if (c.kind == DrawList::Kind::Rect || c.kind == DrawList::Kind::Text) return true;
+    if (c.kind == DrawList::Kind::Line) return false;
+    SpritePlan p;
+    if (!planSprite(c, p)) return true; // draws nothing
+    if (p.radial) return false;
+    const int dw = static_cast<int>(p.dst.w), dh = static_cast<int>(p.dst.h);
+    if (p.d.angle == 0 && p.flip == 0) {
+        if (dw <= 0 || dh <= 0 || (dw == p.src.w && dh == p.src.h)) return true;
+        if (!preStretch_) return false;
+        auto it = stretched_.find({c.texture, p.src.x, p.src.y, p.src.w, p.src.h, dw, dh});
+        return it != stretched_.end() && it->second.texture;
+    }
+    if (!preStretch_ || p.plain || dw <= 0 || dh <= 0) return false;
+    auto it = turned_.find({c.texture, p.src.x, p.src.y, p.src.w, p.src.h, dw, dh, p.flip, floatBits(p.d.angle),
+                            floatBits(p.pivot.x), floatBits(p.pivot.y)});
+    return it != turned_.end() && it->second.texture;
+}
+
+void SdlBackend::drawSpriteNow(const DrawList::Command& c, const SDL_Rect* box) {
+    SpritePlan p;
+    if (!planSprite(c, p)) return;
+    SDL_Texture* tex = p.tex;
+    const SpriteDraw& d = p.d;
+    if (p.radial) {
         clipTo(nullptr);
         return drawRadial(tex, d);
     }
-
-    int tw = 0, th = 0;
-    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-    const float x0 = d.center.x - sw / 2, y0 = d.center.y - sh / 2;
-    SDL_FRect dst{x0, y0, sw, sh};
-    SDL_Rect src{0, 0, tw, th};
-    if (fill < 1 && d.fillMode == 0) { // the left part of the quad as seen on screen
-        dst.w = sw * fill;
-        src.w = std::max(1, static_cast<int>(std::lround(tw * fill)));
-        if (d.flipX) src.x = tw - src.w;
-    } else if (fill < 1 && d.fillMode == 1) { // the bottom part
-        dst.h = sh * fill;
-        dst.y = y0 + sh - dst.h;
-        src.h = std::max(1, static_cast<int>(std::lround(th * fill)));
-        if (!d.flipY) src.y = th - src.h;
-    }
+    const SDL_FRect& dst = p.dst;
+    const SDL_Rect& src = p.src;
     if (preStretch_ && d.angle == 0 && !d.flipX && !d.flipY) {
         // The size SDL's software renderer gives the quad: it drops the fractions.
         const int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
@@ -321,11 +366,10 @@ void SdlBackend::drawSpriteNow(const DrawList::Command& c, const SDL_Rect* box) 
                 return;
             }
     }
-    // Turn about the whole sprite's centre, not the shown part's.
-    const SDL_FPoint pivot{d.center.x - dst.x, d.center.y - dst.y};
-    const int flip = (d.flipX ? SDL_FLIP_HORIZONTAL : 0) | (d.flipY ? SDL_FLIP_VERTICAL : 0);
+    const SDL_FPoint pivot = p.pivot;
+    const int flip = p.flip;
     const double turn = -d.angle;
-    if (preStretch_ && (flip != 0 || static_cast<int>(turn / 360) != turn / 360))
+    if (preStretch_ && !p.plain)
         if (const Turned* t = turned(c.texture, tex, src, dst, d.angle, pivot, flip)) {
             clipTo(box);
             tintTexture(t->texture, d.tint);
@@ -333,18 +377,15 @@ void SdlBackend::drawSpriteNow(const DrawList::Command& c, const SDL_Rect* box) 
             SDL_RenderCopy(renderer_, t->texture, nullptr, &at);
             return;
         }
-    clipTo(nullptr);
+    // Copied unscaled and unturned, it is cut exactly; scaled, it is drawn whole (a cut shifts how it
+    // is sampled), and so is a turned one.
+    const bool unscaled = static_cast<int>(dst.w) == src.w && static_cast<int>(dst.h) == src.h;
+    clipTo(p.plain && d.angle == 0 && unscaled ? box : nullptr);
     tintTexture(tex, d.tint);
     SDL_RenderCopyExF(renderer_, tex, &src, &dst, turn, &pivot, static_cast<SDL_RendererFlip>(flip));
 }
 
 namespace {
-
-std::uint32_t floatBits(float f) {
-    std::uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
 
 // Where SDL's software renderer puts a w x h raster turned by `angle` degrees about `center`,
 // from the drawn rectangle's corner: the same sums in the same order as its rotozoom sizing, so
@@ -795,16 +836,26 @@ bool SdlBackend::findScroll() {
     const std::size_t n = recording_.size(), m = shown_.size();
     if (n == 0 || m == 0) return false;
     constexpr std::size_t kNear = 24;
-    std::vector<std::pair<int, int>> votes; // move, commands that made it
+    auto place = [this](const DrawList& list, std::vector<Placed>& out) {
+        out.resize(list.size());
+        for (std::size_t k = 0; k < list.size(); ++k) out[k].ok = placement(list[k], out[k].x, out[k].y);
+    };
+    place(recording_, placedNew_);
+    place(shown_, placedShown_);
+    std::vector<std::pair<int, int>>& votes = votes_; // move, commands that made it
+    votes.clear();
     for (std::size_t i = 0; i < n; ++i) {
-        int xi = 0, yi = 0;
-        if (!placement(recording_[i], xi, yi)) continue;
+        const Placed& p = placedNew_[i];
+        if (!p.ok) continue;
         for (std::size_t j = i > kNear ? i - kNear : 0; j < std::min(m, i + kNear + 1); ++j) {
-            int xj = 0, yj = 0;
-            if (!recording_.sameShape(i, shown_, j) || !placement(shown_[j], xj, yj) || xj != xi || yj == yi) continue;
-            auto v = std::find_if(votes.begin(), votes.end(), [&](const auto& p) { return p.first == yi - yj; });
+            const Placed& q = placedShown_[j];
+            if (!q.ok || q.x != p.x || q.y == p.y || recording_[i].texture != shown_[j].texture ||
+                !recording_.sameShape(i, shown_, j))
+                continue;
+            const int move = p.y - q.y;
+            auto v = std::find_if(votes.begin(), votes.end(), [&](const auto& e) { return e.first == move; });
             if (v == votes.end())
-                votes.emplace_back(yi - yj, 1);
+                votes.emplace_back(move, 1);
             else
                 ++v->second;
         }
@@ -828,10 +879,8 @@ bool SdlBackend::findScroll() {
     };
     // 1: moved with the rest; 2: the same in the same place.
     auto match = [&](std::size_t i, std::size_t j) {
-        int xi = 0, yi = 0, xj = 0, yj = 0;
-        if (recording_.sameShape(i, shown_, j) && placement(recording_[i], xi, yi) && placement(shown_[j], xj, yj) &&
-            xi == xj && yi - yj == dy)
-            return 1;
+        const Placed &p = placedNew_[i], &q = placedShown_[j];
+        if (p.ok && q.ok && p.x == q.x && p.y - q.y == dy && recording_.sameShape(i, shown_, j)) return 1;
         return recording_.same(i, shown_, j) ? 2 : 0;
     };
     auto stayed = [&](std::size_t i) {
@@ -907,15 +956,23 @@ bool SdlBackend::drawScroll() {
 // then every later command that reaches into it, whole and unclipped, so each pixel in the box gets
 // exactly the value a full frame gives it; the box is then copied into the frame.
 bool SdlBackend::drawDamage(SDL_Texture* into) {
-    if (!scratch_) {
-        scratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, targetW_, targetH_);
-        if (!scratch_) return false;
-        SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_NONE);
-        SDL_SetTextureScaleMode(scratch_, SDL_ScaleModeNearest);
+    const std::size_t from = stillValid_ ? stillCount_ : 0, n = recording_.size();
+    auto reaches = [](const DrawList::Command& c, const SDL_Rect& r) {
+        return !(c.right < float(r.x) || c.bottom < float(r.y) || c.left > float(r.x + r.w) ||
+                 c.top > float(r.y + r.h));
+    };
+    // A box where every command draws only through the clip is drawn straight into the frame.
+    direct_.assign(damage_.size(), 1);
+    for (std::size_t i = from; i < n; ++i) {
+        const DrawList::Command& c = recording_[i];
+        int safe = -1; // not asked yet
+        for (std::size_t k = 0; k < damage_.size(); ++k) {
+            if (!direct_[k] || !reaches(c, damage_[k])) continue;
+            if (safe < 0) safe = clipSafe(c) ? 1 : 0;
+            if (!safe) direct_[k] = 0;
+        }
     }
-    const std::size_t from = stillValid_ ? stillCount_ : 0;
-    for (const SDL_Rect& r : damage_) {
-        SDL_SetRenderTarget(renderer_, scratch_);
+    auto under = [&](const SDL_Rect& r) { // the still layer, or the clear colour
         if (stillValid_) {
             SDL_RenderCopy(renderer_, still_, &r, &r);
         } else {
@@ -923,7 +980,27 @@ bool SdlBackend::drawDamage(SDL_Texture* into) {
             SDL_SetRenderDrawColor(renderer_, byte(clear_.r), byte(clear_.g), byte(clear_.b), byte(clear_.a));
             SDL_RenderFillRect(renderer_, &r);
         }
-        replay(recording_, from, recording_.size(), &r);
+    };
+    SDL_SetRenderTarget(renderer_, into);
+    for (std::size_t k = 0; k < damage_.size(); ++k) {
+        if (!direct_[k]) continue;
+        clipTo(nullptr);
+        under(damage_[k]);
+        replay(recording_, from, n, &damage_[k]);
+    }
+    for (std::size_t k = 0; k < damage_.size(); ++k) {
+        if (direct_[k]) continue;
+        if (!scratch_) {
+            scratch_ =
+                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, targetW_, targetH_);
+            if (!scratch_) return false;
+            SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(scratch_, SDL_ScaleModeNearest);
+        }
+        const SDL_Rect& r = damage_[k];
+        SDL_SetRenderTarget(renderer_, scratch_);
+        under(r);
+        replay(recording_, from, n, &r);
         SDL_SetRenderTarget(renderer_, into);
         SDL_RenderCopy(renderer_, scratch_, &r, &r);
     }

@@ -77,6 +77,17 @@ private:
     bool placement(const DrawList::Command& c, int& x, int& y) const;
     bool findScroll();
     bool drawScroll();
+    struct SpritePlan {
+        SDL_Texture* tex = nullptr;
+        SpriteDraw d;
+        SDL_FRect dst{};
+        SDL_Rect src{};
+        SDL_FPoint pivot{};
+        int flip = 0;
+        bool radial = false, plain = true;
+    };
+    bool planSprite(const DrawList::Command& c, SpritePlan& p) const;
+    bool clipSafe(const DrawList::Command& c) const;
     void drawSpriteNow(const DrawList::Command& c, const SDL_Rect* box = nullptr);
     void clipTo(const SDL_Rect* box);
     void drawRadial(SDL_Texture* tex, const SpriteDraw& s);
@@ -103,6 +114,13 @@ private:
     SDL_Texture* scratch_ = nullptr; // where damaged boxes are drawn
     SDL_Texture* back_ = nullptr;    // the next frame, when it is the shown one moved
     int scrollDy_ = 0;               // how far the frame being drawn moved the shown one down
+    struct Placed {
+        int x = 0, y = 0;
+        bool ok = false;
+    };
+    std::vector<Placed> placedNew_, placedShown_;
+    std::vector<std::pair<int, int>> votes_;
+    std::vector<char> direct_; // per damaged box: drawn straight into the frame
     std::vector<SDL_Rect> damage_;
     const SDL_Rect* clip_ = nullptr; // the clip set on the renderer
     long lastDamage_ = 0;

@@ -174,6 +174,18 @@ const std::vector<Case>& cases() {
              b.drawSprite(f);
              b.drawSprite(sprite(b, "glass", {150.f + (k % 2), 112}, {31.2f, 31.2f}, 47.f));
          }},
+        // Lines and part-filled rings are drawn whole wherever a changed box reaches them, so they
+        // must not be drawn straight into the frame past the box.
+        {"a small sprite passes under a long line and a part-filled ring that stay", 10,
+         [](RenderBackend& b, int k) {
+             ground(b);
+             b.drawSprite(sprite(b, "glass", {10.f + 13.f * k, 55}, {12, 12}));
+             b.drawLine({{5, 50}, {155, 58}}, 5, {1, 1, 1, 0.6f});
+             SpriteDraw ring = sprite(b, "updown", {80, 60}, {70, 70}, 0, {1, 1, 1, 0.7f});
+             ring.fill = 0.7f;
+             ring.fillMode = 2;
+             b.drawSprite(ring);
+         }},
         // A scroll: the picture moves up and down by whole pixels (with the float noise a camera
         // leaves), things cross the edges and come into view, a bar and labels stay put over it.
         {"the scene scrolls by whole pixels under things that stay", kScrollFrames, scrolled},
