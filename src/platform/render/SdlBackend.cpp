@@ -952,9 +952,11 @@ bool SdlBackend::drawScroll() {
     return true;
 }
 
-// Draws each damaged box on the scratch target: the still layer (or the clear colour) under it,
-// then every later command that reaches into it, whole and unclipped, so each pixel in the box gets
-// exactly the value a full frame gives it; the box is then copied into the frame.
+// Draws each damaged box: the still layer (or the clear colour) under it, then every later command
+// that reaches into it, so each pixel in the box gets exactly the value a full frame gives it. A box
+// whose commands all draw only through the clip is drawn straight into the frame, cut to the box;
+// one that a scaled, turned or triangle-drawn command reaches is drawn on the scratch target, with
+// those commands whole and unclipped, and then copied into the frame.
 bool SdlBackend::drawDamage(SDL_Texture* into) {
     const std::size_t from = stillValid_ ? stillCount_ : 0, n = recording_.size();
     auto reaches = [](const DrawList::Command& c, const SDL_Rect& r) {

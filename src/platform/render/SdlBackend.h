@@ -24,9 +24,11 @@ namespace hx {
 // When most of the output changed because what is drawn moved up or down by whole pixels (a scroll),
 // the shown frame is copied moved and only what comes into view, and what did not move with the
 // rest, is drawn anew (see findScroll). Otherwise, when most of the output changed, the frame is
-// drawn whole over the still layer. Every raster is
-// drawn by the same renderer at the output's size and copied unscaled without blending, and each
-// command is drawn whole, never clipped, so a frame looks exactly as if drawn in full.
+// drawn whole over the still layer. Every raster is drawn by the same renderer at the output's size
+// and copied unscaled without blending, and a command is cut to a box only where that gives exactly
+// the pixels it draws whole (unscaled copies, fills, texts), so a frame looks exactly as if drawn in
+// full. With SDL's software renderer, scaled sprites and turned or mirrored ones are drawn from kept
+// rasters made the way SDL makes them each time (see stretched and turned).
 // The frame is kept in a target texture, which savePng reads.
 class SdlBackend : public RenderBackend {
 public:
