@@ -117,13 +117,17 @@ int SdlBackend::onEvent(void* self, SDL_Event* e) {
     return 1;
 }
 
+// During a frame the output keeps the size it had at its start (everything drawn is laid out and
+// culled for that size, and asking SDL for every drawn thing is not free); between frames, SDL's.
 int SdlBackend::width() const {
+    if (inFrame_) return outW_;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     return w;
 }
 
 int SdlBackend::height() const {
+    if (inFrame_) return outH_;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     return h;
@@ -191,6 +195,7 @@ bool SdlBackend::ensureTargets() {
 
 void SdlBackend::beginFrame(Color clear) {
     recording_.clear();
+    inFrame_ = false; // the size as SDL has it now
     outW_ = width();
     outH_ = height();
     clear_ = clear;
