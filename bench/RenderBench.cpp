@@ -1,4 +1,4 @@
-// Cost of a frame on the software backend (drawn whole, drawn where it changed, skipped) and of
+// Cost of a frame on the software backend (drawn whole, drawn where it changed, scrolled, skipped) and of
 // the per-frame texture lookups.
 #include <benchmark/benchmark.h>
 
@@ -21,7 +21,7 @@ BENCHMARK(BM_TextureLookup);
 
 // A full field of balls, a dotted aim line and a few labels; `moving`: the index of a ball that
 // moves a little every frame (-1: none).
-void drawField(hx::RenderBackend& backend, int balls, int moving, int frame) {
+void drawField(hx::RenderBackend& backend, int balls, int moving, int frame, float scroll = 0) {
     static std::vector<hx::Vec2f> aim;
     if (aim.empty())
         for (int k = 0; k < 20; ++k) aim.push_back({270.f + k * 3.f, 900.f - k * 30.f});
@@ -29,7 +29,7 @@ void drawField(hx::RenderBackend& backend, int balls, int moving, int frame) {
     for (int b = 0; b < balls; ++b) {
         hx::SpriteDraw s;
         s.texture = backend.texture(kBalls[b % 5], 48, 48);
-        s.center = {30.f + (b % 11) * 48.f, 30.f + (b / 11) * 42.f};
+        s.center = {30.f + (b % 11) * 48.f, 30.f + (b / 11) * 42.f + scroll};
         if (b == moving) s.center.x += static_cast<float>(frame % 40);
         s.size = {48, 48};
         backend.drawSprite(s);
@@ -66,6 +66,21 @@ void BM_SoftwareFrameOneMoving(benchmark::State& state) {
     state.counters["redrawn_px"] = static_cast<double>(backend->lastFrame().redrawnPixels);
 }
 BENCHMARK(BM_SoftwareFrameOneMoving)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// The whole field scrolls 4 pixels a frame, down and back up, under labels that stay: the shown
+// frame is copied moved and only what comes into view and the labels are drawn.
+void BM_SoftwareFrameScrolled(benchmark::State& state) {
+    auto backend = hx::createSoftwareBackend(540, 960);
+    const int balls = static_cast<int>(state.range(0));
+    int frame = 0;
+    for (auto _ : state) {
+        ++frame;
+        const int step = frame % 60;
+        drawField(*backend, balls, -1, 0, 4.f * static_cast<float>(step < 30 ? step : 60 - step));
+    }
+    state.counters["redrawn_px"] = static_cast<double>(backend->lastFrame().redrawnPixels);
+}
+BENCHMARK(BM_SoftwareFrameScrolled)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
 
 // Nothing moves: the frame is recorded, compared and skipped.
 void BM_SoftwareFrameUnchanged(benchmark::State& state) {

@@ -94,6 +94,17 @@ bool DrawList::same(std::size_t i, const DrawList& other, std::size_t j) const {
     return true;
 }
 
+bool DrawList::sameShape(std::size_t i, const DrawList& other, std::size_t j) const {
+    const Command& x = commands_[i];
+    const Command& y = other.commands_[j];
+    if (x.kind == Kind::Line || x.kind != y.kind || x.flipX != y.flipX || x.flipY != y.flipY || x.bold != y.bold ||
+        x.align != y.align || x.fillMode != y.fillMode || x.texture != y.texture || !(x.b == y.b) ||
+        x.angle != y.angle || x.fill != y.fill || x.width != y.width || x.outlineWidth != y.outlineWidth ||
+        !sameColor(x.color, y.color) || !sameColor(x.outline, y.outline) || x.count != y.count)
+        return false;
+    return x.kind != Kind::Text || text(x) == other.text(y);
+}
+
 std::size_t DrawList::commonPrefix(const DrawList& other) const {
     const std::size_t n = std::min(size(), other.size());
     std::size_t i = 0;

@@ -52,6 +52,9 @@ public:
 
     // Whether command i of this list draws exactly what command j of `other` draws.
     bool same(std::size_t i, const DrawList& other, std::size_t j) const;
+    // Whether the two draw the same thing, perhaps somewhere else: all but the position compared
+    // (sprites, rectangles and texts; a line never matches).
+    bool sameShape(std::size_t i, const DrawList& other, std::size_t j) const;
     // How many commands from the start the two lists share.
     std::size_t commonPrefix(const DrawList& other) const;
     bool operator==(const DrawList& other) const { return size() == other.size() && commonPrefix(other) == size(); }

@@ -22,6 +22,7 @@ WindowRect LetterboxBackend::currentArea() {
 
 void LetterboxBackend::beginFrame(Color clear) {
     frameArea_ = area();
+    inFrame_ = true;
     inner_->beginFrame(kBars);
     inner_->drawRect(shift({0, 0}), {float(frameArea_.w), float(frameArea_.h)}, clear);
 }
@@ -61,6 +62,7 @@ void LetterboxBackend::endFrame() {
         inner_->drawRect({0, float(a.y + a.h)}, {W, H - float(a.y + a.h)}, kBars);
     }
     inner_->endFrame();
+    inFrame_ = false;
 }
 
 } // namespace hx

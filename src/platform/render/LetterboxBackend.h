@@ -18,8 +18,9 @@ public:
     LetterboxBackend(const LetterboxBackend&) = delete;
     LetterboxBackend& operator=(const LetterboxBackend&) = delete;
 
-    int width() const override { return area().w; }
-    int height() const override { return area().h; }
+    // During a frame, the area it was begun with.
+    int width() const override { return inFrame_ ? frameArea_.w : area().w; }
+    int height() const override { return inFrame_ ? frameArea_.h : area().h; }
     float pixelDensity() const override { return inner_->pixelDensity(); }
     bool hasWindow() const override { return inner_->hasWindow(); }
     TextureId texture(std::string_view artName, int pixelW, int pixelH) override {
@@ -44,6 +45,7 @@ private:
     Vec2f shift(Vec2f p) const { return {p.x + float(frameArea_.x), p.y + float(frameArea_.y)}; }
     std::unique_ptr<RenderBackend> inner_;
     WindowRect frameArea_;
+    bool inFrame_ = false;
 };
 
 } // namespace hx

@@ -72,6 +72,12 @@ bool finite(Vec2f v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
 }
 
+std::uint32_t floatBits(float f) {
+    std::uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
 } // namespace
 
 SdlBackend::SdlBackend(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* surface, bool ownsVideo)
@@ -91,7 +97,7 @@ SdlBackend::~SdlBackend() {
     dropStretched(true);
     texts_.clear();
     textures_.clear();
-    for (SDL_Texture* t : {frame_, still_, scratch_})
+    for (SDL_Texture* t : {frame_, still_, scratch_, back_})
         if (t) SDL_DestroyTexture(t);
     SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -111,13 +117,17 @@ int SdlBackend::onEvent(void* self, SDL_Event* e) {
     return 1;
 }
 
+// During a frame the output keeps the size it had at its start (everything drawn is laid out and
+// culled for that size, and asking SDL for every drawn thing is not free); between frames, SDL's.
 int SdlBackend::width() const {
+    if (inFrame_) return outW_;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     return w;
 }
 
 int SdlBackend::height() const {
+    if (inFrame_) return outH_;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     return h;
@@ -155,8 +165,10 @@ bool SdlBackend::ensureTargets() {
     SDL_SetRenderTarget(renderer_, nullptr);
     const int w = std::max(1, width()), h = std::max(1, height());
     if (frame_ && still_ && w == targetW_ && h == targetH_) return true;
-    if (scratch_) SDL_DestroyTexture(scratch_);
-    scratch_ = nullptr; // made when first needed
+    for (SDL_Texture** t : {&scratch_, &back_}) {
+        if (*t) SDL_DestroyTexture(*t);
+        *t = nullptr; // made when first needed
+    }
     screenInSync_ = false;
     for (SDL_Texture** t : {&frame_, &still_}) {
         if (*t) SDL_DestroyTexture(*t);
@@ -183,6 +195,7 @@ bool SdlBackend::ensureTargets() {
 
 void SdlBackend::beginFrame(Color clear) {
     recording_.clear();
+    inFrame_ = false; // the size as SDL has it now
     outW_ = width();
     outH_ = height();
     clear_ = clear;
@@ -203,8 +216,11 @@ void SdlBackend::drawSprite(const SpriteDraw& s) {
 
 // Sets the bounds of the command just recorded, with a margin for rounding and filtering, and drops
 // it when it lies wholly outside the output.
+namespace {
+constexpr float kMargin = 2;
+} // namespace
+
 void SdlBackend::keep(DrawList::Command& c, float left, float top, float right, float bottom) {
-    constexpr float kMargin = 2;
     c.left = left - kMargin;
     c.top = top - kMargin;
     c.right = right + kMargin;
@@ -269,12 +285,13 @@ const TextCache::Entry* SdlBackend::textEntry(const DrawList& list, const DrawLi
     return texts_.get(list.text(c), size, c.bold, ring, c.align);
 }
 
-void SdlBackend::drawSpriteNow(const DrawList::Command& c, const SDL_Rect* box) {
-    SDL_Texture* tex = textures_.texture(c.texture);
-    if (!tex) return;
+// How a sprite command is drawn: the art, the part of it and where (a negative size is a flip).
+bool SdlBackend::planSprite(const DrawList::Command& c, SpritePlan& p) const {
+    p.tex = textures_.texture(c.texture);
+    if (!p.tex) return false;
     const float fill = std::clamp(std::isfinite(c.fill) ? c.fill : 1.f, 0.f, 1.f);
     const float sw = std::fabs(c.b.x), sh = std::fabs(c.b.y);
-    SpriteDraw d; // a negative size is a flip
+    SpriteDraw& d = p.d;
     d.texture = c.texture;
     d.center = c.a;
     d.size = {sw, sh};
@@ -284,26 +301,64 @@ void SdlBackend::drawSpriteNow(const DrawList::Command& c, const SDL_Rect* box) 
     d.flipY = c.flipY != (c.b.y < 0);
     d.fill = fill;
     d.fillMode = c.fillMode;
-    if (d.fillMode == 2 && fill < 1) {
+    p.radial = d.fillMode == 2 && fill < 1;
+    if (p.radial) return true;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(p.tex, nullptr, nullptr, &tw, &th);
+    const float x0 = d.center.x - sw / 2, y0 = d.center.y - sh / 2;
+    p.dst = {x0, y0, sw, sh};
+    p.src = {0, 0, tw, th};
+    if (fill < 1 && d.fillMode == 0) { // the left part of the quad as seen on screen
+        p.dst.w = sw * fill;
+        p.src.w = std::max(1, static_cast<int>(std::lround(tw * fill)));
+        if (d.flipX) p.src.x = tw - p.src.w;
+    } else if (fill < 1 && d.fillMode == 1) { // the bottom part
+        p.dst.h = sh * fill;
+        p.dst.y = y0 + sh - p.dst.h;
+        p.src.h = std::max(1, static_cast<int>(std::lround(th * fill)));
+        if (!d.flipY) p.src.y = th - p.src.h;
+    }
+    // Turn about the whole sprite's centre, not the shown part's.
+    p.pivot = {d.center.x - p.dst.x, d.center.y - p.dst.y};
+    p.flip = (d.flipX ? SDL_FLIP_HORIZONTAL : 0) | (d.flipY ? SDL_FLIP_VERTICAL : 0);
+    const double turn = -d.angle;
+    p.plain = p.flip == 0 && static_cast<int>(turn / 360) == turn / 360; // SDL copies it unturned
+    return true;
+}
+
+// Whether the command draws only through the clip, so cutting it to a box gives each pixel in the
+// box the value the whole command gives it: filled rectangles, texts, unscaled copies (kept
+// stretched or turned rasters among them). Asks no cache to make anything.
+bool SdlBackend::clipSafe(const DrawList::Command& c) const {
+    if (c.kind == DrawList::Kind::Rect || c.kind == DrawList::Kind::Text) return true;
+    if (c.kind == DrawList::Kind::Line) return false;
+    SpritePlan p;
+    if (!planSprite(c, p)) return true; // draws nothing
+    if (p.radial) return false;
+    const int dw = static_cast<int>(p.dst.w), dh = static_cast<int>(p.dst.h);
+    if (p.d.angle == 0 && p.flip == 0) {
+        if (dw <= 0 || dh <= 0 || (dw == p.src.w && dh == p.src.h)) return true;
+        if (!preStretch_) return false;
+        auto it = stretched_.find({c.texture, p.src.x, p.src.y, p.src.w, p.src.h, dw, dh});
+        return it != stretched_.end() && it->second.texture;
+    }
+    if (!preStretch_ || p.plain || dw <= 0 || dh <= 0) return false;
+    auto it = turned_.find({c.texture, p.src.x, p.src.y, p.src.w, p.src.h, dw, dh, p.flip, floatBits(p.d.angle),
+                            floatBits(p.pivot.x), floatBits(p.pivot.y)});
+    return it != turned_.end() && it->second.texture;
+}
+
+void SdlBackend::drawSpriteNow(const DrawList::Command& c, const SDL_Rect* box) {
+    SpritePlan p;
+    if (!planSprite(c, p)) return;
+    SDL_Texture* tex = p.tex;
+    const SpriteDraw& d = p.d;
+    if (p.radial) {
         clipTo(nullptr);
         return drawRadial(tex, d);
     }
-
-    int tw = 0, th = 0;
-    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-    const float x0 = d.center.x - sw / 2, y0 = d.center.y - sh / 2;
-    SDL_FRect dst{x0, y0, sw, sh};
-    SDL_Rect src{0, 0, tw, th};
-    if (fill < 1 && d.fillMode == 0) { // the left part of the quad as seen on screen
-        dst.w = sw * fill;
-        src.w = std::max(1, static_cast<int>(std::lround(tw * fill)));
-        if (d.flipX) src.x = tw - src.w;
-    } else if (fill < 1 && d.fillMode == 1) { // the bottom part
-        dst.h = sh * fill;
-        dst.y = y0 + sh - dst.h;
-        src.h = std::max(1, static_cast<int>(std::lround(th * fill)));
-        if (!d.flipY) src.y = th - src.h;
-    }
+    const SDL_FRect& dst = p.dst;
+    const SDL_Rect& src = p.src;
     if (preStretch_ && d.angle == 0 && !d.flipX && !d.flipY) {
         // The size SDL's software renderer gives the quad: it drops the fractions.
         const int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
@@ -316,12 +371,106 @@ void SdlBackend::drawSpriteNow(const DrawList::Command& c, const SDL_Rect* box) 
                 return;
             }
     }
-    clipTo(nullptr);
-    // Turn about the whole sprite's centre, not the shown part's.
-    const SDL_FPoint pivot{d.center.x - dst.x, d.center.y - dst.y};
-    const int flip = (d.flipX ? SDL_FLIP_HORIZONTAL : 0) | (d.flipY ? SDL_FLIP_VERTICAL : 0);
+    const SDL_FPoint pivot = p.pivot;
+    const int flip = p.flip;
+    const double turn = -d.angle;
+    if (preStretch_ && !p.plain)
+        if (const Turned* t = turned(c.texture, tex, src, dst, d.angle, pivot, flip)) {
+            clipTo(box);
+            tintTexture(t->texture, d.tint);
+            const SDL_Rect at{static_cast<int>(dst.x) + t->at.x, static_cast<int>(dst.y) + t->at.y, t->at.w, t->at.h};
+            SDL_RenderCopy(renderer_, t->texture, nullptr, &at);
+            return;
+        }
+    // Copied unscaled and unturned, it is cut exactly; scaled, it is drawn whole (a cut shifts how it
+    // is sampled), and so is a turned one.
+    const bool unscaled = static_cast<int>(dst.w) == src.w && static_cast<int>(dst.h) == src.h;
+    clipTo(p.plain && d.angle == 0 && unscaled ? box : nullptr);
     tintTexture(tex, d.tint);
-    SDL_RenderCopyExF(renderer_, tex, &src, &dst, -d.angle, &pivot, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(renderer_, tex, &src, &dst, turn, &pivot, static_cast<SDL_RendererFlip>(flip));
+}
+
+namespace {
+
+// Where SDL's software renderer puts a w x h raster turned by `angle` degrees about `center`,
+// from the drawn rectangle's corner: the same sums in the same order as its rotozoom sizing, so
+// the box is the one it makes.
+SDL_Rect turnedBox(int w, int h, double angle, SDL_FPoint center) {
+    const double rad = angle * (M_PI / 180.0), sn = std::sin(rad), cs = std::cos(rad);
+    double xs[4], ys[4];
+    const double px[4] = {0.5, w - 0.5, 0.5, w - 0.5}, py[4] = {0.5, 0.5, h - 0.5, h - 0.5};
+    for (int i = 0; i < 4; ++i) {
+        const double sx = px[i] - center.x, sy = py[i] - center.y;
+        xs[i] = cs * sx - sn * sy + center.x;
+        ys[i] = sn * sx + cs * sy + center.y;
+    }
+    const int minx = static_cast<int>(std::floor(std::min(std::min(xs[0], xs[1]), std::min(xs[2], xs[3]))));
+    const int maxx = static_cast<int>(std::ceil(std::max(std::max(xs[0], xs[1]), std::max(xs[2], xs[3]))));
+    const int miny = static_cast<int>(std::floor(std::min(std::min(ys[0], ys[1]), std::min(ys[2], ys[3]))));
+    const int maxy = static_cast<int>(std::ceil(std::max(std::max(ys[0], ys[1]), std::max(ys[2], ys[3]))));
+    SDL_Rect r{minx, miny, maxx - minx, maxy - miny};
+    const int quarter = static_cast<int>(angle / 90);
+    if (quarter == angle / 90) { // a multiple of 90 degrees: SDL takes the size from the raster
+        if (((quarter % 4) + 4) % 4 & 1) {
+            r.w = h;
+            r.h = w;
+        } else {
+            r.w = w;
+            r.h = h;
+        }
+    }
+    return r;
+}
+
+} // namespace
+
+// A turned (or mirrored) sprite kept as SDL's software renderer makes it: the art scaled to the drawn
+// size into a raster of the target's format, then turned. The kept raster is that turned raster
+// itself, drawn by the renderer on a clear target (its three-step copy for unblended rasters writes
+// the turned pixels as they are), so blending it unscaled at the box SDL would use gives the same
+// pixels without scaling and turning every frame. Only where the turn's intermediate raster has
+// the target's format (always, when the art is scaled or cut), so the final blend is the same one.
+const SdlBackend::Turned* SdlBackend::turned(TextureId id, SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst,
+                                             float angle, SDL_FPoint pivot, int flip) {
+    const int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
+    if (dw <= 0 || dh <= 0) return nullptr;
+    const TurnKey key{
+        id, src.x, src.y, src.w, src.h, dw, dh, flip, floatBits(angle), floatBits(pivot.x), floatBits(pivot.y)};
+    Turned& t = turned_[key];
+    t.lastUsed = frameNo_;
+    if (t.texture) return &t;
+    if (t.asks < 0 || ++t.asks < 2) return nullptr;
+    Uint32 format = 0;
+    int tw = 0, th = 0;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    if (SDL_QueryTexture(tex, &format, nullptr, &tw, &th) != 0) return nullptr;
+    SDL_GetTextureBlendMode(tex, &blend);
+    const bool whole8888 = SDL_BITSPERPIXEL(format) == 32 && SDL_PIXELLAYOUT(format) == SDL_PACKEDLAYOUT_8888 &&
+                           SDL_ISPIXELFORMAT_ALPHA(format);
+    const bool converted = !whole8888 || !(src.x == 0 && src.y == 0 && src.w == dw && src.h == dh) ||
+                           !(src.x == 0 && src.y == 0 && src.w == tw && src.h == th);
+    const double turn = -angle;
+    const SDL_Rect box = turnedBox(dw, dh, turn, pivot);
+    if (blend != SDL_BLENDMODE_BLEND || (!converted && format != SDL_PIXELFORMAT_ARGB8888) || box.w <= 0 ||
+        box.h <= 0) {
+        t.asks = -1; // never kept
+        return nullptr;
+    }
+    t.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, box.w, box.h);
+    if (!t.texture) return nullptr;
+    clipTo(nullptr); // a change of target drops the clip
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, t.texture);
+    clearTarget({0, 0, 0, 0});
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    tintTexture(tex, Color::white());
+    const SDL_FRect at{static_cast<float>(-box.x), static_cast<float>(-box.y), dst.w, dst.h};
+    SDL_RenderCopyExF(renderer_, tex, &src, &at, turn, &pivot, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureBlendMode(tex, blend);
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(renderer_, target);
+    t.at = box;
+    return &t;
 }
 
 // The art stretched to the size it is drawn at, kept while it is drawn at that size. SDL's software
@@ -359,6 +508,14 @@ void SdlBackend::dropStretched(bool all) {
         if (all || frameNo_ - it->second.lastUsed > kStretchKeep) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = stretched_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = turned_.begin(); it != turned_.end();) {
+        if (all || frameNo_ - it->second.lastUsed > kStretchKeep) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = turned_.erase(it);
         } else {
             ++it;
         }
@@ -421,7 +578,8 @@ void SdlBackend::replay(const DrawList& list, std::size_t from, std::size_t to, 
             break;
         case DrawList::Kind::Rect: {
             clipTo(only);
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            // An opaque fill blended gives exactly its own colour: filled straight, it costs far less.
+            SDL_SetRenderDrawBlendMode(renderer_, byte(c.color.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(renderer_, byte(c.color.r), byte(c.color.g), byte(c.color.b), byte(c.color.a));
             const SDL_FRect r{c.a.x, c.a.y, c.b.x, c.b.y};
             SDL_RenderFillRectF(renderer_, &r);
@@ -522,12 +680,19 @@ void SdlBackend::endFrame() {
         stillCount_ = want;
     }
     lastDamage_ = 0;
-    if (incremental_ && sameStart && findDamage() && drawDamage()) {
+    if (incremental_ && sameStart && findDamage() && drawDamage(frame_)) {
         shown_.swap(recording_);
         ++drawn_;
         present(&damage_);
         return;
     }
+    if (incremental_ && sameStart && software_ && findScroll() && drawScroll()) {
+        shown_.swap(recording_);
+        ++drawn_;
+        present();
+        return;
+    }
+    lastDamage_ = 0;
     SDL_SetRenderTarget(renderer_, frame_);
     std::size_t from = 0;
     if (stillValid_) {
@@ -584,40 +749,237 @@ bool SdlBackend::findDamage() {
     }
     for (; i < n; ++i) add(recording_[i]);
     for (; j < m; ++j) add(shown_[j]);
-    // Boxes that overlap or lie close are merged, so a moving sprite is one box, not two.
+    mergeDamage();
+    long total = 0;
+    for (const SDL_Rect& r : damage_) total += static_cast<long>(r.w) * r.h;
+    lastDamage_ = total;
+    return total * 2 < static_cast<long>(outW_) * outH_;
+}
+
+// Boxes that overlap or lie close are merged, so a moving sprite is one box, not two. Then, while
+// there are more than a few, the two whose union adds the least area are merged (each box costs a
+// pass over the commands and a few copies).
+void SdlBackend::mergeDamage() {
     auto area = [](const SDL_Rect& r) { return static_cast<long>(r.w) * r.h; };
+    auto unite = [&](std::size_t a, std::size_t b) {
+        SDL_Rect u;
+        SDL_UnionRect(&damage_[a], &damage_[b], &u);
+        damage_[a] = u;
+        damage_.erase(damage_.begin() + static_cast<long>(b));
+    };
+    constexpr std::size_t kMany = 64, kFew = 16;
     for (bool merged = true; merged;) {
         merged = false;
         for (std::size_t a = 0; a < damage_.size() && !merged; ++a)
             for (std::size_t b = a + 1; b < damage_.size() && !merged; ++b) {
                 SDL_Rect u;
                 SDL_UnionRect(&damage_[a], &damage_[b], &u);
-                if (area(u) <= area(damage_[a]) + area(damage_[b]) + 32 * 32 || damage_.size() > 12) {
-                    damage_[a] = u;
-                    damage_.erase(damage_.begin() + static_cast<long>(b));
+                if (area(u) <= area(damage_[a]) + area(damage_[b]) + 32 * 32 || damage_.size() > kMany) {
+                    unite(a, b);
                     merged = true;
                 }
             }
     }
+    while (damage_.size() > kFew) {
+        std::size_t bestA = 0, bestB = 1;
+        long bestCost = -1;
+        for (std::size_t a = 0; a < damage_.size(); ++a)
+            for (std::size_t b = a + 1; b < damage_.size(); ++b) {
+                SDL_Rect u;
+                SDL_UnionRect(&damage_[a], &damage_[b], &u);
+                const long cost = area(u) - area(damage_[a]) - area(damage_[b]);
+                if (bestCost < 0 || cost < bestCost) {
+                    bestCost = cost;
+                    bestA = a;
+                    bestB = b;
+                }
+            }
+        unite(bestA, bestB);
+    }
+}
+
+// The whole-pixel corner SDL's software renderer draws a command at, for those whose pixels are
+// the same wherever that corner lies (unturned, unmirrored sprites, kept stretches included;
+// rectangles; texts): moved by whole pixels they draw the same pixels moved.
+bool SdlBackend::placement(const DrawList::Command& c, int& x, int& y) const {
+    switch (c.kind) {
+    case DrawList::Kind::Sprite: {
+        if (c.angle != 0 || c.flipX || c.flipY || !(c.b.x > 0) || !(c.b.y > 0)) return false;
+        const float fill = std::clamp(std::isfinite(c.fill) ? c.fill : 1.f, 0.f, 1.f);
+        if (c.fillMode == 2 && fill < 1) return false;
+        const float x0 = c.a.x - c.b.x / 2, y0 = c.a.y - c.b.y / 2;
+        float top = y0;
+        if (fill < 1 && c.fillMode == 1) top = y0 + c.b.y - c.b.y * fill;
+        if (!(std::fabs(x0) < 1e8f) || !(std::fabs(top) < 1e8f)) return false;
+        x = static_cast<int>(x0);
+        y = static_cast<int>(top);
+        return true;
+    }
+    case DrawList::Kind::Rect:
+        if (!(c.b.x > 0) || !(c.b.y > 0) || !(std::fabs(c.a.x) < 1e8f) || !(std::fabs(c.a.y) < 1e8f)) return false;
+        x = static_cast<int>(c.a.x);
+        y = static_cast<int>(c.a.y);
+        return true;
+    case DrawList::Kind::Text: // drawn at its box's whole-pixel corner
+        x = static_cast<int>(std::lround(c.left + kMargin));
+        y = static_cast<int>(std::lround(c.top + kMargin));
+        return true;
+    case DrawList::Kind::Line:
+        return false;
+    }
+    return false;
+}
+
+// A frame that is the shown one moved up or down by whole pixels in most of its commands (the map
+// scrolled): finds how far (the move most of the commands that are drawn alike made), then the
+// boxes where the moved copy of the shown frame would be wrong: the strip that comes into view,
+// every command that did not make the move (drawn in the new frame, or drawn in the shown one and so
+// in the copy), and the edges of filled rectangles that stayed. Any other pixel is covered by the
+// same commands in the same order in both frames, each moved by the same whole pixels, so the moved
+// copy has it right. False when there is no such move or so much is left that a full frame is cheaper.
+bool SdlBackend::findScroll() {
+    const std::size_t n = recording_.size(), m = shown_.size();
+    if (n == 0 || m == 0) return false;
+    constexpr std::size_t kNear = 24;
+    auto place = [this](const DrawList& list, std::vector<Placed>& out) {
+        out.resize(list.size());
+        for (std::size_t k = 0; k < list.size(); ++k) out[k].ok = placement(list[k], out[k].x, out[k].y);
+    };
+    place(recording_, placedNew_);
+    place(shown_, placedShown_);
+    std::vector<std::pair<int, int>>& votes = votes_; // move, commands that made it
+    votes.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Placed& p = placedNew_[i];
+        if (!p.ok) continue;
+        for (std::size_t j = i > kNear ? i - kNear : 0; j < std::min(m, i + kNear + 1); ++j) {
+            const Placed& q = placedShown_[j];
+            if (!q.ok || q.x != p.x || q.y == p.y || recording_[i].texture != shown_[j].texture ||
+                !recording_.sameShape(i, shown_, j))
+                continue;
+            const int move = p.y - q.y;
+            auto v = std::find_if(votes.begin(), votes.end(), [&](const auto& e) { return e.first == move; });
+            if (v == votes.end())
+                votes.emplace_back(move, 1);
+            else
+                ++v->second;
+        }
+    }
+    if (votes.empty()) return false;
+    const auto best =
+        std::max_element(votes.begin(), votes.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    const int dy = best->first;
+    if (best->second < 4 || std::abs(dy) * 2 >= outH_) return false;
+
+    damage_.clear();
+    auto add = [&](float l, float t, float r, float b) {
+        const int il = std::max(0, static_cast<int>(std::floor(l))), it = std::max(0, static_cast<int>(std::floor(t)));
+        const int ir = std::min(outW_, static_cast<int>(std::ceil(r)));
+        const int ib = std::min(outH_, static_cast<int>(std::ceil(b)));
+        if (ir > il && ib > it) damage_.push_back({il, it, ir - il, ib - it});
+    };
+    auto addNew = [&](const DrawList::Command& c) { add(c.left, c.top, c.right, c.bottom); };
+    auto addShown = [&](const DrawList::Command& c) { // where the copy carries it
+        add(c.left, c.top + float(dy), c.right, c.bottom + float(dy));
+    };
+    // 1: moved with the rest; 2: the same in the same place.
+    auto match = [&](std::size_t i, std::size_t j) {
+        const Placed &p = placedNew_[i], &q = placedShown_[j];
+        if (p.ok && q.ok && p.x == q.x && p.y - q.y == dy && recording_.sameShape(i, shown_, j)) return 1;
+        return recording_.same(i, shown_, j) ? 2 : 0;
+    };
+    auto stayed = [&](std::size_t i) {
+        const DrawList::Command& c = recording_[i];
+        int x = 0, y = 0;
+        if (c.kind == DrawList::Kind::Rect && placement(c, x, y)) {
+            // One colour all over: only where it and its moved copy differ, its top and bottom edges.
+            const int h = std::max(static_cast<int>(c.b.y), 1), w = std::max(static_cast<int>(c.b.x), 1);
+            const int lo = std::min(0, dy), hi = std::max(0, dy);
+            for (int edge : {y, y + h}) add(float(x - 1), float(edge + lo - 1), float(x + w + 1), float(edge + hi + 1));
+            return;
+        }
+        addNew(c);
+        addShown(c); // the same command, where the copy carries it
+    };
+    constexpr std::size_t kLook = 16;
+    std::size_t i = 0, j = 0;
+    while (i < n && j < m) {
+        if (const int k = match(i, j)) {
+            if (k == 2) stayed(i);
+            ++i;
+            ++j;
+        } else {
+            std::size_t gone = 0, come = 0;
+            for (std::size_t g = 1; g <= kLook && j + g < m && !gone; ++g)
+                if (match(i, j + g)) gone = g;
+            for (std::size_t g = 1; g <= kLook && i + g < n && !come; ++g)
+                if (match(i + g, j)) come = g;
+            if (gone && (!come || gone <= come)) {
+                for (; gone; --gone) addShown(shown_[j++]);
+            } else if (come) {
+                for (; come; --come) addNew(recording_[i++]);
+            } else {
+                addNew(recording_[i++]);
+                addShown(shown_[j++]);
+            }
+        }
+        if (damage_.size() > 512) return false;
+    }
+    for (; i < n; ++i) addNew(recording_[i]);
+    for (; j < m; ++j) addShown(shown_[j]);
+    if (dy > 0)
+        add(0, 0, float(outW_), float(dy));
+    else
+        add(0, float(outH_ + dy), float(outW_), float(outH_));
+    mergeDamage();
     long total = 0;
-    for (const SDL_Rect& r : damage_) total += area(r);
+    for (const SDL_Rect& r : damage_) total += static_cast<long>(r.w) * r.h;
     lastDamage_ = total;
+    scrollDy_ = dy;
     return total * 2 < static_cast<long>(outW_) * outH_;
 }
 
-// Draws each damaged box on the scratch target: the still layer (or the clear colour) under it,
-// then every later command that reaches into it, whole and unclipped, so each pixel in the box gets
-// exactly the value a full frame gives it; the box is then copied into the frame.
-bool SdlBackend::drawDamage() {
-    if (!scratch_) {
-        scratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, targetW_, targetH_);
-        if (!scratch_) return false;
-        SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_NONE);
-        SDL_SetTextureScaleMode(scratch_, SDL_ScaleModeNearest);
+// The shown frame copied moved into the next frame's target, the boxes findScroll found drawn anew
+// over it, and the two targets swap.
+bool SdlBackend::drawScroll() {
+    if (!back_) {
+        back_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, targetW_, targetH_);
+        if (!back_) return false;
+        SDL_SetTextureBlendMode(back_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(back_, SDL_ScaleModeNearest);
     }
-    const std::size_t from = stillValid_ ? stillCount_ : 0;
-    for (const SDL_Rect& r : damage_) {
-        SDL_SetRenderTarget(renderer_, scratch_);
+    const int dy = scrollDy_, h = targetH_ - std::abs(dy);
+    SDL_SetRenderTarget(renderer_, back_);
+    const SDL_Rect from{0, std::max(0, -dy), targetW_, h}, to{0, std::max(0, dy), targetW_, h};
+    SDL_RenderCopy(renderer_, frame_, &from, &to);
+    if (!drawDamage(back_)) return false;
+    std::swap(frame_, back_);
+    return true;
+}
+
+// Draws each damaged box: the still layer (or the clear colour) under it, then every later command
+// that reaches into it, so each pixel in the box gets exactly the value a full frame gives it. A box
+// whose commands all draw only through the clip is drawn straight into the frame, cut to the box;
+// one that a scaled, turned or triangle-drawn command reaches is drawn on the scratch target, with
+// those commands whole and unclipped, and then copied into the frame.
+bool SdlBackend::drawDamage(SDL_Texture* into) {
+    const std::size_t from = stillValid_ ? stillCount_ : 0, n = recording_.size();
+    auto reaches = [](const DrawList::Command& c, const SDL_Rect& r) {
+        return !(c.right < float(r.x) || c.bottom < float(r.y) || c.left > float(r.x + r.w) ||
+                 c.top > float(r.y + r.h));
+    };
+    // A box where every command draws only through the clip is drawn straight into the frame.
+    direct_.assign(damage_.size(), 1);
+    for (std::size_t i = from; i < n; ++i) {
+        const DrawList::Command& c = recording_[i];
+        int safe = -1; // not asked yet
+        for (std::size_t k = 0; k < damage_.size(); ++k) {
+            if (!direct_[k] || !reaches(c, damage_[k])) continue;
+            if (safe < 0) safe = clipSafe(c) ? 1 : 0;
+            if (!safe) direct_[k] = 0;
+        }
+    }
+    auto under = [&](const SDL_Rect& r) { // the still layer, or the clear colour
         if (stillValid_) {
             SDL_RenderCopy(renderer_, still_, &r, &r);
         } else {
@@ -625,8 +987,28 @@ bool SdlBackend::drawDamage() {
             SDL_SetRenderDrawColor(renderer_, byte(clear_.r), byte(clear_.g), byte(clear_.b), byte(clear_.a));
             SDL_RenderFillRect(renderer_, &r);
         }
-        replay(recording_, from, recording_.size(), &r);
-        SDL_SetRenderTarget(renderer_, frame_);
+    };
+    SDL_SetRenderTarget(renderer_, into);
+    for (std::size_t k = 0; k < damage_.size(); ++k) {
+        if (!direct_[k]) continue;
+        clipTo(nullptr);
+        under(damage_[k]);
+        replay(recording_, from, n, &damage_[k]);
+    }
+    for (std::size_t k = 0; k < damage_.size(); ++k) {
+        if (direct_[k]) continue;
+        if (!scratch_) {
+            scratch_ =
+                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, targetW_, targetH_);
+            if (!scratch_) return false;
+            SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(scratch_, SDL_ScaleModeNearest);
+        }
+        const SDL_Rect& r = damage_[k];
+        SDL_SetRenderTarget(renderer_, scratch_);
+        under(r);
+        replay(recording_, from, n, &r);
+        SDL_SetRenderTarget(renderer_, into);
         SDL_RenderCopy(renderer_, scratch_, &r, &r);
     }
     lastStill_ = from;

@@ -21,9 +21,14 @@ namespace hx {
 // neither drawn nor presented. Otherwise only the boxes where the two differ are drawn anew (see
 // findDamage), over the "still" layer: a cached raster of the commands the frame shares with the
 // shown one from its start (the background and whatever lies below the first thing that moved).
-// When most of the output changed, the frame is drawn whole over the still layer. Every raster is
-// drawn by the same renderer at the output's size and copied unscaled without blending, and each
-// command is drawn whole, never clipped, so a frame looks exactly as if drawn in full.
+// When most of the output changed because what is drawn moved up or down by whole pixels (a scroll),
+// the shown frame is copied moved and only what comes into view, and what did not move with the
+// rest, is drawn anew (see findScroll). Otherwise, when most of the output changed, the frame is
+// drawn whole over the still layer. Every raster is drawn by the same renderer at the output's size
+// and copied unscaled without blending, and a command is cut to a box only where that gives exactly
+// the pixels it draws whole (unscaled copies, fills, texts), so a frame looks exactly as if drawn in
+// full. With SDL's software renderer, scaled sprites and turned or mirrored ones are drawn from kept
+// rasters made the way SDL makes them each time (see stretched and turned).
 // The frame is kept in a target texture, which savePng reads.
 class SdlBackend : public RenderBackend {
 public:
@@ -69,7 +74,22 @@ private:
     Box textBox(const DrawList& list, const DrawList::Command& c);
     const TextCache::Entry* textEntry(const DrawList& list, const DrawList::Command& c);
     bool findDamage();
-    bool drawDamage();
+    void mergeDamage();
+    bool drawDamage(SDL_Texture* into);
+    bool placement(const DrawList::Command& c, int& x, int& y) const;
+    bool findScroll();
+    bool drawScroll();
+    struct SpritePlan {
+        SDL_Texture* tex = nullptr;
+        SpriteDraw d;
+        SDL_FRect dst{};
+        SDL_Rect src{};
+        SDL_FPoint pivot{};
+        int flip = 0;
+        bool radial = false, plain = true;
+    };
+    bool planSprite(const DrawList::Command& c, SpritePlan& p) const;
+    bool clipSafe(const DrawList::Command& c) const;
     void drawSpriteNow(const DrawList::Command& c, const SDL_Rect* box = nullptr);
     void clipTo(const SDL_Rect* box);
     void drawRadial(SDL_Texture* tex, const SpriteDraw& s);
@@ -77,6 +97,9 @@ private:
     void drawTextNow(const DrawList& list, const DrawList::Command& c);
     void clearTarget(Color c);
     SDL_Texture* stretched(TextureId id, SDL_Texture* tex, const SDL_Rect& src, int w, int h);
+    struct Turned;
+    const Turned* turned(TextureId id, SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, float angle,
+                         SDL_FPoint pivot, int flip);
     void dropStretched(bool all);
     void present(const std::vector<SDL_Rect>* boxes = nullptr);
     static int onEvent(void* self, SDL_Event* e);
@@ -91,6 +114,15 @@ private:
     SDL_Texture* frame_ = nullptr;   // the shown frame
     SDL_Texture* still_ = nullptr;   // the shown frame's first stillCount_ commands
     SDL_Texture* scratch_ = nullptr; // where damaged boxes are drawn
+    SDL_Texture* back_ = nullptr;    // the next frame, when it is the shown one moved
+    int scrollDy_ = 0;               // how far the frame being drawn moved the shown one down
+    struct Placed {
+        int x = 0, y = 0;
+        bool ok = false;
+    };
+    std::vector<Placed> placedNew_, placedShown_;
+    std::vector<std::pair<int, int>> votes_;
+    std::vector<char> direct_; // per damaged box: drawn straight into the frame
     std::vector<SDL_Rect> damage_;
     const SDL_Rect* clip_ = nullptr; // the clip set on the renderer
     long lastDamage_ = 0;
@@ -129,6 +161,33 @@ private:
         std::uint64_t lastUsed = 0;
         int asks = 0;
     };
+    // A turned or mirrored sprite as SDL's software renderer draws it (scaled, then turned about its
+    // pivot), kept so that drawing it again is one unscaled copy; `at` is where its top left lies
+    // from the drawn rectangle's whole-pixel corner.
+    struct TurnKey {
+        int id, x, y, w, h, dw, dh, flip;
+        std::uint32_t angle, px, py; // float bits: the turn depends on their exact values
+        bool operator==(const TurnKey&) const = default;
+    };
+    struct TurnHash {
+        std::size_t operator()(const TurnKey& k) const {
+            std::uint64_t h = 1469598103934665603ull;
+            for (std::uint64_t v :
+                 {std::uint64_t(unsigned(k.id)), std::uint64_t(unsigned(k.x)), std::uint64_t(unsigned(k.y)),
+                  std::uint64_t(unsigned(k.w)), std::uint64_t(unsigned(k.h)), std::uint64_t(unsigned(k.dw)),
+                  std::uint64_t(unsigned(k.dh)), std::uint64_t(unsigned(k.flip)), std::uint64_t(k.angle),
+                  std::uint64_t(k.px), std::uint64_t(k.py)})
+                h = (h ^ v) * 1099511628211ull;
+            return static_cast<std::size_t>(h ^ (sizeof(std::size_t) < 8 ? h >> 32 : 0));
+        }
+    };
+    struct Turned {
+        SDL_Texture* texture = nullptr;
+        SDL_Rect at{};
+        std::uint64_t lastUsed = 0;
+        int asks = 0;
+    };
+    std::unordered_map<TurnKey, Turned, TurnHash> turned_;
     static constexpr std::uint64_t kStretchKeep = 120; // frames a stretched raster outlives its last use
     bool software_ = false;                            // SDL's software renderer
     bool preStretch_ = false;

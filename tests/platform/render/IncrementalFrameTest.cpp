@@ -1,4 +1,5 @@
 // A frame drawn only where it changed must look exactly like the same frame drawn whole.
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -72,6 +73,29 @@ void ground(RenderBackend& b) {
     for (int i = 0; i < 4; ++i) b.drawSprite(sprite(b, "glass", {25.f + 37.3f * i, 40}, {33.7f, 33.7f}));
 }
 
+constexpr int kScrollFrames = 18;
+constexpr int kScrollSteps[kScrollFrames] = {0, 4, 8, 12, 12, 16, 20, 16, 12, 8, 9, 13, 17, 21, 25, 29, 33, 3};
+
+void scrolled(RenderBackend& b, int k) {
+    const float off = float(kScrollSteps[k]) + (k % 3 ? 1e-5f : -2e-5f) * float(k);
+    b.drawRect({0, 0}, {kW, kH}, {0.36f, 0.7f, 0.28f, 1});
+    b.drawSprite(sprite(b, "updown", {80, -40.3f + off}, {170.5f, 130.3f}));
+    b.drawSprite(sprite(b, "updown", {80, 90.2f + off}, {170.5f, 130.3f}));
+    for (int i = 0; i < 14; ++i)
+        b.drawSprite(sprite(b, "glass", {20.f + 9.1f * i, -60.f + 16.875f * i + off}, {17.55f, 13.5f}));
+    for (int i = 0; i < 6; ++i)
+        b.drawText(label(std::to_string(i + 1), {30.f + 22.f * i, -20.f + 31.3f * i + off}, 12));
+    SpriteDraw fading = sprite(b, "red", {120, 70.5f + off}, {20, 20}, 0, {1, 1, 1, 0.5f});
+    fading.fill = 0.6f;
+    fading.fillMode = 1;
+    b.drawSprite(fading);
+    b.drawSprite(sprite(b, "bar", {80, 12}, {120, 20}));
+    b.drawText(label("Level 9", {80, 12}, 12));
+    b.drawRect({0, 0}, {12, kH}, {0.02f, 0.01f, 0.06f, 1});
+    b.drawRect({148, 0}, {12, kH}, {0.02f, 0.01f, 0.06f, 1});
+    b.drawRect({20.5f, 100}, {30, 15.7f}, {0, 0, 0, 0.3f});
+}
+
 struct Case {
     const char* name;
     int frames;
@@ -128,6 +152,43 @@ const std::vector<Case>& cases() {
              b.drawSprite(sprite(b, "glass", {80, 60}, {20.f + 6.3f * k, 20.f + 6.3f * k}));
              b.drawSprite(sprite(b, "glass", {-30, 60}, {40, 40})); // wholly outside
          }},
+        // Turned and mirrored sprites come from kept rasters once drawn twice alike: at rest, moving,
+        // tinted, half off the output, turned by a hair (as physics leaves a ball at rest) and by
+        // quarters.
+        {"turned and mirrored sprites at rest and moving", 12,
+         [](RenderBackend& b, int k) {
+             ground(b);
+             const float angles[] = {5.865644e-05f, 13.f, -37.5f, 90.f, 180.f, 271.f};
+             for (int i = 0; i < 6; ++i) {
+                 SpriteDraw s = sprite(b, i % 2 ? "glass" : "updown", {15.f + 26.3f * i, 30.f + 9.7f * (i % 3)},
+                                       {29.7f, 25.3f + i}, angles[i], {1, 0.8f, 0.6f, 0.5f + 0.1f * i});
+                 s.flipX = i == 2;
+                 s.flipY = i == 5;
+                 b.drawSprite(s);
+             }
+             SpriteDraw m = sprite(b, "glass", {-6.f + 4.1f * (k / 3), 90.3f}, {33.7f, 33.7f}, 5.865644e-05f);
+             b.drawSprite(m);
+             SpriteDraw f = sprite(b, "updown", {120, 100}, {30, 30});
+             f.flipX = true;
+             f.fill = 1 - 0.05f * (k / 4);
+             b.drawSprite(f);
+             b.drawSprite(sprite(b, "glass", {150.f + (k % 2), 112}, {31.2f, 31.2f}, 47.f));
+         }},
+        // Lines and part-filled rings are drawn whole wherever a changed box reaches them, so they
+        // must not be drawn straight into the frame past the box.
+        {"a small sprite passes under a long line and a part-filled ring that stay", 10,
+         [](RenderBackend& b, int k) {
+             ground(b);
+             b.drawSprite(sprite(b, "glass", {10.f + 13.f * k, 55}, {12, 12}));
+             b.drawLine({{5, 50}, {155, 58}}, 5, {1, 1, 1, 0.6f});
+             SpriteDraw ring = sprite(b, "updown", {80, 60}, {70, 70}, 0, {1, 1, 1, 0.7f});
+             ring.fill = 0.7f;
+             ring.fillMode = 2;
+             b.drawSprite(ring);
+         }},
+        // A scroll: the picture moves up and down by whole pixels (with the float noise a camera
+        // leaves), things cross the edges and come into view, a bar and labels stay put over it.
+        {"the scene scrolls by whole pixels under things that stay", kScrollFrames, scrolled},
         // Long enough still for the still layer to grow over the settled sprites, then something
         // early in the order moves.
         {"a long still stretch, then the first sprites move", 44,
@@ -183,6 +244,23 @@ TEST_F(IncrementalFrames, TheLongStillStretchDrawsOnlyWhatMovesOverTheStillLayer
     EXPECT_EQ(r.fromStill, 5u);
     EXPECT_GT(r.redrawnPixels, 0);
     EXPECT_LT(r.redrawnPixels, 45 * 45);
+}
+
+TEST_F(IncrementalFrames, AScrolledFrameDrawsOnlyWhatDidNotMoveWithTheRest) {
+    auto b = make(true);
+    ASSERT_TRUE(b);
+    int scrolledFrames = 0;
+    for (int k = 0; k < kScrollFrames; ++k) {
+        b->beginFrame(kSky);
+        scrolled(*b, k);
+        b->endFrame();
+        const int dy = k ? kScrollSteps[k] - kScrollSteps[k - 1] : 0;
+        const RenderBackend::FrameReport r = b->lastFrame();
+        // Moved by a few pixels: the strip that comes into view, the bar, the labels, the bars at
+        // the sides' edges and the see-through rectangle are drawn, not the whole frame.
+        if (dy != 0 && std::abs(dy) < 10 && r.redrawnPixels > 0 && r.redrawnPixels < kW * kH / 2) ++scrolledFrames;
+    }
+    EXPECT_GE(scrolledFrames, 12);
 }
 
 TEST_F(IncrementalFrames, AFrameThatShowsNothingNewIsNeitherDrawnNorPresented) {
