@@ -78,6 +78,27 @@ void VoiceMix::render(std::int16_t* out, int frames) {
             const std::int16_t* samples = v.clip->samples.data();
             std::size_t frame = v.frame; // kept in registers over the block
             float gain = v.gain, target = v.target;
+            if (gain == target && frame < length && length - frame >= std::size_t(n)) {
+                // Most of the time: no glide and no end inside the block, a plain sum.
+                const std::int16_t* s = samples + 2 * frame;
+                for (int f = 0; f < n; ++f) {
+                    left[f] += gain * s[2 * f];
+                    right[f] += gain * s[2 * f + 1];
+                }
+                frame += std::size_t(n);
+                if (frame >= length) {
+                    if (v.loop) {
+                        frame = 0;
+                    } else {
+                        v.stopping = true;
+                        gain = target = 0;
+                    }
+                }
+                v.frame = frame;
+                v.gain = gain;
+                v.target = target;
+                continue;
+            }
             for (int f = 0; f < n; ++f) {
                 if (frame >= length) break; // run out, waiting to be taken away
                 if (gain != target)

@@ -193,6 +193,7 @@ struct ReferenceMix {
 TEST(VoiceMix, MixesToTheBitWhatASampleBySampleMixGives) {
     // Loud and quiet clips of odd lengths, so they run out and loop round inside a block.
     std::vector<AudioClip> clips;
+    clips.reserve(8); // the voices point into it
     clips.push_back(clipOf(1000, [](std::size_t f) { return 30000 * std::sin(double(f) * 0.05); }));
     clips.push_back(clipOf(77, [](std::size_t f) { return (f * 7919) % 65536 - 32768.0; }));
     clips.push_back(clipOf(3001, [](std::size_t f) { return 400 * std::cos(double(f) * 0.3); }));
@@ -216,6 +217,16 @@ TEST(VoiceMix, MixesToTheBitWhatASampleBySampleMixGives) {
                 r.target = 0;
             }
     };
+    // A clip that ends exactly where a block of the mix ends, then one that ends inside a block.
+    clips.push_back(clipOf(128, [](std::size_t f) { return 1000 + int(f); }));
+    start(clips.size() - 1, 9, 0.5f, false);
+    for (int frames : {128, 1}) {
+        std::vector<std::int16_t> want(2 * std::size_t(frames));
+        ref.render(want.data(), frames);
+        ASSERT_EQ(render(mix, frames), want);
+        ASSERT_EQ(mix.voices(), int(ref.voices.size()));
+    }
+    EXPECT_EQ(mix.voices(), 0);
     std::srand(7);
     for (int round = 0; round < 200; ++round) {
         const int what = std::rand() % 6;

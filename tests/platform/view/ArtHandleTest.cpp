@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/render/RenderFixture.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/render/RenderFixture.h"
 #include "platform/view/ArtHandle.h"
 
 namespace hx {
@@ -24,10 +24,10 @@ TEST_F(ArtHandleTest, GivesWhatTheBackendGivesThroughEveryChange) {
     };
     b->texture("updown", 64, 64); // so b's ids for the same art differ from a's
     const Ask asks[] = {
-        {a.get(), "red", 30, 30, false},    {a.get(), "red", 31, 32, false}, // the same bucket
-        {a.get(), "red", 100, 30, false},   {a.get(), "bar", 100, 30, false},  {a.get(), "red", 30, 30, false},
-        {b.get(), "red", 30, 30, false},    {a.get(), "bar", 100, 30, false},  {a.get(), "bar", 100, 30, true},
-        {a.get(), "updown", 64, 64, true},  {a.get(), "updown", 64, 64, false}, {a.get(), "", 10, 10, false},
+        {a.get(), "red", 30, 30, false},   {a.get(), "red", 31, 32, false}, // the same bucket
+        {a.get(), "red", 100, 30, false},  {a.get(), "bar", 100, 30, false},   {a.get(), "red", 30, 30, false},
+        {b.get(), "red", 30, 30, false},   {a.get(), "bar", 100, 30, false},   {a.get(), "bar", 100, 30, true},
+        {a.get(), "updown", 64, 64, true}, {a.get(), "updown", 64, 64, false}, {a.get(), "", 10, 10, false},
     };
     for (const Ask& ask : asks) {
         if (ask.changeArt) ArtLibrary::setArtDirectory(dir_);
