@@ -56,11 +56,12 @@ bool VoiceMix::playing(int id) const {
 }
 
 // lround for the mix's samples (|x| < 2^31): halves away from zero, without a call into the maths
-// library for every sample. The fraction x - trunc(x) of a float is exact.
+// library for every sample, nor a branch the processor would mispredict half the time. The fraction
+// x - trunc(x) of a float is exact.
 inline int roundSample(float x) {
     const int whole = static_cast<int>(x);
     const float frac = x - static_cast<float>(whole);
-    return frac >= 0.5f ? whole + 1 : frac <= -0.5f ? whole - 1 : whole;
+    return whole + int(frac >= 0.5f) - int(frac <= -0.5f); // no branch: the fractions fall at random
 }
 
 // The voices are summed a block at a time, each voice over the whole block in turn: every sample is
