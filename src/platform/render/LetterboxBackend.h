@@ -26,6 +26,7 @@ public:
     TextureId texture(std::string_view artName, int pixelW, int pixelH) override {
         return inner_->texture(artName, pixelW, pixelH);
     }
+    std::uint64_t textureEpoch() const override { return inner_->textureEpoch(); }
     void beginFrame(Color clear) override;
     void drawSprite(const SpriteDraw& s) override;
     void drawRect(Vec2f topLeft, Vec2f size, Color c) override;

@@ -25,6 +25,10 @@ public:
     // The art data/art/<name>.svg (or .png) rasterized near the given size. Cached per name and size
     // bucket, so asking every frame is cheap. Missing art gives a placeholder, never a failure.
     virtual TextureId texture(std::string_view artName, int pixelW, int pixelH) = 0;
+    // While this stands, texture() gives the same id for the same name and the same size buckets
+    // (TextureCache::bucket), so a drawn thing may keep the id it was given (ArtHandle). It changes
+    // when the ids may name other art. 0: no such promise, ask every time.
+    virtual std::uint64_t textureEpoch() const { return 0; }
 
     virtual void beginFrame(Color clear) = 0;
     virtual void drawSprite(const SpriteDraw& s) = 0;

@@ -45,6 +45,7 @@ public:
     bool hasWindow() const override { return window_ != nullptr; }
 
     TextureId texture(std::string_view artName, int pixelW, int pixelH) override;
+    std::uint64_t textureEpoch() const override { return textures_.epoch(); }
     void beginFrame(Color clear) override;
     void drawSprite(const SpriteDraw& s) override;
     void drawRect(Vec2f topLeft, Vec2f size, Color c) override;

@@ -1,12 +1,18 @@
 #include "platform/render/TextCache.h"
 
-#include <iterator>
-
-#include <fmt/format.h>
+#include <functional>
 
 #include "platform/Translate.h"
 
 namespace hx {
+
+size_t TextCache::KeyHash::operator()(const KeyView& k) const {
+    size_t h = std::hash<std::string_view>{}(k.text);
+    const size_t how = size_t(unsigned(k.pixelSize)) | size_t(unsigned(k.outlinePx)) << 16 | size_t(k.bold) << 24 |
+                       size_t(static_cast<unsigned>(k.align)) << 25;
+    h ^= how + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    return h;
+}
 
 const TextCache::Entry* TextCache::get(std::string_view text, int pixelSize, bool bold, int outlinePx,
                                        TextAlign align) {
@@ -15,12 +21,8 @@ const TextCache::Entry* TextCache::get(std::string_view text, int pixelSize, boo
         clear();
         language_ = i18n::generation();
     }
-    // The key is built in a kept buffer, so finding a cached text allocates nothing.
-    key_.clear();
-    fmt::format_to(std::back_inserter(key_), "{}|{}|{}|{}|", pixelSize, bold ? 1 : 0, outlinePx,
-                   static_cast<int>(align));
-    key_.append(text);
-    if (auto it = index_.find(key_); it != index_.end()) {
+    const KeyView key{text, pixelSize, outlinePx, bold, align};
+    if (auto it = index_.find(key); it != index_.end()) {
         items_.splice(items_.begin(), items_, it->second);
         return &it->second->entry;
     }
@@ -41,8 +43,8 @@ const TextCache::Entry* TextCache::get(std::string_view text, int pixelSize, boo
         release(items_.back().entry);
         items_.pop_back();
     }
-    items_.push_front(Item{key_, e});
-    index_.emplace(key_, items_.begin());
+    items_.push_front(Item{Key{str, pixelSize, outlinePx, bold, align}, e});
+    index_.emplace(items_.front().key, items_.begin());
     return &items_.front().entry;
 }
 

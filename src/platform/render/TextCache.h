@@ -36,8 +36,40 @@ public:
     size_t size() const { return items_.size(); }
 
 private:
+    // What a raster is found by: the text and how it is drawn. Looked up without building a key, so
+    // finding a cached text costs one hash of the text and no formatting or allocation.
+    struct KeyView {
+        std::string_view text;
+        int pixelSize;
+        int outlinePx;
+        bool bold;
+        TextAlign align;
+    };
+    struct Key {
+        std::string text;
+        int pixelSize;
+        int outlinePx;
+        bool bold;
+        TextAlign align;
+        KeyView view() const { return {text, pixelSize, outlinePx, bold, align}; }
+    };
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(const KeyView& k) const;
+        size_t operator()(const Key& k) const { return (*this)(k.view()); }
+    };
+    struct KeyEqual {
+        using is_transparent = void;
+        static bool same(const KeyView& a, const KeyView& b) {
+            return a.pixelSize == b.pixelSize && a.outlinePx == b.outlinePx && a.bold == b.bold && a.align == b.align &&
+                   a.text == b.text;
+        }
+        bool operator()(const Key& a, const Key& b) const { return same(a.view(), b.view()); }
+        bool operator()(const KeyView& a, const Key& b) const { return same(a, b.view()); }
+        bool operator()(const Key& a, const KeyView& b) const { return same(a.view(), b); }
+    };
     struct Item {
-        std::string key;
+        Key key;
         Entry entry;
     };
     SDL_Texture* render(TTF_Font* font, const std::string& text, TextAlign align, int* w, int* h);
@@ -47,8 +79,7 @@ private:
     FontCache& fonts_;
     size_t capacity_;
     std::list<Item> items_; // most recently used first
-    std::unordered_map<std::string, std::list<Item>::iterator> index_;
-    std::string key_;
+    std::unordered_map<Key, std::list<Item>::iterator, KeyHash, KeyEqual> index_;
     std::uint32_t language_ = 0;
 };
 

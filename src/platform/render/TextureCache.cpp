@@ -1,6 +1,7 @@
 #include "platform/render/TextureCache.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 
 #include <fmt/core.h>
@@ -14,6 +15,15 @@ int TextureCache::bucket(int pixels) {
     const int px = std::clamp(pixels, 1, 4096);
     const int step = std::max(8, static_cast<int>(std::bit_ceil(static_cast<unsigned>(px))) / 8);
     return (px + step - 1) / step * step;
+}
+
+std::uint64_t TextureCache::nextEpoch() {
+    static std::atomic<std::uint64_t> next{0};
+    return ++next;
+}
+
+std::uint64_t TextureCache::epoch() const {
+    return generation_ == ArtLibrary::generation() ? epoch_ : 0;
 }
 
 TextureId TextureCache::get(std::string_view name, int pixelW, int pixelH) {
@@ -69,6 +79,7 @@ void TextureCache::clear() {
     textures_.clear();
     byName_.clear();
     ++clears_;
+    epoch_ = nextEpoch();
 }
 
 } // namespace hx

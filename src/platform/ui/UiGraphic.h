@@ -5,6 +5,7 @@
 #include "platform/render/Color.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/ui/PixelRect.h"
+#include "platform/view/ArtHandle.h"
 
 namespace hx {
 
@@ -34,9 +35,11 @@ public:
     virtual void drawUi(const UiDrawContext& ctx) const = 0;
 
 protected:
-    // Draws art (or, without a name, a flat rectangle) stretched over `rect`.
+    // Draws art (or, without a name, a flat rectangle) stretched over `rect`. `art`: the texture kept
+    // from the last draw, if the caller keeps one.
     static void drawArt(const UiDrawContext& ctx, const PixelRect& rect, const std::string& sprite, Color tint,
-                        float fill = 1, int fillMode = 0);
+                        float fill = 1, int fillMode = 0, ArtHandle* art = nullptr);
+    mutable ArtHandle art_; // for drawArt; a copy starts without one
 
 private:
     bool enabled_ = true;

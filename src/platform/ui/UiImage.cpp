@@ -48,7 +48,7 @@ void UiImage::drawUi(const UiDrawContext& ctx) const {
             Vec2 c = rect.center();
             rect = {c.x - w * 0.5f, c.y - h * 0.5f, w, h};
         }
-    drawArt(ctx, rect, sprite, color, fillAmount, int(fillMethod));
+    drawArt(ctx, rect, sprite, color, fillAmount, int(fillMethod), &art_);
 }
 
 void UiImage::dumpFields(nlohmann::json& out) const {

@@ -5,7 +5,7 @@
 namespace hx {
 
 void UiPanel::drawUi(const UiDrawContext& ctx) const {
-    drawArt(ctx, ctx.rect, sprite, color);
+    drawArt(ctx, ctx.rect, sprite, color, 1, 0, &art_);
 }
 
 void UiPanel::dumpFields(nlohmann::json& out) const {

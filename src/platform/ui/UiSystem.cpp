@@ -71,13 +71,26 @@ void UiSystem::collect(Vec2 screen, std::vector<Visit>& out) const {
     }
 }
 
+const UiGraphic* UiSystem::graphicOf(const Component& c) {
+    const std::type_info* type = &typeid(c);
+    for (const GraphicKind& k : graphicKinds_)
+        if (k.type == type)
+            return k.offset == kNotGraphic
+                       ? nullptr
+                       : reinterpret_cast<const UiGraphic*>(reinterpret_cast<const char*>(&c) + k.offset);
+    const auto* g = dynamic_cast<const UiGraphic*>(&c);
+    graphicKinds_.push_back(
+        {type, g ? reinterpret_cast<const char*>(g) - reinterpret_cast<const char*>(&c) : kNotGraphic});
+    return g;
+}
+
 void UiSystem::draw(RenderBackend& backend, const Camera*) {
     Vec2 screen{float(backend.width()), float(backend.height())};
     collect(screen, scratch_);
     for (const Visit& v : scratch_) {
         UiDrawContext ctx{backend, v.rect, v.scaleFactor * std::fabs(v.frame.scale.y), v.frame.angle};
         for (auto& comp : v.object->components())
-            if (auto* g = dynamic_cast<const UiGraphic*>(comp.get()); g && g->enabled()) g->drawUi(ctx);
+            if (const UiGraphic* g = graphicOf(*comp); g && g->enabled()) g->drawUi(ctx);
     }
 }
 

@@ -1,7 +1,10 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/EngineSystem.h"
@@ -14,9 +17,11 @@
 namespace hx {
 
 class Canvas;
+class Component;
 class Engine;
 class GameObject;
 class UiButton;
+class UiGraphic;
 
 // The interface: draws every canvas after the world (a render pass), finds what the pointer is over
 // and turns pointer presses into button clicks and slider drags.
@@ -106,6 +111,15 @@ private:
     bool dragging_ = false;
     const UiButton* clicked_ = nullptr;
     mutable std::vector<Visit> scratch_;
+    // Whether a kind of component is a graphic, and where its UiGraphic part lies: found once per
+    // kind, since every element is drawn every frame and a failed dynamic_cast compares type names.
+    struct GraphicKind {
+        const std::type_info* type;
+        std::ptrdiff_t offset; // of the UiGraphic part from the Component, or kNotGraphic
+    };
+    static constexpr std::ptrdiff_t kNotGraphic = PTRDIFF_MIN;
+    std::vector<GraphicKind> graphicKinds_;
+    const UiGraphic* graphicOf(const Component& c);
     mutable std::vector<Canvas*> sortedScratch_;
 };
 

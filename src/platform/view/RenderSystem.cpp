@@ -9,9 +9,11 @@
 namespace hx {
 
 int RenderSystem::viewportWidth() const {
+    if (inFrame_) return frameW_;
     return backend_ ? backend_->width() : viewportW_;
 }
 int RenderSystem::viewportHeight() const {
+    if (inFrame_) return frameH_;
     return backend_ ? backend_->height() : viewportH_;
 }
 
@@ -38,8 +40,13 @@ void RenderSystem::render() {
 void RenderSystem::renderTo(RenderBackend& target) {
     const Camera* camera = Camera::main();
     RenderBackend* saved = backend_;
+    const bool savedInFrame = inFrame_;
+    const int savedW = frameW_, savedH = frameH_;
     backend_ = &target; // cameras measure the output they draw to
     target.beginFrame(camera ? camera->background : Color{0, 0, 0, 1});
+    frameW_ = target.width();
+    frameH_ = target.height();
+    inFrame_ = true;
     if (camera) {
         sorted_.clear();
         for (auto* r : renderables_)
@@ -53,8 +60,12 @@ void RenderSystem::renderTo(RenderBackend& target) {
         for (auto* r : sorted_) r->draw(ctx);
     }
     for (auto* p : passes_) p->draw(target, camera);
+    inFrame_ = false; // the end of the frame may present, and a window may change size after it
     target.endFrame();
     backend_ = saved;
+    inFrame_ = savedInFrame;
+    frameW_ = savedW;
+    frameH_ = savedH;
 }
 
 } // namespace hx

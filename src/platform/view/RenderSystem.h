@@ -43,6 +43,10 @@ public:
 private:
     RenderBackend* backend_ = nullptr;
     int viewportW_ = 540, viewportH_ = 960;
+    // The output's size while a frame is drawn: asked of the backend once at the frame's start,
+    // since every sprite's place is worked out from it and the window cannot change size mid-frame.
+    int frameW_ = 0, frameH_ = 0;
+    bool inFrame_ = false;
     std::vector<Renderable*> renderables_;
     std::vector<Renderable*> sorted_;
     std::vector<RenderPass*> passes_;

@@ -18,7 +18,7 @@ void SpriteRenderer::draw(RenderContext& ctx) const {
     if (w < 0.5f || h < 0.5f) return;
     Vec2 c = ctx.camera.worldToScreen(o.position());
     SpriteDraw d;
-    d.texture = ctx.backend.texture(sprite.name, int(std::ceil(w)), int(std::ceil(h)));
+    d.texture = art_.get(ctx.backend, sprite.name, int(std::ceil(w)), int(std::ceil(h)));
     d.center = {c.x, c.y};
     d.size = {w, h};
     d.angle = o.rotation();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Math.h"
+#include "platform/view/ArtHandle.h"
 #include "platform/view/Renderable.h"
 
 namespace hx {
@@ -25,6 +26,9 @@ public:
     // The colour of the sprite's art at texture coordinates (u, v), v measured from the bottom.
     std::optional<Color> sampleColor(float u, float v) const;
     void dumpFields(nlohmann::json& out) const override;
+
+private:
+    mutable ArtHandle art_;
 };
 
 } // namespace hx

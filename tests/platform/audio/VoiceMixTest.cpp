@@ -142,5 +142,110 @@ TEST(VoiceMix, RefusesEmptyClipsAndTooManyVoices) {
     EXPECT_FALSE(mix.playing(0)) << "one-shots are not voices one can ask about";
 }
 
+// The mix worked out one frame at a time over every voice, as a plain reference: the block-wise mix
+// must give the same samples to the bit, through glides, stops, loops, clips running out mid-block
+// and the limiter.
+struct ReferenceMix {
+    struct Voice {
+        const AudioClip* clip;
+        int id;
+        std::size_t frame = 0;
+        bool loop, stopping = false;
+        float target, gain;
+    };
+    std::vector<Voice> voices;
+    float limiter = 1;
+    void render(std::int16_t* out, int frames) {
+        const float step = static_cast<float>(1.0 / (VoiceMix::kGlide * AudioClip::kRate));
+        const float release = static_cast<float>(std::exp(-1.0 / (VoiceMix::kRelease * AudioClip::kRate)));
+        for (int f = 0; f < frames; ++f) {
+            float left = 0, right = 0;
+            for (Voice& v : voices) {
+                if (v.frame >= v.clip->frames()) continue;
+                if (v.gain != v.target)
+                    v.gain = v.gain < v.target ? std::min(v.target, v.gain + step) : std::max(v.target, v.gain - step);
+                left += v.gain * v.clip->samples[2 * v.frame];
+                right += v.gain * v.clip->samples[2 * v.frame + 1];
+                if (++v.frame >= v.clip->frames()) {
+                    if (v.loop) {
+                        v.frame = 0;
+                    } else {
+                        v.stopping = true;
+                        v.gain = v.target = 0;
+                    }
+                }
+            }
+            left *= VoiceMix::kHeadroom / 32768.f;
+            right *= VoiceMix::kHeadroom / 32768.f;
+            const float level = std::max(std::fabs(left), std::fabs(right));
+            if (level * limiter > VoiceMix::kCeiling) limiter = VoiceMix::kCeiling / level;
+            left *= limiter;
+            right *= limiter;
+            limiter = 1 - (1 - limiter) * release;
+            out[2 * f] = static_cast<std::int16_t>(std::lround(std::clamp(left, -1.f, 1.f) * 32767.f));
+            out[2 * f + 1] = static_cast<std::int16_t>(std::lround(std::clamp(right, -1.f, 1.f) * 32767.f));
+            if (f % 64 == 63 || f == frames - 1)
+                std::erase_if(voices, [](const Voice& v) { return v.stopping && v.gain <= 0; });
+        }
+    }
+};
+
+TEST(VoiceMix, MixesToTheBitWhatASampleBySampleMixGives) {
+    // Loud and quiet clips of odd lengths, so they run out and loop round inside a block.
+    std::vector<AudioClip> clips;
+    clips.reserve(8); // the voices point into it
+    clips.push_back(clipOf(1000, [](std::size_t f) { return 30000 * std::sin(double(f) * 0.05); }));
+    clips.push_back(clipOf(77, [](std::size_t f) { return (f * 7919) % 65536 - 32768.0; }));
+    clips.push_back(clipOf(3001, [](std::size_t f) { return 400 * std::cos(double(f) * 0.3); }));
+    clips.push_back(clipOf(5, [](std::size_t f) { return f % 2 ? 32767 : -32768; }));
+    VoiceMix mix;
+    ReferenceMix ref;
+    auto start = [&](std::size_t clip, int id, float volume, bool loop) {
+        ASSERT_TRUE(mix.start(clips[clip], id, volume, loop));
+        ref.voices.push_back({&clips[clip], id, 0, loop, false, volume, volume});
+    };
+    auto volume = [&](int id, float v) {
+        mix.setVolume(id, v);
+        for (auto& r : ref.voices)
+            if (r.id == id && !r.stopping) r.target = v;
+    };
+    auto stop = [&](int id) {
+        mix.stop(id);
+        for (auto& r : ref.voices)
+            if (r.id == id) {
+                r.stopping = true;
+                r.target = 0;
+            }
+    };
+    // A clip that ends exactly where a block of the mix ends, then one that ends inside a block.
+    clips.push_back(clipOf(128, [](std::size_t f) { return 1000 + int(f); }));
+    start(clips.size() - 1, 9, 0.5f, false);
+    for (int frames : {128, 1}) {
+        std::vector<std::int16_t> want(2 * std::size_t(frames));
+        ref.render(want.data(), frames);
+        ASSERT_EQ(render(mix, frames), want);
+        ASSERT_EQ(mix.voices(), int(ref.voices.size()));
+    }
+    EXPECT_EQ(mix.voices(), 0);
+    std::srand(7);
+    for (int round = 0; round < 200; ++round) {
+        const int what = std::rand() % 6;
+        const int id = 1 + std::rand() % 6;
+        if (what == 0 || mix.voices() == 0)
+            start(std::size_t(std::rand()) % clips.size(), id, 0.1f * float(std::rand() % 11), std::rand() % 2);
+        else if (what == 1)
+            start(std::size_t(std::rand()) % clips.size(), 0, 1.f, false);
+        else if (what == 2)
+            volume(id, 0.1f * float(std::rand() % 11));
+        else if (what == 3)
+            stop(id);
+        const int frames = 1 + std::rand() % 300; // blocks cut anywhere
+        std::vector<std::int16_t> want(2 * std::size_t(frames));
+        ref.render(want.data(), frames);
+        ASSERT_EQ(render(mix, frames), want) << "round " << round;
+        ASSERT_EQ(mix.voices(), int(ref.voices.size())) << "round " << round;
+    }
+}
+
 } // namespace
 } // namespace hx
