@@ -1,5 +1,7 @@
 #include "platform/SdlEventPump.h"
 
+#include <deque>
+
 #include <SDL.h>
 
 #include "platform/Engine.h"
@@ -152,26 +154,87 @@ bool handle(Engine& engine, const SDL_Event& e) {
     return true;
 }
 
+bool isPointerEvent(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        return e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID;
+    case SDL_MOUSEMOTION:
+        return e.motion.which != SDL_TOUCH_MOUSEID;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The game reads the pointer once a frame: one position, whether it went down, whether it came up.
+// Once a release has been fed, the next pointer event waits for the next frame (and every event
+// after it, to keep their order); else two quick taps in one slow frame would merge into one tap at
+// the second place.
+std::deque<SDL_Event>& held() {
+    static std::deque<SDL_Event> events;
+    return events;
+}
+
+bool mustWait(const SDL_Event& e) {
+    return !held().empty() || (Input::pointerUp() && isPointerEvent(e));
+}
+
+// The events held from an earlier frame, as far as this frame takes them; false on a quit.
+bool feedHeld(Engine& engine) {
+    std::deque<SDL_Event>& q = held();
+    while (!q.empty() && !(Input::pointerUp() && isPointerEvent(q.front()))) {
+        const SDL_Event e = q.front();
+        q.pop_front();
+        if (!handle(engine, e)) return false;
+    }
+    return true;
+}
+
+// One event polled: fed now, or held behind a release of this frame.
+bool take(Engine& engine, const SDL_Event& e) {
+    if (mustWait(e)) {
+        held().push_back(e);
+        return true;
+    }
+    return handle(engine, e);
+}
+
 } // namespace
 
 bool SdlEventPump::pump(Engine& engine) {
+    if (!feedHeld(engine)) return false;
     SDL_Event e;
     while (SDL_PollEvent(&e))
-        if (!handle(engine, e)) return false;
+        if (!take(engine, e)) return false;
     GameWindow::settle();
     return true;
 }
 
 bool SdlEventPump::waitEvents(Engine& engine, double deadline, bool* input) {
     if (input) *input = false;
+    // Events held from the frame before are input that came already.
+    const std::size_t heldBefore = held().size();
+    if (!feedHeld(engine)) return false;
+    if (held().size() != heldBefore) {
+        if (input) *input = true;
+        return pump(engine);
+    }
     const double left = deadline - seconds();
     // Sleeping on the event queue: any input wakes the loop at once.
     const int ms = left > 0 ? int(left * 1000 + 0.5) : 0;
     SDL_Event e;
     if (!(ms > 0 ? SDL_WaitEventTimeout(&e, ms) : SDL_PollEvent(&e))) return true;
     if (input) *input = true;
-    if (!handle(engine, e)) return false;
+    if (!take(engine, e)) return false;
     return pump(engine);
+}
+
+void SdlEventPump::dropHeldEvents() {
+    held().clear();
 }
 
 double SdlEventPump::displayRate() {

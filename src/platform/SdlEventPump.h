@@ -17,6 +17,8 @@ public:
     static bool waitEvents(Engine& engine, double deadline, bool* input);
     // Frames per second of the display the window is on (60 when it does not say).
     static double displayRate();
+    // Forgets the pointer events held for the next frame (a test's fresh start).
+    static void dropHeldEvents();
 };
 
 } // namespace hx
