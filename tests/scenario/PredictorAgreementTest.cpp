@@ -164,8 +164,8 @@ protected:
         return best;
     }
     bool playing() { return state() == GameState::Playing; }
-    // Won or lost: neither playing nor a round field's look for its last coloured ball.
-    bool over() { return !playing() && state() != GameState::WaitForTarget2; }
+    // Won or lost. A round field's look for its last coloured ball is still play.
+    bool over() { return state() == GameState::Win || state() == GameState::GameOver; }
 
     // Plays one shot along `dir` from the launcher, foreseen first; false when it cannot be shot.
     bool shootOnce(hx::Vec2 dir, Result& foreseen, Result& done) {
