@@ -18,8 +18,9 @@ constexpr int kGreen = 2, kRed = 3, kViolet = 4, kCentre = 7;
 // hang from it, and a green ball hangs from the right-hand red only. A red shot from straight below
 // takes the cell under the two reds: the three burst, and the green is left alone.
 std::string roundField() {
-    return tileMapLevel({{"GM", "1"}, {"LMT", "5"}, {"STAR1", "50"}, {"STAR2", "100"}, {"STAR3", "200"}},
-                        {{}, {}, {}, {0, 0, 0, 0, 0, kViolet}, {0, 0, 0, 0, 0, kCentre}, {0, 0, 0, 0, kRed, kRed, kGreen}});
+    return tileMapLevel(
+        {{"GM", "1"}, {"LMT", "5"}, {"STAR1", "50"}, {"STAR2", "100"}, {"STAR3", "200"}},
+        {{}, {}, {}, {0, 0, 0, 0, 0, kViolet}, {0, 0, 0, 0, 0, kCentre}, {0, 0, 0, 0, kRed, kRed, kGreen}});
 }
 
 class LoneBallScenario : public ShotTest {};
