@@ -18,6 +18,7 @@
 #include "board/Grid.h"
 #include "board/creatorBall.h"
 #include "core/Layers.h"
+#include "platform/Random.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/view/Camera.h"
@@ -84,17 +85,22 @@ protected:
     // Until the launcher is ready again and the field has settled, for some frames in a row: no sweep
     // of loose balls under way or about to start, and the field no longer being lifted (or turned).
     // The predictor sees the field where it stands; a shot taken while the lift still moves it flies
-    // into a field that is somewhere else by the time the ball gets there.
+    // into a field that is somewhere else by the time the ball gets there. A round field that has
+    // just burst balls is still in play while it looks for the last coloured ball, and its sweep
+    // comes after that look has begun: the field has settled only once play has come back. A shot
+    // that ends the level is watched until its sweep is over, and no longer: a won level then lets
+    // its whole field fall.
     template <class Each> void settle(Each&& each) {
         const double until = e().time() + kSettleLimit;
         hx::Vec2 where = placesNow().front();
         for (int quiet = 0; quiet < kAfterReady && e().time() < until;) {
             runner_->advanceFrames(1);
             each();
+            if (over() && !controller().destringAloneBall) break;
             const hx::Vec2 now = placesNow().front();
             const bool still = (now - where).length() <= 1e-4f;
             where = now;
-            const bool settled = !playing() || (ready() && !controller().destringAloneBall && still);
+            const bool settled = playing() && ready() && !controller().destringAloneBall && still;
             quiet = settled ? quiet + 1 : 0;
         }
     }
@@ -120,7 +126,7 @@ protected:
             if ((a[i] - b[i]).length() > 1e-3f) return true;
         return false;
     }
-    bool fieldMoved_ = false, spiderMoved_ = false, aloneStayed_ = false;
+    bool fieldMoved_ = false, spiderMoved_ = false;
 
     static int spidersNow() {
         int n = 0;
@@ -158,6 +164,8 @@ protected:
         return best;
     }
     bool playing() { return state() == GameState::Playing; }
+    // Won or lost. A round field's look for its last coloured ball is still play.
+    bool over() { return state() == GameState::Win || state() == GameState::GameOver; }
 
     // Plays one shot along `dir` from the launcher, foreseen first; false when it cannot be shot.
     bool shootOnce(hx::Vec2 dir, Result& foreseen, Result& done) {
@@ -245,28 +253,6 @@ protected:
                 done.points -= bonus::kScorePoints;
         // A ball lost on both sides (a black hole, out below) is foreseen to score nothing.
         if (landing.cell < 0 && done.cell < 0) done.points = 0;
-        // Of the balls foreseen to fall, those the game left where they were: all of them with no
-        // ball left within touching distance (the game's sweep passes over a ball with no neighbour).
-        aloneStayed_ = false;
-        if (landing.cell >= 0 && foreseen.fallen > done.fallen) {
-            const ShotPredictor::Field after = prepared.resolve(landing.cell, color);
-            std::vector<hx::Vec2> left;
-            for (const Watched& w : balls)
-                if (w.fate == Fate::Stays)
-                    if (hx::GameObject* o = w.ref.get()) left.push_back(o->position().xy());
-            if (shotFate == Fate::Stays && shot.get()) left.push_back(shot.get()->position().xy());
-            bool all = true, any = false;
-            for (const Watched& w : balls) {
-                const std::size_t i = std::size_t(w.cell);
-                if (w.fate != Fate::Stays || field.slots[i].tag.empty() || !after.slots[i].tag.empty()) continue;
-                hx::GameObject* o = w.ref.get();
-                if (!o) continue;
-                any = true;
-                for (const hx::Vec2& q : left)
-                    if (q != o->position().xy() && (q - o->position().xy()).length() <= 0.9f) all = false;
-            }
-            aloneStayed_ = any && all;
-        }
         std::ostringstream where;
         where << "    foreseen to stop at (" << landing.stop.x << ", " << landing.stop.y << "), came to rest at ("
               << mainscript::lastBall.x << ", " << mainscript::lastBall.y << ")\n";
@@ -285,24 +271,23 @@ enum class Cause {
     Moving,  // a spider moved (came, went, or walked) while the ball flew
     Spider,  // one side lost the ball (or not) with spiders in the field
     Lost,    // one side lost the ball without spiders: a black hole, the bottom, the top of a round field
-    Alone,   // the same cell, but balls foreseen to fall stayed, each with no ball left next to it
     Late,    // the same cell and as many balls gone, but some foreseen to burst fell: a big group bursts
              // ball by ball, and the sweep for loose balls may begin before its last ones burst
     Outcome, // the same cell, another burst, fall or score
 };
-constexpr const char* kCauseNames[] = {"cell search", "contact point",   "field moved",    "spider moving", "spider",
-                                       "lost",        "lone ball stays", "burst too slow", "outcome"};
+constexpr const char* kCauseNames[] = {"cell search", "contact point", "field moved",    "spider moving",
+                                       "spider",      "lost",          "burst too slow", "outcome"};
 static_assert(std::size(kCauseNames) == std::size_t(Cause::Outcome) + 1, "a name for every cause");
 
-// Measured over the 100 shipped levels (6 random and 2 aimed shots each while the level lasts, 423
-// shots): the landing cell agrees on 411 (97.2 %); of those 411 the outcome (burst, fallen, points)
-// agrees on 403 (98.1 %). What is left, by cause, is printed with every run. The run is the same
-// on every machine (the directions and the game are seeded), so the floors sit only a little under
-// these figures: a rule changed on one side only (the group size, the neighbours, the hang, the
-// points) takes the outcome below its floor; a change to the flight or the search of a cell, the
-// landing.
-constexpr double kLandingFloor = 96.5;
-constexpr double kOutcomeFloor = 97.5;
+// Measured over the 100 shipped levels (6 random and 2 aimed shots each while the level lasts, 453
+// shots): the landing cell agrees on 437 (96.5 %); of those 437 the outcome (burst, fallen, points)
+// agrees on 435 (99.5 %). What is left, by cause, is printed with every run. The run is the same
+// on every machine (the directions and the game are seeded, the game afresh for every level), so
+// the floors sit only a little under these figures, two shots each: a rule changed on one side only
+// (the group size, the neighbours, the hang, the points) takes the outcome below its floor; a change
+// to the flight or the search of a cell, the landing.
+constexpr double kLandingFloor = 96.0;
+constexpr double kOutcomeFloor = 99.0;
 
 TEST_F(PredictorAgreementTest, ThePredictorForeseesWhatTheGameDoesOnEveryShippedLevel) {
     int shots = 0, landed = 0, agreed = 0;
@@ -311,6 +296,9 @@ TEST_F(PredictorAgreementTest, ThePredictorForeseesWhatTheGameDoesOnEveryShipped
     int flewOnMovingField = 0, landedOnMovingField = 0;
     std::ostringstream disagreements;
     for (int level = 1; level <= kLevels; ++level) {
+        // Each level on its own seed: what one level's shots take from the game's dice leaves the
+        // next level's colours as they were.
+        hx::Random::shared().seed(std::uint32_t(level));
         start(nullptr, level);
         run("play\nidle");
         settle([] {});
@@ -341,7 +329,7 @@ TEST_F(PredictorAgreementTest, ThePredictorForeseesWhatTheGameDoesOnEveryShipped
                 pointsAgreed += foreseen.points == done.points;
             }
             if (foreseen == done) continue;
-            Cause cause = aloneStayed_ ? Cause::Alone : Cause::Outcome;
+            Cause cause = Cause::Outcome;
             if (sameCell && foreseen.burst > done.burst && foreseen.burst + foreseen.fallen == done.burst + done.fallen)
                 cause = Cause::Late;
             if (!sameCell && fieldMoved_)
