@@ -170,9 +170,19 @@ bool SdlBackend::ensureTargets() {
         *t = nullptr; // made when first needed
     }
     screenInSync_ = false;
+    // With SDL's software renderer in a window the frames are kept in the window surface's own format
+    // when it is ARGB's without the alpha (what an X server's 24-bit visual gives): the present's copy is
+    // then a plain copy of memory, not a conversion of every pixel. Every colour is worked out the same
+    // way on either format (the blends do not read the target's alpha); only the alpha, which is not
+    // shown, is left out.
+    frameFormat_ = SDL_PIXELFORMAT_ARGB8888;
+    if (window_ && software_)
+        if (SDL_Surface* shown = SDL_GetWindowSurface(window_);
+            shown && shown->format->format == SDL_PIXELFORMAT_RGB888)
+            frameFormat_ = SDL_PIXELFORMAT_RGB888;
     for (SDL_Texture** t : {&frame_, &still_}) {
         if (*t) SDL_DestroyTexture(*t);
-        *t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        *t = SDL_CreateTexture(renderer_, frameFormat_, SDL_TEXTUREACCESS_TARGET, w, h);
         if (*t) {
             // Copied whole and unscaled: every pixel as it is.
             SDL_SetTextureBlendMode(*t, SDL_BLENDMODE_NONE);
@@ -943,7 +953,7 @@ bool SdlBackend::findScroll() {
 // over it, and the two targets swap.
 bool SdlBackend::drawScroll() {
     if (!back_) {
-        back_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, targetW_, targetH_);
+        back_ = SDL_CreateTexture(renderer_, frameFormat_, SDL_TEXTUREACCESS_TARGET, targetW_, targetH_);
         if (!back_) return false;
         SDL_SetTextureBlendMode(back_, SDL_BLENDMODE_NONE);
         SDL_SetTextureScaleMode(back_, SDL_ScaleModeNearest);
@@ -998,8 +1008,7 @@ bool SdlBackend::drawDamage(SDL_Texture* into) {
     for (std::size_t k = 0; k < damage_.size(); ++k) {
         if (direct_[k]) continue;
         if (!scratch_) {
-            scratch_ =
-                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, targetW_, targetH_);
+            scratch_ = SDL_CreateTexture(renderer_, frameFormat_, SDL_TEXTUREACCESS_TARGET, targetW_, targetH_);
             if (!scratch_) return false;
             SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_NONE);
             SDL_SetTextureScaleMode(scratch_, SDL_ScaleModeNearest);

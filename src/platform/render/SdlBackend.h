@@ -129,6 +129,7 @@ private:
     long lastDamage_ = 0;
     int outW_ = 0, outH_ = 0; // the output's size for this frame
     int targetW_ = 0, targetH_ = 0;
+    Uint32 frameFormat_ = SDL_PIXELFORMAT_ARGB8888; // of the frame, still, scratch and back targets
     bool inFrame_ = false;
     bool haveFrame_ = false; // frame_ holds a completed frame
     bool incremental_ = true;
