@@ -130,6 +130,8 @@ private:
     int outW_ = 0, outH_ = 0; // the output's size for this frame
     int targetW_ = 0, targetH_ = 0;
     Uint32 frameFormat_ = SDL_PIXELFORMAT_ARGB8888; // of the frame, still, scratch and back targets
+    bool onSurface_ = false;                        // the shown frame is the window surface, not frame_
+    SDL_Texture* shownTarget() const { return onSurface_ ? nullptr : frame_; }
     bool inFrame_ = false;
     bool haveFrame_ = false; // frame_ holds a completed frame
     bool incremental_ = true;
