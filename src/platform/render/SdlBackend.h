@@ -29,7 +29,9 @@ namespace hx {
 // the pixels it draws whole (unscaled copies, fills, texts), so a frame looks exactly as if drawn in
 // full. With SDL's software renderer, scaled sprites and turned or mirrored ones are drawn from kept
 // rasters made the way SDL makes them each time (see stretched and turned).
-// The frame is kept in a target texture, which savePng reads.
+// The frame is kept in a target texture, which savePng reads; in a window drawn by SDL's software
+// renderer whose surface has the frames' format, on the window surface itself (nothing is copied to
+// show it, and a scroll moves the surface's rows).
 class SdlBackend : public RenderBackend {
 public:
     // Takes ownership of everything passed; window or surface may be null. `ownsVideo`: quit SDL's
