@@ -170,9 +170,22 @@ bool SdlBackend::ensureTargets() {
         *t = nullptr; // made when first needed
     }
     screenInSync_ = false;
+    // With SDL's software renderer in a window the frames are kept in the window surface's own format
+    // when it is ARGB's without the alpha (what an X server's 24-bit visual gives): the present's copy is
+    // then a plain copy of memory, not a conversion of every pixel. Every colour is worked out the same
+    // way on either format (the blends do not read the target's alpha); only the alpha, which is not
+    // shown, is left out.
+    frameFormat_ = SDL_PIXELFORMAT_ARGB8888;
+    if (window_ && software_)
+        if (SDL_Surface* shown = SDL_GetWindowSurface(window_);
+            shown && shown->format->format == SDL_PIXELFORMAT_RGB888)
+            frameFormat_ = SDL_PIXELFORMAT_RGB888;
+    // In that format the shown frame is the window surface itself: drawn there, it is shown by the
+    // present without any copy, and a scroll moves the surface's own rows.
+    onSurface_ = frameFormat_ == SDL_PIXELFORMAT_RGB888;
     for (SDL_Texture** t : {&frame_, &still_}) {
         if (*t) SDL_DestroyTexture(*t);
-        *t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        *t = SDL_CreateTexture(renderer_, frameFormat_, SDL_TEXTUREACCESS_TARGET, w, h);
         if (*t) {
             // Copied whole and unscaled: every pixel as it is.
             SDL_SetTextureBlendMode(*t, SDL_BLENDMODE_NONE);
@@ -616,7 +629,9 @@ void SdlBackend::clearTarget(Color c) {
 void SdlBackend::present(const std::vector<SDL_Rect>* boxes) {
     if (!window_) return;
     SDL_SetRenderTarget(renderer_, nullptr);
-    if (boxes && screenKept_ && screenInSync_ && !exposed_) {
+    if (onSurface_) {
+        // Nothing to copy: the frame is on the window surface.
+    } else if (boxes && screenKept_ && screenInSync_ && !exposed_) {
         for (const SDL_Rect& r : *boxes) SDL_RenderCopy(renderer_, frame_, &r, &r);
     } else {
         SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
@@ -647,6 +662,7 @@ void SdlBackend::endFrame() {
         dropStretched(true);
     }
     if (++frameNo_ % kStretchKeep == 0) dropStretched(false);
+    if (onSurface_ && exposed_) invalidate(); // the surface may have been made anew: the next frame whole
     const bool sameStart = haveFrame_ && clear_ == shownClear_;
     if (sameStart && recording_ == shown_) {
         ++skipped_;
@@ -680,7 +696,7 @@ void SdlBackend::endFrame() {
         stillCount_ = want;
     }
     lastDamage_ = 0;
-    if (incremental_ && sameStart && findDamage() && drawDamage(frame_)) {
+    if (incremental_ && sameStart && findDamage() && drawDamage(shownTarget())) {
         shown_.swap(recording_);
         ++drawn_;
         present(&damage_);
@@ -693,7 +709,7 @@ void SdlBackend::endFrame() {
         return;
     }
     lastDamage_ = 0;
-    SDL_SetRenderTarget(renderer_, frame_);
+    SDL_SetRenderTarget(renderer_, shownTarget());
     std::size_t from = 0;
     if (stillValid_) {
         SDL_RenderCopy(renderer_, still_, nullptr, nullptr);
@@ -942,8 +958,23 @@ bool SdlBackend::findScroll() {
 // The shown frame copied moved into the next frame's target, the boxes findScroll found drawn anew
 // over it, and the two targets swap.
 bool SdlBackend::drawScroll() {
+    if (onSurface_) {
+        // The window surface's rows moved in place (every queued drawing done first), the boxes drawn over.
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderFlush(renderer_);
+        SDL_Surface* shown = SDL_GetWindowSurface(window_);
+        if (!shown || shown->w != targetW_ || shown->h != targetH_ || SDL_MUSTLOCK(shown)) return false;
+        const int dy = scrollDy_, rows = targetH_ - std::abs(dy);
+        auto* px = static_cast<unsigned char*>(shown->pixels);
+        const std::size_t pitch = static_cast<std::size_t>(shown->pitch);
+        if (dy > 0)
+            std::memmove(px + pitch * std::size_t(dy), px, pitch * std::size_t(rows));
+        else
+            std::memmove(px, px + pitch * std::size_t(-dy), pitch * std::size_t(rows));
+        return drawDamage(nullptr);
+    }
     if (!back_) {
-        back_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, targetW_, targetH_);
+        back_ = SDL_CreateTexture(renderer_, frameFormat_, SDL_TEXTUREACCESS_TARGET, targetW_, targetH_);
         if (!back_) return false;
         SDL_SetTextureBlendMode(back_, SDL_BLENDMODE_NONE);
         SDL_SetTextureScaleMode(back_, SDL_ScaleModeNearest);
@@ -998,8 +1029,7 @@ bool SdlBackend::drawDamage(SDL_Texture* into) {
     for (std::size_t k = 0; k < damage_.size(); ++k) {
         if (direct_[k]) continue;
         if (!scratch_) {
-            scratch_ =
-                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, targetW_, targetH_);
+            scratch_ = SDL_CreateTexture(renderer_, frameFormat_, SDL_TEXTUREACCESS_TARGET, targetW_, targetH_);
             if (!scratch_) return false;
             SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_NONE);
             SDL_SetTextureScaleMode(scratch_, SDL_ScaleModeNearest);
@@ -1023,7 +1053,7 @@ bool SdlBackend::savePng(const std::string& path, std::string* error) {
     if (!haveFrame_) return fail("no frame has been drawn yet");
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, targetW_, targetH_, 32, SDL_PIXELFORMAT_RGBA32);
     if (!shot) return fail(fmt::format("cannot make a {}x{} image: {}", targetW_, targetH_, SDL_GetError()));
-    SDL_SetRenderTarget(renderer_, frame_);
+    SDL_SetRenderTarget(renderer_, shownTarget());
     const int read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch);
     SDL_SetRenderTarget(renderer_, nullptr);
     if (read != 0) {

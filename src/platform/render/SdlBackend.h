@@ -29,7 +29,9 @@ namespace hx {
 // the pixels it draws whole (unscaled copies, fills, texts), so a frame looks exactly as if drawn in
 // full. With SDL's software renderer, scaled sprites and turned or mirrored ones are drawn from kept
 // rasters made the way SDL makes them each time (see stretched and turned).
-// The frame is kept in a target texture, which savePng reads.
+// The frame is kept in a target texture, which savePng reads; in a window drawn by SDL's software
+// renderer whose surface has the frames' format, on the window surface itself (nothing is copied to
+// show it, and a scroll moves the surface's rows).
 class SdlBackend : public RenderBackend {
 public:
     // Takes ownership of everything passed; window or surface may be null. `ownsVideo`: quit SDL's
@@ -129,6 +131,9 @@ private:
     long lastDamage_ = 0;
     int outW_ = 0, outH_ = 0; // the output's size for this frame
     int targetW_ = 0, targetH_ = 0;
+    Uint32 frameFormat_ = SDL_PIXELFORMAT_ARGB8888; // of the frame, still, scratch and back targets
+    bool onSurface_ = false;                        // the shown frame is the window surface, not frame_
+    SDL_Texture* shownTarget() const { return onSurface_ ? nullptr : frame_; }
     bool inFrame_ = false;
     bool haveFrame_ = false; // frame_ holds a completed frame
     bool incremental_ = true;

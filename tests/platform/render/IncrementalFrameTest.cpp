@@ -228,6 +228,47 @@ TEST_F(IncrementalFrames, EveryFrameMatchesTheSameFrameDrawnWhole) {
     }
 }
 
+// In a window SDL's software renderer keeps the frames in the window surface's format, without an
+// alpha (the dummy driver's surface has the one an X server's 24-bit visual gives): every colour must
+// be the one the frame drawn whole off screen has, scrolls and kept rasters included.
+TEST_F(IncrementalFrames, AWindowShowsTheColoursOfTheFrameDrawnWholeOffScreen) {
+    const char* before = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = before ? before : "";
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    for (const Case& c : cases()) {
+        std::string err;
+        auto window = createWindowBackend("Hexpop test", kW, kH, &err);
+        ASSERT_TRUE(window) << err;
+        // A window is at least as large as the smallest the game allows; the scene keeps its size in it.
+        const int w = window->width(), h = window->height();
+        ASSERT_GE(w, kW);
+        ASSERT_GE(h, kH);
+        auto whole = createSoftwareBackend(w, h);
+        ASSERT_TRUE(whole);
+        whole->setIncremental(false);
+        for (int k = 0; k < c.frames; ++k) {
+            for (RenderBackend* b : {window.get(), whole.get()}) {
+                b->beginFrame(kSky);
+                c.scene(*b, k);
+                b->endFrame();
+            }
+            const auto got = pixels(*window, "window.png"), want = pixels(*whole, "whole.png");
+            ASSERT_EQ(got.size(), std::size_t(w * h));
+            ASSERT_EQ(want.size(), got.size());
+            int wrong = 0, firstX = -1, firstY = -1;
+            for (std::size_t i = 0; i < got.size(); ++i) {
+                const Rgba g = got[i], o = want[i];
+                if ((g.r != o.r || g.g != o.g || g.b != o.b) && !wrong++) firstX = int(i) % w, firstY = int(i) / w;
+            }
+            EXPECT_EQ(wrong, 0) << c.name << ", frame " << k << ": first at (" << firstX << ", " << firstY << ")";
+        }
+    }
+    if (before)
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
+}
+
 TEST_F(IncrementalFrames, TheLongStillStretchDrawsOnlyWhatMovesOverTheStillLayer) {
     auto b = make(true);
     ASSERT_TRUE(b);
