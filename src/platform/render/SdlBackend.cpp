@@ -78,6 +78,42 @@ std::uint32_t floatBits(float f) {
     return u;
 }
 
+// Walks the new frame's n commands against the shown frame's m in order, as both damage searches
+// do: a greedy walk that looks a little ahead to get past inserted or removed commands.
+// `match(i, j)` is non-zero when new command i and shown command j draw the same (`matched` gets
+// that value); new commands left unmatched go to `fresh`, shown ones to `gone`. Stops with false as
+// soon as `tooMany()` says so much changed that a full frame is cheaper.
+template <class Match, class Matched, class Fresh, class Gone, class TooMany>
+bool walkCommands(std::size_t n, std::size_t m, Match match, Matched matched, Fresh fresh, Gone gone, TooMany tooMany) {
+    constexpr std::size_t kLook = 16;
+    std::size_t i = 0, j = 0;
+    while (i < n && j < m) {
+        if (const int k = match(i, j)) {
+            matched(k, i);
+            ++i;
+            ++j;
+        } else {
+            std::size_t removed = 0, inserted = 0; // shown commands removed / new ones inserted before a match
+            for (std::size_t g = 1; g <= kLook && j + g < m && !removed; ++g)
+                if (match(i, j + g)) removed = g;
+            for (std::size_t g = 1; g <= kLook && i + g < n && !inserted; ++g)
+                if (match(i + g, j)) inserted = g;
+            if (removed && (!inserted || removed <= inserted)) {
+                for (; removed; --removed) gone(j++);
+            } else if (inserted) {
+                for (; inserted; --inserted) fresh(i++);
+            } else {
+                fresh(i++);
+                gone(j++);
+            }
+        }
+        if (tooMany()) return false;
+    }
+    for (; i < n; ++i) fresh(i);
+    for (; j < m; ++j) gone(j);
+    return true;
+}
+
 } // namespace
 
 SdlBackend::SdlBackend(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* surface, bool ownsVideo)
@@ -740,31 +776,11 @@ bool SdlBackend::findDamage() {
         const int b = std::min(outH_, static_cast<int>(std::ceil(c.bottom)));
         if (r > l && b > t) damage_.push_back({l, t, r - l, b - t});
     };
-    constexpr std::size_t kLook = 16;
-    std::size_t i = 0, j = 0;
-    while (i < n && j < m) {
-        if (recording_.same(i, shown_, j)) {
-            ++i;
-            ++j;
-            continue;
-        }
-        std::size_t gone = 0, come = 0; // shown commands removed / new commands inserted before a match
-        for (std::size_t k = 1; k <= kLook && j + k < m && !gone; ++k)
-            if (recording_.same(i, shown_, j + k)) gone = k;
-        for (std::size_t k = 1; k <= kLook && i + k < n && !come; ++k)
-            if (recording_.same(i + k, shown_, j)) come = k;
-        if (gone && (!come || gone <= come)) {
-            for (; gone; --gone) add(shown_[j++]);
-        } else if (come) {
-            for (; come; --come) add(recording_[i++]);
-        } else {
-            add(recording_[i++]);
-            add(shown_[j++]);
-        }
-        if (damage_.size() > 256) return false;
-    }
-    for (; i < n; ++i) add(recording_[i]);
-    for (; j < m; ++j) add(shown_[j]);
+    const bool fewEnough = walkCommands(
+        n, m, [&](std::size_t i, std::size_t j) { return recording_.same(i, shown_, j) ? 1 : 0; },
+        [](int, std::size_t) {}, [&](std::size_t i) { add(recording_[i]); }, [&](std::size_t j) { add(shown_[j]); },
+        [&] { return damage_.size() > 256; });
+    if (!fewEnough) return false;
     mergeDamage();
     long total = 0;
     for (const SDL_Rect& r : damage_) total += static_cast<long>(r.w) * r.h;
@@ -917,32 +933,14 @@ bool SdlBackend::findScroll() {
         addNew(c);
         addShown(c); // the same command, where the copy carries it
     };
-    constexpr std::size_t kLook = 16;
-    std::size_t i = 0, j = 0;
-    while (i < n && j < m) {
-        if (const int k = match(i, j)) {
+    const bool fewEnough = walkCommands(
+        n, m, match,
+        [&](int k, std::size_t i) {
             if (k == 2) stayed(i);
-            ++i;
-            ++j;
-        } else {
-            std::size_t gone = 0, come = 0;
-            for (std::size_t g = 1; g <= kLook && j + g < m && !gone; ++g)
-                if (match(i, j + g)) gone = g;
-            for (std::size_t g = 1; g <= kLook && i + g < n && !come; ++g)
-                if (match(i + g, j)) come = g;
-            if (gone && (!come || gone <= come)) {
-                for (; gone; --gone) addShown(shown_[j++]);
-            } else if (come) {
-                for (; come; --come) addNew(recording_[i++]);
-            } else {
-                addNew(recording_[i++]);
-                addShown(shown_[j++]);
-            }
-        }
-        if (damage_.size() > 512) return false;
-    }
-    for (; i < n; ++i) addNew(recording_[i]);
-    for (; j < m; ++j) addShown(shown_[j]);
+        },
+        [&](std::size_t i) { addNew(recording_[i]); }, [&](std::size_t j) { addShown(shown_[j]); },
+        [&] { return damage_.size() > 512; });
+    if (!fewEnough) return false;
     if (dy > 0)
         add(0, 0, float(outW_), float(dy));
     else
