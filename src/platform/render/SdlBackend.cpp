@@ -553,22 +553,19 @@ SDL_Texture* SdlBackend::stretched(TextureId id, SDL_Texture* tex, const SDL_Rec
 }
 
 void SdlBackend::dropStretched(bool all) {
-    for (auto it = stretched_.begin(); it != stretched_.end();) {
-        if (all || frameNo_ - it->second.lastUsed > kStretchKeep) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = stretched_.erase(it);
-        } else {
-            ++it;
+    // The stretched and the turned rasters: each one not drawn for a while (or all of them) goes.
+    const auto drop = [&](auto& kept) {
+        for (auto it = kept.begin(); it != kept.end();) {
+            if (all || frameNo_ - it->second.lastUsed > kStretchKeep) {
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                it = kept.erase(it);
+            } else {
+                ++it;
+            }
         }
-    }
-    for (auto it = turned_.begin(); it != turned_.end();) {
-        if (all || frameNo_ - it->second.lastUsed > kStretchKeep) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = turned_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    };
+    drop(stretched_);
+    drop(turned_);
 }
 
 void SdlBackend::drawRadial(SDL_Texture* tex, const SpriteDraw& s) {

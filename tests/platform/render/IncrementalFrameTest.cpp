@@ -203,6 +203,20 @@ const std::vector<Case>& cases() {
     return all;
 }
 
+// How many pixels of `got` differ from `want` (alpha compared too or not), and the first of them.
+struct Difference {
+    int wrong = 0, firstX = -1, firstY = -1;
+};
+Difference difference(const std::vector<Rgba>& got, const std::vector<Rgba>& want, int width, bool alpha) {
+    Difference d;
+    for (std::size_t i = 0; i < got.size() && i < want.size(); ++i) {
+        const Rgba g = got[i], w = want[i];
+        if ((g.r != w.r || g.g != w.g || g.b != w.b || (alpha && g.a != w.a)) && !d.wrong++)
+            d.firstX = int(i) % width, d.firstY = int(i) / width;
+    }
+    return d;
+}
+
 TEST_F(IncrementalFrames, EveryFrameMatchesTheSameFrameDrawnWhole) {
     for (const Case& c : cases()) {
         auto kept = make(true), whole = make(false);
@@ -216,14 +230,8 @@ TEST_F(IncrementalFrames, EveryFrameMatchesTheSameFrameDrawnWhole) {
             const auto got = pixels(*kept, "kept.png"), want = pixels(*whole, "whole.png");
             ASSERT_EQ(got.size(), std::size_t(kW * kH));
             ASSERT_EQ(want.size(), got.size());
-            int wrong = 0, firstX = -1, firstY = -1;
-            for (std::size_t i = 0; i < got.size(); ++i) {
-                const Rgba g = got[i], w = want[i];
-                if (g.r != w.r || g.g != w.g || g.b != w.b || g.a != w.a) {
-                    if (!wrong++) firstX = int(i) % kW, firstY = int(i) / kW;
-                }
-            }
-            EXPECT_EQ(wrong, 0) << c.name << ", frame " << k << ": first at (" << firstX << ", " << firstY << ")";
+            const Difference d = difference(got, want, kW, true);
+            EXPECT_EQ(d.wrong, 0) << c.name << ", frame " << k << ": first at (" << d.firstX << ", " << d.firstY << ")";
         }
     }
 }
@@ -255,12 +263,8 @@ TEST_F(IncrementalFrames, AWindowShowsTheColoursOfTheFrameDrawnWholeOffScreen) {
             const auto got = pixels(*window, "window.png"), want = pixels(*whole, "whole.png");
             ASSERT_EQ(got.size(), std::size_t(w * h));
             ASSERT_EQ(want.size(), got.size());
-            int wrong = 0, firstX = -1, firstY = -1;
-            for (std::size_t i = 0; i < got.size(); ++i) {
-                const Rgba g = got[i], o = want[i];
-                if ((g.r != o.r || g.g != o.g || g.b != o.b) && !wrong++) firstX = int(i) % w, firstY = int(i) / w;
-            }
-            EXPECT_EQ(wrong, 0) << c.name << ", frame " << k << ": first at (" << firstX << ", " << firstY << ")";
+            const Difference d = difference(got, want, w, false);
+            EXPECT_EQ(d.wrong, 0) << c.name << ", frame " << k << ": first at (" << d.firstX << ", " << d.firstY << ")";
         }
     }
     if (before)
